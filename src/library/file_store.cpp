@@ -1,0 +1,93 @@
+#include "library/file_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "library/paths.h"
+#include "library/text.h"
+
+namespace velmora {
+
+namespace {
+
+// Temporary names differ by process id and by this counter, so no two
+// writers ever share a temporary file.
+std::atomic<uint64_t> g_temp_counter{0};
+
+bool exists_no_follow(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string file_name_of(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "." || name == ".." || sanitize_utf8(name) != name) return "sidecar";
+  return name;
+}
+
+Status write_all_and_sync(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error(errno));
+    }
+    if (n == 0) return fail("failed to write whole buffer");
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail(os_error(errno));
+  return ok();
+}
+
+}  // namespace
+
+Error os_error(int err) { return Error(std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"); }
+
+std::string parent_path(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+Status create_dir_all(const std::string& dir) {
+  if (dir.empty()) return ok();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return fail(os_error(ec.value()));
+  return ok();
+}
+
+Status write_file_if_absent(const std::string& target, std::string_view bytes) {
+  if (exists_no_follow(target)) return ok();
+  const uint64_t n = g_temp_counter.fetch_add(1);
+  const std::string temp_name =
+      "." + file_name_of(target) + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+  const std::string temp = sibling_path(target, temp_name);
+
+  Status outcome = ok();
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    outcome = fail(os_error(errno));
+  } else {
+    outcome = write_all_and_sync(fd, bytes);
+    if (::close(fd) != 0 && outcome) outcome = fail(os_error(errno));
+    if (outcome && ::rename(temp.c_str(), target.c_str()) != 0) {
+      const int err = errno;
+      // Another writer installed the same file first: that is success.
+      outcome = exists_no_follow(target) ? ok() : Status(fail(os_error(err)));
+    }
+  }
+  if (exists_no_follow(temp)) ::unlink(temp.c_str());
+  return outcome;
+}
+
+}  // namespace velmora

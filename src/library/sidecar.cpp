@@ -1,0 +1,75 @@
+#include "library/sidecar.h"
+
+#include "library/file_store.h"
+#include "library/paths.h"
+
+namespace velmora {
+
+namespace {
+
+Json opt_text(const std::optional<std::string>& value) { return value ? Json(*value) : Json(nullptr); }
+
+Result<std::string> need_string(const Json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return fail(std::string("missing field `") + key + "`");
+  if (!it->is_string()) return fail(std::string("invalid type for `") + key + "`: expected a string");
+  return it->get<std::string>();
+}
+
+Result<std::optional<std::string>> opt_string(const Json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end() || it->is_null()) return std::optional<std::string>();
+  if (!it->is_string()) return fail(std::string("invalid type for `") + key + "`: expected a string or null");
+  return std::optional<std::string>(it->get<std::string>());
+}
+
+Result<int64_t> need_i64(const Json& obj, const char* key) {
+  auto it = obj.find(key);
+  if (it == obj.end()) return fail(std::string("missing field `") + key + "`");
+  if (it->is_number_integer() && !it->is_number_unsigned()) return it->get<int64_t>();
+  if (it->is_number_unsigned() && it->get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX))
+    return static_cast<int64_t>(it->get<uint64_t>());
+  return fail(std::string("invalid type for `") + key + "`: expected i64");
+}
+
+}  // namespace
+
+std::string serialize_sidecar(const SidecarData& r) {
+  Json obj = Json::object();
+  obj["sha256"] = r.sha256;
+  obj["rel_path"] = r.rel_path;
+  obj["width"] = r.width;
+  obj["height"] = r.height;
+  obj["bytes"] = r.bytes;
+  obj["format"] = r.format;
+  obj["app_name"] = opt_text(r.app_name);
+  obj["window_title"] = opt_text(r.window_title);
+  obj["source_url"] = opt_text(r.source_url);
+  obj["created_at"] = r.created_at;
+  return dump_pretty(obj);
+}
+
+Result<SidecarData> parse_sidecar(std::string_view text) {
+  VELMORA_ASSIGN(Json obj, parse_json_strict(text));
+  if (!obj.is_object()) return fail("invalid type: expected a sidecar object");
+  SidecarData r;
+  VELMORA_ASSIGN(r.sha256, need_string(obj, "sha256"));
+  VELMORA_ASSIGN(r.rel_path, need_string(obj, "rel_path"));
+  VELMORA_ASSIGN(r.width, need_i64(obj, "width"));
+  VELMORA_ASSIGN(r.height, need_i64(obj, "height"));
+  VELMORA_ASSIGN(r.bytes, need_i64(obj, "bytes"));
+  VELMORA_ASSIGN(r.format, need_string(obj, "format"));
+  VELMORA_ASSIGN(r.app_name, opt_string(obj, "app_name"));
+  VELMORA_ASSIGN(r.window_title, opt_string(obj, "window_title"));
+  VELMORA_ASSIGN(r.source_url, opt_string(obj, "source_url"));
+  VELMORA_ASSIGN(r.created_at, need_i64(obj, "created_at"));
+  return r;
+}
+
+Status write_sidecar(const std::string& data_dir, const std::string& sidecar_rel, const SidecarData& record) {
+  const std::string target = join_path(data_dir, sidecar_rel);
+  VELMORA_TRY(create_dir_all(parent_path(target)));
+  return write_file_if_absent(target, serialize_sidecar(record));
+}
+
+}  // namespace velmora
