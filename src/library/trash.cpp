@@ -1,0 +1,123 @@
+#include "library/trash.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+#include <limits>
+#include <thread>
+
+#include "library/file_store.h"
+#include "library/paths.h"
+#include "library/settings.h"
+#include "library/text.h"
+
+namespace velmora {
+
+namespace {
+
+int64_t saturating_sub(int64_t a, int64_t b) {
+  int64_t out;
+  if (__builtin_sub_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<int64_t>::min()
+                                                       : std::numeric_limits<int64_t>::max();
+  return out;
+}
+
+int64_t saturating_mul(int64_t a, int64_t b) {
+  int64_t out;
+  if (__builtin_mul_overflow(a, b, &out))
+    return ((a < 0) != (b < 0)) ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  return out;
+}
+
+void remove_stored_file(const std::string& data_dir, const std::string& rel) {
+  if (!is_safe_rel_path(rel)) {
+    std::cerr << "完全削除で不正なパスをスキップしました: " << rel << std::endl;
+    return;
+  }
+  const std::string abs = join_path(data_dir, rel);
+  if (::unlink(abs.c_str()) != 0 && errno != ENOENT) {
+    const Error e = os_error(errno);
+    std::cerr << "完全削除でファイルを削除できませんでした (" << abs << "): " << e.message << std::endl;
+  }
+}
+
+Status delete_rows(Database& db, int64_t id) {
+  VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
+  // The old OCR text is read inside the transaction: the contentless index
+  // can only drop a row given exactly the values it indexed, and the other
+  // program may change the lines until the write lock is ours.
+  VELMORA_ASSIGN(std::string ocr_text, capture_ocr_text(db, id));
+  {
+    VELMORA_ASSIGN(Statement stmt,
+                   db.cached("INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, "
+                             "source_url) SELECT 'delete', id, ?2, window_title, app_name, source_url FROM captures "
+                             "WHERE id = ?1"));
+    VELMORA_TRY(stmt.bind_all(id, ocr_text));
+    VELMORA_TRY(stmt.run());
+  }
+  for (const char* sql : {"DELETE FROM ocr_lines WHERE capture_id = ?1", "DELETE FROM capture_tags WHERE capture_id = ?1",
+                          "DELETE FROM captures WHERE id = ?1"}) {
+    VELMORA_ASSIGN(Statement stmt, db.cached(sql));
+    VELMORA_TRY(stmt.bind(1, id));
+    VELMORA_TRY(stmt.run());
+  }
+  return tx.commit();
+}
+
+}  // namespace
+
+Result<std::vector<CaptureRow>> list_trashed_captures(Database& db, const std::string& data_dir, int64_t limit,
+                                                      int64_t offset) {
+  VELMORA_ASSIGN(Statement stmt, db.cached(std::string("SELECT ") + kCaptureColumns +
+                                           " FROM captures WHERE deleted_at IS NOT NULL\n"
+                                           "ORDER BY deleted_at DESC LIMIT ?1 OFFSET ?2"));
+  VELMORA_TRY(stmt.bind_all(limit, offset));
+  return collect_captures(data_dir, stmt);
+}
+
+Status hard_delete_capture(Database& db, const std::string& data_dir, const CaptureRow& record) {
+  VELMORA_TRY(delete_rows(db, record.id));
+  remove_stored_file(data_dir, record.rel_path);
+  remove_stored_file(data_dir, sidecar_rel_path(record.rel_path));
+  remove_stored_file(data_dir, thumb_rel_path(record.sha256));
+  return ok();
+}
+
+Result<int64_t> purge_expired_trash(Database& db, const std::string& data_dir) {
+  VELMORA_ASSIGN(auto setting, get_setting(db, "trash_retention_days"));
+  if (!setting) return 0;
+  int64_t days = 0;
+  if (!parse_i64_strict(*setting, days) || days < 1) return 0;
+  const int64_t cutoff = saturating_sub(now_secs(), saturating_mul(days, 86400));
+
+  VELMORA_ASSIGN(auto trashed, list_trashed_captures(db, data_dir, std::numeric_limits<int64_t>::max(), 0));
+  std::vector<CaptureRow> expired;
+  for (auto& row : trashed) {
+    auto stmt = db.cached("SELECT deleted_at < ?2 FROM captures WHERE id = ?1");
+    if (!stmt || !stmt->bind_all(row.id, cutoff)) continue;
+    auto has_row = stmt->step();
+    if (!has_row || !*has_row) continue;
+    if (stmt->column_type(0) == SQLITE_INTEGER && stmt->column_int(0) != 0) expired.push_back(std::move(row));
+  }
+  for (const auto& row : expired) VELMORA_TRY(hard_delete_capture(db, data_dir, row));
+  return static_cast<int64_t>(expired.size());
+}
+
+void run_startup_purge(SharedDatabase& shared, const std::string& data_dir) {
+  shared.with([&](Database& db) {
+    auto purged = purge_expired_trash(db, data_dir);
+    if (!purged) {
+      std::cerr << "ゴミ箱の自動削除に失敗しました: " << purged.error().message << std::endl;
+    } else if (*purged > 0) {
+      std::cerr << "ゴミ箱から" << *purged << "件を自動削除しました" << std::endl;
+    }
+  });
+}
+
+void spawn_startup_purge(std::shared_ptr<SharedDatabase> shared, std::string data_dir) {
+  std::thread([shared = std::move(shared), data_dir = std::move(data_dir)] { run_startup_purge(*shared, data_dir); })
+      .detach();
+}
+
+}  // namespace velmora
