@@ -1,0 +1,100 @@
+#include "library/ocr_store.h"
+
+#include "library/captures.h"
+#include "library/text.h"
+
+namespace velmora {
+
+namespace {
+constexpr size_t kTitleChars = 80;
+}
+
+bool is_cjk_char(char32_t c) {
+  return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
+std::string normalize_ocr_line(std::string_view text) {
+  const std::u32string in = utf8_to_u32(normalize_text(text));
+  std::u32string out;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const char32_t c = in[i];
+    if (c == U' ' && !out.empty() && i + 1 < in.size() && is_cjk_char(out.back()) && is_cjk_char(in[i + 1]))
+      continue;
+    out.push_back(c);
+  }
+  return u32_to_utf8(out);
+}
+
+Status store_ocr_result(Database& db, int64_t capture_id, const RecognizedText& result) {
+  VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
+  VELMORA_ASSIGN(std::string old_text, capture_ocr_text(db, capture_id));
+  {
+    VELMORA_ASSIGN(Statement del, db.cached("DELETE FROM ocr_lines WHERE capture_id = ?1"));
+    VELMORA_TRY(del.bind(1, capture_id));
+    VELMORA_TRY(del.run());
+  }
+  std::vector<std::string> texts;
+  texts.reserve(result.lines.size());
+  std::optional<std::string> title;
+  for (const auto& line : result.lines) {
+    texts.push_back(normalize_ocr_line(line.text));
+    if (!title) {
+      const std::u32string trimmed = utf8_to_u32(trim_unicode(texts.back()));
+      if (!trimmed.empty()) title = u32_to_utf8(trimmed.substr(0, kTitleChars));
+    }
+  }
+  {
+    VELMORA_ASSIGN(Statement insert, db.cached("INSERT INTO ocr_lines (capture_id, text, confidence, x, y, w, h)\n"
+                                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+    for (size_t i = 0; i < result.lines.size(); ++i) {
+      const auto& line = result.lines[i];
+      VELMORA_TRY(insert.bind_all(capture_id, texts[i], static_cast<double>(line.confidence), line.x, line.y,
+                                  line.w, line.h));
+      VELMORA_TRY(insert.run());
+      sqlite3_reset(insert.raw());
+    }
+  }
+  std::string new_text;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i) new_text += "\n";
+    new_text += texts[i];
+  }
+  {
+    VELMORA_ASSIGN(Statement remove,
+                   db.cached("INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, "
+                             "source_url)\nSELECT 'delete', id, ?2, window_title, app_name, source_url FROM captures "
+                             "WHERE id = ?1"));
+    VELMORA_TRY(remove.bind_all(capture_id, old_text));
+    VELMORA_TRY(remove.run());
+  }
+  if (title) {
+    VELMORA_ASSIGN(Statement retitle, db.cached("UPDATE captures SET window_title = ?2\n"
+                                                "WHERE id = ?1 AND (window_title IS NULL OR TRIM(window_title) = '')"));
+    VELMORA_TRY(retitle.bind_all(capture_id, *title));
+    VELMORA_TRY(retitle.run());
+  }
+  {
+    VELMORA_ASSIGN(Statement add, db.cached("INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, "
+                                            "source_url)\nSELECT id, ?2, window_title, app_name, source_url FROM "
+                                            "captures WHERE id = ?1"));
+    VELMORA_TRY(add.bind_all(capture_id, new_text));
+    VELMORA_TRY(add.run());
+  }
+  {
+    VELMORA_ASSIGN(Statement done, db.cached("UPDATE captures SET ocr_state = 1, ocr_error = NULL WHERE id = ?1"));
+    VELMORA_TRY(done.bind(1, capture_id));
+    VELMORA_TRY(done.run());
+  }
+  return tx.commit();
+}
+
+Status mark_ocr_failed(Database& db, int64_t capture_id, std::string_view error_text) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("UPDATE captures SET ocr_state = 2, ocr_error = ?2 WHERE id = ?1"));
+  VELMORA_TRY(stmt.bind_all(capture_id, error_text));
+  VELMORA_TRY(stmt.run());
+  return ok();
+}
+
+}  // namespace velmora

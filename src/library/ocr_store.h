@@ -1,0 +1,48 @@
+// Storing recognised text: the one transaction that replaces a capture's
+// text lines, its full-text row and its OCR state, the line normalisation,
+// and the failure mark. Both programs store OCR results through these, so
+// either one reads and searches what the other wrote.
+// REQUIRES for every function taking a Database: the caller holds it
+// exclusively (in the desktop program, inside SharedDatabase::with).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/db.h"
+#include "library/result.h"
+
+namespace velmora {
+
+// One recognised line; the box is in pixels of the stored image, origin top left.
+struct TextLine {
+  std::string text;
+  float confidence = 1.0f;
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+// The lines of one recognition in reading order, with the pixel size of the
+// image in which the boxes are measured.
+struct RecognizedText {
+  std::vector<TextLine> lines;
+  int64_t width = 0;
+  int64_t height = 0;
+};
+
+// NFKC, then every U+0020 between two CJK characters is dropped.
+std::string normalize_ocr_line(std::string_view text);
+
+// True for the CJK ranges that lose the space between them.
+bool is_cjk_char(char32_t c);
+
+// Replaces the capture's lines and full-text row, fills an empty title from
+// the first non-blank line (80 characters at most) and sets the state done,
+// in one transaction; rolled back on the first failing statement.
+Status store_ocr_result(Database& db, int64_t capture_id, const RecognizedText& result);
+
+// Marks the capture failed with the error text; a missing capture is no error.
+Status mark_ocr_failed(Database& db, int64_t capture_id, std::string_view error_text);
+
+}  // namespace velmora

@@ -1,0 +1,411 @@
+#include "library/search.h"
+
+#include <limits>
+#include <utility>
+
+#include "library/text.h"
+
+namespace velmora {
+
+namespace {
+
+// ---- Filters ---------------------------------------------------------------
+
+std::string json_kind(const Json& v) {
+  if (v.is_string()) return "string";
+  if (v.is_boolean()) return "boolean";
+  if (v.is_number_integer()) return "integer";
+  if (v.is_number_float()) return "floating point number";
+  if (v.is_array()) return "array";
+  if (v.is_object()) return "object";
+  if (v.is_null()) return "null";
+  return "value";
+}
+
+std::unexpected<Error> type_error(std::string_view field, std::string_view expected, const Json& v) {
+  return fail("invalid type for `" + std::string(field) + "`: expected " + std::string(expected) + ", found " +
+              json_kind(v));
+}
+
+Result<std::optional<std::string>> text_field(std::string_view field, const Json& v) {
+  if (v.is_null()) return std::optional<std::string>();
+  if (!v.is_string()) return type_error(field, "a string", v);
+  return std::optional<std::string>(v.get<std::string>());
+}
+
+Result<std::optional<int64_t>> int_field(std::string_view field, const Json& v) {
+  if (v.is_null()) return std::optional<int64_t>();
+  if (v.is_number_unsigned()) {
+    const uint64_t u = v.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+      return fail("invalid value for `" + std::string(field) + "`: " + std::to_string(u) +
+                  " does not fit a signed 64-bit integer");
+    }
+    return std::optional<int64_t>(static_cast<int64_t>(u));
+  }
+  if (v.is_number_integer()) return std::optional<int64_t>(v.get<int64_t>());
+  return type_error(field, "a signed 64-bit integer", v);
+}
+
+Result<std::optional<bool>> bool_field(std::string_view field, const Json& v) {
+  if (v.is_null()) return std::optional<bool>();
+  if (!v.is_boolean()) return type_error(field, "a boolean", v);
+  return std::optional<bool>(v.get<bool>());
+}
+
+// Reads the five fields from a getter that yields the JSON value of a field
+// (null when the field is missing), so both JSON forms share one reading.
+template <class Get>
+Result<SearchFilters> read_filters(Get&& get) {
+  SearchFilters f;
+  VELMORA_ASSIGN(f.app_name, text_field("app_name", get(0, "app_name")));
+  VELMORA_ASSIGN(f.since, int_field("since", get(1, "since")));
+  VELMORA_ASSIGN(f.until, int_field("until", get(2, "until")));
+  VELMORA_ASSIGN(f.tag, text_field("tag", get(3, "tag")));
+  VELMORA_ASSIGN(f.favorite, bool_field("favorite", get(4, "favorite")));
+  return f;
+}
+
+// ---- Query tokens ----------------------------------------------------------
+
+bool is_app_prefix(const std::u32string& chars, size_t pos) {
+  static constexpr char32_t kLower[] = {U'a', U'p', U'p', U':'};
+  if (chars.size() - pos < 4) return false;
+  for (size_t i = 0; i < 4; ++i) {
+    char32_t c = chars[pos + i];
+    // ASCII case folding only: a full-width "ＡＰＰ:" is an ordinary word.
+    if (c >= U'A' && c <= U'Z') c = c - U'A' + U'a';
+    if (c != kLower[i]) return false;
+  }
+  return true;
+}
+
+std::u32string trim_u32(std::u32string_view s) {
+  size_t begin = 0;
+  size_t end = s.size();
+  while (begin < end && is_unicode_whitespace(s[begin])) ++begin;
+  while (end > begin && is_unicode_whitespace(s[end - 1])) --end;
+  return std::u32string(s.substr(begin, end - begin));
+}
+
+// The words of a term: maximal runs without Unicode white space.
+std::vector<std::u32string> words_of(std::string_view term) {
+  std::vector<std::u32string> words;
+  std::u32string current;
+  for (char32_t c : utf8_to_u32(term)) {
+    if (is_unicode_whitespace(c)) {
+      if (!current.empty()) words.push_back(std::move(current));
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) words.push_back(std::move(current));
+  return words;
+}
+
+bool has_short_word(const std::vector<std::string>& terms) {
+  for (const auto& term : terms) {
+    for (const auto& word : words_of(term)) {
+      if (word.size() < 3) return true;
+    }
+  }
+  return false;
+}
+
+// ---- Statements ------------------------------------------------------------
+
+// The capture column list with "c." before every column.
+const std::string& prefixed_columns() {
+  static const std::string columns = [] {
+    const std::string plain = kCaptureColumns;
+    std::string out = "c.";
+    for (size_t i = 0; i < plain.size(); ++i) {
+      if (plain.compare(i, 2, ", ") == 0) {
+        out += ", c.";
+        ++i;
+      } else {
+        out += plain[i];
+      }
+    }
+    return out;
+  }();
+  return columns;
+}
+
+std::string param(int number) { return "?" + std::to_string(number); }
+
+// The filter lines every path shares. `col` is the prefix of the capture
+// columns ("c." or ""), `owner_id` names the capture id seen from the tag
+// sub-query.
+std::string filter_lines(std::string_view col, std::string_view owner_id, int app, int since, int until, int tag,
+                         int favorite) {
+  const std::string c(col);
+  return "AND (" + param(app) + " IS NULL OR " + c + "app_name = " + param(app) + ")\n" +  //
+         "AND (" + param(since) + " IS NULL OR " + c + "created_at >= " + param(since) + ")\n" +
+         "AND (" + param(until) + " IS NULL OR " + c + "created_at <= " + param(until) + ")\n" +
+         "AND (" + param(tag) + " IS NULL OR EXISTS (\n" +
+         "SELECT 1 FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id\n" +
+         "WHERE ct.capture_id = " + std::string(owner_id) + " AND t.name = " + param(tag) + "))\n" +
+         "AND (" + param(favorite) + " = 0 OR " + c + "favorite = 1)\n";
+}
+
+std::string order_line(std::string_view col, bool descending, int limit, int offset) {
+  return "ORDER BY " + std::string(col) + "created_at " + (descending ? "DESC" : "ASC") + " LIMIT " +
+         param(limit) + " OFFSET " + param(offset);
+}
+
+// One term's substring test: the title, the application, the source URL or
+// any single OCR line contains it.
+std::string like_condition(int k) {
+  const std::string like = " LIKE '%'||" + param(k) + "||'%' ESCAPE '\\'";
+  return "(COALESCE(c.window_title, '')" + like +                       //
+         " OR COALESCE(c.app_name, '')" + like +                        //
+         " OR COALESCE(c.source_url, '')" + like +                      //
+         " OR EXISTS (SELECT 1 FROM ocr_lines l WHERE l.capture_id = c.id AND l.text" + like + "))";
+}
+
+SqlValue opt_value(const std::optional<std::string>& v) {
+  if (!v) return nullptr;
+  return *v;
+}
+SqlValue opt_value(const std::optional<int64_t>& v) {
+  if (!v) return nullptr;
+  return *v;
+}
+SqlValue favorite_value(const SearchFilters& f) { return int64_t{f.favorite.value_or(false) ? 1 : 0}; }
+
+std::optional<std::string> normalized(const std::optional<std::string>& text) {
+  if (!text) return std::nullopt;
+  return normalize_text(*text);
+}
+
+SearchPlan plan_full_text(const ParsedQuery& q, const std::optional<std::string>& app, const SearchFilters& f,
+                          int64_t limit, int64_t offset, bool descending) {
+  std::string match;
+  for (const auto& term : q.include) {
+    if (!match.empty()) match += ' ';
+    match += quote_fts_term(term);
+  }
+  for (const auto& term : q.exclude) match += " NOT " + quote_fts_term(term);
+
+  SearchPlan plan;
+  plan.path = SearchPlan::Path::kFullText;
+  plan.sql = "SELECT " + prefixed_columns() + " FROM captures_fts f\n" +
+             "JOIN captures c ON c.id = f.rowid\n" +
+             "WHERE f.captures_fts MATCH ?1 AND c.deleted_at IS NULL\n" +
+             filter_lines("c.", "c.id", 2, 3, 4, 5, 6) + order_line("c.", descending, 7, 8);
+  plan.params = {std::move(match), opt_value(app),  opt_value(f.since), opt_value(f.until),
+                 opt_value(f.tag), favorite_value(f), limit,             offset};
+  return plan;
+}
+
+SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>& app, const SearchFilters& f,
+                          int64_t limit, int64_t offset, bool descending) {
+  SearchPlan plan;
+  plan.path = SearchPlan::Path::kSubstring;
+  int k = 0;
+  std::string include_part;
+  for (const auto& term : q.include) {
+    plan.params.emplace_back(escape_like(term));
+    if (!include_part.empty()) include_part += " AND ";
+    include_part += like_condition(++k);
+  }
+  std::string exclude_part;
+  for (const auto& term : q.exclude) {
+    plan.params.emplace_back(escape_like(term));
+    if (!exclude_part.empty()) exclude_part += " AND ";
+    exclude_part += "NOT " + like_condition(++k);
+  }
+  std::string condition;
+  if (!include_part.empty() && !exclude_part.empty()) {
+    condition = include_part + " AND " + exclude_part;
+  } else if (!include_part.empty()) {
+    condition = include_part;
+  } else if (!exclude_part.empty()) {
+    condition = exclude_part;
+  } else {
+    condition = "1 = 1";
+  }
+  const int n = k;
+  plan.sql = "SELECT DISTINCT " + prefixed_columns() + " FROM captures c\n" +
+             "WHERE c.deleted_at IS NULL AND " + condition + "\n" +
+             filter_lines("c.", "c.id", n + 1, n + 2, n + 3, n + 6, n + 7) +
+             order_line("c.", descending, n + 4, n + 5);
+  plan.params.push_back(opt_value(app));
+  plan.params.push_back(opt_value(f.since));
+  plan.params.push_back(opt_value(f.until));
+  plan.params.emplace_back(limit);
+  plan.params.emplace_back(offset);
+  plan.params.push_back(opt_value(f.tag));
+  plan.params.push_back(favorite_value(f));
+  return plan;
+}
+
+Status bind_value(Statement& stmt, int index, const SqlValue& value) {
+  return std::visit([&](const auto& v) { return stmt.bind(index, v); }, value);
+}
+
+}  // namespace
+
+Result<SearchFilters> parse_search_filters(const Json& value) {
+  static const Json kNull = nullptr;
+  if (value.is_object()) {
+    return read_filters([&](size_t, const char* key) -> const Json& {
+      auto it = value.find(key);
+      return it == value.end() ? kNull : *it;
+    });
+  }
+  if (value.is_array()) {
+    if (value.size() != 5) {
+      return fail("invalid length " + std::to_string(value.size()) +
+                  ", expected an array of 5 values (app_name, since, until, tag, favorite)");
+    }
+    return read_filters([&](size_t index, const char*) -> const Json& { return value[index]; });
+  }
+  return fail("invalid type: expected an object or an array of 5 values, found " + json_kind(value));
+}
+
+Result<SearchFilters> parse_search_filters_text(std::string_view json_text) {
+  VELMORA_ASSIGN(Json value, parse_json_strict(json_text));
+  return parse_search_filters(value);
+}
+
+std::string escape_like(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  // One pass gives the same text as replacing "\" first, then "%", then "_":
+  // the later replacements never meet a backslash added by an earlier one.
+  for (char ch : text) {
+    if (ch == '\\' || ch == '%' || ch == '_') out += '\\';
+    out += ch;
+  }
+  return out;
+}
+
+std::string quote_fts_term(std::string_view text) {
+  std::string out = "\"";
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+  return out;
+}
+
+bool is_short_term(std::string_view word) { return count_scalars(word) < 3; }
+
+QueryToken read_query_token(const std::u32string& chars, size_t& position) {
+  QueryToken token;
+  if (position >= chars.size()) {
+    position = chars.size();
+    return token;
+  }
+  const size_t start = position;
+  std::u32string_view raw;
+  if (chars[start] == U'"') {
+    token.phrase = true;
+    const size_t close = chars.find(U'"', start + 1);
+    if (close == std::u32string::npos) {
+      raw = std::u32string_view(chars).substr(start + 1);
+      position = chars.size();
+    } else {
+      raw = std::u32string_view(chars).substr(start + 1, close - start - 1);
+      position = close + 1;
+    }
+  } else {
+    size_t end = start;
+    while (end < chars.size() && !is_unicode_whitespace(chars[end])) ++end;
+    raw = std::u32string_view(chars).substr(start, end - start);
+    position = end;
+  }
+  token.text = u32_to_utf8(trim_u32(raw));
+  return token;
+}
+
+ParsedQuery parse_query(std::string_view query) {
+  const std::u32string chars = utf8_to_u32(trim_unicode(query));
+  std::vector<std::string> plain_include, phrase_include, plain_exclude, phrase_exclude;
+  ParsedQuery parsed;
+  size_t pos = 0;
+  while (pos < chars.size()) {
+    const char32_t c = chars[pos];
+    if (is_unicode_whitespace(c)) {
+      ++pos;
+      continue;
+    }
+    if (c == U'-') {
+      ++pos;
+      // A lone "-" (last, or before white space) is skipped on its own.
+      if (pos >= chars.size() || is_unicode_whitespace(chars[pos])) continue;
+      QueryToken token = read_query_token(chars, pos);
+      if (!token.text.empty()) (token.phrase ? phrase_exclude : plain_exclude).push_back(std::move(token.text));
+      continue;
+    }
+    if (is_app_prefix(chars, pos)) {
+      pos += 4;
+      QueryToken token = read_query_token(chars, pos);
+      if (!token.text.empty()) parsed.app_override = std::move(token.text);
+      continue;
+    }
+    QueryToken token = read_query_token(chars, pos);
+    if (!token.text.empty()) (token.phrase ? phrase_include : plain_include).push_back(std::move(token.text));
+  }
+
+  auto add_normalized = [](std::vector<std::string>& out, const std::vector<std::string>& terms) {
+    for (const auto& term : terms) {
+      std::string n = normalize_text(term);
+      if (!n.empty()) out.push_back(std::move(n));
+    }
+  };
+  add_normalized(parsed.include, plain_include);
+  add_normalized(parsed.include, phrase_include);
+  add_normalized(parsed.exclude, plain_exclude);
+  add_normalized(parsed.exclude, phrase_exclude);
+  return parsed;
+}
+
+SearchPlan plan_listing(const SearchFilters& f, int64_t limit, int64_t offset, bool descending) {
+  SearchPlan plan;
+  plan.path = SearchPlan::Path::kListing;
+  plan.sql = std::string("SELECT ") + kCaptureColumns + " FROM captures\n" + "WHERE deleted_at IS NULL\n" +
+             filter_lines("", "captures.id", 1, 2, 3, 4, 5) + order_line("", descending, 6, 7);
+  plan.params = {opt_value(normalized(f.app_name)), opt_value(f.since), opt_value(f.until), opt_value(f.tag),
+                 favorite_value(f),                 limit,              offset};
+  return plan;
+}
+
+SearchPlan plan_search(std::string_view query, const SearchFilters& filters, int64_t limit, int64_t offset,
+                       bool descending) {
+  const ParsedQuery q = parse_query(query);
+  if (q.include.empty() && q.exclude.empty() && !q.app_override) {
+    return plan_listing(filters, limit, offset, descending);
+  }
+  // The override replaces the filter; the two are never combined.
+  const std::optional<std::string> app = normalized(q.app_override ? q.app_override : filters.app_name);
+  if (!q.include.empty() && !has_short_word(q.include) && !has_short_word(q.exclude)) {
+    return plan_full_text(q, app, filters, limit, offset, descending);
+  }
+  return plan_substring(q, app, filters, limit, offset, descending);
+}
+
+Result<std::vector<CaptureRow>> run_search_plan(Database& db, const std::string& data_dir, const SearchPlan& plan) {
+  VELMORA_ASSIGN(Statement stmt, db.cached(plan.sql));
+  for (size_t i = 0; i < plan.params.size(); ++i) {
+    VELMORA_TRY(bind_value(stmt, static_cast<int>(i + 1), plan.params[i]));
+  }
+  return collect_captures(data_dir, stmt);
+}
+
+Result<std::vector<CaptureRow>> search_captures(Database& db, const std::string& data_dir, std::string_view query,
+                                                const SearchFilters& filters, int64_t limit, int64_t offset,
+                                                bool descending) {
+  return run_search_plan(db, data_dir, plan_search(query, filters, limit, offset, descending));
+}
+
+Result<std::vector<CaptureRow>> list_captures(Database& db, const std::string& data_dir, int64_t limit,
+                                              int64_t offset, const SearchFilters& filters, bool descending) {
+  return run_search_plan(db, data_dir, plan_listing(filters, limit, offset, descending));
+}
+
+}  // namespace velmora
