@@ -1,0 +1,152 @@
+// The program's native windows, each showing one embedded page, and the
+// monitors they can cover. Windows are named by a label that is unique among
+// the open windows ("main", "settings", "help", "overlay-0", ...); every
+// operation names its window by label, so a caller never holds a handle that
+// a closed window could leave dangling.
+//
+// Thread contract: accessed only from the thread that runs the event loop
+// (the main thread). Event handlers are called on that thread, one at a
+// time, from the event loop; a handler may call back into the service (a
+// close handler hides its own window).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library/result.h"
+
+namespace velmora {
+
+// Device-independent pixels; physical pixels = logical x the monitor's scale
+// factor.
+struct LogicalSize {
+  double width = 0;
+  double height = 0;
+  bool operator==(const LogicalSize&) const = default;
+};
+struct LogicalPosition {
+  double x = 0;
+  double y = 0;
+  bool operator==(const LogicalPosition&) const = default;
+};
+
+// Pixels of the virtual screen, origin at its top-left corner.
+struct PhysicalSize {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  bool operator==(const PhysicalSize&) const = default;
+};
+struct PhysicalPosition {
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const PhysicalPosition&) const = default;
+};
+
+// Everything a window is created with. The defaults are those of an ordinary
+// application window.
+struct WindowSpec {
+  std::string label;
+  std::string page;   // an embedded page, e.g. "settings.html"
+  std::string title;
+  LogicalSize size;
+  std::optional<LogicalSize> min_size;      // nullopt: no minimum
+  std::optional<LogicalPosition> position;  // nullopt: placed by the system
+  bool visible = true;        // shown at creation
+  bool resizable = true;
+  bool decorations = true;    // the system's title bar and frame
+  bool transparent = false;   // window and page background see-through
+  bool always_on_top = false;
+  bool skip_taskbar = false;  // true: not listed in the taskbar
+  bool shadow = true;
+};
+
+struct Monitor {
+  PhysicalPosition position;
+  PhysicalSize size;
+  double scale_factor = 1.0;
+  bool operator==(const Monitor&) const = default;
+};
+
+enum class WindowEventKind {
+  // The user, the system or the page asked to close the window. The
+  // handler's verdict decides whether it closes.
+  kCloseRequested,
+  // The window is gone; the last event its handler receives.
+  kDestroyed,
+  kFocused,
+  kUnfocused,
+  kMoved,
+  kResized,
+};
+
+struct WindowEvent {
+  std::string label;
+  WindowEventKind kind = WindowEventKind::kCloseRequested;
+};
+
+// What a handler answers; only a kCloseRequested event heeds it.
+enum class CloseVerdict { kClose, kKeepOpen };
+
+using WindowEventHandler = std::function<CloseVerdict(const WindowEvent& event)>;
+
+class Windows {
+ public:
+  Windows() = default;
+  Windows(const Windows&) = delete;
+  Windows& operator=(const Windows&) = delete;
+  virtual ~Windows() = default;
+
+  // Creates the window and starts loading its page. Returns success, or an
+  // error when the label is in use by an open window or the window cannot be
+  // made. REQUIRES: spec.label and spec.page are not empty.
+  virtual Status create(const WindowSpec& spec) = 0;
+
+  // True while a window with this label is open (shown or hidden).
+  virtual bool exists(std::string_view label) = 0;
+
+  // The labels of the open windows, in no particular order; callers that
+  // need an order sort them themselves.
+  virtual std::vector<std::string> labels() = 0;
+
+  // Each of the following returns success, or an error when no window has
+  // the label or the window system refuses; the window is then unchanged.
+  // Requests that change what is on screen have been sent to the display
+  // server when the call returns, so a caller that hides a window and waits
+  // a moment before reading the screen's pixels no longer sees it.
+
+  // Makes the window visible (a visible one stays so). Does not focus it.
+  virtual Status show(std::string_view label) = 0;
+  // Hides the window; it stays open with its page state and can be shown
+  // again.
+  virtual Status hide(std::string_view label) = 0;
+  // Restores the window from the minimised state (no change otherwise).
+  virtual Status unminimize(std::string_view label) = 0;
+  // Gives the window the keyboard focus and raises it.
+  virtual Status focus(std::string_view label) = 0;
+  // Sets the size of the window's content area in physical pixels, also on
+  // a window that is not resizable. REQUIRES: width > 0, height > 0.
+  virtual Status set_physical_size(std::string_view label, PhysicalSize size) = 0;
+  // Moves the window's top-left corner to the physical position.
+  virtual Status set_physical_position(std::string_view label, PhysicalPosition position) = 0;
+
+  // Whether the window is shown now (minimised counts as shown). Returns an
+  // error when no window has the label or the query fails.
+  virtual Result<bool> is_visible(std::string_view label) = 0;
+
+  // Attaches the handler for the window's events, replacing one attached
+  // before. Without a handler a close request closes the window. Returns
+  // success, or an error when no window has the label.
+  virtual Status set_event_handler(std::string_view label, WindowEventHandler handler) = 0;
+
+  // The monitors with their physical position, size and scale factor, in an
+  // order that stays the same while the monitor set does not change. Returns
+  // the list (empty when the display reports none), or an error when the
+  // display cannot be asked.
+  virtual Result<std::vector<Monitor>> monitors() = 0;
+};
+
+}  // namespace velmora
