@@ -1,0 +1,58 @@
+#include "library/data_dir.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "support/temp_dir.h"
+
+namespace velmora {
+namespace {
+
+EnvReader env_of(std::map<std::string, std::string> vars) {
+  return [vars](const char* name) -> std::optional<std::string> {
+    auto it = vars.find(name);
+    if (it == vars.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+TEST(ResolveDataDir, FirstCandidateWins) {
+  testing::TempDir home;
+  const std::string cwd = std::filesystem::current_path().string();
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::string expected;
+  } cases[] = {
+      {"override taken as it is", {{"VELMORA_DATA_DIR", "/srv/lib/"}, {"HOME", home.path()}}, "/srv/lib"},
+      {"relative override made absolute", {{"VELMORA_DATA_DIR", "rel/lib"}}, cwd + "/rel/lib"},
+      {"empty override is the working directory", {{"VELMORA_DATA_DIR", ""}}, cwd},
+      {"pictures folder", {{"HOME", home.path()}}, home.path() + "/Pictures/velmora"},
+      {"application data folder without a home", {{"XDG_DATA_HOME", "/xdg/data"}}, "/xdg/data/com.velmora.app"},
+  };
+  for (const auto& c : cases) {
+    auto dir = resolve_data_dir(env_of(c.env));
+    ASSERT_TRUE(dir) << c.name;
+    EXPECT_EQ(*dir, c.expected) << c.name;
+  }
+  auto none = resolve_data_dir(env_of({}));
+  ASSERT_FALSE(none);
+  EXPECT_EQ(none.error().message, "保存先ディレクトリを解決できません");
+}
+
+TEST(ResolveDataDir, XdgUserDirsPicturesFolder) {
+  testing::TempDir home;
+  testing::write_text_file(home.file(".config/user-dirs.dirs"),
+                           "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                           "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(resolve_data_dir(env_of({{"HOME", home.path()}})).value(), home.path() + "/Bilder/velmora");
+  // A Pictures entry that names the home folder itself means "none".
+  testing::write_text_file(home.file(".config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"$HOME/\"\n");
+  EXPECT_EQ(resolve_data_dir(env_of({{"HOME", home.path()}})).value(), home.path() + "/Pictures/velmora");
+}
+
+}  // namespace
+}  // namespace velmora
