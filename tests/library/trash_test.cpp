@@ -95,7 +95,9 @@ TEST(PurgeExpiredTrash, SettingsThatPurgeNothing) {
     LibraryFixture lib;
     auto row = lib.add(1, 100);
     lib.trash(row.id, 1);
-    if (*value) ASSERT_TRUE(set_setting(lib.db(), "trash_retention_days", value));
+    if (*value) {
+      ASSERT_TRUE(set_setting(lib.db(), "trash_retention_days", value));
+    }
     auto purged = purge_expired_trash(lib.db(), lib.data_dir());
     ASSERT_TRUE(purged) << value;
     EXPECT_EQ(*purged, 0) << '"' << value << '"';

@@ -1,0 +1,45 @@
+// The desktop program's single shared state, created once by the set-up and
+// kept until the process ends. Every field that changes after set-up, and the
+// database, sits behind a lock of its own; no code holds two at once.
+// Background threads never get the state itself but a LibraryHandle: clones
+// of the shared database handle and the OCR queue's sending end, and a copy
+// of the data directory.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "intake/ocr_queue.h"
+#include "intake/window_context.h"
+#include "library/db.h"
+#include "library/locked.h"
+#include "platform/global_shortcuts.h"
+
+namespace velmora {
+
+using OcrLanguages = Locked<std::vector<std::string>>;
+
+// What the storing paths need of the library. Cheap to copy; safe to hand to
+// another thread.
+struct LibraryHandle {
+  OcrSender ocr_queue;
+  std::string data_dir;
+  std::shared_ptr<SharedDatabase> db;
+};
+
+struct AppState {
+  OcrSender ocr_queue;
+  std::string data_dir;
+  std::shared_ptr<SharedDatabase> db;
+  std::shared_ptr<OcrLanguages> ocr_languages;
+  Locked<WindowContext> region_context;
+  Locked<std::vector<MonitorRect>> overlay_monitors;
+  Locked<std::optional<Hotkey>> registered_region_hotkey;
+  Locked<std::optional<Hotkey>> registered_search_hotkey;
+
+  LibraryHandle library() const { return LibraryHandle{ocr_queue, data_dir, db}; }
+};
+
+}  // namespace velmora

@@ -1,0 +1,121 @@
+#include "intake/ocr_worker.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "intake/image_codec.h"
+#include "intake/text_recognition.h"
+#include "library/file_store.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uint32_t kMaxHeightToEnlarge = 799;
+constexpr uint32_t kMaxEnlargedWidth = 8192;
+
+std::string temp_dir() {
+  const char* env = std::getenv("TMPDIR");
+  std::string dir = env && *env ? env : "/tmp";
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+uint64_t nanos_since_epoch() {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count();
+  return ns < 0 ? 0 : static_cast<uint64_t>(ns);
+}
+
+Status write_all(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error(errno));
+    }
+    if (n == 0) return fail("failed to write whole buffer");
+    done += static_cast<size_t>(n);
+  }
+  return ok();
+}
+
+}  // namespace
+
+Result<TempFile> create_ocr_temp_file() {
+  const std::string dir = temp_dir();
+  // The temporary folder is shared with other users: a name that exists
+  // (or a link planted under it) is never opened, another name is tried.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = dir + "/velmora-ocr-" + std::to_string(nanos_since_epoch() + attempt) + ".png";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return TempFile{std::move(path), fd};
+    if (errno != EEXIST) return fail(os_error(errno));
+  }
+  return fail(os_error(EEXIST));
+}
+
+Result<RecognizedText> recognize_stored_image(const std::string& image_path,
+                                              const std::vector<std::string>& language_tags,
+                                              TextRecognitionService& service) {
+  VELMORA_ASSIGN(RgbaImage image, decode_image_file(image_path));
+  const uint32_t w = image.width, h = image.height;
+  if (!(h <= kMaxHeightToEnlarge && 2ull * w <= kMaxEnlargedWidth)) {
+    return recognize_file(image_path, language_tags, service);
+  }
+  const RgbaImage enlarged = resize_lanczos3(image, 2 * w, 2 * h);
+  VELMORA_ASSIGN(std::string png, encode_png(enlarged));
+  VELMORA_ASSIGN(TempFile temp, create_ocr_temp_file());
+  Status written = write_all(temp.fd, png);
+  if (::close(temp.fd) != 0 && written) written = fail(os_error(errno));
+  Result<RecognizedText> result = written ? recognize_file(temp.path, language_tags, service)
+                                          : Result<RecognizedText>(std::unexpected(written.error()));
+  ::unlink(temp.path.c_str());
+  if (!result) return result;
+  for (auto& line : result->lines) {
+    line.x *= 0.5;
+    line.y *= 0.5;
+    line.w *= 0.5;
+    line.h *= 0.5;
+  }
+  result->width = w;
+  result->height = h;
+  return result;
+}
+
+void run_ocr_job(const OcrJob& job, Broadcaster& events, SharedDatabase& db, const OcrLanguages& languages,
+                 TextRecognitionService& service) {
+  const std::vector<std::string> tags = languages.get();
+  auto result = recognize_stored_image(job.image_path, tags, service);
+  db.with([&](Database& conn) {
+    if (!result) {
+      (void)mark_ocr_failed(conn, job.capture_id, result.error().message);
+      return;
+    }
+    if (auto stored = store_ocr_result(conn, job.capture_id, *result); !stored)
+      (void)mark_ocr_failed(conn, job.capture_id, stored.error().message);
+  });
+  (void)events.emit("velmora://ocr-done", Json(job.capture_id));
+}
+
+void run_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<SharedDatabase> db,
+                    std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service) {
+  while (auto job = receiver.receive()) run_ocr_job(*job, events, *db, *languages, service);
+}
+
+void spawn_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<SharedDatabase> db,
+                      std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service) {
+  std::thread([receiver = std::move(receiver), &events, db = std::move(db), languages = std::move(languages),
+               &service]() mutable {
+    run_ocr_worker(std::move(receiver), events, std::move(db), std::move(languages), service);
+  }).detach();
+}
+
+}  // namespace velmora

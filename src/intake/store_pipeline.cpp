@@ -1,0 +1,134 @@
+#include "intake/store_pipeline.h"
+
+#include <iostream>
+#include <thread>
+
+#include "library/file_store.h"
+#include "library/paths.h"
+#include "library/settings.h"
+#include "library/sidecar.h"
+#include "library/text.h"
+
+namespace velmora {
+
+Status store_bytes(const std::string& data_dir, const std::string& rel_path, std::string_view bytes) {
+  // A stored path comes from the database or a sidecar that another program
+  // (or a restored backup) wrote: it must not reach outside the data folder.
+  if (!is_safe_rel_path(rel_path)) return fail("unsafe relative path: " + rel_path);
+  const std::string target = join_path(data_dir, rel_path);
+  VELMORA_TRY(create_dir_all(parent_path(target)));
+  return write_file_if_absent(target, bytes);
+}
+
+Status make_thumbnail(const std::string& data_dir, const std::string& sha256, const RgbaImage& image) {
+  VELMORA_ASSIGN(EncodedImage thumb, encode_webp(make_thumbnail_pixels(image)));
+  return store_bytes(data_dir, thumb_rel_path(sha256), thumb.bytes);
+}
+
+void ensure_thumbnail(const std::string& data_dir, const std::string& sha256, const RgbaImage& image) {
+  if (auto made = make_thumbnail(data_dir, sha256, image); !made)
+    std::cerr << "サムネイル生成に失敗 (" << sha256 << "): " << made.error().message << std::endl;
+}
+
+void enqueue_ocr(const OcrSender& queue, int64_t capture_id, const std::string& image_abs_path) {
+  queue.send(OcrJob{capture_id, image_abs_path});
+}
+
+Status copy_image_to_clipboard(const ShellServices& shell, const RgbaImage& image) {
+  return shell.clipboard->write_image(image.width, image.height, image.pixels);
+}
+
+std::vector<std::string> split_excluded_apps(std::string_view text) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of(",\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string piece = to_lower_full(trim_unicode(text.substr(start, end - start)));
+    if (!piece.empty()) names.push_back(std::move(piece));
+    start = end + 1;
+  }
+  return names;
+}
+
+void broadcast_captured(const ShellServices& shell, int64_t capture_id) {
+  (void)shell.broadcaster->emit("velmora://captured", Json(capture_id));
+}
+
+Result<StoredCapture> store_image(const LibraryHandle& library, const EncodedImage& encoded,
+                                  const NewCaptureValues& values) {
+  const std::string& data_dir = library.data_dir;
+  VELMORA_ASSIGN(auto known, library.db->with([&](Database& db) -> Result<std::optional<StoredCapture>> {
+    VELMORA_ASSIGN(auto existing, find_by_sha(db, data_dir, encoded.sha256));
+    if (!existing) return std::optional<StoredCapture>();
+    VELMORA_ASSIGN(auto live, find_active_by_sha(db, data_dir, encoded.sha256));
+    if (live) return StoredCapture{std::move(*existing), StoreKind::kAlreadyLive};
+    VELMORA_TRY(restore_from_trash(db, existing->id));
+    return StoredCapture{std::move(*existing), StoreKind::kRestored};
+  }));
+  if (known) return std::move(*known);
+
+  const int64_t created_at = values.created_at ? values.created_at() : now_secs();
+  const std::string rel_path = capture_rel_path(encoded.sha256, created_at);
+  VELMORA_TRY(store_bytes(data_dir, rel_path, encoded.bytes));
+  const SidecarData sidecar{encoded.sha256, rel_path, encoded.width, encoded.height,
+                            static_cast<int64_t>(encoded.bytes.size()), "webp", values.app_name,
+                            values.window_title, std::nullopt, created_at};
+  if (auto written = write_sidecar(data_dir, sidecar_rel_path(rel_path), sidecar); !written && values.sidecar_required)
+    return fail(written.error());
+
+  NewCapture capture;
+  capture.sha256 = encoded.sha256;
+  capture.rel_path = rel_path;
+  capture.width = encoded.width;
+  capture.height = encoded.height;
+  capture.bytes = static_cast<int64_t>(encoded.bytes.size());
+  capture.format = "webp";
+  capture.app_name = values.app_name;
+  capture.window_title = values.window_title;
+  capture.created_at = created_at;
+  VELMORA_ASSIGN(CaptureRow row,
+                 library.db->with([&](Database& db) { return insert_capture(db, data_dir, capture); }));
+  return StoredCapture{std::move(row), StoreKind::kInserted};
+}
+
+Result<CaptureRow> save_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,
+                                const WindowContext& context) {
+  if (context.app_name) {
+    VELMORA_ASSIGN(auto setting, state.db->with([](Database& db) { return get_setting(db, "excluded_apps"); }));
+    const std::string app = to_lower_full(*context.app_name);
+    for (const auto& name : split_excluded_apps(setting.value_or("")))
+      if (name == app) return fail("除外アプリのため保存しませんでした");
+  }
+  const int64_t created_at = now_secs();
+  VELMORA_ASSIGN(EncodedImage encoded, encode_webp(image));
+  NewCaptureValues values{[created_at] { return created_at; }, context.app_name, context.window_title,
+                          /*sidecar_required=*/false};
+  const LibraryHandle library = state.library();
+  VELMORA_ASSIGN(StoredCapture stored, store_image(library, encoded, values));
+
+  ensure_thumbnail(state.data_dir, stored.row.sha256, image);
+  if (auto copied = copy_image_to_clipboard(shell, image); !copied)
+    std::cerr << "クリップボードへのコピーに失敗 (保存は継続): " << copied.error().message << std::endl;
+  if (stored.kind == StoreKind::kInserted)
+    enqueue_ocr(state.ocr_queue, stored.row.id, join_path(state.data_dir, stored.row.rel_path));
+  broadcast_captured(shell, stored.row.id);
+  return std::move(stored.row);
+}
+
+void backfill_thumbnails(const std::vector<CaptureRow>& captures, const std::string& data_dir) {
+  for (const auto& capture : captures) {
+    auto image = decode_image_file(join_path(data_dir, capture.rel_path));
+    Status made = image ? make_thumbnail(data_dir, capture.sha256, *image) : Status(fail(image.error()));
+    if (!made)
+      std::cerr << "サムネイル生成に失敗 (capture " << capture.id << "): " << made.error().message << std::endl;
+  }
+}
+
+void spawn_backfill_thumbnails(std::vector<CaptureRow> captures, std::string data_dir) {
+  std::thread([captures = std::move(captures), data_dir = std::move(data_dir)] {
+    backfill_thumbnails(captures, data_dir);
+  }).detach();
+}
+
+}  // namespace velmora

@@ -1,0 +1,92 @@
+// The steps every image entering the library goes through: lossless WebP and
+// its hash, reuse of a known capture (out of the trash when it was there) or
+// image file, sidecar and row; thumbnail, OCR job and the "captured" event.
+// store_image runs the shared steps once; each storing path (screen capture,
+// import, clipboard, masking, annotation) states its own policy around it.
+//
+// Thread contract: every function may run on any thread. The database lock is
+// taken only for the look-up (with the restore) and for the insert, never
+// while encoding, writing files, making thumbnails, copying or broadcasting.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "intake/app_state.h"
+#include "intake/image_codec.h"
+#include "intake/window_context.h"
+#include "library/captures.h"
+#include "library/result.h"
+#include "platform/shell.h"
+
+namespace velmora {
+
+// Creates the missing parent folders of data_dir/rel_path and writes the bytes
+// unless a file is there already (success too). A relative path that could
+// leave the data folder is refused.
+Status store_bytes(const std::string& data_dir, const std::string& rel_path, std::string_view bytes);
+
+// Fits the image into 480x480 (never enlarged), encodes it and stores it at
+// the thumbnail path of `sha256`; an existing thumbnail is never replaced.
+Status make_thumbnail(const std::string& data_dir, const std::string& sha256, const RgbaImage& image);
+// make_thumbnail with its failure written to standard error only.
+void ensure_thumbnail(const std::string& data_dir, const std::string& sha256, const RgbaImage& image);
+
+// Sends one job; a queue whose worker is gone drops it silently.
+void enqueue_ocr(const OcrSender& queue, int64_t capture_id, const std::string& image_abs_path);
+
+// Hands the pixels to the clipboard service.
+Status copy_image_to_clipboard(const ShellServices& shell, const RgbaImage& image);
+
+// The excluded application names: cut at ',' and line feeds, trimmed,
+// lower-cased, empty pieces dropped; order and duplicates kept.
+std::vector<std::string> split_excluded_apps(std::string_view text);
+
+// Announces a stored or reused capture; a broadcast failure is ignored.
+void broadcast_captured(const ShellServices& shell, int64_t capture_id);
+
+// How store_image found or made the capture.
+enum class StoreKind {
+  kInserted,      // a new row (or the row another writer inserted meanwhile)
+  kRestored,      // a known capture taken out of the trash
+  kAlreadyLive,   // a known capture outside the trash; nothing written
+};
+
+struct StoredCapture {
+  CaptureRow row;
+  StoreKind kind;
+};
+
+// The values a new capture gets; only used when the hash is not known.
+struct NewCaptureValues {
+  // Evaluated after the look-up, so a path may take the time then.
+  std::function<int64_t()> created_at;
+  std::optional<std::string> app_name;
+  std::optional<std::string> window_title;
+  // Whether a sidecar that cannot be written fails the store (else ignored).
+  bool sidecar_required = true;
+};
+
+// The shared steps: look the hash up (trash included) and reuse the capture,
+// restoring it when trashed; else write the image file and the sidecar
+// outside the lock and insert the row. Errors are the underlying texts.
+Result<StoredCapture> store_image(const LibraryHandle& library, const EncodedImage& encoded,
+                                  const NewCaptureValues& values);
+
+// The complete pipeline of a screen capture: refuses excluded applications,
+// copies the image to the clipboard, queues OCR for a new row and announces
+// the capture. Answers the stored or reused row, or one error text.
+Result<CaptureRow> save_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,
+                                const WindowContext& context);
+
+// Makes the thumbnails of the given captures from their stored images,
+// writing a line to standard error for each failure.
+void backfill_thumbnails(const std::vector<CaptureRow>& captures, const std::string& data_dir);
+// backfill_thumbnails on a detached thread of its own.
+void spawn_backfill_thumbnails(std::vector<CaptureRow> captures, std::string data_dir);
+
+}  // namespace velmora

@@ -1,0 +1,89 @@
+#include "intake/text_recognition.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "intake/image_codec.h"
+#include "library/text.h"
+
+namespace velmora {
+namespace {
+
+std::unique_ptr<TextRecognizer> choose_engine(TextRecognitionService& service,
+                                              const std::vector<std::string>& language_tags) {
+  for (const auto& tag : language_tags) {
+    if (auto engine = service.engine_for_language(tag)) return engine;
+  }
+  return service.engine_for_user_profile_languages();
+}
+
+// The engine's line with the box that encloses all its words; nullopt for a
+// blank line or one without words. The right and bottom edges are summed in
+// single precision, as the engine measures its words, and compared in
+// double precision.
+std::optional<TextLine> to_text_line(const RecognizedLine& raw) {
+  std::string text = sanitize_utf8(raw.text);
+  if (!has_non_whitespace(text)) return std::nullopt;
+
+  double min_x = std::numeric_limits<double>::max();
+  double min_y = std::numeric_limits<double>::max();
+  double max_x = -std::numeric_limits<double>::max();
+  double max_y = -std::numeric_limits<double>::max();
+  for (const auto& word : raw.words) {
+    min_x = std::min(min_x, static_cast<double>(word.x));
+    min_y = std::min(min_y, static_cast<double>(word.y));
+    max_x = std::max(max_x, static_cast<double>(word.x + word.width));
+    max_y = std::max(max_y, static_cast<double>(word.y + word.height));
+  }
+  if (max_x < min_x) return std::nullopt;
+
+  TextLine line;
+  line.text = std::move(text);
+  line.confidence = 1.0f;
+  line.x = min_x;
+  line.y = min_y;
+  line.w = max_x - min_x;
+  line.h = max_y - min_y;
+  return line;
+}
+
+}  // namespace
+
+Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags,
+                                      TextRecognitionService& service) {
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::canonical(path, ec);
+  if (ec) return fail(ec.message());
+
+  VELMORA_ASSIGN(RgbaImage image, decode_image_file(canonical.string()));
+
+  const uint32_t limit = service.max_image_dimension();
+  if (image.width > limit || image.height > limit) {
+    return fail("image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " exceeds OcrEngine limit " + std::to_string(limit));
+  }
+
+  std::unique_ptr<TextRecognizer> engine = choose_engine(service, language_tags);
+  if (engine == nullptr) return fail(std::string(kNoOcrLanguageMessage));
+
+  const RgbaView view{image.width, image.height, size_t{4} * image.width, image.pixels.data()};
+  VELMORA_ASSIGN(std::vector<RecognizedLine> raw_lines, engine->recognize(view));
+
+  RecognizedText result;
+  result.width = image.width;
+  result.height = image.height;
+  for (const auto& raw : raw_lines) {
+    if (auto line = to_text_line(raw)) result.lines.push_back(std::move(*line));
+  }
+  return result;
+}
+
+Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags) {
+  return recognize_file(path, language_tags, default_text_recognition_service());
+}
+
+}  // namespace velmora

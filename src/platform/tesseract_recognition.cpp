@@ -1,0 +1,473 @@
+#include "platform/tesseract_recognition.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool is_ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::vector<std::string> split(std::string_view text, char sep) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    size_t end = text.find(sep, start);
+    parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return parts;
+}
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = ascii_lower(c);
+  return out;
+}
+
+// Primary language subtag -> Tesseract data file. Languages whose writing
+// system depends on the script or region are resolved in code below.
+constexpr std::pair<std::string_view, std::string_view> kLanguageFiles[] = {
+    {"af", "afr"}, {"am", "amh"}, {"ar", "ara"}, {"as", "asm"}, {"be", "bel"}, {"bg", "bul"},
+    {"bn", "ben"}, {"bo", "bod"}, {"br", "bre"}, {"bs", "bos"}, {"ca", "cat"}, {"co", "cos"},
+    {"cs", "ces"}, {"cy", "cym"}, {"da", "dan"}, {"de", "deu"}, {"dv", "div"}, {"dz", "dzo"},
+    {"el", "ell"}, {"en", "eng"}, {"eo", "epo"}, {"es", "spa"}, {"et", "est"}, {"eu", "eus"},
+    {"fa", "fas"}, {"fi", "fin"}, {"fo", "fao"}, {"fr", "fra"}, {"fy", "fry"}, {"ga", "gle"},
+    {"gd", "gla"}, {"gl", "glg"}, {"gu", "guj"}, {"he", "heb"}, {"iw", "heb"}, {"hi", "hin"},
+    {"hr", "hrv"}, {"ht", "hat"}, {"hu", "hun"}, {"hy", "hye"}, {"id", "ind"}, {"in", "ind"},
+    {"is", "isl"}, {"it", "ita"}, {"iu", "iku"}, {"ja", "jpn"}, {"jv", "jav"}, {"ka", "kat"},
+    {"kk", "kaz"}, {"km", "khm"}, {"kn", "kan"}, {"ko", "kor"}, {"ku", "kmr"}, {"ky", "kir"},
+    {"la", "lat"}, {"lb", "ltz"}, {"lo", "lao"}, {"lt", "lit"}, {"lv", "lav"}, {"mi", "mri"},
+    {"mk", "mkd"}, {"ml", "mal"}, {"mn", "mon"}, {"mr", "mar"}, {"ms", "msa"}, {"mt", "mlt"},
+    {"my", "mya"}, {"nb", "nor"}, {"ne", "nep"}, {"nl", "nld"}, {"nn", "nor"}, {"no", "nor"},
+    {"oc", "oci"}, {"or", "ori"}, {"pa", "pan"}, {"pl", "pol"}, {"ps", "pus"}, {"pt", "por"},
+    {"qu", "que"}, {"ro", "ron"}, {"ru", "rus"}, {"sa", "san"}, {"sd", "snd"}, {"si", "sin"},
+    {"sk", "slk"}, {"sl", "slv"}, {"sq", "sqi"}, {"su", "sun"}, {"sv", "swe"}, {"sw", "swa"},
+    {"ta", "tam"}, {"te", "tel"}, {"tg", "tgk"}, {"th", "tha"}, {"ti", "tir"}, {"tl", "tgl"},
+    {"to", "ton"}, {"tr", "tur"}, {"tt", "tat"}, {"ug", "uig"}, {"uk", "ukr"}, {"ur", "urd"},
+    {"vi", "vie"}, {"yi", "yid"}, {"ji", "yid"}, {"yo", "yor"}, {"fil", "fil"},
+};
+
+// Data files in the folder that are not languages.
+constexpr std::array<std::string_view, 2> kNotLanguages = {"osd", "equ"};
+
+// --- engines -------------------------------------------------------------
+
+// Identifies one version of a data file, so that a file replaced in place
+// (a package upgrade) is not served by an engine started from the old one.
+struct DataFileId {
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t mtime_ns = 0;
+  bool operator==(const DataFileId&) const = default;
+};
+
+std::optional<DataFileId> data_file_id(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return DataFileId{path, st.st_dev, st.st_ino, st.st_size,
+                    static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+struct Engine {
+  DataFileId id;
+  std::unique_ptr<tesseract::TessBaseAPI> api;
+};
+
+// Idle engines of one thread. An engine is moved out while a recognizer
+// holds it, so two recognizers never share one.
+class EngineCache {
+ public:
+  // A thread seldom alternates between more languages than this; each idle
+  // engine holds its language's model in memory.
+  static constexpr size_t kMaxIdle = 3;
+
+  EngineCache() { state_ = State::kAlive; }
+  ~EngineCache() { state_ = State::kDestroyed; }
+
+  // An idle engine started from exactly this version of the file. Engines
+  // of older versions of the same file are dropped on the way.
+  std::optional<Engine> take(const DataFileId& id) {
+    std::optional<Engine> found;
+    for (auto it = idle_.begin(); it != idle_.end();) {
+      if (it->id.path != id.path || (found && it->id == id)) {
+        ++it;
+        continue;
+      }
+      if (it->id == id) found = std::move(*it);
+      it = idle_.erase(it);
+    }
+    return found;
+  }
+
+  void give(Engine engine) {
+    if (idle_.size() >= kMaxIdle) idle_.erase(idle_.begin());
+    idle_.push_back(std::move(engine));
+  }
+
+  // False once this thread's cache has been destroyed (thread or process
+  // exit): an engine given back then is simply freed.
+  static bool usable() { return state_ != State::kDestroyed; }
+
+ private:
+  enum class State : uint8_t { kUnborn, kAlive, kDestroyed };
+  static thread_local State state_;
+  std::vector<Engine> idle_;
+};
+
+thread_local EngineCache::State EngineCache::state_ = EngineCache::State::kUnborn;
+thread_local EngineCache t_engines;
+
+// Tesseract's own diagnostics go to its debug file; this layer logs nothing.
+constexpr const char* kSilent = "/dev/null";
+
+std::unique_ptr<tesseract::TessBaseAPI> start_engine(const std::string& dir, const std::string& language) {
+  // The LSTM recogniser keeps no state from one page to the next, so an
+  // engine reused for the next bitmap answers as a fresh one would. Data
+  // files that only hold the older recogniser are started in their default
+  // mode.
+  for (auto mode : {tesseract::OEM_LSTM_ONLY, tesseract::OEM_DEFAULT}) {
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    api->SetVariable("debug_file", kSilent);
+    if (api->Init(dir.c_str(), language.c_str(), mode) == 0) {
+      // Screens mix text blocks, menus and columns: full page layout
+      // analysis gives lines in reading order.
+      api->SetPageSegMode(tesseract::PSM_AUTO);
+      return api;
+    }
+  }
+  return nullptr;
+}
+
+// Tesseract parallelises parts of its recogniser with OpenMP. Its thread
+// limit (OMP_THREAD_LIMIT) is read once when the OpenMP runtime loads,
+// before any code of ours runs, so setting the variable later changes
+// nothing. Instead, nested parallelism is switched off for the calling
+// thread before each recognition: its parallel regions then run on that
+// thread alone. Looked up at run time so that a Tesseract built without
+// OpenMP needs nothing.
+void limit_to_calling_thread() {
+  using SetMaxActiveLevels = void (*)(int);
+  static const auto set_max_active_levels =
+      reinterpret_cast<SetMaxActiveLevels>(::dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"));
+  if (set_max_active_levels != nullptr) set_max_active_levels(0);
+}
+
+std::string take_text(char* text) {
+  std::string out = text != nullptr ? text : "";
+  delete[] text;
+  return out;
+}
+
+class TesseractRecognizer final : public TextRecognizer {
+ public:
+  TesseractRecognizer(Engine engine, uint32_t max_dimension)
+      : engine_(std::move(engine)), max_dimension_(max_dimension) {}
+
+  ~TesseractRecognizer() override {
+    if (EngineCache::usable()) t_engines.give(std::move(engine_));
+  }
+
+  Result<std::vector<RecognizedLine>> recognize(const RgbaView& image) override {
+    if (image.width == 0 || image.height == 0) return std::vector<RecognizedLine>{};
+    if (image.width > max_dimension_ || image.height > max_dimension_) {
+      return fail("image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                  " exceeds the recognition limit " + std::to_string(max_dimension_));
+    }
+    if (image.pixels == nullptr || image.stride < size_t{4} * image.width) {
+      return fail("invalid bitmap for text recognition");
+    }
+
+    tesseract::TessBaseAPI& api = *engine_.api;
+    struct ClearOnExit {
+      tesseract::TessBaseAPI& api;
+      ~ClearOnExit() { api.Clear(); }  // frees the page, keeps the model
+    } clear_on_exit{api};
+
+    // Tesseract copies the pixels it is given. Opaque bitmaps (every screen
+    // capture) are handed over as they are; others are put on white first,
+    // as a viewer shows them, because the colour under transparent pixels
+    // is often black and would hide dark text.
+    std::vector<uint8_t> flattened;
+    const uint8_t* pixels = image.pixels;
+    size_t stride = image.stride;
+    if (!is_opaque(image)) {
+      flattened = flatten_on_white(image);
+      pixels = flattened.data();
+      stride = size_t{4} * image.width;
+    }
+    api.SetImage(pixels, static_cast<int>(image.width), static_cast<int>(image.height), 4,
+                 static_cast<int>(stride));
+
+    limit_to_calling_thread();
+    if (api.Recognize(nullptr) != 0) return fail("text recognition failed");
+
+    std::vector<RecognizedLine> lines;
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (it == nullptr || it->Empty(tesseract::RIL_BLOCK)) return lines;
+    do {
+      if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+        RecognizedLine line;
+        line.text = take_text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+        // The engine ends a line with "\n" (and a paragraph with another);
+        // those separate lines, they are not part of the text.
+        while (!line.text.empty() && line.text.back() == '\n') line.text.pop_back();
+        lines.push_back(std::move(line));
+      }
+      if (it->Empty(tesseract::RIL_WORD)) continue;
+      int left = 0, top = 0, right = 0, bottom = 0;
+      if (!it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom)) continue;
+      RecognizedWord word;
+      word.text = take_text(it->GetUTF8Text(tesseract::RIL_WORD));
+      word.x = static_cast<float>(left);
+      word.y = static_cast<float>(top);
+      word.width = static_cast<float>(right - left);
+      word.height = static_cast<float>(bottom - top);
+      lines.back().words.push_back(std::move(word));
+    } while (it->Next(tesseract::RIL_WORD));
+    return lines;
+  }
+
+ private:
+  static bool is_opaque(const RgbaView& image) {
+    for (uint32_t y = 0; y < image.height; ++y) {
+      const uint8_t* row = image.pixels + y * image.stride;
+      for (uint32_t x = 0; x < image.width; ++x) {
+        if (row[4 * x + 3] != 255) return false;
+      }
+    }
+    return true;
+  }
+
+  static std::vector<uint8_t> flatten_on_white(const RgbaView& image) {
+    std::vector<uint8_t> out(size_t{4} * image.width * image.height);
+    uint8_t* dst = out.data();
+    for (uint32_t y = 0; y < image.height; ++y) {
+      const uint8_t* src = image.pixels + y * image.stride;
+      for (uint32_t x = 0; x < image.width; ++x, src += 4, dst += 4) {
+        const unsigned a = src[3];
+        for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>((src[c] * a + 255 * (255 - a) + 127) / 255);
+        dst[3] = 255;
+      }
+    }
+    return out;
+  }
+
+  Engine engine_;
+  uint32_t max_dimension_;
+};
+
+// Data files whose tag is not the first entry of kLanguageFiles naming
+// them: the writing-system variants, and Norwegian, whose file serves three
+// tags.
+constexpr std::pair<std::string_view, std::string_view> kFileTags[] = {
+    {"chi_sim", "zh-Hans"}, {"chi_tra", "zh-Hant"}, {"srp", "sr-Cyrl"},  {"srp_latn", "sr-Latn"},
+    {"uzb", "uz"},          {"uzb_cyrl", "uz-Cyrl"}, {"aze", "az"},       {"aze_cyrl", "az-Cyrl"},
+    {"nor", "no"},
+};
+
+constexpr std::string_view kDataFileSuffix = ".traineddata";
+
+}  // namespace
+
+std::string default_tessdata_dir() {
+  auto prefix = process_env("TESSDATA_PREFIX");
+  return prefix && !prefix->empty() ? *prefix : std::string(kSystemTessdataDir);
+}
+
+std::optional<std::string> language_tag_for_tessdata_language(std::string_view name) {
+  std::optional<std::string> tag;
+  for (const auto& [file, file_tag] : kFileTags) {
+    if (file == name) tag = std::string(file_tag);
+  }
+  for (const auto& [code, file] : kLanguageFiles) {
+    if (!tag && file == name) tag = std::string(code);
+  }
+  // A three-letter name without an entry stands for itself, as the forward
+  // mapping reads it.
+  if (!tag) tag = std::string(name);
+  // Only a tag that leads back to this very file is reported: a language
+  // listed as installed must be one an engine can be started for.
+  if (tessdata_language_for_tag(*tag) != name) return std::nullopt;
+  return tag;
+}
+
+std::vector<std::string> installed_language_tags(const std::string& tessdata_dir) {
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(tessdata_dir.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      std::string_view file = entry->d_name;
+      if (file.size() <= kDataFileSuffix.size() || !file.ends_with(kDataFileSuffix)) continue;
+      if (!data_file_id(tessdata_dir + "/" + std::string(file))) continue;  // a folder, or a dangling link
+      names.emplace_back(file.substr(0, file.size() - kDataFileSuffix.size()));
+    }
+    ::closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> tags;
+  for (const auto& name : names) {
+    if (auto tag = language_tag_for_tessdata_language(name)) tags.push_back(std::move(*tag));
+  }
+  return tags;
+}
+
+bool is_well_formed_language_tag(std::string_view tag) {
+  if (tag.empty()) return false;
+  auto subtags = split(tag, '-');
+  for (const auto& s : subtags) {
+    if (s.empty() || s.size() > 8) return false;
+    if (!std::all_of(s.begin(), s.end(), [](char c) { return is_ascii_alpha(c) || is_ascii_digit(c); })) {
+      return false;
+    }
+  }
+  const auto& primary = subtags.front();
+  return (primary.size() == 2 || primary.size() == 3) && std::all_of(primary.begin(), primary.end(), is_ascii_alpha);
+}
+
+std::optional<std::string> tessdata_language_for_tag(std::string_view tag) {
+  if (!is_well_formed_language_tag(tag)) return std::nullopt;
+  auto subtags = split(lower(tag), '-');
+  const std::string primary = subtags.front();
+
+  // Script (four letters) and region (two letters or three digits) come
+  // before any singleton that opens an extension or private use.
+  std::string script, region;
+  for (size_t i = 1; i < subtags.size(); ++i) {
+    const std::string& s = subtags[i];
+    if (s.size() == 1) break;
+    if (s.size() == 4 && script.empty() && region.empty() && std::all_of(s.begin(), s.end(), is_ascii_alpha)) {
+      script = s;
+    } else if (region.empty() && ((s.size() == 2 && std::all_of(s.begin(), s.end(), is_ascii_alpha)) ||
+                                  (s.size() == 3 && std::all_of(s.begin(), s.end(), is_ascii_digit)))) {
+      region = s;
+    }
+  }
+
+  if (primary == "zh" || primary == "zho" || primary == "chi" || primary == "cmn") {
+    if (script == "hant") return "chi_tra";
+    if (script == "hans") return "chi_sim";
+    return (region == "tw" || region == "hk" || region == "mo") ? "chi_tra" : "chi_sim";
+  }
+  if (primary == "sr" || primary == "srp") return script == "latn" ? "srp_latn" : "srp";
+  if (primary == "uz" || primary == "uzb") return script == "cyrl" ? "uzb_cyrl" : "uzb";
+  if (primary == "az" || primary == "aze") return script == "cyrl" ? "aze_cyrl" : "aze";
+
+  for (const auto& [code, file] : kLanguageFiles) {
+    if (code == primary) return std::string(file);
+  }
+  if (primary.size() == 3 && std::find(kNotLanguages.begin(), kNotLanguages.end(), primary) == kNotLanguages.end()) {
+    return primary;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> language_tag_for_locale(std::string_view locale) {
+  std::string_view rest = locale;
+  std::string_view modifier;
+  if (auto at = rest.find('@'); at != std::string_view::npos) {
+    modifier = rest.substr(at + 1);
+    rest = rest.substr(0, at);
+  }
+  if (auto dot = rest.find('.'); dot != std::string_view::npos) rest = rest.substr(0, dot);
+  if (rest == "C" || rest == "POSIX") return "en";
+
+  auto parts = split(rest, '_');
+  std::string tag = parts.front();
+  if (modifier == "latin") tag += "-Latn";
+  if (modifier == "cyrillic") tag += "-Cyrl";
+  for (size_t i = 1; i < parts.size(); ++i) tag += "-" + parts[i];
+  if (!is_well_formed_language_tag(tag)) return std::nullopt;
+  return tag;
+}
+
+std::vector<std::string> profile_language_tags(const EnvLookup& env) {
+  auto get = [&](const char* name) {
+    auto value = env(name);
+    return value ? *value : std::string();
+  };
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    locale = get(name);
+    if (!locale.empty()) break;
+  }
+  if (locale.empty()) locale = "C";
+
+  std::vector<std::string> tags;
+  auto add = [&](std::optional<std::string> tag) {
+    if (tag && std::find(tags.begin(), tags.end(), *tag) == tags.end()) tags.push_back(std::move(*tag));
+  };
+  // gettext ignores LANGUAGE under the C locale, and so do we: the user's
+  // messages are then in English whatever LANGUAGE says.
+  const std::string base = locale.substr(0, locale.find_first_of(".@"));
+  if (base != "C" && base != "POSIX") {
+    for (const auto& entry : split(get("LANGUAGE"), ':')) {
+      if (!entry.empty()) add(language_tag_for_locale(entry));
+    }
+  }
+  add(language_tag_for_locale(locale));
+  if (tags.empty()) tags.push_back("en");
+  return tags;
+}
+
+std::optional<std::string> process_env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+TesseractRecognitionService::TesseractRecognitionService() : TesseractRecognitionService(Options{}) {}
+
+TesseractRecognitionService::TesseractRecognitionService(Options options)
+    : tessdata_dir_(options.tessdata_dir.empty() ? default_tessdata_dir() : std::move(options.tessdata_dir)),
+      max_image_dimension_(options.max_image_dimension),
+      env_(options.env ? std::move(options.env) : EnvLookup(process_env)) {
+  while (tessdata_dir_.size() > 1 && tessdata_dir_.back() == '/') tessdata_dir_.pop_back();
+}
+
+TesseractRecognitionService::~TesseractRecognitionService() = default;
+
+uint32_t TesseractRecognitionService::max_image_dimension() { return max_image_dimension_; }
+
+std::unique_ptr<TextRecognizer> TesseractRecognitionService::engine_for_language(std::string_view bcp47_tag) {
+  auto language = tessdata_language_for_tag(bcp47_tag);
+  if (!language) return nullptr;
+  auto id = data_file_id(tessdata_dir_ + "/" + *language + ".traineddata");
+  if (!id) return nullptr;
+
+  if (auto engine = t_engines.take(*id)) {
+    return std::make_unique<TesseractRecognizer>(std::move(*engine), max_image_dimension_);
+  }
+  auto api = start_engine(tessdata_dir_, *language);
+  if (api == nullptr) return nullptr;
+  return std::make_unique<TesseractRecognizer>(Engine{std::move(*id), std::move(api)}, max_image_dimension_);
+}
+
+std::unique_ptr<TextRecognizer> TesseractRecognitionService::engine_for_user_profile_languages() {
+  for (const auto& tag : profile_language_tags(env_)) {
+    if (auto engine = engine_for_language(tag)) return engine;
+  }
+  return nullptr;
+}
+
+TextRecognitionService& default_text_recognition_service() {
+  // Never destroyed: detached threads may still recognise while the
+  // process exits.
+  static auto* service = new TesseractRecognitionService();
+  return *service;
+}
+
+}  // namespace velmora

@@ -1,0 +1,210 @@
+#include "intake/ocr_worker.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "fakes/fake_shell.h"
+#include "fakes/fake_text_recognition.h"
+#include "intake/image_codec.h"
+#include "library/captures.h"
+#include "library/schema.h"
+#include "support/library_fixture.h"
+
+namespace velmora {
+namespace {
+
+using testing::FakeBroadcaster;
+using testing::FakeTextRecognitionService;
+using testing::LibraryFixture;
+using testing::TempDir;
+
+RecognizedLine line(std::string text, float x, float y, float w, float h) {
+  // Two words whose union is the given box.
+  RecognizedLine l;
+  l.text = std::move(text);
+  l.words.push_back({"w1", x, y + h / 2, w / 2, h / 2});
+  l.words.push_back({"w2", x + w / 2, y, w / 2, h});
+  return l;
+}
+
+std::string write_webp(const std::string& dir, const std::string& name, uint32_t w, uint32_t h) {
+  RgbaImage img;
+  img.width = w;
+  img.height = h;
+  img.pixels.assign(static_cast<size_t>(w) * h * 4, 255);
+  auto encoded = encode_webp(img);
+  EXPECT_TRUE(encoded) << (encoded ? "" : encoded.error().message);
+  const std::string path = dir + "/" + name;
+  testing::write_text_file(path, encoded->bytes);
+  return path;
+}
+
+std::vector<std::string> leftovers(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const auto name = e.path().filename().string();
+    if (name.rfind("velmora-ocr-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+class OcrWorkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TMPDIR", tmp_.path().c_str(), 1);
+    auto db = open_database(lib_.data_dir() + "/db.sqlite");
+    ASSERT_TRUE(db);
+    shared_ = std::make_shared<SharedDatabase>(std::move(*db));
+    languages_ = std::make_shared<OcrLanguages>(std::vector<std::string>{"ja-JP", "en-US"});
+  }
+  void TearDown() override { ::unsetenv("TMPDIR"); }
+
+  OcrJob job_for(const CaptureRow& row, uint32_t w = 200, uint32_t h = 100) {
+    return OcrJob{row.id, write_webp(lib_.data_dir(), std::to_string(row.id) + ".webp", w, h)};
+  }
+  int64_t state_of(int64_t id) {
+    return lib_.scalar("SELECT ocr_state FROM captures WHERE id = " + std::to_string(id));
+  }
+  std::string error_of(int64_t id) {
+    auto s = lib_.db().prepare("SELECT ocr_error FROM captures WHERE id = " + std::to_string(id));
+    EXPECT_TRUE(s->step().value());
+    return s->column_text(0);
+  }
+
+  TempDir tmp_;
+  LibraryFixture lib_;
+  std::shared_ptr<SharedDatabase> shared_;
+  std::shared_ptr<OcrLanguages> languages_;
+  FakeBroadcaster events_;
+  FakeTextRecognitionService ocr_;
+};
+
+TEST_F(OcrWorkerTest, EnlargesSmallImagesAndScalesBoxesBack) {
+  struct Case {
+    uint32_t w, h;
+    uint32_t seen_w, seen_h;
+  } cases[] = {
+      {1000, 700, 2000, 1400},
+      {4096, 799, 8192, 1598},
+      {4097, 100, 4097, 100},
+      {1000, 800, 1000, 800},
+  };
+  for (const auto& c : cases) {
+    FakeTextRecognitionService ocr;
+    ocr.install("ja-JP", std::vector<RecognizedLine>{line("請求書", 200, 100, 400, 60)});
+    const std::string path = write_webp(tmp_.path(), "img.webp", c.w, c.h);
+    auto result = recognize_stored_image(path, {"ja-JP"}, ocr);
+    ASSERT_TRUE(result) << result.error().message;
+    ASSERT_EQ(ocr.recognitions().size(), 1u);
+    EXPECT_EQ(ocr.recognitions()[0].width, c.seen_w) << c.w << "x" << c.h;
+    EXPECT_EQ(ocr.recognitions()[0].height, c.seen_h) << c.w << "x" << c.h;
+    EXPECT_EQ(result->width, c.w);
+    EXPECT_EQ(result->height, c.h);
+    ASSERT_EQ(result->lines.size(), 1u);
+    const double scale = c.seen_w == c.w ? 1.0 : 0.5;
+    EXPECT_DOUBLE_EQ(result->lines[0].x, 200 * scale);
+    EXPECT_DOUBLE_EQ(result->lines[0].y, 100 * scale);
+    EXPECT_DOUBLE_EQ(result->lines[0].w, 400 * scale);
+    EXPECT_DOUBLE_EQ(result->lines[0].h, 60 * scale);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(leftovers(tmp_.path()).empty());
+  }
+}
+
+TEST_F(OcrWorkerTest, StoresResultAndAnnounces) {
+  auto row = lib_.add(1, 100);
+  ocr_.install("ja-JP", std::vector<RecognizedLine>{line("日本 語 の 文章", 0, 0, 10, 10)});
+  run_ocr_job(job_for(row), events_, *shared_, *languages_, ocr_);
+  EXPECT_EQ(state_of(row.id), 1);
+  EXPECT_EQ(capture_ocr_text(lib_.db(), row.id).value(), "日本語の文章");
+  EXPECT_EQ(events_.payloads("velmora://ocr-done"), std::vector<Json>{Json(row.id)});
+  EXPECT_TRUE(leftovers(tmp_.path()).empty());
+}
+
+TEST_F(OcrWorkerTest, FailuresMarkTheCaptureAndStillAnnounce) {
+  auto row = lib_.add(1, 100);
+  ocr_.install("en-US", std::vector<RecognizedLine>{line("first text", 0, 0, 10, 10)});
+  OcrJob job = job_for(row);
+  run_ocr_job(job, events_, *shared_, *languages_, ocr_);
+  ASSERT_EQ(state_of(row.id), 1);
+
+  // Recognition fails after an earlier success: earlier text stays.
+  FakeTextRecognitionService broken;
+  broken.install("ja-JP", std::unexpected(Error("engine exploded")));
+  run_ocr_job(job, events_, *shared_, *languages_, broken);
+  EXPECT_EQ(state_of(row.id), 2);
+  EXPECT_EQ(error_of(row.id), "engine exploded");
+  EXPECT_EQ(lib_.fts_match("\"first\""), std::vector<int64_t>{row.id});
+  EXPECT_TRUE(leftovers(tmp_.path()).empty());
+
+  // No language at all.
+  FakeTextRecognitionService none;
+  run_ocr_job(job, events_, *shared_, *languages_, none);
+  EXPECT_EQ(error_of(row.id), "no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)");
+
+  // The image file was deleted while the job waited.
+  std::filesystem::remove(job.image_path);
+  run_ocr_job(job, events_, *shared_, *languages_, ocr_);
+  EXPECT_EQ(state_of(row.id), 2);
+  EXPECT_NE(error_of(row.id).find("No such file or directory"), std::string::npos) << error_of(row.id);
+  EXPECT_EQ(events_.count("velmora://ocr-done"), 4u);
+}
+
+TEST_F(OcrWorkerTest, WorkerDrainsQueueThenEndsWhenSendersAreGone) {
+  auto a = lib_.add(1, 100), b = lib_.add(2, 200);
+  ocr_.install("en-US", std::vector<RecognizedLine>{line("hello world", 0, 0, 10, 10)});
+  auto [sender, receiver] = make_ocr_queue();
+  sender.send(job_for(a));
+  {
+    OcrSender clone = sender;
+    clone.send(job_for(b));
+  }
+  std::thread worker([&, rx = std::move(receiver)]() mutable {
+    run_ocr_worker(std::move(rx), events_, shared_, languages_, ocr_);
+  });
+  sender = OcrSender();  // the last sending end goes away
+  worker.join();
+  EXPECT_EQ(events_.payloads("velmora://ocr-done"), (std::vector<Json>{Json(a.id), Json(b.id)}));
+  EXPECT_EQ(state_of(a.id), 1);
+  EXPECT_EQ(state_of(b.id), 1);
+}
+
+TEST_F(OcrWorkerTest, LanguageListIsCopiedPerJob) {
+  auto row = lib_.add(1, 100);
+  ocr_.install("ja-JP", std::vector<RecognizedLine>{line("japanese engine", 0, 0, 10, 10)});
+  ocr_.install("de-DE", std::vector<RecognizedLine>{line("deutsche Maschine", 0, 0, 10, 10)});
+  OcrJob job = job_for(row);
+  run_ocr_job(job, events_, *shared_, *languages_, ocr_);
+  languages_->set({"de-DE"});
+  run_ocr_job(job, events_, *shared_, *languages_, ocr_);
+  auto seen = ocr_.recognitions();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].engine_tag, "ja-JP");
+  EXPECT_EQ(seen[1].engine_tag, "de-DE");
+}
+
+TEST(OcrTempFile, PrivateAndNeverReusesAnExistingName) {
+  TempDir tmp;
+  ::setenv("TMPDIR", tmp.path().c_str(), 1);
+  auto first = create_ocr_temp_file();
+  ASSERT_TRUE(first) << first.error().message;
+  auto second = create_ocr_temp_file();
+  ASSERT_TRUE(second);
+  EXPECT_NE(first->path, second->path);
+  struct stat st;
+  ASSERT_EQ(::stat(first->path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(first->path.rfind(tmp.path() + "/velmora-ocr-", 0), 0u);
+  EXPECT_EQ(first->path.substr(first->path.size() - 4), ".png");
+  ::close(first->fd);
+  ::close(second->fd);
+  ::unsetenv("TMPDIR");
+}
+
+}  // namespace
+}  // namespace velmora

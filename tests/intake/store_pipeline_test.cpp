@@ -1,0 +1,171 @@
+#include "intake/store_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "library/paths.h"
+#include "library/settings.h"
+#include "library/sidecar.h"
+#include "support/app_fixture.h"
+
+namespace velmora {
+namespace {
+
+using testing::AppFixture;
+using testing::file_exists;
+
+RgbaImage pattern(uint32_t w, uint32_t h, uint8_t seed) {
+  RgbaImage img;
+  img.width = w;
+  img.height = h;
+  img.pixels.resize(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<uint8_t>((i * 7 + seed) & 0xff);
+  for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
+  return img;
+}
+
+WindowContext from_app(std::string app, std::string title = "a window") { return WindowContext{app, title}; }
+
+TEST(SaveCapture, SamePixelsTwiceIsOneCaptureWithEventAndCopyEachTime) {
+  AppFixture app;
+  const RgbaImage img = pattern(64, 32, 1);
+  auto first = save_capture(app.shell(), app.state, img, from_app("Terminal", "Ｔｅｒｍ"));
+  ASSERT_TRUE(first) << first.error().message;
+  auto second = save_capture(app.shell(), app.state, img, from_app("Other", "other"));
+  ASSERT_TRUE(second) << second.error().message;
+
+  EXPECT_EQ(second->id, first->id);
+  EXPECT_EQ(second->created_at, first->created_at);
+  EXPECT_EQ(app.lib.scalar("SELECT COUNT(*) FROM captures"), 1);
+  EXPECT_EQ(app.fake.broadcaster.payloads("velmora://captured"), (std::vector<Json>{first->id, first->id}));
+  EXPECT_EQ(app.fake.clipboard.image_writes(), 2);
+  auto jobs = app.queued_jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].capture_id, first->id);
+  EXPECT_EQ(jobs[0].image_path, first->abs_path);
+
+  // Files: image, sidecar with the context as given, thumbnail.
+  EXPECT_TRUE(file_exists(first->abs_path));
+  EXPECT_TRUE(file_exists(first->thumb_abs));
+  auto sidecar = parse_sidecar(testing::read_text_file(app.lib.file(sidecar_rel_path(first->rel_path))));
+  ASSERT_TRUE(sidecar);
+  EXPECT_EQ(sidecar->window_title, "Ｔｅｒｍ");
+  EXPECT_EQ(first->window_title, "Term");
+  EXPECT_EQ(sidecar->sha256, first->sha256);
+  EXPECT_EQ(sidecar->bytes, first->bytes);
+  auto stored = decode_image_file(first->abs_path);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(*stored, img);
+}
+
+TEST(SaveCapture, PixelsOfATrashedCaptureRestoreIt) {
+  AppFixture app;
+  const RgbaImage img = pattern(40, 40, 2);
+  auto first = save_capture(app.shell(), app.state, img, {});
+  ASSERT_TRUE(first);
+  app.lib.trash(first->id, 5);
+  (void)app.queued_jobs();
+  auto again = save_capture(app.shell(), app.state, img, {});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->id, first->id);
+  EXPECT_EQ(again->created_at, first->created_at);
+  EXPECT_EQ(app.lib.scalar("SELECT COUNT(*) FROM captures WHERE deleted_at IS NULL"), 1);
+  EXPECT_TRUE(app.queued_jobs().empty());
+}
+
+TEST(SaveCapture, ExcludedApplications) {
+  struct Case {
+    std::optional<std::string> app;
+    std::string title;
+    bool refused;
+  } cases[] = {
+      {"notepad", "x", true},
+      {"Chrome", "x", true},
+      {"NOTEPAD", "x", true},
+      {"chrome.exe", "x", false},
+      {" chrome", "x", false},
+      {std::nullopt, "notepad", false},
+      {"terminal", "chrome", false},
+  };
+  uint8_t seed = 10;
+  for (const auto& c : cases) {
+    AppFixture app;
+    app.state.db->with([](Database& db) { return set_setting(db, "excluded_apps", " Notepad ,\r\nCHROME"); });
+    auto saved = save_capture(app.shell(), app.state, pattern(8, 8, seed++), WindowContext{c.app, c.title});
+    EXPECT_EQ(!saved, c.refused) << c.app.value_or("(none)");
+    if (c.refused) {
+      EXPECT_EQ(saved.error().message, "除外アプリのため保存しませんでした");
+      EXPECT_EQ(app.lib.scalar("SELECT COUNT(*) FROM captures"), 0);
+      EXPECT_EQ(app.fake.broadcaster.count("velmora://captured"), 0u);
+      EXPECT_EQ(app.fake.clipboard.image_writes(), 0);
+    }
+  }
+}
+
+TEST(SaveCapture, ClipboardFailureDoesNotStopTheSave) {
+  AppFixture app;
+  app.fake.clipboard.fail_writes("clipboard busy");
+  ::testing::internal::CaptureStderr();
+  auto saved = save_capture(app.shell(), app.state, pattern(16, 16, 3), {});
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "クリップボードへのコピーに失敗 (保存は継続): clipboard busy\n");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(app.fake.broadcaster.count("velmora://captured"), 1u);
+}
+
+TEST(SplitExcludedApps, CutTrimmedLowerCased) {
+  EXPECT_EQ(split_excluded_apps(" Notepad ,\r\nCHROME"), (std::vector<std::string>{"notepad", "chrome"}));
+  EXPECT_EQ(split_excluded_apps(",,\n\n"), std::vector<std::string>{});
+  EXPECT_EQ(split_excluded_apps("Éditeur,a,a"), (std::vector<std::string>{"éditeur", "a", "a"}));
+}
+
+TEST(Thumbnails, SizeTableAndNeverReplaced) {
+  struct Case {
+    uint32_t w, h, tw, th;
+  } cases[] = {
+      {480, 100, 480, 100}, {481, 100, 480, 100}, {10000, 1, 480, 1},
+      {1920, 1080, 480, 270}, {300, 2000, 72, 480}, {20, 10, 20, 10},
+  };
+  for (const auto& c : cases) EXPECT_EQ(thumbnail_size(c.w, c.h), (ImageSize{c.tw, c.th})) << c.w << "x" << c.h;
+
+  testing::TempDir dir;
+  const std::string sha = std::string(64, 'b');
+  ASSERT_TRUE(make_thumbnail(dir.path(), sha, pattern(1920, 1080, 4)));
+  const std::string path = dir.file(thumb_rel_path(sha));
+  auto thumb = decode_image_file(path);
+  ASSERT_TRUE(thumb);
+  EXPECT_EQ(thumb->width, 480u);
+  EXPECT_EQ(thumb->height, 270u);
+  const std::string before = testing::read_text_file(path);
+  ASSERT_TRUE(make_thumbnail(dir.path(), sha, pattern(100, 100, 5)));
+  EXPECT_EQ(testing::read_text_file(path), before);
+}
+
+TEST(Backfill, MissingImageIsReportedAndTheNextOneMade) {
+  AppFixture app;
+  auto a = save_capture(app.shell(), app.state, pattern(30, 30, 6), {});
+  auto b = save_capture(app.shell(), app.state, pattern(30, 30, 7), {});
+  ASSERT_TRUE(a && b);
+  std::filesystem::remove(a->abs_path);
+  std::filesystem::remove(a->thumb_abs);
+  std::filesystem::remove(b->thumb_abs);
+  ::testing::internal::CaptureStderr();
+  backfill_thumbnails({*a, *b}, app.state.data_dir);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err.rfind("サムネイル生成に失敗 (capture " + std::to_string(a->id) + "): ", 0), 0u) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  EXPECT_TRUE(file_exists(b->thumb_abs));
+}
+
+TEST(StoreBytes, RefusesPathsLeavingTheDataFolder) {
+  testing::TempDir dir;
+  for (const char* rel : {"../x.webp", "data/../../x.webp", "/etc/x", "thumbs/x"}) {
+    EXPECT_FALSE(store_bytes(dir.path(), rel, "x")) << rel;
+  }
+  EXPECT_TRUE(store_bytes(dir.path(), "data/a/b/c.webp", "x"));
+  EXPECT_TRUE(file_exists(dir.file("data/a/b/c.webp")));
+}
+
+}  // namespace
+}  // namespace velmora
