@@ -1,5 +1,7 @@
 #include "library/sidecar.h"
 
+#include <iterator>
+
 #include "library/file_store.h"
 #include "library/paths.h"
 
@@ -32,6 +34,19 @@ Result<int64_t> need_i64(const Json& obj, const char* key) {
   return fail(std::string("invalid type for `") + key + "`: expected i64");
 }
 
+// The array form names the ten fields by position, in file order; it is
+// read by giving each value its key, so both forms obey the same type rules.
+Result<Json> sidecar_object_from_array(const Json& arr) {
+  static const char* const kKeys[] = {"sha256", "rel_path", "width",        "height",     "bytes",
+                                      "format", "app_name", "window_title", "source_url", "created_at"};
+  constexpr size_t kFields = std::size(kKeys);
+  if (arr.size() != kFields)
+    return fail("invalid length " + std::to_string(arr.size()) + ", expected a sidecar array of 10 elements");
+  Json obj = Json::object();
+  for (size_t i = 0; i < kFields; ++i) obj[kKeys[i]] = arr[i];
+  return obj;
+}
+
 }  // namespace
 
 std::string serialize_sidecar(const SidecarData& r) {
@@ -51,6 +66,9 @@ std::string serialize_sidecar(const SidecarData& r) {
 
 Result<SidecarData> parse_sidecar(std::string_view text) {
   VELMORA_ASSIGN(Json obj, parse_json_strict(text));
+  if (obj.is_array()) {
+    VELMORA_ASSIGN(obj, sidecar_object_from_array(obj));
+  }
   if (!obj.is_object()) return fail("invalid type: expected a sidecar object");
   SidecarData r;
   VELMORA_ASSIGN(r.sha256, need_string(obj, "sha256"));

@@ -28,7 +28,8 @@ struct SidecarData {
 std::string serialize_sidecar(const SidecarData& record);
 
 // Reads a sidecar file's text strictly (duplicate keys, wrong types, missing
-// keys and trailing characters are errors; unknown keys are ignored).
+// keys and trailing characters are errors; unknown keys are ignored). An
+// array of exactly the ten values in field order is read as well.
 Result<SidecarData> parse_sidecar(std::string_view text);
 
 // Creates the parent folders of data_dir joined with the sidecar rel path and

@@ -56,6 +56,26 @@ TEST(Sidecar, RoundTripsAndRefusesMalformedFiles) {
   for (const char* text : bad) EXPECT_FALSE(parse_sidecar(text)) << text;
 }
 
+TEST(Sidecar, ArrayOfTheTenValuesInFieldOrder) {
+  const std::string sha(64, 'b');
+  auto parsed = parse_sidecar(R"([")" + sha + R"(", "data/x.webp", 3, 4, 5, "webp", null, "t", null, 7])");
+  ASSERT_TRUE(parsed) << parsed.error().message;
+  EXPECT_EQ(parsed->sha256, sha);
+  EXPECT_EQ(parsed->rel_path, "data/x.webp");
+  EXPECT_EQ(parsed->bytes, 5);
+  EXPECT_FALSE(parsed->app_name);
+  EXPECT_EQ(parsed->window_title, "t");
+  EXPECT_EQ(parsed->created_at, 7);
+
+  const char* bad[] = {
+      R"(["a", "data/x.webp", 3, 4, 5, "webp", null, "t", null])",          // nine
+      R"(["a", "data/x.webp", 3, 4, 5, "webp", null, "t", null, 7, 8])",    // eleven
+      R"(["a", "data/x.webp", "3", 4, 5, "webp", null, "t", null, 7])",     // width as text
+      R"(["a", "data/x.webp", 3, 4, 5, "webp", null, "t", null, 7] [])",    // trailing value
+  };
+  for (const char* text : bad) EXPECT_FALSE(parse_sidecar(text)) << text;
+}
+
 TEST(Sidecar, WriteCreatesFoldersAndKeepsExistingFile) {
   testing::TempDir dir;
   const std::string rel = "data/2024/01/aa/x.json";

@@ -1,0 +1,221 @@
+#include "intake/import.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <thread>
+#include <utility>
+
+#include "intake/image_codec.h"
+#include "intake/store_pipeline.h"
+#include "library/file_store.h"
+#include "library/paths.h"
+#include "library/text.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view kProgressEvent = "velmora://import-progress";
+constexpr std::string_view kDoneEvent = "velmora://import-done";
+constexpr uint64_t kProgressEvery = 10;
+
+// The last component of a path as a path parser sees it: trailing
+// separators and "." components do not count, and ".." names no file.
+std::optional<std::string_view> last_component(std::string_view path) {
+  for (;;) {
+    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+    if (path == ".") return std::nullopt;
+    if (path.size() >= 2 && path.ends_with("/.")) {
+      path.remove_suffix(2);
+      continue;
+    }
+    break;
+  }
+  const size_t slash = path.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name == "..") return std::nullopt;
+  return name;
+}
+
+std::string error_text(int err) { return os_error(err).message; }
+
+// A FIFO, socket or device would block the open (a FIFO until some writer
+// appears) or yield no image; only a regular file, or a directory, whose
+// open fails at once with its own error, is opened.
+Status refuse_special_file(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+    return fail("not a regular file");
+  return ok();
+}
+
+// The file's modification time in whole seconds; the import time when it
+// cannot be read or lies before 1970 (a capture cannot predate the epoch).
+int64_t file_created_at(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || st.st_mtim.tv_sec < 0) return now_secs();
+  return static_cast<int64_t>(st.st_mtim.tv_sec);
+}
+
+enum class Outcome { kImported, kSkipped };
+
+Result<Outcome> import_file(const ShellServices& shell, const LibraryHandle& library, const std::string& path) {
+  VELMORA_TRY(refuse_special_file(path));
+  VELMORA_ASSIGN(RgbaImage image, decode_image_file(path));
+  VELMORA_ASSIGN(EncodedImage encoded, encode_webp(image));
+
+  std::optional<std::string> title;
+  if (auto name = last_component(path)) title = sanitize_utf8(*name);
+  const NewCaptureValues values{[&path] { return file_created_at(path); }, std::string("import"),
+                                std::move(title), /*sidecar_required=*/true};
+  VELMORA_ASSIGN(StoredCapture stored, store_image(library, encoded, values));
+
+  ensure_thumbnail(library.data_dir, stored.row.sha256, image);
+  switch (stored.kind) {
+    case StoreKind::kInserted:
+      enqueue_ocr(library.ocr_queue, stored.row.id, join_path(library.data_dir, stored.row.rel_path));
+      broadcast_captured(shell, stored.row.id);
+      return Outcome::kImported;
+    case StoreKind::kRestored:
+      broadcast_captured(shell, stored.row.id);
+      return Outcome::kImported;
+    case StoreKind::kAlreadyLive:
+      break;
+  }
+  return Outcome::kSkipped;
+}
+
+void emit_progress(const ShellServices& shell, uint64_t done, uint64_t total) {
+  (void)shell.broadcaster->emit(kProgressEvent, import_progress_json(ImportProgress{done, total}));
+}
+
+}  // namespace
+
+Json import_progress_json(const ImportProgress& progress) {
+  Json obj = Json::object();
+  obj["done"] = progress.done;
+  obj["total"] = progress.total;
+  return obj;
+}
+
+Json import_summary_json(const ImportSummary& summary) {
+  Json obj = Json::object();
+  obj["imported"] = summary.imported;
+  obj["skipped"] = summary.skipped;
+  obj["failed"] = summary.failed;
+  obj["total_files"] = summary.total_files;
+  return obj;
+}
+
+bool is_importable_image(std::string_view path) {
+  static constexpr std::array<std::string_view, 8> kExtensions = {"png", "jpg",  "jpeg", "bmp",
+                                                                  "gif", "tif", "tiff", "webp"};
+  const auto name = last_component(path);
+  if (!name) return false;
+  const size_t dot = name->find_last_of('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  std::string ext(name->substr(dot + 1));
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (std::string_view known : kExtensions)
+    if (ext == known) return true;
+  return false;
+}
+
+void collect_import_files(const std::string& folder, std::vector<std::string>& files, int depth) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
+    std::cerr << "Skipping unreadable import directory " << folder << ": " << error_text(errno) << std::endl;
+    return;
+  }
+  struct Closer {
+    DIR* dir;
+    ~Closer() { ::closedir(dir); }
+  } closer{dir};
+
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      // A listing that breaks off cannot be resumed; what was read stays.
+      if (errno != 0)
+        std::cerr << "Skipping unreadable entry in " << folder << ": " << error_text(errno) << std::endl;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = join_path(folder, name);
+
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      std::cerr << "Skipping unreadable import path " << path << ": " << error_text(errno) << std::endl;
+      continue;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      // A link may lead anywhere, also back up the tree; it is never entered.
+      std::cerr << "Skipping symlink during import: " << path << std::endl;
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      if (depth >= kMaxImportDepth) {
+        std::cerr << "Skipping import directory beyond depth " << kMaxImportDepth << ": " << path << std::endl;
+        continue;
+      }
+      collect_import_files(path, files, depth + 1);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      // Opening a FIFO waits for a writer that may never come, which would
+      // stall the import thread for good.
+      std::cerr << "Skipping non-regular file during import: " << path << std::endl;
+      continue;
+    }
+    if (is_importable_image(path)) files.push_back(path);
+  }
+}
+
+ImportSummary run_import(const ShellServices& shell, const LibraryHandle& library,
+                         const std::vector<std::string>& files) {
+  ImportSummary summary;
+  summary.total_files = files.size();
+  if (files.empty()) emit_progress(shell, 0, 0);
+
+  uint64_t done = 0;
+  for (const std::string& path : files) {
+    if (auto outcome = import_file(shell, library, path); !outcome) {
+      std::cerr << "画像の取り込みに失敗 " << path << ": " << outcome.error().message << std::endl;
+      ++summary.failed;
+    } else if (*outcome == Outcome::kImported) {
+      ++summary.imported;
+    } else {
+      ++summary.skipped;
+    }
+    ++done;
+    if (done % kProgressEvery == 0 || done == summary.total_files) emit_progress(shell, done, summary.total_files);
+  }
+
+  (void)shell.broadcaster->emit(kDoneEvent, import_summary_json(summary));
+  return summary;
+}
+
+size_t spawn_import(const ShellServices& shell, const AppState& state, std::vector<std::string> files) {
+  const size_t count = files.size();
+  try {
+    std::thread([shell, library = state.library(), files = std::move(files)] {
+      run_import(shell, library, files);
+    }).detach();
+  } catch (const std::exception& e) {
+    std::cerr << "Failed to start import thread: " << e.what() << std::endl;
+    const ImportSummary summary{0, 0, count, count};
+    (void)shell.broadcaster->emit(kDoneEvent, import_summary_json(summary));
+  }
+  return count;
+}
+
+}  // namespace velmora

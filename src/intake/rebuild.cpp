@@ -1,0 +1,151 @@
+#include "intake/rebuild.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+#include <string_view>
+
+#include "intake/store_pipeline.h"
+#include "library/captures.h"
+#include "library/file_store.h"
+#include "library/paths.h"
+#include "library/sidecar.h"
+
+namespace velmora {
+
+namespace {
+
+// "x.json" but not ".json", whose only dot leads and which has no extension.
+bool is_sidecar_name(std::string_view name) { return name.size() > 5 && name.ends_with(".json"); }
+
+// The hash names the capture's thumbnail file; anything but the digest's
+// own form could steer a later thumbnail write outside the data folder.
+bool is_sha256_hex(std::string_view text) {
+  if (text.size() != 64) return false;
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
+}
+
+// Reads a whole regular file. Opened without blocking so that a FIFO put in
+// place of a walked file cannot stall the rebuild, which holds the database
+// lock.
+Result<std::string> read_regular_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(os_error(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(os_error(errno));
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  std::string text;
+  char buffer[1 << 14];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error(errno));
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+bool is_existing_file(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+enum class Rebuilt { kInserted, kPassedOver };
+
+Result<Rebuilt> rebuild_one(Database& db, const std::string& data_dir, const OcrSender& ocr_queue,
+                            const std::string& sidecar_path) {
+  VELMORA_ASSIGN(std::string text, read_regular_file(sidecar_path));
+  VELMORA_ASSIGN(SidecarData sidecar, parse_sidecar(text));
+  if (!is_safe_rel_path(sidecar.rel_path)) return fail("invalid sidecar image path: " + sidecar.rel_path);
+  if (!is_sha256_hex(sidecar.sha256)) return fail("invalid sidecar sha256: " + sidecar.sha256);
+  const std::string image_path = join_path(data_dir, sidecar.rel_path);
+  if (!is_existing_file(image_path)) return Rebuilt::kPassedOver;
+
+  VELMORA_ASSIGN(auto known, find_by_sha(db, data_dir, sidecar.sha256));
+  // A known capture stays as it is, also when it is in the trash.
+  if (known) return Rebuilt::kPassedOver;
+
+  NewCapture capture;
+  capture.sha256 = sidecar.sha256;
+  capture.rel_path = sidecar.rel_path;
+  capture.width = sidecar.width;
+  capture.height = sidecar.height;
+  capture.bytes = sidecar.bytes;
+  capture.format = sidecar.format;
+  capture.app_name = sidecar.app_name;
+  capture.window_title = sidecar.window_title;
+  capture.source_url = sidecar.source_url;
+  capture.created_at = sidecar.created_at;
+  VELMORA_ASSIGN(CaptureRow row, insert_capture(db, data_dir, capture));
+  enqueue_ocr(ocr_queue, row.id, image_path);
+  return Rebuilt::kInserted;
+}
+
+}  // namespace
+
+void collect_sidecar_files(const std::string& folder, std::vector<std::string>& files, int depth) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  struct Closer {
+    DIR* dir;
+    ~Closer() { ::closedir(dir); }
+  } closer{dir};
+
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) break;
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = join_path(folder, name);
+
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      // Some file systems do not report the type in the listing.
+      struct stat st {};
+      if (::lstat(path.c_str(), &st) != 0) continue;
+      type = S_ISLNK(st.st_mode)   ? DT_LNK
+             : S_ISDIR(st.st_mode) ? DT_DIR
+             : S_ISREG(st.st_mode) ? DT_REG
+                                   : DT_UNKNOWN;
+    }
+    if (type == DT_DIR) {
+      if (depth < kMaxSidecarDepth) collect_sidecar_files(path, files, depth + 1);
+    } else if (type == DT_REG && is_sidecar_name(name)) {
+      files.push_back(path);
+    }
+    // Links (never followed) and special files (a FIFO would block the read
+    // under the database lock) are passed over.
+  }
+}
+
+uint64_t rebuild_from_sidecars(Database& db, const std::string& data_dir, const OcrSender& ocr_queue) {
+  std::vector<std::string> sidecars;
+  collect_sidecar_files(join_path(data_dir, "data"), sidecars, 0);
+
+  uint64_t inserted = 0;
+  for (const std::string& path : sidecars) {
+    auto rebuilt = rebuild_one(db, data_dir, ocr_queue, path);
+    if (!rebuilt) {
+      std::cerr << "サイドカーの再構築をスキップ (" << path << "): " << rebuilt.error().message << std::endl;
+      continue;
+    }
+    if (*rebuilt == Rebuilt::kInserted) ++inserted;
+  }
+  return inserted;
+}
+
+}  // namespace velmora

@@ -1,0 +1,45 @@
+// The rebuild of the database from the sidecar files: after the database was
+// lost or re-created, every stored image whose sidecar is intact gets its row
+// back (with the values the sidecar holds) and is queued for text
+// recognition. Existing rows and files are never changed, no thumbnail is
+// made and nothing is broadcast.
+//
+// Thread contract: runs on the caller's thread on the connection it is given;
+// the caller holds that connection exclusively (the desktop program holds the
+// database lock for the whole rebuild, file reading included). The OCR worker
+// may take the queued jobs at once; its writes wait for the lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "intake/ocr_queue.h"
+#include "library/db.h"
+
+namespace velmora {
+
+// Folders this many levels below the data folder are the deepest walked.
+inline constexpr int kMaxSidecarDepth = 24;
+
+// Appends the sidecar files below `folder` (regular files named *.json, the
+// extension in lower case) to `files` in the order the system lists them.
+// Links are not followed; folders are entered while `depth` is below
+// kMaxSidecarDepth. A folder or entry that cannot be read is passed over
+// silently. Never fails.
+// REQUIRES: depth >= 0 (0 for the data folder).
+void collect_sidecar_files(const std::string& folder, std::vector<std::string>& files, int depth = 0);
+
+// Walks data_dir/data and inserts a row for each sidecar whose image file
+// exists and whose hash the database does not know (also not in the trash),
+// sending an OCR job for every row inserted. A sidecar that cannot be used
+// writes "サイドカーの再構築をスキップ (<path>): <error>" to standard error
+// and is skipped: unreadable or malformed, an image path that could leave
+// the data folder, a hash that is not 64 lower-case hexadecimal characters,
+// or a database error. A missing image or a known hash is skipped silently.
+// Returns the number of rows inserted; the rebuild as a whole cannot fail.
+// REQUIRES: the caller holds `db` exclusively for the whole call; `ocr_queue`
+// was made by make_ocr_queue.
+uint64_t rebuild_from_sidecars(Database& db, const std::string& data_dir, const OcrSender& ocr_queue);
+
+}  // namespace velmora
