@@ -129,4 +129,10 @@ Result<std::vector<CaptureRow>> search_captures(Database& db, const std::string&
 Result<std::vector<CaptureRow>> list_captures(Database& db, const std::string& data_dir, int64_t limit,
                                               int64_t offset, const SearchFilters& filters, bool descending);
 
+// The application names for the filter chips: at most 20, the one with the
+// most live captures first (equal counts in no defined order), counting only
+// captures outside the trash whose name is neither absent nor empty.
+// Returns the names, or the database error.
+Result<std::vector<std::string>> list_app_names(Database& db);
+
 }  // namespace velmora

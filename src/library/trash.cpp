@@ -67,6 +67,12 @@ Status delete_rows(Database& db, int64_t id) {
 
 }  // namespace
 
+Result<int64_t> soft_delete_capture(Database& db, int64_t id, int64_t now) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("UPDATE captures SET deleted_at = ?2 WHERE id = ?1"));
+  VELMORA_TRY(stmt.bind_all(id, now));
+  return stmt.run();
+}
+
 Result<std::vector<CaptureRow>> list_trashed_captures(Database& db, const std::string& data_dir, int64_t limit,
                                                       int64_t offset) {
   VELMORA_ASSIGN(Statement stmt, db.cached(std::string("SELECT ") + kCaptureColumns +

@@ -14,6 +14,12 @@
 
 namespace velmora {
 
+// Moves the capture into the trash by stamping it with `now` (Unix seconds),
+// whatever its state: a capture already there gets the new time, which
+// restarts its retention period. Returns the number of rows changed (0 for
+// an id that names no capture), or the database error.
+Result<int64_t> soft_delete_capture(Database& db, int64_t id, int64_t now);
+
 // Trashed captures, most recently trashed first.
 Result<std::vector<CaptureRow>> list_trashed_captures(Database& db, const std::string& data_dir, int64_t limit,
                                                       int64_t offset);

@@ -1,0 +1,107 @@
+#include "desktop/commands/ocr_commands.h"
+
+#include <optional>
+#include <utility>
+
+#include "intake/rebuild.h"
+#include "intake/store_pipeline.h"
+#include "library/captures.h"
+#include "library/paths.h"
+#include "platform/tesseract_recognition.h"
+
+namespace velmora {
+
+std::vector<std::string> system_recognition_languages() { return installed_language_tags(default_tessdata_dir()); }
+
+OcrStatus ocr_status(const InstalledLanguages& installed) {
+  OcrStatus status;
+  status.languages = installed();
+  for (const std::string& tag : status.languages) {
+    if (tag.size() >= 2 && (tag[0] == 'j' || tag[0] == 'J') && (tag[1] == 'a' || tag[1] == 'A')) {
+      status.japanese = true;
+    }
+  }
+  return status;
+}
+
+Json ocr_status_json(const OcrStatus& status) {
+  Json obj = Json::object();
+  obj["languages"] = strings_json(status.languages);
+  obj["japanese"] = status.japanese;
+  return obj;
+}
+
+Result<OcrStats> ocr_stats(const AppState& state) {
+  return state.db->with([](Database& db) { return load_ocr_stats(db); });
+}
+
+Result<int64_t> reset_ocr_state(Database& db, int64_t capture_id) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("UPDATE captures SET ocr_state = 0, ocr_error = NULL WHERE id = ?1"));
+  VELMORA_TRY(stmt.bind(1, capture_id));
+  return stmt.run();
+}
+
+Status reocr_capture(const AppState& state, int64_t id) {
+  VELMORA_ASSIGN(CaptureRow record, state.db->with([&](Database& db) -> Result<CaptureRow> {
+    VELMORA_ASSIGN(std::optional<CaptureRow> found, find_by_id(db, state.data_dir, id));
+    if (!found) return fail("capture not found: " + std::to_string(id));
+    VELMORA_TRY(reset_ocr_state(db, id));
+    return std::move(*found);
+  }));
+  enqueue_ocr(state.ocr_queue, record.id, join_path(state.data_dir, record.rel_path));
+  return ok();
+}
+
+Result<int64_t> reocr_failed(const AppState& state) {
+  using Pending = std::vector<std::pair<int64_t, std::string>>;
+  VELMORA_ASSIGN(Pending pending, state.db->with([](Database& db) -> Result<Pending> {
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id, rel_path FROM captures\n"
+                                             "WHERE deleted_at IS NULL AND ocr_state IN (0, 2)\n"
+                                             "ORDER BY id"));
+    Pending out;
+    while (true) {
+      VELMORA_ASSIGN(bool has_row, stmt.step());
+      if (!has_row) break;
+      out.emplace_back(stmt.column_int(0), stmt.column_text(1));
+    }
+    return out;
+  }));
+  for (const auto& [id, rel_path] : pending) {
+    VELMORA_TRY(state.db->with([&](Database& db) { return reset_ocr_state(db, id); }));
+    enqueue_ocr(state.ocr_queue, id, join_path(state.data_dir, rel_path));
+  }
+  return static_cast<int64_t>(pending.size());
+}
+
+uint64_t reindex_from_disk(const AppState& state) {
+  const OcrSender queue = state.ocr_queue;
+  return state.db->with([&](Database& db) { return rebuild_from_sidecars(db, state.data_dir, queue); });
+}
+
+void register_ocr_commands(CommandTable& table) { register_ocr_commands(table, system_recognition_languages); }
+
+void register_ocr_commands(CommandTable& table, InstalledLanguages installed) {
+  table.add("ocr_stats", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
+    VELMORA_ASSIGN(OcrStats stats, ocr_stats(*ctx.state));
+    return ocr_stats_json(stats);
+  });
+  // The system is asked, not the ocr_langs setting: the page warns about
+  // what cannot be recognised at all. Needs no state.
+  table.add("ocr_status", false, [installed = std::move(installed)](CommandContext&, const CommandArgs&) -> Result<Json> {
+    return ocr_status_json(ocr_status(installed));
+  });
+  table.add("reocr_capture", true, [](CommandContext& ctx, const CommandArgs& args) -> Result<Json> {
+    VELMORA_ASSIGN(int64_t id, args.integer("id"));
+    VELMORA_TRY(reocr_capture(*ctx.state, id));
+    return Json(nullptr);
+  });
+  table.add("reocr_failed", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
+    VELMORA_ASSIGN(int64_t count, reocr_failed(*ctx.state));
+    return Json(count);
+  });
+  table.add("reindex_from_disk", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
+    return Json(reindex_from_disk(*ctx.state));
+  });
+}
+
+}  // namespace velmora

@@ -1,0 +1,81 @@
+// The command dispatcher: one pure entry point from a page request (command
+// name and payload) to exactly one answer (a JSON result or an error string).
+// The shell's bridge and the tests both call invoke_handler.
+//
+// Thread contract: invoke_handler runs the command on the calling thread (the
+// event loop's) to completion; commands take AppState's locks themselves.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "desktop/command_args.h"
+#include "intake/app_state.h"
+#include "library/json.h"
+#include "library/result.h"
+#include "platform/shell.h"
+
+namespace velmora {
+
+// What a command body receives besides its JSON arguments. `state` is the
+// placed AppState; commands that declare they need it only run once it is.
+struct CommandContext {
+  const ShellServices& app;
+  AppState* state;  // never null inside a command that needs state
+};
+
+// A command body: reads its arguments in table order (the first refusal is
+// its answer), runs, and returns its result as JSON or one error text.
+using CommandFn = std::function<Result<Json>(CommandContext&, const CommandArgs&)>;
+
+struct CommandSpec {
+  bool needs_state = true;
+  CommandFn body;
+};
+
+class CommandTable {
+ public:
+  void add(std::string name, bool needs_state, CommandFn body);
+  const CommandSpec* find(std::string_view name) const;
+  size_t size() const { return commands_.size(); }
+
+ private:
+  std::map<std::string, CommandSpec, std::less<>> commands_;
+};
+
+struct CommandAnswer {
+  bool ok = true;     // false: `json` is the error text as a JSON string
+  std::string json;   // compact JSON
+};
+
+// The shell's managed state: AppState, placed once by the set-up.
+class ManagedState {
+ public:
+  void place(AppState* state) { state_.store(state, std::memory_order_release); }
+  AppState* get() const { return state_.load(std::memory_order_acquire); }
+
+ private:
+  std::atomic<AppState*> state_{nullptr};
+};
+
+// Runs the named command. Answers nothing (nullopt) when the name is none of
+// the table's, matched exactly; the shell then answers "Command NAME not found".
+std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const ShellServices& app,
+                                            const ManagedState& managed, std::string_view name,
+                                            const CommandPayload& payload);
+
+// The shell's answer for an unknown command.
+std::string command_not_found(std::string_view name);
+
+// The table of every page command.
+const CommandTable& command_table();
+
+// Helpers for command bodies: results in their answer forms.
+Json rows_json(const std::vector<CaptureRow>& rows);
+Json strings_json(const std::vector<std::string>& values);
+
+}  // namespace velmora
