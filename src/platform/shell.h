@@ -5,9 +5,9 @@
 //
 // Thread contract: a ShellServices value is copied freely and read from any
 // thread. Each service keeps its own thread contract (broadcaster,
-// clipboard, process control, autostart and file protocol may be used from
-// any thread; windows, tray, global shortcuts and dialogs only from the
-// main thread).
+// clipboard, process control, autostart, file protocol, screen capture and
+// window inspection may be used from any thread; windows, tray, global
+// shortcuts and dialogs only from the main thread).
 #pragma once
 
 #include "platform/autostart.h"
@@ -17,7 +17,9 @@
 #include "platform/file_protocol.h"
 #include "platform/global_shortcuts.h"
 #include "platform/process.h"
+#include "platform/screen.h"
 #include "platform/tray.h"
+#include "platform/window_inspector.h"
 #include "platform/windows.h"
 
 namespace velmora {
@@ -35,6 +37,10 @@ struct ShellServices {
   Autostart* autostart = nullptr;
   ProcessControl* process = nullptr;
   FileProtocol* file_protocol = nullptr;
+  // The screen's pixels and the windows of other programs, for captures
+  // and their context.
+  ScreenCapture* screen = nullptr;
+  WindowInspector* window_inspector = nullptr;
 };
 
 }  // namespace velmora

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fakes/fake_screen.h"
 #include "library/json.h"
 #include "library/result.h"
 #include "platform/shell.h"
@@ -402,8 +403,8 @@ class FakeShell {
   FakeShell& operator=(const FakeShell&) = delete;
 
   ShellServices services() {
-    return ShellServices{&broadcaster, &clipboard, &windows, &tray,         &shortcuts,
-                         &dialogs,     &autostart, &process, &file_protocol};
+    return ShellServices{&broadcaster, &clipboard, &windows,       &tray,   &shortcuts,       &dialogs,
+                         &autostart,   &process,   &file_protocol, &screen, &window_inspector};
   }
 
   FakeBroadcaster broadcaster;
@@ -415,6 +416,8 @@ class FakeShell {
   FakeAutostart autostart;
   FakeProcess process;
   FakeFileProtocol file_protocol;
+  FakeScreenCapture screen;
+  FakeWindowInspector window_inspector;
 };
 
 }  // namespace velmora::testing

@@ -1,0 +1,242 @@
+#include "intake/screen_capture.h"
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "intake/store_pipeline.h"
+#include "library/text.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kNoMonitor = "モニタが見つかりません";
+constexpr std::string_view kOutsideMonitor = "範囲がモニタ外です";
+
+// Window classes of the system's own shell on the desktop the program was
+// first written for (a button, the taskbar, the desktop and its worker). No
+// application uses them, so they are excluded here too; X11's desktop and
+// panels are told apart by their window type instead.
+constexpr std::array<std::string_view, 4> kShellClasses = {"Button", "Shell_TrayWnd", "Progman", "WorkerW"};
+
+std::string with_prefix(std::string_view prefix, const Error& error) {
+  return std::string(prefix) + error.message;
+}
+
+Result<std::vector<MonitorInfo>> list_monitors(ScreenCapture& screen) {
+  auto monitors = screen.monitors();
+  if (!monitors) return fail(with_prefix("モニタ列挙に失敗: ", monitors.error()));
+  return monitors;
+}
+
+// The capture as the library's image type. A service that hands over fewer
+// or more bytes than its size needs has failed to capture.
+Result<RgbaImage> capture_monitor(ScreenCapture& screen, const MonitorInfo& monitor) {
+  auto captured = screen.capture(monitor);
+  if (!captured) return fail(with_prefix("キャプチャに失敗: ", captured.error()));
+  if (captured->rgba.size() != static_cast<size_t>(captured->width) * captured->height * 4)
+    return fail("キャプチャに失敗: the captured image of " + std::to_string(captured->width) + "x" +
+                std::to_string(captured->height) + " pixels holds " + std::to_string(captured->rgba.size()) +
+                " bytes");
+  return RgbaImage{captured->width, captured->height, std::move(captured->rgba)};
+}
+
+// Monitor x <= px < monitor x + width, the same vertically. 64-bit, so a
+// point or monitor edge near the limits of 32 bits cannot overflow.
+bool contains(const MonitorInfo& m, int64_t px, int64_t py) {
+  return m.x <= px && px < int64_t{m.x} + m.width && m.y <= py && py < int64_t{m.y} + m.height;
+}
+
+const MonitorInfo* first_containing(const std::vector<MonitorInfo>& monitors, int64_t px, int64_t py) {
+  for (const auto& m : monitors)
+    if (contains(m, px, py)) return &m;
+  return nullptr;
+}
+
+const MonitorInfo* primary_or_first(const std::vector<MonitorInfo>& monitors) {
+  for (const auto& m : monitors)
+    if (m.primary) return &m;
+  return monitors.empty() ? nullptr : &monitors.front();
+}
+
+// The program's overlay windows, in label order.
+std::vector<std::string> overlay_labels(Windows& windows) {
+  std::vector<std::string> labels = windows.labels();
+  std::erase_if(labels, [](const std::string& label) { return !label.starts_with("overlay-"); });
+  std::sort(labels.begin(), labels.end());
+  return labels;
+}
+
+bool is_eligible_target(WindowInspector& inspector, WindowId window, uint32_t own_pid) {
+  if (window == kNoWindow) return false;
+  if (!inspector.is_visible(window) || inspector.is_minimized(window)) return false;
+  auto hidden = inspector.is_hidden(window);
+  if (!hidden || *hidden) return false;
+  const uint32_t pid = inspector.process_id(window);
+  if (pid == 0 || pid == own_pid) return false;
+  const std::string class_name = inspector.class_name(window).value_or("");
+  if (std::find(kShellClasses.begin(), kShellClasses.end(), class_name) != kShellClasses.end()) return false;
+  return !inspector.is_desktop_or_dock(window);
+}
+
+}  // namespace
+
+void real_sleep(std::chrono::milliseconds duration) { std::this_thread::sleep_for(duration); }
+
+std::optional<std::string> executable_stem(std::string_view path) {
+  size_t end = path.size();
+  while (end > 0 && path[end - 1] == '/') --end;
+  if (end == 0) return std::nullopt;
+  const size_t slash = path.rfind('/', end - 1);
+  const size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::string_view name = path.substr(start, end - start);
+  if (name == "..") return std::string(name);
+  const size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::string(name);
+  return std::string(name.substr(0, dot));
+}
+
+WindowContext window_context(WindowInspector& inspector, WindowId window) {
+  if (window == kNoWindow) return {};
+  WindowContext context;
+  if (auto title = inspector.title(window); title && has_non_whitespace(*title)) context.window_title = *title;
+  const uint32_t pid = inspector.process_id(window);
+  if (pid == inspector.current_process_id()) return {};
+  if (pid != 0) {
+    auto path = inspector.executable_path(pid);
+    if (path && !path->empty()) context.app_name = executable_stem(*path);
+  }
+  return context;
+}
+
+Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_t x, int64_t y, int64_t w,
+                             int64_t h) {
+  // x + w saturates instead of overflowing; any value beyond the image
+  // clamps to its edge anyway.
+  const auto end = [](int64_t start, int64_t length) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(start, length, &sum)) return length > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+  };
+  const int64_t iw = image_width;
+  const int64_t ih = image_height;
+  const int64_t left = std::clamp<int64_t>(x, 0, iw);
+  const int64_t right = std::clamp<int64_t>(end(x, w), 0, iw);
+  if (right <= left) return fail(std::string(kOutsideMonitor));
+  const int64_t top = std::clamp<int64_t>(y, 0, ih);
+  const int64_t bottom = std::clamp<int64_t>(end(y, h), 0, ih);
+  if (bottom <= top) return fail(std::string(kOutsideMonitor));
+  return ClipRect{static_cast<uint32_t>(left), static_cast<uint32_t>(top), static_cast<uint32_t>(right - left),
+                  static_cast<uint32_t>(bottom - top)};
+}
+
+Result<CaptureRow> capture_fullscreen(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
+                                      WindowInspector& inspector) {
+  const WindowContext context = window_context(inspector, inspector.foreground_window());
+  VELMORA_ASSIGN(auto monitors, list_monitors(screen));
+  const MonitorInfo* chosen = primary_or_first(monitors);
+  if (chosen == nullptr) return fail(std::string(kNoMonitor));
+  VELMORA_ASSIGN(RgbaImage image, capture_monitor(screen, *chosen));
+  return save_capture(shell, state, image, context);
+}
+
+void delayed_capture(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
+                     WindowInspector& inspector, uint32_t seconds, const SleepFunction& sleep) {
+  sleep(std::chrono::seconds(seconds));
+  auto stored = capture_fullscreen(shell, state, screen, inspector);
+  if (!stored) std::cerr << "遅延キャプチャ失敗: " << stored.error().message << std::endl;
+}
+
+std::thread start_delayed_capture(ShellServices shell, const AppState& state, ScreenCapture& screen,
+                                  WindowInspector& inspector, uint32_t seconds, SleepFunction sleep) {
+  return std::thread([shell, &state, &screen, &inspector, seconds, sleep = std::move(sleep)] {
+    delayed_capture(shell, state, screen, inspector, seconds, sleep);
+  });
+}
+
+void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCapture& screen,
+                           WindowInspector& inspector, uint32_t seconds) {
+  start_delayed_capture(shell, state, screen, inspector, seconds).detach();
+}
+
+Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
+                                  uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
+                                  const SleepFunction& sleep) {
+  for (const auto& label : overlay_labels(*shell.windows)) (void)shell.windows->hide(label);
+  sleep(kOverlayHidePause);
+
+  const std::vector<MonitorRect> overlays = state.overlay_monitors.get();
+  if (monitor >= overlays.size()) return fail(std::string(kNoMonitor) + ": " + std::to_string(monitor));
+  const int32_t origin_x = overlays[monitor].x;
+  const int32_t origin_y = overlays[monitor].y;
+
+  if (w < 1 || h < 1) return fail("範囲が空です");
+
+  VELMORA_ASSIGN(auto monitors, list_monitors(screen));
+  const MonitorInfo* chosen = nullptr;
+  for (const auto& m : monitors) {
+    if (m.x == origin_x && m.y == origin_y) {
+      chosen = &m;
+      break;
+    }
+  }
+  if (chosen == nullptr) {
+    // The rectangle comes from a page: its sums are formed in 64 bits, where
+    // no 32-bit inputs can overflow.
+    const int64_t centre_x = int64_t{origin_x} + x + w / 2;
+    const int64_t centre_y = int64_t{origin_y} + y + h / 2;
+    chosen = first_containing(monitors, centre_x, centre_y);
+  }
+  if (chosen == nullptr) chosen = primary_or_first(monitors);
+  if (chosen == nullptr) return fail(std::string(kNoMonitor));
+
+  VELMORA_ASSIGN(RgbaImage image, capture_monitor(screen, *chosen));
+  VELMORA_ASSIGN(ClipRect clip, clip_region(image.width, image.height, x, y, w, h));
+  const RgbaImage region = crop(image, clip.left, clip.top, clip.width, clip.height);
+  const WindowContext context = state.region_context.get();
+  return save_capture(shell, state, region, context);
+}
+
+std::optional<WindowId> find_target_window(WindowInspector& inspector, uint32_t own_pid,
+                                           const SleepFunction& sleep) {
+  // kNoWindow is never eligible, so it stands for "no candidate".
+  WindowId candidate = kNoWindow;
+  for (int poll = 0; poll < kTargetWindowPolls; ++poll) {
+    const WindowId front = inspector.foreground_window();
+    if (is_eligible_target(inspector, front, own_pid)) {
+      if (candidate == front) return front;
+      candidate = front;
+    } else {
+      candidate = kNoWindow;
+    }
+    sleep(kTargetWindowPollPause);
+  }
+  return std::nullopt;
+}
+
+Result<RgbaImage> capture_window_rect(WindowInspector& inspector, ScreenCapture& screen, WindowId window) {
+  auto bounds = inspector.frame_bounds(window);
+  if (!bounds) {
+    bounds = inspector.window_rect(window);
+    if (!bounds) return fail(with_prefix("ウィンドウ位置の取得に失敗: ", bounds.error()));
+  }
+  const int64_t left = bounds->left;
+  const int64_t top = bounds->top;
+  const int64_t width = int64_t{bounds->right} - left;
+  const int64_t height = int64_t{bounds->bottom} - top;
+  if (width <= 0 || height <= 0) return fail("ウィンドウの範囲が空です");
+
+  VELMORA_ASSIGN(auto monitors, list_monitors(screen));
+  const MonitorInfo* chosen = first_containing(monitors, left + width / 2, top + height / 2);
+  if (chosen == nullptr) chosen = primary_or_first(monitors);
+  if (chosen == nullptr) return fail(std::string(kNoMonitor));
+
+  VELMORA_ASSIGN(RgbaImage image, capture_monitor(screen, *chosen));
+  VELMORA_ASSIGN(ClipRect clip, clip_region(image.width, image.height, left - chosen->x, top - chosen->y, width,
+                                            height));
+  return crop(image, clip.left, clip.top, clip.width, clip.height);
+}
+
+}  // namespace velmora

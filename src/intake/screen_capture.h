@@ -1,0 +1,128 @@
+// Screen captures and where they come from: the context of a window
+// (application name and title stored with a capture), and the four captures
+// (the whole primary monitor, the same after a delay, a rectangle dragged on
+// one monitor's overlay, and one window), each ending in save_capture.
+//
+// Thread contract: every function may run on any thread; the services keep
+// their own contracts (the window service is only used by capture_region,
+// which therefore runs on the main thread). The pauses block the calling
+// thread. capture_region holds the lock of overlay_monitors only to copy one
+// entry and that of region_context only to copy the context, never both and
+// never together with the database lock.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "intake/app_state.h"
+#include "intake/image_codec.h"
+#include "intake/window_context.h"
+#include "library/captures.h"
+#include "library/result.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
+#include "platform/window_inspector.h"
+
+namespace velmora {
+
+// Blocks the calling thread for the duration; tests pass one that records.
+using SleepFunction = std::function<void(std::chrono::milliseconds)>;
+// std::this_thread::sleep_for.
+void real_sleep(std::chrono::milliseconds duration);
+
+// The pause that lets the hidden overlays leave the screen before its pixels
+// are read.
+inline constexpr std::chrono::milliseconds kOverlayHidePause{120};
+// The window search: this many looks at the window in front, this far apart.
+inline constexpr int kTargetWindowPolls = 20;
+inline constexpr std::chrono::milliseconds kTargetWindowPollPause{50};
+
+// The file stem of an executable's path: its last component without the part
+// from its last dot on; a name whose only dot is its first character
+// (".bashrc") and ".." are kept whole. nullopt when the path has no last
+// component (empty, "/").
+std::optional<std::string> executable_stem(std::string_view path);
+
+// The application name (executable stem of the owning process) and title of
+// the window. Both are absent for kNoWindow and for the program's own
+// windows; a title that is only white space is absent, any other is kept as
+// the system gives it. Never fails: what cannot be read is absent.
+WindowContext window_context(WindowInspector& inspector, WindowId window);
+
+// The part of a rectangle inside an image.
+struct ClipRect {
+  uint32_t left = 0;
+  uint32_t top = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  bool operator==(const ClipRect&) const = default;
+};
+
+// The part of (x, y, w, h) that lies inside an image of image_width by
+// image_height pixels, or the error "範囲がモニタ外です" when no pixel of it
+// does. 64-bit arithmetic throughout, so no input overflows.
+Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_t x, int64_t y, int64_t w,
+                             int64_t h);
+
+// The primary monitor (else the first) with the context of the window in
+// front, stored through save_capture. Returns the stored capture, or one
+// error text: "モニタ列挙に失敗: ...", "モニタが見つかりません",
+// "キャプチャに失敗: ..." or save_capture's.
+Result<CaptureRow> capture_fullscreen(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
+                                      WindowInspector& inspector);
+
+// The body of a delayed capture's thread: sleeps `seconds` whole seconds,
+// then capture_fullscreen; a failure is written to standard error as
+// "遅延キャプチャ失敗: " and the error text. A stored capture is announced
+// by save_capture's broadcast only.
+void delayed_capture(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
+                     WindowInspector& inspector, uint32_t seconds, const SleepFunction& sleep = real_sleep);
+
+// delayed_capture on a new thread, returned joinable (for tests).
+// REQUIRES: state, screen, inspector and the services outlive the thread.
+std::thread start_delayed_capture(ShellServices shell, const AppState& state, ScreenCapture& screen,
+                                  WindowInspector& inspector, uint32_t seconds, SleepFunction sleep = real_sleep);
+// delayed_capture on a detached thread, which nobody waits for.
+// REQUIRES: state, screen, inspector and the services live until the
+// process ends (the program's own ones do).
+void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCapture& screen,
+                           WindowInspector& inspector, uint32_t seconds);
+
+// A rectangle dragged on the overlay of monitor index `monitor`, in pixels
+// relative to that overlay's top-left corner. Hides every overlay window
+// (failures passed over), pauses kOverlayHidePause, picks the monitor (the
+// one at the overlay's recorded origin, else the one holding the region's
+// centre, else the primary, else the first), captures it, cuts the region
+// out and stores it with the context recorded in region_context (left in
+// place). Returns the stored capture, or one error text: "モニタが見つかりま
+// せん: " + index, "範囲が空です", "モニタ列挙に失敗: ...", "モニタが見つか
+// りません", "キャプチャに失敗: ...", "範囲がモニタ外です" or
+// save_capture's. The overlays stay hidden after a failure.
+// REQUIRES: called on the main thread (it uses the window service).
+Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
+                                  uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
+                                  const SleepFunction& sleep = real_sleep);
+
+// Waits for a window of another program to stay in front: up to
+// kTargetWindowPolls looks, kTargetWindowPollPause after each one that does
+// not answer. A window counts when it is visible, not minimised, not
+// hidden, owned by a known process other than `own_pid`, of none of the
+// classes "Button", "Shell_TrayWnd", "Progman", "WorkerW", and neither the
+// desktop nor a dock. Returns the window found in front on two looks in a
+// row, or nullopt.
+std::optional<WindowId> find_target_window(WindowInspector& inspector, uint32_t own_pid,
+                                           const SleepFunction& sleep = real_sleep);
+
+// The pixels at the window's place on the monitor that holds its centre
+// (else the primary, else the first), cut to that monitor. Returns the
+// image, or one error text: "ウィンドウ位置の取得に失敗: ...",
+// "ウィンドウの範囲が空です", "モニタ列挙に失敗: ...", "モニタが見つかりま
+// せん", "キャプチャに失敗: ..." or "範囲がモニタ外です".
+Result<RgbaImage> capture_window_rect(WindowInspector& inspector, ScreenCapture& screen, WindowId window);
+
+}  // namespace velmora

@@ -1,0 +1,70 @@
+// Screen-capture service of the OS layer: the monitors of the virtual screen
+// and the current pixels of one of them.
+//
+// The code above this layer reads the screen only through this interface, so
+// tests replace it by a fake that serves prepared pictures.
+//
+// Thread contract: safe for concurrent use from any thread; calls may block
+// while another thread's call runs. Every call blocks until it is done and
+// needs no set-up of the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "library/result.h"
+
+namespace velmora {
+
+// One monitor's rectangle in physical pixels of the virtual screen (origin at
+// the virtual screen's top-left corner; a monitor left of or above the
+// primary one has negative coordinates).
+struct MonitorInfo {
+  int32_t x = 0;
+  int32_t y = 0;
+  uint32_t width = 0;
+  uint32_t height = 0;
+  // Marked as the primary monitor by the system. Some systems mark none
+  // (a virtual framebuffer, for one); callers then take the first monitor.
+  bool primary = false;
+
+  bool operator==(const MonitorInfo&) const = default;
+};
+
+// Pixels as the screen showed them: 8 bits per channel in the order red,
+// green, blue, alpha (always 255), rows from the top, no padding between
+// rows. Well formed when rgba.size() == width * height * 4.
+//
+// The OS layer keeps its own small type so that it depends on nothing above
+// it; the capture code turns it into the library's image type.
+struct PixelImage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> rgba;
+
+  bool operator==(const PixelImage&) const = default;
+};
+
+class ScreenCapture {
+ public:
+  ScreenCapture() = default;
+  ScreenCapture(const ScreenCapture&) = delete;
+  ScreenCapture& operator=(const ScreenCapture&) = delete;
+  virtual ~ScreenCapture() = default;
+
+  // The monitors in the system's order, which stays the same while the set
+  // of monitors and their arrangement do not change. Returns the list (it
+  // may be empty), or an error with the system's text when the screen
+  // cannot be asked (no display, for one).
+  virtual Result<std::vector<MonitorInfo>> monitors() = 0;
+
+  // The current pixels of the monitor's whole rectangle at full physical
+  // size: an image of monitor.width by monitor.height pixels. Windows in
+  // front show as they are on screen.
+  // REQUIRES: `monitor` is an entry of a list that monitors() returned.
+  // Returns the image, or an error with the system's text when the pixels
+  // cannot be read (the monitor is gone, no display).
+  virtual Result<PixelImage> capture(const MonitorInfo& monitor) = 0;
+};
+
+}  // namespace velmora
