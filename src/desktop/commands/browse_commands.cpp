@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "library/hit_lines.h"
 #include "library/text.h"
 
 namespace velmora {
@@ -29,41 +30,12 @@ Result<std::vector<std::string>> app_names(const AppState& state) {
   return state.db->with([](Database& db) { return list_app_names(db); });
 }
 
-std::optional<std::string> hit_term(std::string_view query) {
-  const std::u32string chars = utf8_to_u32(normalize_text(trim_unicode(query)));
-  std::optional<std::u32string> best;
-  size_t start = 0;
-  for (size_t i = 0; i <= chars.size(); ++i) {
-    if (i < chars.size() && !is_unicode_whitespace(chars[i])) continue;
-    if (i > start && (!best || i - start >= best->size())) best = chars.substr(start, i - start);
-    start = i + 1;
-  }
-  if (!best) return std::nullopt;
-  return u32_to_utf8(*best);
-}
+std::optional<std::string> hit_term(std::string_view query) { return choose_hit_term(query); }
 
 Result<std::vector<TextLine>> hit_lines(const AppState& state, int64_t id, std::string_view query) {
-  const std::optional<std::string> term = hit_term(query);
+  const std::optional<std::string> term = choose_hit_term(query);
   if (!term) return std::vector<TextLine>{};
-  return state.db->with([&](Database& db) -> Result<std::vector<TextLine>> {
-    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT text, confidence, x, y, w, h FROM ocr_lines\n"
-                                             "WHERE capture_id = ?1 AND text LIKE '%'||?2||'%' ESCAPE '\\'"));
-    VELMORA_TRY(stmt.bind_all(id, escape_like(*term)));
-    std::vector<TextLine> lines;
-    while (true) {
-      VELMORA_ASSIGN(bool has_row, stmt.step());
-      if (!has_row) break;
-      TextLine line;
-      line.text = stmt.column_text(0);
-      line.confidence = static_cast<float>(stmt.column_double(1));
-      line.x = stmt.column_double(2);
-      line.y = stmt.column_double(3);
-      line.w = stmt.column_double(4);
-      line.h = stmt.column_double(5);
-      lines.push_back(std::move(line));
-    }
-    return lines;
-  });
+  return state.db->with([&](Database& db) { return find_hit_lines(db, id, *term); });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "intake/rebuild.h"
 #include "intake/store_pipeline.h"
 #include "library/captures.h"
+#include "library/ocr_rerun.h"
 #include "library/paths.h"
 #include "platform/tesseract_recognition.h"
 
@@ -35,11 +36,7 @@ Result<OcrStats> ocr_stats(const AppState& state) {
   return state.db->with([](Database& db) { return load_ocr_stats(db); });
 }
 
-Result<int64_t> reset_ocr_state(Database& db, int64_t capture_id) {
-  VELMORA_ASSIGN(Statement stmt, db.cached("UPDATE captures SET ocr_state = 0, ocr_error = NULL WHERE id = ?1"));
-  VELMORA_TRY(stmt.bind(1, capture_id));
-  return stmt.run();
-}
+Result<int64_t> reset_ocr_state(Database& db, int64_t capture_id) { return mark_ocr_pending(db, capture_id); }
 
 Status reocr_capture(const AppState& state, int64_t id) {
   VELMORA_ASSIGN(CaptureRow record, state.db->with([&](Database& db) -> Result<CaptureRow> {
@@ -53,22 +50,11 @@ Status reocr_capture(const AppState& state, int64_t id) {
 }
 
 Result<int64_t> reocr_failed(const AppState& state) {
-  using Pending = std::vector<std::pair<int64_t, std::string>>;
-  VELMORA_ASSIGN(Pending pending, state.db->with([](Database& db) -> Result<Pending> {
-    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id, rel_path FROM captures\n"
-                                             "WHERE deleted_at IS NULL AND ocr_state IN (0, 2)\n"
-                                             "ORDER BY id"));
-    Pending out;
-    while (true) {
-      VELMORA_ASSIGN(bool has_row, stmt.step());
-      if (!has_row) break;
-      out.emplace_back(stmt.column_int(0), stmt.column_text(1));
-    }
-    return out;
-  }));
-  for (const auto& [id, rel_path] : pending) {
-    VELMORA_TRY(state.db->with([&](Database& db) { return reset_ocr_state(db, id); }));
-    enqueue_ocr(state.ocr_queue, id, join_path(state.data_dir, rel_path));
+  VELMORA_ASSIGN(std::vector<OcrRetryCandidate> pending,
+                 state.db->with([](Database& db) { return list_ocr_retry_candidates(db); }));
+  for (const auto& capture : pending) {
+    VELMORA_TRY(state.db->with([&](Database& db) { return mark_ocr_pending(db, capture.id); }));
+    enqueue_ocr(state.ocr_queue, capture.id, join_path(state.data_dir, capture.rel_path));
   }
   return static_cast<int64_t>(pending.size());
 }

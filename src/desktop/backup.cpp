@@ -1,0 +1,427 @@
+#include "desktop/backup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "library/file_store.h"
+#include "library/text.h"
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes now, reporting the failure that a deferred write may only show here.
+  Status close() {
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) return fail(os_error(errno));
+    return ok();
+  }
+
+ private:
+  int fd_;
+};
+
+std::string join(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool exists_no_follow(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+Status write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error(errno));
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return ok();
+}
+
+// Copies one regular file, replacing the target's content. Neither end is
+// followed through a link, so a link planted in the destination cannot send
+// the bytes elsewhere.
+Status copy_regular_file(const std::string& source, const std::string& target) {
+  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!in.valid()) return fail(os_error(errno));
+  struct stat st;
+  if (::fstat(in.get(), &st) != 0) return fail(os_error(errno));
+  if (!S_ISREG(st.st_mode)) return fail(os_error(EINVAL));
+  Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 0777));
+  if (!out.valid()) return fail(os_error(errno));
+  std::vector<char> buffer(1 << 18);
+  for (;;) {
+    const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error(errno));
+    }
+    if (n == 0) break;
+    VELMORA_TRY(write_all(out.get(), buffer.data(), static_cast<size_t>(n)));
+  }
+  return out.close();
+}
+
+// Removes a file or a folder with all its content; nothing there is success.
+Status remove_tree(const std::string& path) {
+  if (!exists_no_follow(path)) return ok();
+  std::error_code ec;
+  fs::remove_all(path, ec);
+  if (ec) return fail(os_error(ec.value()));
+  return ok();
+}
+
+Status remove_file_if_present(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return ok();
+  return fail(os_error(errno));
+}
+
+Status rename_path(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return fail(os_error(errno));
+  return ok();
+}
+
+// Makes the marker stop naming a backup: removed, or, where it cannot be
+// removed, emptied (a blank marker is ignored at the next start). Returns the
+// removal's error when neither worked.
+Status retire_marker(const std::string& marker) {
+  if (::unlink(marker.c_str()) == 0 || errno == ENOENT) return ok();
+  const Error removal = os_error(errno);
+  Fd fd(::open(marker.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
+  if (fd.valid()) return ok();
+  return fail(removal);
+}
+
+Result<std::string> read_small_text_file(const std::string& path) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) return fail(os_error(errno));
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) return fail(os_error(errno));
+  if (!S_ISREG(st.st_mode)) return fail(os_error(EINVAL));
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error(errno));
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    // A path is far shorter; anything larger is not a marker of ours.
+    if (text.size() > (1u << 16)) return fail(os_error(EFBIG));
+  }
+  return text;
+}
+
+void sync_path(const std::string& path, bool whole_file_system) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return;
+  if (whole_file_system) {
+    ::syncfs(fd.get());
+  } else {
+    ::fsync(fd.get());
+  }
+}
+
+// The backup's database opened read-only and checked. This connection is the
+// one the incoming copy is made from, so what was checked is what is copied,
+// write-ahead log included.
+std::unique_ptr<Database> open_checked_backup_db(const std::string& path) {
+  auto db = Database::open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  if (!db) return nullptr;
+  sqlite3_busy_timeout((*db)->handle(), 5000);
+  auto stmt = (*db)->prepare("PRAGMA quick_check");
+  if (!stmt) return nullptr;
+  auto row = stmt->step();
+  if (!row || !*row || stmt->column_type(0) != SQLITE_TEXT || stmt->column_text(0) != "ok") return nullptr;
+  stmt = Statement();
+  return std::move(*db);
+}
+
+bool lock_held(const std::string& path, off_t start, off_t length) {
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  if (!fd.valid()) return false;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = start;
+  probe.l_len = length;
+  // An open-file-description probe also conflicts with this process's own
+  // POSIX locks, so a connection left open here is seen as well.
+  if (::fcntl(fd.get(), F_OFD_GETLK, &probe) != 0) return false;
+  return probe.l_type != F_UNLCK;
+}
+
+bool descriptor_open_anywhere(const std::set<std::pair<dev_t, ino_t>>& files) {
+  if (files.empty()) return false;
+  DIR* proc = ::opendir("/proc");
+  if (!proc) return false;
+  bool found = false;
+  while (!found) {
+    const dirent* entry = ::readdir(proc);
+    if (!entry) break;
+    const std::string_view name = entry->d_name;
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string_view::npos) continue;
+    const std::string fd_dir = "/proc/" + std::string(name) + "/fd";
+    DIR* fds = ::opendir(fd_dir.c_str());
+    if (!fds) continue;  // another user's process, or gone meanwhile
+    while (const dirent* fd_entry = ::readdir(fds)) {
+      if (fd_entry->d_name[0] == '.') continue;
+      struct stat st;
+      if (::fstatat(::dirfd(fds), fd_entry->d_name, &st, 0) != 0) continue;
+      if (files.count({st.st_dev, st.st_ino})) {
+        found = true;
+        break;
+      }
+    }
+    ::closedir(fds);
+  }
+  ::closedir(proc);
+  return found;
+}
+
+// Where SQLite's unix VFS takes its locks: the pending, reserved and shared
+// bytes of the database file, and the eight WAL locks plus the dead-man
+// switch of the shared-memory file.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kDbLockBytes = 2 + 510;
+constexpr off_t kShmLockOffset = 120;
+constexpr off_t kShmLockBytes = 9;
+
+bool library_db_in_use_after_wait(const std::string& db_path, std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (database_in_use(db_path)) {
+    if (std::chrono::steady_clock::now() >= deadline) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// Stages the backup beside the library and swaps it in. The first failure is
+// returned; what was done until then stays (apart from the data folder,
+// which is put back when the incoming one cannot take its place).
+Status swap_in_backup(const std::string& data_dir, const std::string& backup, Database& backup_db,
+                      const RestoreOptions& options) {
+  const std::string incoming_data = join(data_dir, kRestoreIncomingData);
+  const std::string incoming_db = join(data_dir, kRestoreIncomingDb);
+  const std::string old_data = join(data_dir, kRestoreOldData);
+  const std::string live_data = join(data_dir, "data");
+  const std::string live_db = join(data_dir, "db.sqlite");
+
+  VELMORA_TRY(remove_tree(incoming_data));
+  VELMORA_TRY(copy_dir_recursive(join(backup, "data"), incoming_data));
+  // A journal left by an interrupted earlier attempt would be rolled into
+  // the new file at its first open.
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    VELMORA_TRY(remove_file_if_present(incoming_db + suffix));
+  }
+  VELMORA_TRY(vacuum_into(backup_db, incoming_db));
+  sync_path(data_dir, /*whole_file_system=*/true);
+
+  // Renaming the database away under another program's open connection
+  // would leave that program writing into the replaced file.
+  if (library_db_in_use_after_wait(live_db, options.in_use_wait)) return fail(kDatabaseInUseMessage);
+
+  VELMORA_TRY(remove_tree(old_data));
+  if (exists_no_follow(live_data)) VELMORA_TRY(rename_path(live_data, old_data));
+  if (auto moved = rename_path(incoming_data, live_data); !moved) {
+    if (exists_no_follow(old_data)) (void)rename_path(old_data, live_data);
+    return moved;
+  }
+  // The old database's log and journal would be replayed into the new file;
+  // they go first, then the new file replaces the old one in one rename, so
+  // the library never lacks a db.sqlite.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    VELMORA_TRY(remove_file_if_present(live_db + suffix));
+  }
+  VELMORA_TRY(rename_path(incoming_db, live_db));
+  sync_path(data_dir, /*whole_file_system=*/false);
+  return ok();
+}
+
+}  // namespace
+
+bool is_same_or_inside(const std::string& path, const std::string& root) {
+  const fs::path p(path);
+  const fs::path r(root);
+  auto pi = p.begin();
+  for (auto ri = r.begin(); ri != r.end(); ++ri, ++pi) {
+    if (ri->empty()) continue;  // a trailing separator of the root
+    if (pi == p.end() || *pi != *ri) return false;
+  }
+  return true;
+}
+
+Result<std::string> canonical_path(const std::string& path) {
+  std::error_code ec;
+  const fs::path resolved = fs::canonical(path, ec);
+  if (ec) return fail(os_error(ec.value()));
+  return resolved.string();
+}
+
+bool is_valid_backup(const std::string& folder) {
+  struct stat st;
+  if (::stat(join(folder, "db.sqlite").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::stat(join(folder, "data").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return true;
+}
+
+Status write_pending_restore(const std::string& data_dir, const std::string& backup_folder) {
+  VELMORA_ASSIGN(const std::string canonical, canonical_path(backup_folder));
+  const std::string marker = join(data_dir, kPendingRestoreFile);
+  const std::string temp = marker + ".tmp-" + std::to_string(::getpid());
+  {
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!fd.valid()) return fail(os_error(errno));
+    if (auto written = write_all(fd.get(), canonical.data(), canonical.size()); !written) {
+      ::unlink(temp.c_str());
+      return written;
+    }
+    if (::fsync(fd.get()) != 0) {
+      const int err = errno;
+      ::unlink(temp.c_str());
+      return fail(os_error(err));
+    }
+  }
+  if (std::rename(temp.c_str(), marker.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    return fail(os_error(err));
+  }
+  return ok();
+}
+
+Status vacuum_into(Database& db, const std::string& target) {
+  VELMORA_ASSIGN(auto stmt, db.prepare("VACUUM INTO ?1"));
+  VELMORA_TRY(stmt.bind(1, target));
+  VELMORA_TRY(stmt.run());
+  return ok();
+}
+
+Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string& destination) {
+  VELMORA_ASSIGN(const std::string src, canonical_path(source));
+  std::string dest;
+  struct stat st;
+  if (::stat(destination.c_str(), &st) == 0) {
+    VELMORA_ASSIGN(dest, canonical_path(destination));
+  } else {
+    std::string trimmed = destination;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    const fs::path target(trimmed);
+    if (!target.has_parent_path() || trimmed == "/") return fail("destination has no parent");
+    const fs::path name = target.filename();
+    if (name.empty() || name == "." || name == "..") return fail("destination has no name");
+    VELMORA_ASSIGN(const std::string parent, canonical_path(target.parent_path().string()));
+    dest = join(parent, name.string());
+  }
+  if (is_same_or_inside(dest, src)) return fail("copy destination is inside source");
+  VELMORA_TRY(create_dir_all(destination));
+
+  DIR* dir = ::opendir(src.c_str());
+  if (!dir) return fail(os_error(errno));
+  std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+  uint64_t count = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      if (errno != 0) return fail(os_error(errno));
+      break;
+    }
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string from = join(src, name);
+    const std::string to = join(destination, name);
+    if (::lstat(from.c_str(), &st) != 0) return fail(os_error(errno));
+    if (S_ISDIR(st.st_mode)) {
+      VELMORA_ASSIGN(const uint64_t copied, copy_dir_recursive(from, to));
+      count += copied;
+    } else if (S_ISREG(st.st_mode)) {
+      VELMORA_TRY(copy_regular_file(from, to));
+      ++count;
+    }
+    // Links, FIFOs, sockets and devices are not copied.
+  }
+  return count;
+}
+
+bool database_in_use(const std::string& db_path) {
+  if (lock_held(db_path, kPendingByte, kDbLockBytes)) return true;
+  if (lock_held(db_path + "-shm", kShmLockOffset, kShmLockBytes)) return true;
+  std::set<std::pair<dev_t, ino_t>> files;
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    struct stat st;
+    if (::stat((db_path + suffix).c_str(), &st) == 0) files.insert({st.st_dev, st.st_ino});
+  }
+  return descriptor_open_anywhere(files);
+}
+
+void apply_pending_restore(const std::string& data_dir, const RestoreOptions& options) {
+  const std::string marker = join(data_dir, kPendingRestoreFile);
+  auto text = read_small_text_file(marker);
+  if (!text || sanitize_utf8(*text) != *text) return;
+  const std::string backup = trim_unicode(*text);
+  if (backup.empty()) return;
+
+  // A backup inside the library would be swapped away, and deleted with the
+  // old data folder, by its own restore.
+  bool inside_library = false;
+  if (auto b = canonical_path(backup)) {
+    if (auto d = canonical_path(data_dir)) inside_library = is_same_or_inside(*b, *d);
+  }
+  std::unique_ptr<Database> backup_db;
+  if (!inside_library && is_valid_backup(backup)) backup_db = open_checked_backup_db(join(backup, "db.sqlite"));
+  if (!backup_db) {
+    (void)retire_marker(marker);
+    std::cerr << "復元バックアップが無効なためスキップしました (" << backup << ")" << std::endl;
+    return;
+  }
+
+  Status swapped = swap_in_backup(data_dir, backup, *backup_db, options);
+  backup_db.reset();
+  if (!swapped) {
+    std::cerr << "復元の適用に失敗しました: " << swapped.error().message << std::endl;
+    return;
+  }
+  if (auto retired = retire_marker(marker); !retired) {
+    // The marker still names the backup, so the previous data folder is kept
+    // for the next attempt.
+    std::cerr << "復元の適用に失敗しました: " << retired.error().message << std::endl;
+    return;
+  }
+  (void)remove_tree(join(data_dir, kRestoreOldData));
+  std::cerr << "バックアップから復元しました" << std::endl;
+}
+
+}  // namespace velmora

@@ -1,0 +1,91 @@
+// Backups of the whole library and their restore. A backup is a folder
+// holding a self-contained copy of the database ("db.sqlite", made by
+// VACUUM INTO) and a copy of the "data" folder. A restore runs in two phases
+// so that no connection is open while the library's files are swapped: the
+// command only records the backup in the marker ".pending_restore" and
+// restarts; the next start applies the marker before it opens the database.
+//
+// Thread contract: every function runs on the caller's thread and keeps no
+// state. apply_pending_restore REQUIRES that this process has no connection
+// on the library database (it runs at start-up, before the open).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "library/db.h"
+#include "library/result.h"
+
+namespace velmora {
+
+inline constexpr const char* kPendingRestoreFile = ".pending_restore";
+inline constexpr const char* kRestoreIncomingData = "data.restore-incoming";
+inline constexpr const char* kRestoreIncomingDb = "db.restore-incoming.sqlite";
+inline constexpr const char* kRestoreOldData = "data.restore-old";
+
+// The error of a swap that found the library database open in another
+// process: renaming a file away under an open connection would leave that
+// program writing into the replaced database.
+inline constexpr const char* kDatabaseInUseMessage = "db.sqlite を別のプロセスが使用中です";
+
+// True when `path` is `root` or lies below it, comparing whole components.
+// Both are compared as given: pass canonical paths.
+bool is_same_or_inside(const std::string& path, const std::string& root);
+
+// The canonical absolute path (links, "." and ".." resolved), or the
+// system's error text.
+Result<std::string> canonical_path(const std::string& path);
+
+// True when F/db.sqlite is a regular file and F/data a folder (links followed).
+bool is_valid_backup(const std::string& folder);
+
+// Writes the canonical path of `backup_folder` as the whole content of the
+// marker in `data_dir`, replacing an earlier marker atomically. Returns the
+// system's error text when the folder cannot be resolved or the file cannot
+// be written.
+Status write_pending_restore(const std::string& data_dir, const std::string& backup_folder);
+
+// Runs "VACUUM INTO ?1" with the target bound: a consistent, self-contained
+// copy of the connection's database. Fails with the database error, also
+// when the target exists already. REQUIRES: the caller holds `db`
+// exclusively and no transaction is open on it.
+Status vacuum_into(Database& db, const std::string& target);
+
+// Copies the folders and regular files below `source` into `destination`
+// (created with its parents), replacing files of the same name. Symbolic
+// links are skipped, and so are FIFOs, sockets and devices, whose reading
+// could block or never end. Returns the number of files copied, or the
+// first failure (what was copied until then stays): the system's error
+// text, or "destination has no parent", "destination has no name" or
+// "copy destination is inside source".
+Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string& destination);
+
+// True when some process has the SQLite database at `db_path` open: a lock
+// that a SQLite connection holds on the file or on its shared-memory file
+// (every connection to a WAL database keeps a shared lock for its whole
+// life, also while idle), or an open descriptor of the file, its "-wal" or
+// its "-shm" in any process this user may inspect. The probe opens and
+// closes descriptors of those files, which would drop this process's own
+// SQLite locks on them. REQUIRES: this process has no connection on the file.
+bool database_in_use(const std::string& db_path);
+
+struct RestoreOptions {
+  // How long a database in use is waited for before the swap is given up:
+  // a restart may start the new program while the old one is still ending.
+  std::chrono::milliseconds in_use_wait{5000};
+};
+
+// Applies the backup that the marker of `data_dir` names, if any, reporting
+// only on standard error. A missing, unreadable or blank marker changes
+// nothing. A backup that is not valid, fails "PRAGMA quick_check", or lies
+// inside the library is skipped and its marker removed. Otherwise the
+// backup's database and data folder are staged beside the library and
+// swapped in, and the marker is removed (emptied when it cannot be
+// removed). A failure before the swap is complete, a database in use
+// included, keeps the marker for the next start.
+// REQUIRES: called before anything opens the library database or reads its
+// data folder.
+void apply_pending_restore(const std::string& data_dir, const RestoreOptions& options = {});
+
+}  // namespace velmora

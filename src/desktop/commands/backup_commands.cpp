@@ -1,0 +1,71 @@
+#include "desktop/commands/backup_commands.h"
+
+#include <optional>
+
+#include "desktop/backup.h"
+#include "desktop/commands/file_manager_commands.h"
+#include "library/file_store.h"
+#include "library/paths.h"
+#include "library/text.h"
+
+namespace velmora {
+
+namespace {
+
+// The folder the user picked, or the answer for a cancel or a failed dialog.
+Result<std::string> pick_folder(const ShellServices& app) {
+  VELMORA_ASSIGN(const std::optional<std::string> chosen, app.dialogs->pick_folder());
+  if (!chosen) return fail(kDialogCancelledMessage);
+  return *chosen;
+}
+
+// True when the folder is the data directory or lies below it, both resolved.
+Result<bool> inside_library(const std::string& folder, const std::string& data_dir) {
+  VELMORA_ASSIGN(const std::string chosen, canonical_path(folder));
+  VELMORA_ASSIGN(const std::string library, canonical_path(data_dir));
+  return is_same_or_inside(chosen, library);
+}
+
+}  // namespace
+
+Result<std::string> backup_library(const ShellServices& app, AppState& state) {
+  VELMORA_ASSIGN(const std::string chosen, pick_folder(app));
+  VELMORA_ASSIGN(const bool inside, inside_library(chosen, state.data_dir));
+  if (inside) return fail(kBackupInsideLibraryMessage);
+
+  const std::string folder = join_path(chosen, "velmora-backup-" + std::to_string(now_secs()));
+  VELMORA_TRY(create_dir_all(folder));
+  VELMORA_TRY(state.db->with([&](Database& db) -> Status {
+    // Folds the log into the main file first; the snapshot is complete
+    // either way, so a failed checkpoint changes nothing.
+    (void)db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    return vacuum_into(db, join_path(folder, "db.sqlite"));
+  }));
+  VELMORA_TRY(copy_dir_recursive(join_path(state.data_dir, "data"), join_path(folder, "data")));
+  (void)open_in_file_manager(app, folder);
+  return folder;
+}
+
+Status restore_library(const ShellServices& app, AppState& state) {
+  VELMORA_ASSIGN(const std::string chosen, pick_folder(app));
+  if (!is_valid_backup(chosen)) return fail(kNotABackupMessage);
+  // Applying a backup that lies inside the library would swap it away with
+  // the old data folder and delete it.
+  VELMORA_ASSIGN(const bool inside, inside_library(chosen, state.data_dir));
+  if (inside) return fail(kRestoreInsideLibraryMessage);
+  VELMORA_TRY(write_pending_restore(state.data_dir, chosen));
+  return app.process->restart();
+}
+
+void register_backup_commands(CommandTable& table) {
+  table.add("backup_library", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
+    VELMORA_ASSIGN(const std::string folder, backup_library(ctx.app, *ctx.state));
+    return Json(folder);
+  });
+  table.add("restore_library", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
+    VELMORA_TRY(restore_library(ctx.app, *ctx.state));
+    return Json(nullptr);
+  });
+}
+
+}  // namespace velmora

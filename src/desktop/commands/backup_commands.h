@@ -1,0 +1,38 @@
+// The backup and restore commands of the settings page. Both ask for a
+// folder with the native dialog and run to completion on the event-loop
+// thread; a backup holds the database lock only for its snapshot.
+#pragma once
+
+#include <string>
+
+#include "desktop/dispatcher.h"
+#include "library/result.h"
+#include "platform/shell.h"
+
+namespace velmora {
+
+inline constexpr const char* kDialogCancelledMessage = "キャンセルしました";
+inline constexpr const char* kBackupInsideLibraryMessage = "バックアップ先はライブラリの外を選んでください";
+inline constexpr const char* kRestoreInsideLibraryMessage = "復元元はライブラリの外を選んでください";
+inline constexpr const char* kNotABackupMessage =
+    "有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）";
+
+// Command backup_library: a new folder "velmora-backup-<now>" in the chosen
+// folder with a snapshot of the database and a copy of the data folder,
+// opened in the file manager. Returns the folder's path, or "キャンセルしました",
+// the refusal of a folder inside the library, the dialog's, the system's or
+// the database's error text. Nothing written before a failure is removed.
+Result<std::string> backup_library(const ShellServices& app, AppState& state);
+
+// Command restore_library: checks the chosen folder, records it in the
+// marker and restarts the program, which applies it at its next start. The
+// live library is not touched. Returns success once the restart was asked
+// for (the real shell does not return then), or "キャンセルしました", the
+// refusal of a folder that is not a backup or lies inside the library, the
+// system's error text (no restart), or the restart's error.
+Status restore_library(const ShellServices& app, AppState& state);
+
+// Adds backup_library and restore_library.
+void register_backup_commands(CommandTable& table);
+
+}  // namespace velmora

@@ -1,0 +1,114 @@
+#include "desktop/commands/capture_commands.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "desktop/windows_tray.h"
+#include "intake/store_pipeline.h"
+#include "platform/detached_process.h"
+
+namespace velmora {
+
+namespace {
+
+std::string_view env_or_empty(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string_view(value) : std::string_view();
+}
+
+}  // namespace
+
+uint32_t delayed_capture_seconds(uint32_t requested) {
+  if (requested == 0) return 1;
+  return requested > 30 ? 30 : requested;
+}
+
+Result<CaptureRow> capture_window(const ShellServices& app, AppState& state, const SleepFunction& sleep) {
+  WindowInspector& inspector = *app.window_inspector;
+  const bool main_exists = app.windows->exists(kMainWindowLabel);
+  bool main_was_visible = false;
+  if (main_exists) {
+    main_was_visible = app.windows->is_visible(kMainWindowLabel).value_or(false);
+    // Out of the way, so that the window behind it can come to the front.
+    (void)app.windows->hide(kMainWindowLabel);
+  }
+
+  Result<RgbaImage> image = fail("対象ウィンドウが見つかりませんでした");
+  WindowContext context;
+  if (auto target = find_target_window(inspector, inspector.current_process_id(), sleep)) {
+    context = window_context(inspector, *target);
+    image = capture_window_rect(inspector, *app.screen, *target);
+  }
+
+  if (main_was_visible) {
+    (void)app.windows->show(kMainWindowLabel);
+    (void)app.windows->focus(kMainWindowLabel);
+  }
+  if (!image) return fail(image.error());
+  return save_capture(app, state, *image, context);
+}
+
+std::vector<std::vector<std::string>> language_settings_tools(std::string_view desktop) {
+  std::vector<std::vector<std::string>> gnome = {{"gnome-control-center", "region"}};
+  std::vector<std::vector<std::string>> kde = {{"systemsettings", "kcm_regionandlang"},
+                                               {"systemsettings5", "kcm_regionandlang"}};
+  const bool on_kde = desktop.find("KDE") != std::string_view::npos;
+  auto& first = on_kde ? kde : gnome;
+  auto& second = on_kde ? gnome : kde;
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+Status open_language_settings(std::string_view search_path, std::string_view desktop) {
+  for (const auto& tool : language_settings_tools(desktop)) {
+    if (auto program = find_executable(tool.front(), search_path))
+      return spawn_detached(*program, std::vector<std::string>(tool.begin() + 1, tool.end()));
+  }
+  return fail("言語設定を開くプログラムが見つかりません");
+}
+
+void register_capture_commands(CommandTable& table, CaptureCommandOptions options) {
+  auto shared = std::make_shared<const CaptureCommandOptions>(std::move(options));
+
+  table.add("capture_fullscreen", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_ASSIGN(CaptureRow row, capture_fullscreen(c.app, *c.state, *c.app.screen, *c.app.window_inspector));
+    return capture_row_json(row);
+  });
+  table.add("capture_fullscreen_delayed", true, [shared](CommandContext& c, const CommandArgs& args) -> Result<Json> {
+    VELMORA_ASSIGN(uint32_t seconds, args.u32("seconds"));
+    const uint32_t delay = delayed_capture_seconds(seconds);
+    if (shared->start_delayed) {
+      shared->start_delayed(c.app, *c.state, delay);
+    } else {
+      spawn_delayed_capture(c.app, *c.state, *c.app.screen, *c.app.window_inspector, delay);
+    }
+    return Json(nullptr);
+  });
+  table.add("capture_window", true, [shared](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_ASSIGN(CaptureRow row, capture_window(c.app, *c.state, shared->sleep));
+    return capture_row_json(row);
+  });
+  table.add("capture_region", true, [shared](CommandContext& c, const CommandArgs& args) -> Result<Json> {
+    VELMORA_ASSIGN(uint64_t monitor, args.u64("monitor"));
+    VELMORA_ASSIGN(int32_t x, args.i32("x"));
+    VELMORA_ASSIGN(int32_t y, args.i32("y"));
+    VELMORA_ASSIGN(int32_t w, args.i32("w"));
+    VELMORA_ASSIGN(int32_t h, args.i32("h"));
+    VELMORA_ASSIGN(CaptureRow row, capture_region(c.app, *c.state, *c.app.screen, monitor, x, y, w, h, shared->sleep));
+    return capture_row_json(row);
+  });
+  table.add("begin_region_capture", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_TRY(begin_region_capture(c.app, *c.state));
+    return Json(nullptr);
+  });
+  table.add("cancel_region_capture", false, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    hide_overlay_windows(c.app);
+    return Json(nullptr);
+  });
+  table.add("open_language_settings", false, [](CommandContext&, const CommandArgs&) -> Result<Json> {
+    VELMORA_TRY(open_language_settings(env_or_empty("PATH"), env_or_empty("XDG_CURRENT_DESKTOP")));
+    return Json(nullptr);
+  });
+}
+
+}  // namespace velmora

@@ -1,0 +1,35 @@
+// The export command of the library page: the chosen captures as PNG files,
+// as text files of their recognised text, or as one PDF document, in a new
+// folder below the data directory that is then opened in the file manager.
+// Runs on the event-loop thread; the database lock is held only while one
+// capture or its text is loaded, never while decoding or writing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "desktop/dispatcher.h"
+#include "library/result.h"
+#include "platform/shell.h"
+
+namespace velmora {
+
+inline constexpr const char* kUnsupportedFormatMessage = "未対応の形式です";
+inline constexpr const char* kNothingToExportMessage = "エクスポート対象がありません";
+inline constexpr const char* kNothingExportedMessage = "エクスポートできる項目がありませんでした";
+
+// Command export_captures: format "png", "text" or "pdf" (exactly). Writes
+// into data_dir/exports/<now_secs>, one file per id in the given order (ids
+// without a capture skipped, a capture in the trash exported too, a repeated
+// id exported again), and answers that folder's path. Errors: the three
+// messages above, the system's, the database's, the image decoder's or
+// encoder's or the PDF writer's text; files written before an error stay
+// and the file manager is not opened.
+Result<std::string> export_captures(const ShellServices& app, const AppState& state,
+                                    const std::vector<int64_t>& ids, const std::string& format);
+
+// Adds export_captures.
+void register_export_commands(CommandTable& table);
+
+}  // namespace velmora

@@ -1,0 +1,65 @@
+// Page commands that carry the user settings between the pages and the
+// settings table: read them, save them with their immediate effects (the two
+// global hotkeys, the OCR language list, start at login), export them to a
+// settings file and import one through the native file dialogs, mark the
+// first-run introduction as done, and the pages' colour theme.
+//
+// Thread contract: the commands run on the main thread inside the
+// dispatcher. They take the database lock only for their table work and
+// never while they register hotkeys, show a dialog, replace the OCR
+// language list or switch start at login; no two locks are held at once.
+#pragma once
+
+#include <string>
+
+#include "desktop/dispatcher.h"
+#include "intake/app_state.h"
+#include "library/json.h"
+#include "library/result.h"
+#include "library/settings.h"
+#include "platform/shell.h"
+
+namespace velmora {
+
+// get_settings, get_language, save_settings, export_settings,
+// import_settings, set_onboarded, set_theme, get_theme.
+void register_settings_commands(CommandTable& table);
+
+// Switches the current user's start-at-login entry on or off. Returns
+// success or the service's error.
+Status set_autostart(const ShellServices& app, bool on);
+
+// Applies a record the user saved or imported, in this order: the region
+// hotkey, the search hotkey, the nine rows of the settings table (one
+// transaction), the OCR language list, start at login. Returns the record
+// exactly as given (not read back), or the first error:
+// - a hotkey error of register_region_hotkey / register_search_hotkey;
+//   when the search hotkey fails, the region hotkey registered before the
+//   call is registered again (whatever the table says), nothing is written;
+// - the database error of the transaction, rolled back (the new hotkeys
+//   stay registered).
+// A failure to switch start at login only writes
+// "自動起動の設定に失敗 (保存は継続): " + the error to standard error.
+Result<Settings> apply_settings(const ShellServices& app, AppState& state, const Settings& settings);
+
+// The command bodies.
+Result<Settings> get_settings(AppState& state);
+Result<std::string> get_language(AppState& state);
+Result<Settings> save_settings_command(const ShellServices& app, AppState& state, const Settings& settings);
+// The path of the file written; "キャンセルしました" when the dialog was
+// cancelled; the load, dialog or write error's text otherwise.
+Result<std::string> export_settings(const ShellServices& app, AppState& state);
+// The applied record; "キャンセルしました" when the dialog was cancelled;
+// "設定ファイルの形式が不正です" when the file holds no valid settings
+// record; the dialog's or the file's error (unreadable, not UTF-8)
+// otherwise; apply_settings' errors.
+Result<Settings> import_settings(const ShellServices& app, AppState& state);
+Status set_onboarded(AppState& state);
+// Stores "dark" or "light" under `theme` and broadcasts
+// velmora://theme-changed; any other text is refused with
+// theme must be "dark" or "light".
+Status set_theme(const ShellServices& app, AppState& state, const std::string& theme);
+// "light" for a stored "light", else "dark".
+Result<std::string> get_theme(AppState& state);
+
+}  // namespace velmora

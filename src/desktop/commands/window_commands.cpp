@@ -1,0 +1,18 @@
+#include "desktop/commands/window_commands.h"
+
+#include "desktop/windows_tray.h"
+
+namespace velmora {
+
+void register_window_commands(CommandTable& table) {
+  table.add("open_settings", false, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_TRY(open_settings_window(c.app));
+    return Json(nullptr);
+  });
+  table.add("open_help", false, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_TRY(open_help_window(c.app));
+    return Json(nullptr);
+  });
+}
+
+}  // namespace velmora

@@ -1,0 +1,100 @@
+#include "desktop/setup.h"
+
+#include <iostream>
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "desktop/commands/settings_commands.h"
+#include "desktop/hotkeys.h"
+#include "intake/ocr_worker.h"
+#include "intake/rebuild.h"
+#include "library/file_store.h"
+#include "library/paths.h"
+#include "library/schema.h"
+#include "library/trash.h"
+
+namespace velmora {
+
+namespace {
+
+// Step 6: a new database, or one without a single capture (trashed ones
+// count), is refilled from the sidecar files.
+Result<bool> rebuild_needed(Database& db, bool recreated) {
+  if (recreated) return true;
+  VELMORA_ASSIGN(auto stmt, db.prepare("SELECT COUNT(*) FROM captures"));
+  VELMORA_ASSIGN(const bool has_row, stmt.step());
+  if (!has_row) return fail("SELECT COUNT(*) FROM captures returned no row");
+  return stmt.column_int(0) == 0;
+}
+
+}  // namespace
+
+SetupSteps default_setup_steps() {
+  SetupSteps steps;
+  steps.build_overlay_windows = build_overlay_windows;
+  steps.build_settings_window = build_settings_window;
+  steps.build_help_window = build_help_window;
+  steps.build_tray = build_tray;
+  steps.attach_main_window_handler = attach_main_window_handler;
+  steps.register_hotkeys = register_startup_hotkeys;
+  steps.set_autostart = set_autostart;
+  return steps;
+}
+
+std::string rebuild_message(uint64_t count) {
+  return "サイドカーから" + std::to_string(count) + "件を再構築しました";
+}
+
+Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const SetupOptions& options) {
+  VELMORA_ASSIGN(const std::string data_dir, resolve_data_dir(options.env));
+  VELMORA_TRY(create_dir_all(join_path(data_dir, "data")));
+  apply_pending_restore(data_dir, options.restore);
+  (void)app.file_protocol->allow_folder(join_path(data_dir, "data"));
+
+  VELMORA_ASSIGN(RepairedDatabase opened, open_database_with_repair(join_path(data_dir, "db.sqlite")));
+  VELMORA_ASSIGN(const bool needs_rebuild, rebuild_needed(*opened.db, opened.recreated));
+  // An unreadable settings table leaves every setting at its default.
+  std::map<std::string, std::string> rows;
+  if (auto read = read_setting_rows(*opened.db)) rows = std::move(*read);
+  const Settings settings = settings_from_map(rows);
+
+  auto db = std::make_shared<SharedDatabase>(std::move(opened.db));
+  spawn_startup_purge(db, data_dir);
+
+  auto languages = std::make_shared<OcrLanguages>(parse_ocr_langs(settings.ocr_langs));
+  auto [sender, receiver] = make_ocr_queue();
+  TextRecognitionService& recognition =
+      options.recognition ? *options.recognition : default_text_recognition_service();
+  spawn_ocr_worker(std::move(receiver), *app.broadcaster, db, languages, recognition);
+
+  if (needs_rebuild) {
+    const OcrSender rebuild_queue = sender;
+    db->with([&](Database& conn) {
+      const uint64_t restored = rebuild_from_sidecars(conn, data_dir, rebuild_queue);
+      std::cerr << rebuild_message(restored) << std::endl;
+    });
+  }
+
+  // Never freed: commands, handlers and the hotkey handler reach it through
+  // the managed state until the process ends.
+  auto* state = new AppState();
+  state->ocr_queue = std::move(sender);
+  state->data_dir = data_dir;
+  state->db = db;
+  state->ocr_languages = languages;
+  managed.place(state);
+
+  VELMORA_ASSIGN(const std::vector<Monitor> monitors, app.windows->monitors());
+  const SetupSteps& steps = options.steps;
+  VELMORA_TRY(steps.build_overlay_windows(app, *state, monitors));
+  VELMORA_TRY(steps.build_settings_window(app));
+  VELMORA_TRY(steps.build_help_window(app));
+  VELMORA_TRY(steps.build_tray(app, *state, options.tray_icon));
+  steps.attach_main_window_handler(app, *state);
+  steps.register_hotkeys(app, *state, settings);
+  (void)steps.set_autostart(app, settings.autostart);
+  return state;
+}
+
+}  // namespace velmora

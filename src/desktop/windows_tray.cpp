@@ -1,0 +1,237 @@
+#include "desktop/windows_tray.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "intake/screen_capture.h"
+#include "library/settings.h"
+
+namespace velmora {
+
+namespace {
+
+WindowSpec side_window_spec(std::string_view label, std::string page, std::string title, LogicalSize size,
+                            LogicalSize min_size) {
+  WindowSpec spec;
+  spec.label = std::string(label);
+  spec.page = std::move(page);
+  spec.title = std::move(title);
+  spec.size = size;
+  spec.min_size = min_size;
+  spec.visible = false;
+  return spec;
+}
+
+Status build_side_window(const ShellServices& app, const WindowSpec& spec) {
+  VELMORA_TRY(app.windows->create(spec));
+  // The page could have closed the window already; then there is nothing to
+  // attach to, and the next open builds it again.
+  if (app.windows->exists(spec.label)) (void)app.windows->set_event_handler(spec.label, hide_on_close(app));
+  return ok();
+}
+
+Status open_side_window(const ShellServices& app, std::string_view label, Status (*build)(const ShellServices&)) {
+  if (!app.windows->exists(label)) VELMORA_TRY(build(app));
+  if (!app.windows->exists(label)) return ok();
+  VELMORA_TRY(app.windows->show(label));
+  (void)app.windows->unminimize(label);
+  return app.windows->focus(label);
+}
+
+double usable_scale(double s) { return std::isfinite(s) && s > 0 ? s : 1.0; }
+
+}  // namespace
+
+WindowSpec main_window_spec() {
+  WindowSpec spec;
+  spec.label = std::string(kMainWindowLabel);
+  spec.page = "index.html";
+  spec.title = "velmora";
+  spec.size = {1100, 760};
+  spec.min_size = LogicalSize{720, 480};
+  spec.visible = true;
+  spec.resizable = true;
+  spec.decorations = false;  // the page draws its own title bar
+  spec.transparent = false;
+  spec.always_on_top = false;
+  spec.skip_taskbar = false;
+  spec.shadow = true;
+  return spec;
+}
+
+WindowSpec settings_window_spec() {
+  return side_window_spec(kSettingsWindowLabel, "settings.html", "velmora 設定", {560, 580}, {460, 460});
+}
+
+WindowSpec help_window_spec() {
+  return side_window_spec(kHelpWindowLabel, "help.html", "velmora ヘルプ", {860, 640}, {600, 460});
+}
+
+std::string overlay_label(size_t n) { return std::string(kOverlayLabelPrefix) + std::to_string(n); }
+
+WindowSpec overlay_window_spec(size_t n, const Monitor& monitor) {
+  const double s = usable_scale(monitor.scale_factor);
+  WindowSpec spec;
+  spec.label = overlay_label(n);
+  spec.page = "overlay.html";
+  spec.title = "velmora — 範囲選択";
+  spec.position = LogicalPosition{monitor.position.x / s, monitor.position.y / s};
+  spec.size = LogicalSize{monitor.size.width / s, monitor.size.height / s};
+  spec.min_size = std::nullopt;
+  spec.visible = false;
+  spec.resizable = false;
+  spec.decorations = false;
+  spec.transparent = true;
+  spec.always_on_top = true;
+  spec.skip_taskbar = true;
+  spec.shadow = false;
+  return spec;
+}
+
+// ---- The library window ----------------------------------------------------
+
+void show_library_window(const ShellServices& app) {
+  if (!app.windows->exists(kMainWindowLabel)) return;
+  (void)app.windows->show(kMainWindowLabel);
+  (void)app.windows->unminimize(kMainWindowLabel);
+  (void)app.windows->focus(kMainWindowLabel);
+}
+
+CloseVerdict on_main_window_event(const ShellServices& app, AppState& state, const WindowEvent& event) {
+  if (event.kind != WindowEventKind::kCloseRequested) return CloseVerdict::kClose;
+  auto stored = state.db->with([](Database& db) { return get_setting(db, "close_to_tray"); });
+  // Hiding is the safe reading: a setting that cannot be read must not end
+  // the program the user only meant to put away.
+  const bool to_tray = !stored || !*stored || **stored == "true";
+  if (to_tray) {
+    (void)app.windows->hide(kMainWindowLabel);
+  } else {
+    app.process->exit(0);
+  }
+  return CloseVerdict::kKeepOpen;
+}
+
+void attach_main_window_handler(const ShellServices& app, AppState& state) {
+  if (!app.windows->exists(kMainWindowLabel)) return;
+  AppState* shared = &state;
+  (void)app.windows->set_event_handler(
+      kMainWindowLabel, [app, shared](const WindowEvent& event) { return on_main_window_event(app, *shared, event); });
+}
+
+// ---- Settings and help windows ---------------------------------------------
+
+WindowEventHandler hide_on_close(const ShellServices& app) {
+  return [app](const WindowEvent& event) {
+    if (event.kind != WindowEventKind::kCloseRequested) return CloseVerdict::kClose;
+    (void)app.windows->hide(event.label);
+    return CloseVerdict::kKeepOpen;
+  };
+}
+
+Status build_settings_window(const ShellServices& app) { return build_side_window(app, settings_window_spec()); }
+
+Status build_help_window(const ShellServices& app) { return build_side_window(app, help_window_spec()); }
+
+Status open_settings_window(const ShellServices& app) {
+  return open_side_window(app, kSettingsWindowLabel, &build_settings_window);
+}
+
+Status open_help_window(const ShellServices& app) { return open_side_window(app, kHelpWindowLabel, &build_help_window); }
+
+// ---- Region selection --------------------------------------------------------
+
+Status build_overlay_windows(const ShellServices& app, AppState& state, const std::vector<Monitor>& monitors) {
+  std::vector<MonitorRect> rects;
+  rects.reserve(monitors.size());
+  for (size_t n = 0; n < monitors.size(); ++n) {
+    const Monitor& m = monitors[n];
+    rects.push_back(MonitorRect{m.position.x, m.position.y, m.size.width, m.size.height});
+    const WindowSpec spec = overlay_window_spec(n, m);
+    VELMORA_TRY(app.windows->create(spec));
+    // The logical layout used the scale factor of whichever monitor the
+    // window manager placed it on first; the physical calls pin it down.
+    if (m.size.width > 0 && m.size.height > 0) VELMORA_TRY(app.windows->set_physical_size(spec.label, m.size));
+    VELMORA_TRY(app.windows->set_physical_position(spec.label, m.position));
+  }
+  state.overlay_monitors.set(std::move(rects));
+  return ok();
+}
+
+std::vector<std::string> overlay_windows(const ShellServices& app) {
+  std::vector<std::string> labels;
+  for (auto& label : app.windows->labels()) {
+    if (label.starts_with(kOverlayLabelPrefix)) labels.push_back(std::move(label));
+  }
+  std::sort(labels.begin(), labels.end());
+  return labels;
+}
+
+void hide_overlay_windows(const ShellServices& app) {
+  for (const auto& label : overlay_windows(app)) (void)app.windows->hide(label);
+}
+
+Status begin_region_capture(const ShellServices& app, AppState& state) {
+  WindowInspector& inspector = *app.window_inspector;
+  state.region_context.set(window_context(inspector, inspector.foreground_window()));
+  const std::vector<std::string> overlays = overlay_windows(app);
+  for (const auto& label : overlays) VELMORA_TRY(app.windows->show(label));
+  if (!overlays.empty()) (void)app.windows->focus(overlays.front());
+  return ok();
+}
+
+// ---- Tray ------------------------------------------------------------------
+
+std::vector<TrayMenuEntry> tray_menu() {
+  return {
+      TrayMenuItem{"region", "範囲キャプチャ", std::string(kTrayRegionAccelerator)},
+      TrayMenuItem{"full", "全画面キャプチャ", std::nullopt},
+      TrayMenuItem{"library", "ライブラリを開く", std::nullopt},
+      TrayMenuItem{"settings", "設定…", std::nullopt},
+      TrayMenuSeparator{},
+      TrayMenuItem{"quit", "終了", std::nullopt},
+  };
+}
+
+Status build_tray(const ShellServices& app, AppState& state, const std::optional<WindowIcon>& icon) {
+  if (!icon) {
+    std::cerr << "既定ウィンドウアイコンがありません" << std::endl;
+    std::abort();
+  }
+  AppState* shared = &state;
+  TraySpec spec;
+  spec.id = std::string(kTrayId);
+  spec.icon_width = icon->width;
+  spec.icon_height = icon->height;
+  spec.icon_rgba = icon->rgba;
+  spec.tooltip = std::string(kTrayTooltip);
+  spec.menu = tray_menu();
+  spec.menu_on_left_click = false;
+  spec.on_menu = [app, shared](std::string_view id) { on_tray_menu_event(app, *shared, id); };
+  spec.on_icon = [app](const TrayIconEvent& event) { on_tray_icon_event(app, event); };
+  return app.tray->create(std::move(spec));
+}
+
+void on_tray_menu_event(const ShellServices& app, AppState& state, std::string_view item_id) {
+  if (item_id == "region") {
+    (void)begin_region_capture(app, state);
+  } else if (item_id == "full") {
+    if (auto captured = capture_fullscreen(app, state, *app.screen, *app.window_inspector); !captured)
+      std::cerr << "全画面キャプチャ失敗: " << captured.error().message << std::endl;
+  } else if (item_id == "library") {
+    show_library_window(app);
+  } else if (item_id == "settings") {
+    (void)open_settings_window(app);
+  } else if (item_id == "quit") {
+    app.process->exit(0);
+  }
+}
+
+void on_tray_icon_event(const ShellServices& app, const TrayIconEvent& event) {
+  if (event.kind == TrayIconEvent::Kind::kClick && event.button == MouseButton::kLeft &&
+      event.state == ButtonState::kUp)
+    show_library_window(app);
+}
+
+}  // namespace velmora

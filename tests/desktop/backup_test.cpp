@@ -1,0 +1,546 @@
+#include "desktop/backup.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "command_harness.h"
+#include "desktop/commands/backup_commands.h"
+#include "desktop/commands/file_manager_commands.h"
+#include "library/captures.h"
+#include "library/paths.h"
+#include "library/schema.h"
+#include "library/text.h"
+#include "support/stored_image.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kHoldDbVariable = "VELMORA_TEST_HOLD_DB";
+
+// When this test program is started with VELMORA_TEST_HOLD_DB set, it is the
+// helper of HeldOpenByAnotherProcess: it opens that database the way
+// velmora-mcp does, says "ready" and keeps it open until its input ends.
+// This runs before main, so the helper never starts the tests.
+const bool kIsHoldDbHelper = [] {
+  const char* path = std::getenv(kHoldDbVariable);
+  if (!path) return false;
+  auto db = velmora::open_database(path);
+  if (!db) ::_exit(2);
+  std::fputs("ready\n", stdout);
+  std::fflush(stdout);
+  char c;
+  while (::read(STDIN_FILENO, &c, 1) > 0) {
+  }
+  ::_exit(0);
+}();
+
+}  // namespace
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::CommandHarness;
+using testing::DialogKind;
+using testing::file_exists;
+using testing::pattern_image;
+using testing::read_text_file;
+using testing::store_pattern;
+using testing::TempDir;
+using testing::write_text_file;
+
+// Every regular file below `root`, relative path to content.
+std::map<std::string, std::string> tree_files(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_symlink() && entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = read_text_file(entry.path());
+  }
+  return files;
+}
+
+int64_t scalar(Database& db, const std::string& sql) {
+  auto stmt = db.prepare(sql);
+  EXPECT_TRUE(stmt) << stmt.error().message;
+  auto row = stmt->step();
+  EXPECT_TRUE(row && *row) << sql;
+  return stmt->column_int(0);
+}
+
+std::vector<std::string> tag_names(Database& db, int64_t id) {
+  auto stmt = db.prepare(
+      "SELECT t.name FROM tags t JOIN capture_tags ct ON ct.tag_id = t.id WHERE ct.capture_id = ?1 ORDER BY t.name");
+  EXPECT_TRUE(stmt);
+  EXPECT_TRUE(stmt->bind(1, id));
+  std::vector<std::string> names;
+  while (stmt->step().value_or(false)) names.push_back(stmt->column_text(0));
+  return names;
+}
+
+// A library that no connection of this process holds: made, filled, closed.
+void make_closed_library(const std::string& dir, int captures) {
+  fs::create_directories(dir + "/data");
+  auto db = open_database(dir + "/db.sqlite");
+  ASSERT_TRUE(db) << db.error().message;
+  for (int n = 0; n < captures; ++n) {
+    NewCapture c;
+    c.sha256 = testing::LibraryFixture::sha_for(500 + n);
+    c.rel_path = capture_rel_path(c.sha256, 1000);
+    c.width = c.height = 1;
+    c.created_at = 1000;
+    ASSERT_TRUE(insert_capture(**db, dir, c));
+    write_text_file(dir + "/" + c.rel_path, "old image " + std::to_string(n));
+  }
+}
+
+// A minimal valid backup folder (a real database and a data folder).
+void make_backup_folder(const std::string& dir, int captures) { make_closed_library(dir, captures); }
+
+std::string apply_and_capture_stderr(const std::string& data_dir) {
+  ::testing::internal::CaptureStderr();
+  apply_pending_restore(data_dir, RestoreOptions{std::chrono::milliseconds(0)});
+  return ::testing::internal::GetCapturedStderr();
+}
+
+// ------------------------------------------------------------ helpers
+
+TEST(IsSameOrInside, ComparesWholePathComponents) {
+  struct Case {
+    const char* path;
+    const char* root;
+    bool inside;
+  } cases[] = {
+      {"/a/b", "/a/b", true},   {"/a/b/c", "/a/b", true}, {"/a/b2", "/a/b", false},
+      {"/a", "/a/b", false},    {"/a/bc/d", "/a/b", false}, {"/a/b", "/", true},
+      {"/a/b/c", "/a/b/", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_same_or_inside(c.path, c.root), c.inside) << c.path << " in " << c.root;
+}
+
+TEST(CopyDirRecursive, CopiesFoldersAndRegularFilesButNoLinksOrSpecialFiles) {
+  TempDir tmp;
+  const std::string src = tmp.file("src");
+  write_text_file(src + "/a.txt", "A");
+  write_text_file(src + "/sub/b.txt", "B");
+  write_text_file(src + "/sub/deeper/c.txt", "C");
+  fs::create_directory_symlink(src + "/sub", src + "/link-to-dir");
+  fs::create_symlink(src + "/a.txt", src + "/link-to-file");
+  ASSERT_EQ(::mkfifo((src + "/fifo").c_str(), 0600), 0);
+  write_text_file(tmp.file("dst/a.txt"), "stale content that is longer");
+
+  auto copied = copy_dir_recursive(src, tmp.file("dst"));
+  ASSERT_TRUE(copied) << copied.error().message;
+  EXPECT_EQ(*copied, 3u);
+  const std::map<std::string, std::string> expected = {
+      {"a.txt", "A"}, {"sub/b.txt", "B"}, {"sub/deeper/c.txt", "C"}};
+  EXPECT_EQ(tree_files(tmp.file("dst")), expected);
+  EXPECT_FALSE(file_exists(tmp.file("dst/link-to-dir")));
+  EXPECT_FALSE(file_exists(tmp.file("dst/link-to-file")));
+  EXPECT_FALSE(file_exists(tmp.file("dst/fifo")));
+}
+
+TEST(CopyDirRecursive, RefusesDestinationsInsideTheSource) {
+  TempDir tmp;
+  const std::string src = tmp.file("lib");
+  write_text_file(src + "/sub/x", "x");
+  struct Case {
+    std::string destination;
+    std::optional<std::string> error;
+  } cases[] = {
+      {src, "copy destination is inside source"},
+      {src + "/sub", "copy destination is inside source"},
+      {src + "/new", "copy destination is inside source"},
+      {src + "2", std::nullopt},  // a sibling sharing the name's prefix
+      {"relative-name", "destination has no parent"},
+  };
+  for (const auto& c : cases) {
+    auto copied = copy_dir_recursive(src, c.destination);
+    if (c.error) {
+      ASSERT_FALSE(copied) << c.destination;
+      EXPECT_EQ(copied.error().message, *c.error) << c.destination;
+    } else {
+      EXPECT_TRUE(copied) << c.destination << ": " << copied.error().message;
+    }
+  }
+  fs::remove_all(src + "2");
+  auto missing = copy_dir_recursive(tmp.file("nowhere"), tmp.file("out"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message, "No such file or directory (os error 2)");
+}
+
+// ------------------------------------------------------------ backup_library
+
+class BackupCommands : public ::testing::Test {
+ protected:
+  CommandHarness h{register_backup_commands};
+  testing::FakeDialogs& dialogs = h.app.fake.dialogs;
+  const std::string& data_dir = h.app.state.data_dir;
+  TempDir outside;
+};
+
+TEST_F(BackupCommands, BackupRefusesTheLibraryItselfAndCancelledOrFailedDialogs) {
+  fs::create_directories(data_dir + "/data/2024");
+  struct Case {
+    const char* name;
+    std::function<void()> answer;
+    std::string error;
+  } cases[] = {
+      {"cancelled", [&] { dialogs.answer_cancel(DialogKind::kFolder); }, "キャンセルしました"},
+      {"not a path", [&] { dialogs.answer_error(DialogKind::kFolder, "not a local folder"); }, "not a local folder"},
+      {"the data directory", [&] { dialogs.answer_path(DialogKind::kFolder, data_dir); }, kBackupInsideLibraryMessage},
+      {"below it", [&] { dialogs.answer_path(DialogKind::kFolder, data_dir + "/data/2024"); },
+       kBackupInsideLibraryMessage},
+      {"through a dot path", [&] { dialogs.answer_path(DialogKind::kFolder, data_dir + "/data/.."); },
+       kBackupInsideLibraryMessage},
+      {"missing folder", [&] { dialogs.answer_path(DialogKind::kFolder, outside.file("gone")); },
+       "No such file or directory (os error 2)"},
+  };
+  for (const auto& c : cases) {
+    c.answer();
+    EXPECT_EQ(h.error("backup_library"), c.error) << c.name;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(data_dir))
+    EXPECT_EQ(entry.path().filename().string().find("velmora-backup-"), std::string::npos) << entry.path();
+  EXPECT_TRUE(h.app.fake.process.opened().empty());
+}
+
+TEST_F(BackupCommands, BackupHoldsASnapshotAndTheDataFolderWithoutLinks) {
+  const CaptureRow a = store_pattern(h.app.state.library(), pattern_image(8, 6, 1), "first");
+  const CaptureRow b = store_pattern(h.app.state.library(), pattern_image(5, 9, 2), "second");
+  fs::create_symlink("/etc/hostname", data_dir + "/data/outside-link");
+  // A sibling whose name only starts like the data directory's is outside.
+  const std::string sibling = data_dir + "2";
+  fs::create_directories(sibling);
+  dialogs.answer_path(DialogKind::kFolder, sibling);
+
+  const Json answer = h.ok("backup_library");
+  ASSERT_TRUE(answer.is_string());
+  const std::string folder = answer.get<std::string>();
+  EXPECT_THAT(folder, ::testing::MatchesRegex(sibling + "/velmora-backup-[0-9]+"));
+  EXPECT_TRUE(is_valid_backup(folder));
+
+  auto copy = open_database(folder + "/db.sqlite");
+  ASSERT_TRUE(copy) << copy.error().message;
+  EXPECT_EQ(scalar(**copy, "SELECT COUNT(*) FROM captures"), 2);
+  for (const CaptureRow& row : {a, b}) {
+    auto found = find_by_id(**copy, folder, row.id);
+    ASSERT_TRUE(found && *found);
+    EXPECT_EQ((*found)->sha256, row.sha256);
+  }
+  copy->reset();
+  auto original = tree_files(data_dir + "/data");
+  EXPECT_EQ(tree_files(folder + "/data"), original);
+  EXPECT_FALSE(file_exists(folder + "/data/outside-link"));
+  EXPECT_EQ(h.app.fake.process.opened(), std::vector<std::string>{file_uri(folder)});
+  fs::remove_all(sibling);
+}
+
+TEST_F(BackupCommands, ASecondBackupIntoTheSameFolderNameFailsInsteadOfOverwriting) {
+  store_pattern(h.app.state.library(), pattern_image(4, 4, 3));
+  // Whichever second the command runs in, its folder holds a backup already.
+  const int64_t now = now_secs();
+  std::vector<std::string> earlier;
+  for (int64_t t = now; t <= now + 2; ++t) {
+    const std::string folder = outside.file("velmora-backup-" + std::to_string(t));
+    make_backup_folder(folder, 1);
+    earlier.push_back(read_text_file(folder + "/db.sqlite"));
+  }
+  dialogs.answer_path(DialogKind::kFolder, outside.path());
+  EXPECT_THAT(h.error("backup_library"), HasSubstr("already exists"));
+  for (int64_t t = now; t <= now + 2; ++t)
+    EXPECT_EQ(read_text_file(outside.file("velmora-backup-" + std::to_string(t) + "/db.sqlite")), earlier[t - now]);
+  EXPECT_TRUE(h.app.fake.process.opened().empty());
+}
+
+// ------------------------------------------------------------ restore_library
+
+TEST_F(BackupCommands, RestoreRefusesWhatIsNotABackupOutsideTheLibrary) {
+  write_text_file(outside.file("db-only/db.sqlite"), "x");
+  fs::create_directories(outside.file("data-only/data"));
+  fs::create_directories(data_dir + "/data");
+  make_backup_folder(data_dir + "/data/nested-backup", 0);
+  struct Case {
+    const char* name;
+    std::function<void()> answer;
+    std::string error;
+  } cases[] = {
+      {"cancelled", [&] { dialogs.answer_cancel(DialogKind::kFolder); }, "キャンセルしました"},
+      {"not a path", [&] { dialogs.answer_error(DialogKind::kFolder, "remote location"); }, "remote location"},
+      {"no data folder", [&] { dialogs.answer_path(DialogKind::kFolder, outside.file("db-only")); },
+       kNotABackupMessage},
+      {"no database", [&] { dialogs.answer_path(DialogKind::kFolder, outside.file("data-only")); },
+       kNotABackupMessage},
+      {"the library itself", [&] { dialogs.answer_path(DialogKind::kFolder, data_dir); },
+       kRestoreInsideLibraryMessage},
+      {"a backup inside the library", [&] { dialogs.answer_path(DialogKind::kFolder, data_dir + "/data/nested-backup"); },
+       kRestoreInsideLibraryMessage},
+  };
+  for (const auto& c : cases) {
+    c.answer();
+    EXPECT_EQ(h.error("restore_library"), c.error) << c.name;
+  }
+  EXPECT_FALSE(file_exists(data_dir + "/.pending_restore"));
+  EXPECT_EQ(h.app.fake.process.restarts(), 0);
+}
+
+TEST_F(BackupCommands, RestoreRecordsTheResolvedFolderAndRestarts) {
+  make_backup_folder(outside.file("real/backup"), 1);
+  fs::create_directory_symlink(outside.file("real"), outside.file("via-link"));
+  dialogs.answer_path(DialogKind::kFolder, outside.file("via-link/./backup"));
+
+  EXPECT_EQ(h.ok("restore_library"), Json(nullptr));
+  EXPECT_EQ(read_text_file(data_dir + "/.pending_restore"), fs::canonical(outside.file("real/backup")).string());
+  EXPECT_EQ(h.app.fake.process.restarts(), 1);
+  EXPECT_EQ(h.app.state.db->with([](Database& db) { return scalar(db, "SELECT COUNT(*) FROM captures"); }), 0)
+      << "the live library is not touched";
+
+  h.app.fake.process.fail_restart("cannot exec");
+  dialogs.answer_path(DialogKind::kFolder, outside.file("real/backup"));
+  EXPECT_EQ(h.error("restore_library"), "cannot exec");
+}
+
+// ------------------------------------------------------------ apply_pending_restore
+
+TEST_F(BackupCommands, BackupThenRestoreGivesBackTheWholeLibrary) {
+  LibraryHandle library = h.app.state.library();
+  const CaptureRow a = store_pattern(library, pattern_image(8, 6, 10), "invoice");
+  const CaptureRow b = store_pattern(library, pattern_image(6, 8, 11), "chat");
+  const CaptureRow c = store_pattern(library, pattern_image(3, 3, 12), "old");
+  h.app.lib.tag(a.id, "work");
+  h.app.lib.tag(a.id, "2024");
+  h.app.lib.tag(b.id, "home");
+  h.app.lib.set_favorite(b.id);
+  h.app.lib.set_ocr_lines(a.id, {"total 42 EUR", "due friday"});
+  h.app.lib.trash(c.id, 5000);
+  dialogs.answer_path(DialogKind::kFolder, outside.path());
+  const std::string backup = h.ok("backup_library").get<std::string>();
+
+  // Another library, closed, takes the backup at its next start; a stale
+  // log beside its database must not be replayed into the restored one.
+  const std::string target = outside.file("target");
+  make_closed_library(target, 2);
+  write_text_file(target + "/db.sqlite-wal", "stale log");
+  write_text_file(target + "/db.sqlite-shm", "stale index");
+  write_text_file(target + "/.pending_restore", "  " + backup + "\n");
+
+  EXPECT_EQ(apply_and_capture_stderr(target), "バックアップから復元しました\n");
+  for (const char* gone : {".pending_restore", "data.restore-old", "data.restore-incoming",
+                           "db.restore-incoming.sqlite", "db.sqlite-wal", "db.sqlite-shm"})
+    EXPECT_FALSE(file_exists(target + "/" + gone)) << gone;
+  EXPECT_EQ(tree_files(target + "/data"), tree_files(data_dir + "/data"));
+
+  auto restored = open_database(target + "/db.sqlite");
+  ASSERT_TRUE(restored) << restored.error().message;
+  Database& db = **restored;
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM captures"), 3);
+  EXPECT_EQ(scalar(db, "SELECT COUNT(*) FROM captures WHERE deleted_at IS NOT NULL"), 1);
+  EXPECT_EQ(tag_names(db, a.id), (std::vector<std::string>{"2024", "work"}));
+  EXPECT_EQ(tag_names(db, b.id), std::vector<std::string>{"home"});
+  auto fav = find_by_id(db, target, b.id);
+  ASSERT_TRUE(fav && *fav);
+  EXPECT_TRUE((*fav)->favorite);
+  EXPECT_EQ((*fav)->window_title, "chat");
+  EXPECT_EQ(capture_ocr_text(db, a.id).value(), "total 42 EUR\ndue friday");
+  auto stmt = db.prepare("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1");
+  ASSERT_TRUE(stmt);
+  ASSERT_TRUE(stmt->bind(1, "\"friday\""));
+  ASSERT_TRUE(stmt->step().value_or(false));
+  EXPECT_EQ(stmt->column_int(0), a.id);
+}
+
+TEST(ApplyPendingRestore, KeepsCommitsThatTheBackupHoldsOnlyInItsLog) {
+  TempDir tmp;
+  const std::string live = tmp.file("live");
+  const std::string backup = tmp.file("backup");
+  fs::create_directories(live);
+  fs::create_directories(backup + "/data");
+  {
+    auto db = open_database(live + "/db.sqlite");
+    ASSERT_TRUE(db);
+    ASSERT_TRUE((*db)->exec("PRAGMA wal_autocheckpoint = 0"));
+    NewCapture c;
+    c.sha256 = testing::LibraryFixture::sha_for(77);
+    c.rel_path = capture_rel_path(c.sha256, 1000);
+    c.width = c.height = 1;
+    c.created_at = 1000;
+    ASSERT_TRUE(insert_capture(**db, live, c));
+    // A copy taken while the connection is open: the commits sit in the log.
+    fs::copy_file(live + "/db.sqlite", backup + "/db.sqlite");
+    fs::copy_file(live + "/db.sqlite-wal", backup + "/db.sqlite-wal");
+  }
+  {
+    // What a copy of the database file's bytes alone would have restored.
+    fs::create_directories(tmp.file("bytes-only"));
+    fs::copy_file(backup + "/db.sqlite", tmp.file("bytes-only/db.sqlite"));
+    auto bytes_only = open_database(tmp.file("bytes-only/db.sqlite"));
+    ASSERT_TRUE(bytes_only);
+    ASSERT_EQ(scalar(**bytes_only, "SELECT COUNT(*) FROM captures"), 0);
+  }
+  const std::string target = tmp.file("target");
+  make_closed_library(target, 0);
+  write_text_file(target + "/.pending_restore", backup);
+
+  EXPECT_EQ(apply_and_capture_stderr(target), "バックアップから復元しました\n");
+  auto restored = open_database(target + "/db.sqlite");
+  ASSERT_TRUE(restored) << restored.error().message;
+  EXPECT_EQ(scalar(**restored, "SELECT COUNT(*) FROM captures"), 1);
+}
+
+TEST(ApplyPendingRestore, SkipsAndRemovesAMarkerOfAnInvalidBackup) {
+  TempDir tmp;
+  const std::string target = tmp.file("lib");
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;  // returns the backup path named by the marker
+  } cases[] = {
+      {"deleted folder", [&] { return tmp.file("deleted"); }},
+      {"no data folder",
+       [&] {
+         make_backup_folder(tmp.file("no-data"), 1);
+         fs::remove_all(tmp.file("no-data/data"));
+         return tmp.file("no-data");
+       }},
+      {"database fails its check",
+       [&] {
+         write_text_file(tmp.file("garbage/db.sqlite"), std::string(8192, 'x'));
+         fs::create_directories(tmp.file("garbage/data"));
+         return tmp.file("garbage");
+       }},
+      {"the library itself", [&] { return target; }},
+      {"a backup inside the library",
+       [&] {
+         make_backup_folder(target + "/data/inner", 1);
+         return target + "/data/inner";
+       }},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(target);
+    make_closed_library(target, 1);
+    const std::string backup = c.make();
+    write_text_file(target + "/.pending_restore", backup);
+    const auto before = tree_files(target + "/data");
+
+    EXPECT_EQ(apply_and_capture_stderr(target), "復元バックアップが無効なためスキップしました (" + backup + ")\n")
+        << c.name;
+    EXPECT_FALSE(file_exists(target + "/.pending_restore")) << c.name;
+    EXPECT_EQ(tree_files(target + "/data"), before) << c.name;
+    EXPECT_FALSE(file_exists(target + "/" + kRestoreOldData)) << c.name;
+  }
+}
+
+TEST(ApplyPendingRestore, IgnoresAMissingBlankOrUnreadableMarker) {
+  TempDir tmp;
+  make_closed_library(tmp.path(), 1);
+  EXPECT_EQ(apply_and_capture_stderr(tmp.path()), "");
+  for (const std::string& content : {std::string(" \n\t\u3000"), std::string("\xff\xfe/backup")}) {
+    write_text_file(tmp.file(".pending_restore"), content);
+    EXPECT_EQ(apply_and_capture_stderr(tmp.path()), "");
+    EXPECT_EQ(read_text_file(tmp.file(".pending_restore")), content);
+  }
+}
+
+// Applies the marker while `hold` keeps the library database open; the
+// swap must not happen and the marker must stay for the next start.
+void expect_swap_refused_while_open(const std::string& target, const std::string& backup) {
+  const auto before = tree_files(target + "/data");
+  struct stat st_before {};
+  ASSERT_EQ(::stat((target + "/db.sqlite").c_str(), &st_before), 0);
+  EXPECT_EQ(apply_and_capture_stderr(target), std::string("復元の適用に失敗しました: ") + kDatabaseInUseMessage + "\n");
+  EXPECT_EQ(read_text_file(target + "/.pending_restore"), backup);
+  EXPECT_EQ(tree_files(target + "/data"), before);
+  struct stat st_after {};
+  ASSERT_EQ(::stat((target + "/db.sqlite").c_str(), &st_after), 0);
+  EXPECT_EQ(st_after.st_ino, st_before.st_ino) << "the open database was renamed away";
+}
+
+TEST(ApplyPendingRestore, WaitsForNoConnectionOfThisProcess) {
+  TempDir tmp;
+  const std::string target = tmp.file("lib");
+  make_closed_library(target, 1);
+  make_backup_folder(tmp.file("backup"), 2);
+  write_text_file(target + "/.pending_restore", tmp.file("backup"));
+  {
+    auto open = open_database(target + "/db.sqlite");
+    ASSERT_TRUE(open);
+    expect_swap_refused_while_open(target, tmp.file("backup"));
+  }
+  EXPECT_EQ(apply_and_capture_stderr(target), "バックアップから復元しました\n");
+}
+
+// A second program (velmora-mcp, or a velmora still ending) with the library
+// open: this test program started again as the helper above.
+class HeldOpenByAnotherProcess {
+ public:
+  explicit HeldOpenByAnotherProcess(const std::string& db_path) {
+    int to_child[2], from_child[2];
+    EXPECT_EQ(::pipe2(to_child, O_CLOEXEC), 0);
+    EXPECT_EQ(::pipe2(from_child, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+    std::vector<std::string> env_text = {std::string(kHoldDbVariable) + "=" + db_path};
+    for (char** e = environ; *e; ++e) env_text.emplace_back(*e);
+    std::vector<char*> env;
+    for (auto& e : env_text) env.push_back(e.data());
+    env.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char* argv[] = {self, nullptr};
+    EXPECT_EQ(::posix_spawn(&pid_, self, &actions, nullptr, argv, env.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(to_child[0]);
+    ::close(from_child[1]);
+    input_ = to_child[1];
+    std::string line;
+    char c;
+    while (::read(from_child[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(from_child[0]);
+    EXPECT_EQ(line, "ready");
+  }
+  ~HeldOpenByAnotherProcess() { release(); }
+  void release() {
+    if (input_ < 0) return;
+    ::close(input_);
+    input_ = -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+TEST(ApplyPendingRestore, WaitsForNoOtherProgramWithTheDatabaseOpen) {
+  TempDir tmp;
+  const std::string target = tmp.file("lib");
+  make_closed_library(target, 1);
+  make_backup_folder(tmp.file("backup"), 2);
+  write_text_file(target + "/.pending_restore", tmp.file("backup"));
+  HeldOpenByAnotherProcess other(target + "/db.sqlite");
+  EXPECT_TRUE(database_in_use(target + "/db.sqlite"));
+  expect_swap_refused_while_open(target, tmp.file("backup"));
+
+  other.release();
+  EXPECT_FALSE(database_in_use(target + "/db.sqlite"));
+  EXPECT_EQ(apply_and_capture_stderr(target), "バックアップから復元しました\n");
+  auto restored = open_database(target + "/db.sqlite");
+  ASSERT_TRUE(restored);
+  EXPECT_EQ(scalar(**restored, "SELECT COUNT(*) FROM captures"), 2);
+}
+
+}  // namespace
+}  // namespace velmora

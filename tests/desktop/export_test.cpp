@@ -1,0 +1,187 @@
+#include "desktop/export.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "command_harness.h"
+#include "desktop/commands/export_commands.h"
+#include "desktop/commands/file_manager_commands.h"
+#include "intake/image_codec.h"
+#include "library/paths.h"
+#include "library/text.h"
+#include "support/stored_image.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CommandHarness;
+using testing::missing_key;
+using testing::pattern_image;
+using testing::read_text_file;
+using testing::store_pattern;
+
+std::string repeat(std::string_view piece, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+std::set<std::string> file_names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(ExportBaseName, FromTheWindowTitle) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string base;
+  } cases[] = {
+      {"reserved characters and outer spaces", "  a:b/c  ", "a_b_c"},
+      {"all nine reserved characters", "\"*/:<>?\\|", "_________"},
+      {"control characters, C1 included", "a\tb\x7f" "c\xc2\x85" "d", "a_b_c_d"},
+      {"ideographic spaces trimmed", "\u3000請求書\u3000", "請求書"},
+      {"only white space", " \t\u3000 ", "capture"},
+      {"empty", "", "capture"},
+      {"first 80 characters before anything else", repeat("x", 100), repeat("x", 80)},
+      {"a space at the cut is trimmed", repeat("y", 79) + " tail", repeat("y", 79)},
+      {"80 characters of three bytes stay whole", repeat("あ", 80).substr(0, 3 * 66), repeat("あ", 66)},
+      {"cut to 200 bytes at a character boundary", "a" + repeat("😀", 79), "a" + repeat("😀", 49)},
+      {"80 wide characters over 200 bytes", repeat("あ", 80), repeat("あ", 66)},
+  };
+  for (const auto& c : cases) {
+    const std::string base = export_base_name(c.title);
+    EXPECT_EQ(base, c.base) << c.name;
+    EXPECT_LE(base.size(), kBaseNameMaxBytes) << c.name;
+    EXPECT_EQ(sanitize_utf8(base), base) << c.name << ": not valid UTF-8";
+  }
+}
+
+class ExportCommands : public ::testing::Test {
+ protected:
+  CommandHarness h{register_export_commands};
+  const std::string& data_dir = h.app.state.data_dir;
+
+  std::string export_ok(const std::string& payload) {
+    const Json answer = h.ok("export_captures", payload);
+    EXPECT_TRUE(answer.is_string()) << answer;
+    return answer.is_string() ? answer.get<std::string>() : "";
+  }
+};
+
+TEST_F(ExportCommands, RefusalsBeforeAnythingIsWritten) {
+  struct Case {
+    const char* payload;
+    std::string error;
+  } cases[] = {
+      {R"({"ids":[1],"format":"PNG"})", "未対応の形式です"},
+      {R"({"ids":[1],"format":"jpeg"})", "未対応の形式です"},
+      {R"({"ids":[],"format":"png"})", "エクスポート対象がありません"},
+      {R"({"format":"png"})", missing_key("export_captures", "ids")},
+      {R"({"ids":[1]})", missing_key("export_captures", "format")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(h.error("export_captures", c.payload), c.error) << c.payload;
+  EXPECT_FALSE(fs::exists(data_dir + "/exports"));
+  EXPECT_TRUE(h.app.fake.process.opened().empty());
+}
+
+TEST_F(ExportCommands, NoMatchingCaptureLeavesAnEmptyFolderAndOpensNothing) {
+  for (const char* format : {"png", "text", "pdf"}) {
+    EXPECT_EQ(h.error("export_captures", std::string(R"({"ids":[404],"format":")") + format + "\"}"),
+              "エクスポートできる項目がありませんでした");
+  }
+  ASSERT_TRUE(fs::is_directory(data_dir + "/exports"));
+  for (const auto& folder : fs::directory_iterator(data_dir + "/exports")) {
+    EXPECT_THAT(folder.path().filename().string(), ::testing::MatchesRegex("[0-9]+"));
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+  }
+  EXPECT_TRUE(h.app.fake.process.opened().empty());
+}
+
+TEST_F(ExportCommands, PngFilesDecodeToTheStoredPixels) {
+  const RgbaImage first = pattern_image(7, 5, 1);
+  const RgbaImage second = pattern_image(4, 9, 2);
+  const CaptureRow a = store_pattern(h.app.state.library(), first, "same: title");
+  const CaptureRow b = store_pattern(h.app.state.library(), second, "same: title");
+  h.app.lib.trash(b.id, 100);  // a capture in the trash is exported too
+
+  const std::string folder =
+      export_ok(R"({"ids":[)" + std::to_string(a.id) + ",404," + std::to_string(b.id) + "," + std::to_string(a.id) +
+                R"(],"format":"png"})");
+  EXPECT_THAT(folder, ::testing::MatchesRegex(data_dir + "/exports/[0-9]+"));
+  const std::string name_a = "same_ title_" + std::to_string(a.id) + ".png";
+  const std::string name_b = "same_ title_" + std::to_string(b.id) + ".png";
+  EXPECT_EQ(file_names(folder), (std::set<std::string>{name_a, name_b}));
+  EXPECT_EQ(decode_image_file(folder + "/" + name_a).value(), first);
+  EXPECT_EQ(decode_image_file(folder + "/" + name_b).value(), second);
+  EXPECT_EQ(h.app.fake.process.opened(), std::vector<std::string>{file_uri(folder)});
+}
+
+TEST_F(ExportCommands, TextFilesHoldTheRecognisedLines) {
+  const CaptureRow done = store_pattern(h.app.state.library(), pattern_image(3, 3, 5), "  receipt ");
+  const CaptureRow pending = store_pattern(h.app.state.library(), pattern_image(3, 3, 6));
+  h.app.lib.set_ocr_lines(done.id, {"total 12,00 €", "merci"});
+
+  const std::string folder = export_ok(R"({"ids":[)" + std::to_string(done.id) + "," + std::to_string(pending.id) +
+                                       R"(],"format":"text"})");
+  EXPECT_EQ(read_text_file(folder + "/receipt_" + std::to_string(done.id) + ".txt"), "total 12,00 €\nmerci");
+  const std::string empty = folder + "/capture_" + std::to_string(pending.id) + ".txt";
+  ASSERT_TRUE(fs::exists(empty));
+  EXPECT_EQ(fs::file_size(empty), 0u);
+}
+
+// The page boxes of a PDF, in page order, as "W H" in points.
+std::vector<std::string> media_boxes(const std::string& pdf) {
+  std::vector<std::string> boxes;
+  const std::regex box(R"(/MediaBox\s*\[\s*0 0 ([0-9.]+) ([0-9.]+)\s*\])");
+  for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), box); it != std::sregex_iterator(); ++it)
+    boxes.push_back((*it)[1].str() + " " + (*it)[2].str());
+  return boxes;
+}
+
+TEST_F(ExportCommands, PdfHasOnePagePerImageAtNinetySixPixelsPerInch) {
+  const CaptureRow wide = store_pattern(h.app.state.library(), pattern_image(1920, 1080, 7), "wide");
+  const CaptureRow small = store_pattern(h.app.state.library(), pattern_image(40, 20, 8));
+  const std::string folder = export_ok(R"({"ids":[)" + std::to_string(wide.id) + ",404," + std::to_string(small.id) +
+                                       "," + std::to_string(wide.id) + R"(],"format":"pdf"})");
+  EXPECT_EQ(file_names(folder), std::set<std::string>{"velmora_export.pdf"});
+  const std::string pdf = read_text_file(folder + "/velmora_export.pdf");
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_EQ(media_boxes(pdf), (std::vector<std::string>{"1440 810", "30 15", "1440 810"}));
+  EXPECT_THAT(pdf, ::testing::HasSubstr("/Title (velmora export)"));
+  EXPECT_EQ(h.app.fake.process.opened(), std::vector<std::string>{file_uri(folder)});
+}
+
+TEST_F(ExportCommands, AnUnreadableImageEndsTheExportWithoutOpeningTheFolder) {
+  const CaptureRow good = store_pattern(h.app.state.library(), pattern_image(3, 3, 9), "good");
+  const CaptureRow lost = store_pattern(h.app.state.library(), pattern_image(3, 3, 10), "lost");
+  fs::remove(join_path(data_dir, lost.rel_path));
+  for (const char* format : {"png", "pdf"}) {
+    const std::string error = h.error("export_captures", R"({"ids":[)" + std::to_string(good.id) + "," +
+                                                             std::to_string(lost.id) + R"(],"format":")" + format +
+                                                             "\"}");
+    EXPECT_EQ(error, "No such file or directory (os error 2)") << format;
+  }
+  EXPECT_TRUE(h.app.fake.process.opened().empty());
+}
+
+TEST(ExportPdf, RefusesAnEmptyListAndReportsAnUnwritableFile) {
+  testing::TempDir tmp;
+  EXPECT_EQ(export_pdf({}, tmp.file("x.pdf")).error().message, "エクスポートできる項目がありませんでした");
+  EXPECT_FALSE(fs::exists(tmp.file("x.pdf")));
+  EXPECT_EQ(export_pdf({pattern_image(2, 2, 1)}, tmp.file("missing/x.pdf")).error().message,
+            "No such file or directory (os error 2)");
+  EXPECT_EQ(write_png_file(pattern_image(2, 2, 1), tmp.file("missing/x.png")).error().message,
+            "No such file or directory (os error 2)");
+}
+
+}  // namespace
+}  // namespace velmora

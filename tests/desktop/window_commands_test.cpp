@@ -1,0 +1,59 @@
+#include "desktop/commands/window_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command_harness.h"
+#include "desktop/windows_tray.h"
+
+namespace velmora {
+namespace {
+
+using testing::CommandHarness;
+using testing::WindowOp;
+
+struct Opened {
+  const char* command;
+  const char* label;
+};
+const Opened kCommands[] = {{"open_settings", "settings"}, {"open_help", "help"}};
+
+TEST(WindowCommands, ShowAndFocusTheirWindowBuildingItWhenMissing) {
+  for (const auto& c : kCommands) {
+    CommandHarness h(register_window_commands);
+    EXPECT_EQ(h.ok(c.command), Json(nullptr)) << c.command;
+    EXPECT_TRUE(h.app.fake.windows.visible(c.label)) << c.command;
+    EXPECT_EQ(h.app.fake.windows.focused(), c.label);
+    // Closed by the user, it is only hidden; the next open shows it again.
+    EXPECT_FALSE(h.app.fake.windows.request_close(c.label));
+    EXPECT_EQ(h.ok(c.command, R"({"ignored":1})"), Json(nullptr));
+    EXPECT_TRUE(h.app.fake.windows.visible(c.label));
+  }
+}
+
+TEST(WindowCommands, AnswerTheShellsErrorText) {
+  for (const auto& c : kCommands) {
+    for (WindowOp op : {WindowOp::kCreate, WindowOp::kShow, WindowOp::kFocus}) {
+      CommandHarness h(register_window_commands);
+      h.app.fake.windows.fail_op(op, c.label, "window system unavailable");
+      EXPECT_EQ(h.error(c.command), "window system unavailable") << c.command;
+    }
+  }
+}
+
+TEST(WindowCommands, NeedNoApplicationState) {
+  testing::AppFixture app;
+  CommandTable table;
+  register_window_commands(table);
+  const ManagedState nothing_placed;
+  for (const auto& c : kCommands) {
+    auto answer = invoke_handler(table, app.shell(), nothing_placed, c.command, CommandPayload::json("{}"));
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->ok) << answer->json;
+    EXPECT_EQ(answer->json, "null");
+  }
+}
+
+}  // namespace
+}  // namespace velmora
