@@ -1,0 +1,152 @@
+// Prints velmora-mcp's start-up time (process start to the "initialize"
+// answer) and the round trip of its reading tools over real pipes, on a
+// large library:
+//   mcp_bench [DIR]   (DIR defaults to the library generated once in /tmp)
+// The program is taken from VELMORA_MCP, else from the build tree beside
+// this benchmark (build/src/velmora-mcp).
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench_library.h"
+
+extern char** environ;
+
+using namespace velmora;
+
+namespace {
+
+std::string program_path() {
+  if (const char* env = std::getenv("VELMORA_MCP")) return env;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe");
+  return (self.parent_path().parent_path() / "src" / "velmora-mcp").string();
+}
+
+// One velmora-mcp process with pipes on its standard input and output.
+class Server {
+ public:
+  Server(const std::string& program, const std::string& data_dir) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) std::exit(1);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string(*e).rfind("VELMORA_DATA_DIR=", 0) != 0) env.emplace_back(*e);
+    env.push_back("VELMORA_DATA_DIR=" + data_dir);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+      std::fprintf(stderr, "cannot start %s\n", program.c_str());
+      std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~Server() {
+    ::close(to_);
+    ::close(from_);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+
+  // Sends one line and returns the answer line.
+  std::string request(const std::string& line) {
+    const std::string framed = line + "\n";
+    size_t done = 0;
+    while (done < framed.size()) {
+      const ssize_t n = ::write(to_, framed.data() + done, framed.size() - done);
+      if (n <= 0) std::exit(1);
+      done += static_cast<size_t>(n);
+    }
+    for (;;) {
+      const size_t lf = buffer_.find('\n');
+      if (lf != std::string::npos) {
+        std::string answer = buffer_.substr(0, lf);
+        buffer_.erase(0, lf + 1);
+        return answer;
+      }
+      char chunk[1 << 16];
+      const ssize_t n = ::read(from_, chunk, sizeof chunk);
+      if (n <= 0) std::exit(1);
+      buffer_.append(chunk, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int to_ = -1, from_ = -1;
+  std::string buffer_;
+};
+
+std::string call(const std::string& tool, const std::string& arguments) {
+  return R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":")" + tool + R"(","arguments":)" +
+         arguments + "}}";
+}
+
+const char* kInitialize =
+    R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2024-11-05","capabilities":{},)"
+    R"("clientInfo":{"name":"bench","version":"1"}}})";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::signal(SIGPIPE, SIG_IGN);
+  const std::string dir = argc > 1 ? argv[1] : "/tmp/velmora-bench-library";
+  if (!std::filesystem::exists(dir + "/db.sqlite")) {
+    std::filesystem::create_directories(dir);
+    std::fprintf(stderr, "generating a library of 100000 captures in %s ...\n", dir.c_str());
+    bench::generate_library(dir, bench::GenerateOptions{});
+  }
+  const std::string program = program_path();
+  std::printf("program: %s\nlibrary: %s\n\n", program.c_str(), dir.c_str());
+  std::printf("%-44s %10s %10s %10s\n", "measure", "p50 ms", "p95 ms", "bytes");
+
+  size_t answer_bytes = 0;
+  const auto start = bench::measure(20, [&] {
+    Server server(program, dir);
+    answer_bytes = server.request(kInitialize).size();
+  });
+  std::printf("%-44s %10.2f %10.2f %10zu\n", "start to initialize answer", start.p50_ms, start.p95_ms, answer_bytes);
+
+  Server server(program, dir);
+  server.request(kInitialize);
+  const struct {
+    const char* name;
+    std::string line;
+  } cases[] = {
+      {"search_screenshots full-text (common)", call("search_screenshots", R"({"query":"invoice"})")},
+      {"search_screenshots full-text (rare)", call("search_screenshots", R"({"query":")" + bench::kRareWord + "\"}")},
+      {"search_screenshots full-text (Japanese)", call("search_screenshots", R"({"query":"請求書"})")},
+      {"search_screenshots substring (2 chars)", call("search_screenshots", R"({"query":"会議"})")},
+      {"search_screenshots substring (rare)", call("search_screenshots", R"({"query":"ab )" + bench::kRareWord + "\"}")},
+      {"search_screenshots limit 100", call("search_screenshots", R"({"query":"invoice","limit":100})")},
+      {"list_recent", call("list_recent", "{}")},
+      {"list_recent limit 100", call("list_recent", R"({"limit":100})")},
+      {"ocr_stats", call("ocr_stats", "{}")},
+      {"list_apps", call("list_apps", "{}")},
+      {"ping", R"({"jsonrpc":"2.0","id":1,"method":"ping"})"},
+  };
+  for (const auto& c : cases) {
+    server.request(c.line);  // warm the statement cache and the page cache
+    auto p = bench::measure(30, [&] { answer_bytes = server.request(c.line).size(); });
+    std::printf("%-44s %10.2f %10.2f %10zu\n", c.name, p.p50_ms, p.p95_ms, answer_bytes);
+  }
+  return 0;
+}

@@ -1,0 +1,18 @@
+// velmora-mcp: the screenshot library as a Model Context Protocol server on
+// standard input and output. It reads no command-line arguments.
+#include "mcp/server.h"
+#include "platform/text_recognition.h"
+#include "platform/x11_screen.h"
+#include "platform/x11_window_inspector.h"
+
+int main() {
+  // The X services connect on first use, so a server without a display works
+  // for every tool but the screen capture.
+  velmora::X11ScreenCapture screen;
+  velmora::X11WindowInspector windows;
+  velmora::mcp::PlatformServices services;
+  services.recognition = &velmora::default_text_recognition_service();
+  services.screen = &screen;
+  services.windows = &windows;
+  return velmora::mcp::mcp_main(services);
+}

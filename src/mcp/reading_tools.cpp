@@ -1,0 +1,115 @@
+#include "mcp/reading_tools.h"
+
+#include "library/hit_lines.h"
+#include "library/ocr_stats.h"
+#include "library/search.h"
+#include "library/text.h"
+#include "mcp/tool_args.h"
+
+namespace velmora::mcp {
+
+namespace {
+
+WireJson opt_text(const std::optional<std::string>& text) {
+  if (!text) return nullptr;
+  return *text;
+}
+
+// The first lines of the capture joined with single spaces ("" without lines).
+Result<std::string> snippet_for(Database& db, int64_t capture_id) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT group_concat(text, ' ') FROM (SELECT text FROM ocr_lines "
+                                           "WHERE capture_id = ?1 ORDER BY id LIMIT " +
+                                           std::to_string(kSnippetLines) + ")"));
+  VELMORA_TRY(stmt.bind(1, capture_id));
+  VELMORA_ASSIGN(bool has_row, stmt.step());
+  if (!has_row || stmt.column_type(0) == SQLITE_NULL) return std::string();
+  return cut_snippet(stmt.column_text(0));
+}
+
+}  // namespace
+
+std::string cut_snippet(std::string_view joined) {
+  if (count_scalars(joined) <= kSnippetChars) return std::string(joined);
+  return u32_to_utf8(utf8_to_u32(joined).substr(0, kSnippetChars));
+}
+
+ToolOutcome search_screenshots(ToolContext& ctx, const WireJson& arguments) {
+  VELMORA_ASSIGN(std::string query, arg_str(arguments, "query"));
+  VELMORA_ASSIGN(int64_t limit, arg_limit(arguments));
+  SearchFilters filters;
+  VELMORA_ASSIGN(filters.app_name, arg_opt_str(arguments, "app"));
+  VELMORA_ASSIGN(filters.since, arg_opt_i64(arguments, "since"));
+  VELMORA_ASSIGN(filters.until, arg_opt_i64(arguments, "until"));
+
+  return ctx.db->with([&](Database& db) -> ToolOutcome {
+    VELMORA_ASSIGN(auto rows, search_captures(db, ctx.data_dir, query, filters, limit, 0, /*descending=*/true));
+    WireJson hits = WireJson::array();
+    for (const CaptureRow& row : rows) {
+      VELMORA_ASSIGN(std::string snippet, snippet_for(db, row.id));
+      hits.push_back(WireJson{{"id", row.id},
+                              {"created_at", row.created_at},
+                              {"app_name", opt_text(row.app_name)},
+                              {"window_title", opt_text(row.window_title)},
+                              {"rel_path", row.rel_path},
+                              {"abs_path", row.abs_path},
+                              {"ocr_state", row.ocr_state},
+                              {"snippet", std::move(snippet)}});
+    }
+    return hits;
+  });
+}
+
+ToolOutcome get_capture_text(ToolContext& ctx, const WireJson& arguments) {
+  VELMORA_ASSIGN(int64_t id, arg_id(arguments));
+  VELMORA_ASSIGN(CaptureRow row, load_capture(ctx, id));
+  VELMORA_ASSIGN(std::string text, ctx.db->with([&](Database& db) { return capture_ocr_text(db, id); }));
+  return WireJson{{"id", row.id},
+                  {"app_name", opt_text(row.app_name)},
+                  {"window_title", opt_text(row.window_title)},
+                  {"created_at", row.created_at},
+                  {"text", std::move(text)}};
+}
+
+ToolOutcome list_recent(ToolContext& ctx, const WireJson& arguments) {
+  VELMORA_ASSIGN(int64_t limit, arg_limit(arguments));
+  VELMORA_ASSIGN(auto rows, ctx.db->with([&](Database& db) {
+    return list_captures(db, ctx.data_dir, limit, 0, SearchFilters{}, /*descending=*/true);
+  }));
+  WireJson out = WireJson::array();
+  for (const CaptureRow& row : rows) out.push_back(WireJson(capture_row_json(row)));
+  return out;
+}
+
+ToolOutcome ocr_stats(ToolContext& ctx, const WireJson&) {
+  VELMORA_ASSIGN(OcrStats stats, ctx.db->with([](Database& db) { return load_ocr_stats(db); }));
+  return WireJson(ocr_stats_json(stats));
+}
+
+ToolOutcome list_apps(ToolContext& ctx, const WireJson&) {
+  VELMORA_ASSIGN(auto names, ctx.db->with([](Database& db) { return list_app_names(db); }));
+  WireJson out = WireJson::array();
+  for (auto& name : names) out.push_back(std::move(name));
+  return out;
+}
+
+ToolOutcome hit_lines(ToolContext& ctx, const WireJson& arguments) {
+  VELMORA_ASSIGN(int64_t id, arg_id(arguments));
+  VELMORA_TRY(load_capture(ctx, id));
+  VELMORA_ASSIGN(std::string query, arg_str(arguments, "query"));
+  const std::optional<std::string> term = choose_hit_term(query);
+  WireJson out = WireJson::array();
+  if (!term) return out;
+  VELMORA_ASSIGN(auto lines, ctx.db->with([&](Database& db) { return find_hit_lines(db, id, *term); }));
+  for (const TextLine& line : lines) {
+    // A float that is not finite is written as null by the wire writer.
+    out.push_back(WireJson{{"text", line.text},
+                           {"confidence", static_cast<double>(line.confidence)},
+                           {"x", line.x},
+                           {"y", line.y},
+                           {"w", line.w},
+                           {"h", line.h}});
+  }
+  return out;
+}
+
+}  // namespace velmora::mcp

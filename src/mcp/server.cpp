@@ -1,0 +1,157 @@
+#include "mcp/server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "library/data_dir.h"
+#include "library/file_store.h"
+#include "library/paths.h"
+#include "library/schema.h"
+#include "mcp/protocol.h"
+
+namespace velmora::mcp {
+
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+
+// Lines for standard error go out in one write each, unbuffered, so they
+// never interleave with a tool's own lines.
+void write_stderr_line(const std::string& text) { (void)write_all(STDERR_FILENO, "velmora-mcp: " + text + "\n"); }
+
+}  // namespace
+
+bool LineReader::fill() {
+  char chunk[kReadChunk];
+  for (;;) {
+    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n > 0) {
+      buffer_.append(chunk, static_cast<size_t>(n));
+      return true;
+    }
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // A client may hand over a non-blocking pipe: wait until it has data.
+      pollfd p{fd_, POLLIN, 0};
+      (void)::poll(&p, 1, -1);
+      continue;
+    }
+    last_error_ = os_error(errno).message;
+    return false;
+  }
+}
+
+std::optional<LineReader::Line> LineReader::next() {
+  for (;;) {
+    const size_t lf = buffer_.find('\n', scanned_);
+    if (lf != std::string::npos) {
+      Line line;
+      size_t end = lf;
+      if (end > 0 && buffer_[end - 1] == '\r') --end;
+      line.bytes.assign(buffer_, 0, end);
+      buffer_.erase(0, lf + 1);
+      scanned_ = 0;
+      line.valid_utf8 = is_valid_utf8(line.bytes);
+      return line;
+    }
+    scanned_ = buffer_.size();
+    if (ended_ || !fill()) {
+      ended_ = true;
+      if (buffer_.empty()) return std::nullopt;
+      // The last line without LF: nothing is removed from its end.
+      Line line;
+      line.bytes = std::move(buffer_);
+      buffer_.clear();
+      scanned_ = 0;
+      line.valid_utf8 = is_valid_utf8(line.bytes);
+      return line;
+    }
+  }
+}
+
+Status write_all(int fd, std::string_view text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p{fd, POLLOUT, 0};
+        (void)::poll(&p, 1, -1);
+        continue;
+      }
+      return fail(os_error(errno));
+    }
+    done += static_cast<size_t>(n);
+  }
+  return ok();
+}
+
+void ensure_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free descriptor, which is this one.
+    const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
+
+int serve(ToolContext& ctx, int in_fd, int out_fd) {
+  LineReader reader(in_fd);
+  while (auto line = reader.next()) {
+    if (!line->valid_utf8) {
+      write_stderr_line("failed to read stdin: stream did not contain valid UTF-8");
+      continue;
+    }
+    const std::optional<WireJson> answer = handle_line(ctx, line->bytes);
+    if (!answer) continue;
+    if (auto written = write_all(out_fd, write_wire_json(*answer) + "\n"); !written) {
+      write_stderr_line(written.error().message);
+      return 1;
+    }
+  }
+  if (reader.last_error()) write_stderr_line("failed to read stdin: " + *reader.last_error());
+  return 0;
+}
+
+int mcp_main(const PlatformServices& services) {
+  ::signal(SIGPIPE, SIG_IGN);
+  ensure_standard_descriptors();
+
+  auto dir = resolve_data_dir();
+  if (!dir) {
+    write_stderr_line(dir.error().message);
+    return 1;
+  }
+  if (auto made = create_dir_all(join_path(*dir, "data")); !made) {
+    write_stderr_line(made.error().message);
+    return 1;
+  }
+  auto db = open_database(join_path(*dir, "db.sqlite"));
+  if (!db) {
+    write_stderr_line(db.error().message);
+    return 1;
+  }
+
+  ToolContext ctx;
+  ctx.db = std::make_shared<SharedDatabase>(std::move(*db));
+  ctx.data_dir = *dir;
+  ctx.recognition = services.recognition;
+  ctx.screen = services.screen;
+  ctx.windows = services.windows;
+  const int code = serve(ctx, STDIN_FILENO, STDOUT_FILENO);
+  ctx.db.reset();  // closes the database before the process ends
+  return code;
+}
+
+}  // namespace velmora::mcp

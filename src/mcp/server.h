@@ -1,0 +1,75 @@
+// velmora-mcp as a process: start-up (descriptors, data directory, database)
+// and the loop that reads one message per line from standard input and
+// writes one answer per line to standard output.
+//
+// Thread contract: everything runs on the process's one thread. The loop
+// reads the next line only after the previous answer has been written and
+// flushed.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "library/result.h"
+#include "mcp/tools.h"
+
+namespace velmora::mcp {
+
+// Reads lines from a descriptor, any length, without a limit. A line ends
+// with LF; a last line without LF counts as a line.
+class LineReader {
+ public:
+  explicit LineReader(int fd) : fd_(fd) {}
+
+  struct Line {
+    std::string bytes;  // without the LF, and without one CR before a removed LF
+    bool valid_utf8 = true;
+  };
+
+  // The next line; nothing once the input has ended. A read error other
+  // than an interruption also ends the input (it would repeat for ever), and
+  // its text is kept in last_error().
+  std::optional<Line> next();
+  const std::optional<std::string>& last_error() const { return last_error_; }
+
+ private:
+  bool fill();
+  int fd_;
+  std::string buffer_;
+  size_t scanned_ = 0;  // bytes of buffer_ known to hold no LF
+  bool ended_ = false;
+  std::optional<std::string> last_error_;
+};
+
+// Writes the whole text to the descriptor, repeating interrupted and partial
+// writes. Returns the system's error (e.g. a closed pipe) on failure.
+Status write_all(int fd, std::string_view text);
+
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
+// that no file the program opens later (the database) can take the place of
+// standard output and receive answers; a closed standard input then reads
+// as an empty input.
+void ensure_standard_descriptors();
+
+// Answers the lines of `in_fd` on `out_fd` until the input ends (0) or an
+// answer cannot be written (1, after "velmora-mcp: {error}" on standard
+// error). A line that is not valid UTF-8, or a read error, gives
+// "velmora-mcp: failed to read stdin: {error}" and no answer.
+int serve(ToolContext& ctx, int in_fd, int out_fd);
+
+// The services the program's main hands over; they outlive the call.
+struct PlatformServices {
+  TextRecognitionService* recognition = nullptr;
+  ScreenCapture* screen = nullptr;
+  WindowInspector* windows = nullptr;
+};
+
+// The program: ignores SIGPIPE (a closed client end is then a write error,
+// not a signal), secures descriptors 0 to 2, resolves the data directory,
+// creates its "data" folder, opens "db.sqlite", then serves standard input.
+// Returns the exit code: 0 at the end of input, 1 after a fatal error, which
+// is written to standard error as "velmora-mcp: {error}".
+int mcp_main(const PlatformServices& services);
+
+}  // namespace velmora::mcp

@@ -1,0 +1,173 @@
+#include "mcp/writing_tools.h"
+
+#include <sys/stat.h>
+
+#include <iostream>
+#include <vector>
+
+#include "intake/image_codec.h"
+#include "intake/import.h"
+#include "intake/ocr_queue.h"
+#include "intake/rebuild.h"
+#include "intake/screen_capture.h"
+#include "intake/store_pipeline.h"
+#include "library/ocr_rerun.h"
+#include "library/trash.h"
+#include "mcp/clock.h"
+#include "mcp/ocr_run.h"
+#include "mcp/tool_args.h"
+
+namespace velmora::mcp {
+
+namespace {
+
+LibraryHandle library_of(const ToolContext& ctx) { return LibraryHandle{OcrSender(), ctx.data_dir, ctx.db}; }
+
+// Runs the synchronous recognition of a capture that was just stored.
+Result<RecognizedText> recognize_new_capture(ToolContext& ctx, const CaptureRow& row,
+                                             const std::vector<std::string>& langs) {
+  VELMORA_ASSIGN(std::string path, capture_image_path(ctx, row.rel_path));
+  return reocr_capture_now(*ctx.db, row.id, path, langs, *ctx.recognition);
+}
+
+Result<RgbaImage> capture_primary_monitor(ScreenCapture& screen) {
+  VELMORA_ASSIGN(std::vector<MonitorInfo> monitors, screen.monitors());
+  if (monitors.empty()) return fail(kNoMonitorMessage);
+  const MonitorInfo* chosen = &monitors.front();
+  for (const auto& m : monitors) {
+    if (m.primary) {
+      chosen = &m;
+      break;
+    }
+  }
+  VELMORA_ASSIGN(PixelImage pixels, screen.capture(*chosen));
+  const size_t needed = static_cast<size_t>(pixels.width) * pixels.height * 4;
+  if (pixels.rgba.size() < needed) return fail("RgbaImage::from_raw failed");
+  pixels.rgba.resize(needed);
+  return RgbaImage{pixels.width, pixels.height, std::move(pixels.rgba)};
+}
+
+enum class ImportOutcome { kImported, kSkipped };
+
+Result<ImportOutcome> import_one(ToolContext& ctx, const std::string& path, const std::vector<std::string>& langs) {
+  VELMORA_ASSIGN(RgbaImage image, decode_image_file(path));
+  VELMORA_ASSIGN(EncodedImage encoded, encode_webp(image));
+  VELMORA_ASSIGN(int64_t created_at, import_created_at(path));
+  NewCaptureValues values;
+  values.created_at = [created_at] { return created_at; };
+  values.app_name = "import";
+  values.window_title = import_window_title(path);
+  values.sidecar_required = true;
+  VELMORA_ASSIGN(StoredCapture stored, store_image(library_of(ctx), encoded, values));
+  if (stored.kind == StoreKind::kAlreadyLive) return ImportOutcome::kSkipped;
+  if (stored.kind == StoreKind::kInserted) VELMORA_TRY(recognize_new_capture(ctx, stored.row, langs));
+  return ImportOutcome::kImported;
+}
+
+}  // namespace
+
+std::string import_window_title(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return is_valid_utf8(name) ? std::string(name) : std::string();
+}
+
+Result<int64_t> import_created_at(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && st.st_mtim.tv_sec >= 0) return static_cast<int64_t>(st.st_mtim.tv_sec);
+  return mcp_now_secs();
+}
+
+ToolOutcome capture_fullscreen(ToolContext& ctx, const WireJson&) {
+  VELMORA_ASSIGN(RgbaImage image, capture_primary_monitor(*ctx.screen));
+  VELMORA_ASSIGN(int64_t now, mcp_now_secs());
+  VELMORA_ASSIGN(EncodedImage encoded, encode_webp(image));
+  const WindowContext context = window_context(*ctx.windows, ctx.windows->foreground_window());
+  NewCaptureValues values;
+  values.created_at = [now] { return now; };
+  values.app_name = context.app_name;
+  values.window_title = context.window_title;
+  values.sidecar_required = true;
+  VELMORA_ASSIGN(StoredCapture stored, store_image(library_of(ctx), encoded, values));
+  if (stored.kind != StoreKind::kInserted) return WireJson{{"id", stored.row.id}};
+
+  const std::vector<std::string> langs = load_ocr_langs(*ctx.db);
+  VELMORA_ASSIGN(RecognizedText text, recognize_new_capture(ctx, stored.row, langs));
+  return WireJson{{"id", stored.row.id},
+                  {"width", encoded.width},
+                  {"height", encoded.height},
+                  {"text", join_line_texts(text.lines)}};
+}
+
+ToolOutcome delete_capture(ToolContext& ctx, const WireJson& arguments) {
+  VELMORA_ASSIGN(int64_t id, arg_id(arguments));
+  VELMORA_ASSIGN(int64_t now, mcp_now_secs());
+  VELMORA_TRY(ctx.db->with([&](Database& db) { return soft_delete_capture(db, id, now); }));
+  return WireJson{{"deleted", id}};
+}
+
+ToolOutcome import_folder(ToolContext& ctx, const WireJson& arguments) {
+  VELMORA_ASSIGN(std::string dir, arg_str(arguments, "dir"));
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail("Import path is not a directory: " + dir);
+
+  std::vector<std::string> files;
+  collect_import_files(dir, files, 0);
+  const std::vector<std::string> langs = load_ocr_langs(*ctx.db);
+  uint64_t imported = 0, skipped = 0, failed = 0;
+  for (const std::string& path : files) {
+    auto outcome = import_one(ctx, path, langs);
+    if (!outcome) {
+      std::cerr << "velmora-mcp: failed to import " << path << ": " << outcome.error().message << std::endl;
+      ++failed;
+    } else if (*outcome == ImportOutcome::kImported) {
+      ++imported;
+    } else {
+      ++skipped;
+    }
+  }
+  return WireJson{{"imported", imported}, {"skipped", skipped}, {"failed", failed}, {"total_files", files.size()}};
+}
+
+ToolOutcome reocr_capture(ToolContext& ctx, const WireJson& arguments) {
+  VELMORA_ASSIGN(int64_t id, arg_id(arguments));
+  VELMORA_ASSIGN(CaptureRow row, load_capture(ctx, id));
+  const std::vector<std::string> langs = load_ocr_langs(*ctx.db);
+  VELMORA_ASSIGN(RecognizedText text, recognize_new_capture(ctx, row, langs));
+  return WireJson{{"id", id}, {"text", join_line_texts(text.lines)}};
+}
+
+ToolOutcome reocr_failed(ToolContext& ctx, const WireJson&) {
+  const std::vector<std::string> langs = load_ocr_langs(*ctx.db);
+  VELMORA_ASSIGN(auto candidates, ctx.db->with([](Database& db) { return list_ocr_retry_candidates(db); }));
+  int64_t reocred = 0;
+  for (const auto& candidate : candidates) {
+    Result<RecognizedText> text = [&]() -> Result<RecognizedText> {
+      VELMORA_ASSIGN(std::string path, capture_image_path(ctx, candidate.rel_path));
+      return reocr_capture_now(*ctx.db, candidate.id, path, langs, *ctx.recognition);
+    }();
+    if (text) {
+      ++reocred;
+    } else {
+      std::cerr << "velmora-mcp: failed to re-OCR capture " << candidate.id << ": " << text.error().message
+                << std::endl;
+    }
+  }
+  return WireJson{{"reocred", reocred}};
+}
+
+ToolOutcome reindex_from_disk(ToolContext& ctx, const WireJson&) {
+  auto [sender, receiver] = make_ocr_queue();
+  const uint64_t reindexed =
+      ctx.db->with([&](Database& db) { return rebuild_from_sidecars(db, ctx.data_dir, sender); });
+  // The queue ends once its only sending end is gone and it is drained.
+  { OcrSender drop = std::move(sender); }
+  const std::vector<std::string> langs = load_ocr_langs(*ctx.db);
+  int64_t ocred = 0;
+  while (auto job = receiver.receive()) {
+    if (reocr_capture_now(*ctx.db, job->capture_id, job->image_path, langs, *ctx.recognition)) ++ocred;
+  }
+  return WireJson{{"reindexed", reindexed}, {"ocred", ocred}};
+}
+
+}  // namespace velmora::mcp
