@@ -55,18 +55,6 @@ bool exists_no_follow(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-Status write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(os_error(errno));
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return ok();
-}
 
 // Copies one regular file, replacing the target's content. Neither end is
 // followed through a link, so a link planted in the destination cannot send
@@ -87,7 +75,7 @@ Status copy_regular_file(const std::string& source, const std::string& target) {
       return fail(os_error(errno));
     }
     if (n == 0) break;
-    VELMORA_TRY(write_all(out.get(), buffer.data(), static_cast<size_t>(n)));
+    VELMORA_TRY(write_all(out.get(), std::string_view(buffer.data(), static_cast<size_t>(n))));
   }
   return out.close();
 }
@@ -304,7 +292,7 @@ Status write_pending_restore(const std::string& data_dir, const std::string& bac
   {
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (!fd.valid()) return fail(os_error(errno));
-    if (auto written = write_all(fd.get(), canonical.data(), canonical.size()); !written) {
+    if (auto written = write_all(fd.get(), canonical); !written) {
       ::unlink(temp.c_str());
       return written;
     }

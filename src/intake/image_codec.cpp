@@ -820,39 +820,7 @@ Result<RgbaImage> decode_bmp(std::string_view bytes) {
 // ---------------------------------------------------------------------------
 // File reading
 
-Result<std::string> read_image_file(const std::string& path) {
-  // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused
-  // below like every file that is not a regular one.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(os_error(errno));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return fail(os_error(errno));
-  if (S_ISDIR(st.st_mode)) return fail(os_error(EISDIR));
-  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-  auto too_large = [&](uint64_t bytes) {
-    return fail("image file is too large: " + std::to_string(bytes) + " bytes (limit " +
-                std::to_string(kMaxImageFileBytes) + ")");
-  };
-  if (static_cast<uint64_t>(st.st_size) > kMaxImageFileBytes) return too_large(st.st_size);
-  std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(os_error(errno));
-    }
-    if (n == 0) break;
-    if (data.size() + static_cast<size_t>(n) > kMaxImageFileBytes) return too_large(data.size() + n);
-    data.append(buffer, static_cast<size_t>(n));
-  }
-  return data;
-}
+Result<std::string> read_image_file(const std::string& path) { return read_regular_file(path, kMaxImageFileBytes); }
 
 // ---------------------------------------------------------------------------
 // Lanczos3

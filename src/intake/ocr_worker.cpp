@@ -33,19 +33,6 @@ uint64_t nanos_since_epoch() {
   return ns < 0 ? 0 : static_cast<uint64_t>(ns);
 }
 
-Status write_all(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(os_error(errno));
-    }
-    if (n == 0) return fail("failed to write whole buffer");
-    done += static_cast<size_t>(n);
-  }
-  return ok();
-}
 
 }  // namespace
 

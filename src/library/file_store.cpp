@@ -1,6 +1,7 @@
 #include "library/file_store.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,21 +34,70 @@ std::string file_name_of(const std::string& path) {
 }
 
 Status write_all_and_sync(int fd, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(os_error(errno));
-    }
-    if (n == 0) return fail("failed to write whole buffer");
-    done += static_cast<size_t>(n);
-  }
+  VELMORA_TRY(write_all(fd, bytes));
   if (::fsync(fd) != 0) return fail(os_error(errno));
   return ok();
 }
 
 }  // namespace
+
+Status write_all(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p{fd, POLLOUT, 0};
+        (void)::poll(&p, 1, -1);
+        continue;
+      }
+      return fail(os_error(errno));
+    }
+    if (n == 0) return fail("failed to write whole buffer");
+    done += static_cast<size_t>(n);
+  }
+  return ok();
+}
+
+Status write_file_replacing(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail(os_error(errno));
+  Status written = write_all(fd, bytes);
+  if (::close(fd) != 0 && written) return fail(os_error(errno));
+  return written;
+}
+
+Result<std::string> read_regular_file(const std::string& path, uint64_t max_bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(os_error(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return fail(os_error(errno));
+  if (S_ISDIR(st.st_mode)) return fail(os_error(EISDIR));
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+  auto too_large = [&](uint64_t bytes) {
+    return fail("file is too large: " + std::to_string(bytes) + " bytes (limit " + std::to_string(max_bytes) + ")");
+  };
+  if (static_cast<uint64_t>(st.st_size) > max_bytes) return too_large(static_cast<uint64_t>(st.st_size));
+  std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(os_error(errno));
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > max_bytes) return too_large(data.size() + static_cast<size_t>(n));
+    data.append(buffer, static_cast<size_t>(n));
+  }
+  return data;
+}
 
 Error os_error(int err) { return Error(std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"); }
 

@@ -16,6 +16,21 @@ namespace velmora {
 // directories. On failure neither the target nor the temporary file is left.
 Status write_file_if_absent(const std::string& target, std::string_view bytes);
 
+// Writes every byte to an open descriptor, retrying interrupted and (for a
+// non-blocking descriptor) would-block writes; a write that accepts nothing
+// fails with "failed to write whole buffer".
+Status write_all(int fd, std::string_view bytes);
+
+// Creates the file or truncates an existing one, then writes every byte. For
+// files the user asked for by name (exports, settings files), not for the
+// library's own files, which go through write_file_if_absent.
+Status write_file_replacing(const std::string& path, std::string_view bytes);
+
+// Reads a whole regular file. It is opened without blocking and refused when
+// it is not a regular file, so a FIFO put in its place cannot stall the
+// caller; a file above max_bytes is refused before it is read.
+Result<std::string> read_regular_file(const std::string& path, uint64_t max_bytes = UINT64_MAX);
+
 // Creates the directory and its missing parents; an existing one is success.
 Status create_dir_all(const std::string& dir);
 

@@ -76,23 +76,6 @@ std::optional<LineReader::Line> LineReader::next() {
   }
 }
 
-Status write_all(int fd, std::string_view text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd p{fd, POLLOUT, 0};
-        (void)::poll(&p, 1, -1);
-        continue;
-      }
-      return fail(os_error(errno));
-    }
-    done += static_cast<size_t>(n);
-  }
-  return ok();
-}
 
 void ensure_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {

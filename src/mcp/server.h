@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "library/file_store.h"
 #include "library/result.h"
 #include "mcp/tools.h"
 
@@ -42,9 +43,8 @@ class LineReader {
   std::optional<std::string> last_error_;
 };
 
-// Writes the whole text to the descriptor, repeating interrupted and partial
-// writes. Returns the system's error (e.g. a closed pipe) on failure.
-Status write_all(int fd, std::string_view text);
+// Answers are written with velmora::write_all (library/file_store.h).
+using velmora::write_all;
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so
 // that no file the program opens later (the database) can take the place of

@@ -27,23 +27,6 @@ std::optional<ExportFormat> parse_format(const std::string& format) {
   return std::nullopt;
 }
 
-Status write_text_file(const std::string& path, const std::string& text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(os_error(errno));
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail(os_error(err));
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(os_error(errno));
-  return ok();
-}
 
 }  // namespace
 
@@ -73,7 +56,7 @@ Result<std::string> export_captures(const ShellServices& app, const AppState& st
       case ExportFormat::kText: {
         VELMORA_ASSIGN(const std::string text,
                        state.db->with([&](Database& db) { return capture_ocr_text(db, id); }));
-        VELMORA_TRY(write_text_file(stem + ".txt", text));
+        VELMORA_TRY(write_file_replacing(stem + ".txt", text));
         ++counted;
         break;
       }

@@ -22,24 +22,6 @@ const FileFilter& settings_file_filter() {
 
 constexpr const char* kCancelled = "キャンセルしました";
 
-// Creates the file or truncates an existing one, then writes every byte.
-Status write_text_file(const std::string& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(os_error(errno));
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return fail(os_error(err));
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(os_error(errno));
-  return ok();
-}
 
 Result<std::string> read_whole_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -103,7 +85,7 @@ Result<std::string> export_settings(const ShellServices& app, AppState& state) {
   VELMORA_ASSIGN(Settings settings, load_settings(*state.db));
   VELMORA_ASSIGN(auto chosen, app.dialogs->pick_save_path("velmora-settings.json", settings_file_filter()));
   if (!chosen) return fail(kCancelled);
-  VELMORA_TRY(write_text_file(*chosen, serialize_settings_pretty(settings)));
+  VELMORA_TRY(write_file_replacing(*chosen, serialize_settings_pretty(settings)));
   return *chosen;
 }
 
