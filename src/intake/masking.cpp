@@ -148,25 +148,6 @@ std::vector<TextLine> find_sensitive_lines(const std::vector<TextLine>& lines) {
   return sensitive;
 }
 
-Result<std::vector<TextLine>> read_ocr_lines(Database& db, int64_t capture_id) {
-  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT text, confidence, x, y, w, h FROM ocr_lines\n"
-                                           "WHERE capture_id = ?1 ORDER BY id"));
-  VELMORA_TRY(stmt.bind(1, capture_id));
-  std::vector<TextLine> lines;
-  while (true) {
-    VELMORA_ASSIGN(bool has_row, stmt.step());
-    if (!has_row) break;
-    TextLine line;
-    line.text = stmt.column_text(0);
-    line.confidence = static_cast<float>(stmt.column_double(1));
-    line.x = stmt.column_double(2);
-    line.y = stmt.column_double(3);
-    line.w = stmt.column_double(4);
-    line.h = stmt.column_double(5);
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
 
 void paste_image(RgbaImage& dest, const RgbaImage& source, uint32_t x, uint32_t y) {
   if (x >= dest.width || y >= dest.height) return;

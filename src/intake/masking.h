@@ -73,10 +73,6 @@ bool is_sensitive_text(std::string_view text);
 // The lines whose text is sensitive, in their order.
 std::vector<TextLine> find_sensitive_lines(const std::vector<TextLine>& lines);
 
-// The capture's stored lines with their boxes, in the order they were stored
-// (empty for no lines or no such capture), or the database error.
-// REQUIRES: the caller holds `db` exclusively.
-Result<std::vector<TextLine>> read_ocr_lines(Database& db, int64_t capture_id);
 
 // Copies every pixel of `source` into `dest` with its top left corner at
 // (x, y), alpha included and without blending; pixels that would fall

@@ -28,14 +28,7 @@ Result<std::vector<TextLine>> find_hit_lines(Database& db, int64_t capture_id, s
   while (true) {
     VELMORA_ASSIGN(bool has_row, stmt.step());
     if (!has_row) break;
-    TextLine line;
-    line.text = stmt.column_text(0);
-    line.confidence = static_cast<float>(stmt.column_double(1));
-    line.x = stmt.column_double(2);
-    line.y = stmt.column_double(3);
-    line.w = stmt.column_double(4);
-    line.h = stmt.column_double(5);
-    lines.push_back(std::move(line));
+    lines.push_back(text_line_from_row(stmt));
   }
   return lines;
 }

@@ -27,6 +27,49 @@ std::string normalize_ocr_line(std::string_view text) {
   return u32_to_utf8(out);
 }
 
+Status unindex_capture(Database& db, int64_t capture_id, std::string_view indexed_ocr_text) {
+  VELMORA_ASSIGN(Statement stmt,
+                 db.cached("INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, "
+                           "source_url)\nSELECT 'delete', id, ?2, window_title, app_name, source_url FROM captures "
+                           "WHERE id = ?1"));
+  VELMORA_TRY(stmt.bind_all(capture_id, indexed_ocr_text));
+  VELMORA_TRY(stmt.run());
+  return ok();
+}
+
+Status index_capture(Database& db, int64_t capture_id, std::string_view ocr_text) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, "
+                                           "source_url)\nSELECT id, ?2, window_title, app_name, source_url FROM "
+                                           "captures WHERE id = ?1"));
+  VELMORA_TRY(stmt.bind_all(capture_id, ocr_text));
+  VELMORA_TRY(stmt.run());
+  return ok();
+}
+
+TextLine text_line_from_row(const Statement& stmt) {
+  TextLine line;
+  line.text = stmt.column_text(0);
+  line.confidence = static_cast<float>(stmt.column_double(1));
+  line.x = stmt.column_double(2);
+  line.y = stmt.column_double(3);
+  line.w = stmt.column_double(4);
+  line.h = stmt.column_double(5);
+  return line;
+}
+
+Result<std::vector<TextLine>> read_ocr_lines(Database& db, int64_t capture_id) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT text, confidence, x, y, w, h FROM ocr_lines\n"
+                                           "WHERE capture_id = ?1 ORDER BY id"));
+  VELMORA_TRY(stmt.bind(1, capture_id));
+  std::vector<TextLine> lines;
+  while (true) {
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    if (!has_row) break;
+    lines.push_back(text_line_from_row(stmt));
+  }
+  return lines;
+}
+
 Status store_ocr_result(Database& db, int64_t capture_id, const RecognizedText& result) {
   VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
   VELMORA_ASSIGN(std::string old_text, capture_ocr_text(db, capture_id));
@@ -61,27 +104,14 @@ Status store_ocr_result(Database& db, int64_t capture_id, const RecognizedText& 
     if (i) new_text += "\n";
     new_text += texts[i];
   }
-  {
-    VELMORA_ASSIGN(Statement remove,
-                   db.cached("INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, "
-                             "source_url)\nSELECT 'delete', id, ?2, window_title, app_name, source_url FROM captures "
-                             "WHERE id = ?1"));
-    VELMORA_TRY(remove.bind_all(capture_id, old_text));
-    VELMORA_TRY(remove.run());
-  }
+  VELMORA_TRY(unindex_capture(db, capture_id, old_text));
   if (title) {
     VELMORA_ASSIGN(Statement retitle, db.cached("UPDATE captures SET window_title = ?2\n"
                                                 "WHERE id = ?1 AND (window_title IS NULL OR TRIM(window_title) = '')"));
     VELMORA_TRY(retitle.bind_all(capture_id, *title));
     VELMORA_TRY(retitle.run());
   }
-  {
-    VELMORA_ASSIGN(Statement add, db.cached("INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, "
-                                            "source_url)\nSELECT id, ?2, window_title, app_name, source_url FROM "
-                                            "captures WHERE id = ?1"));
-    VELMORA_TRY(add.bind_all(capture_id, new_text));
-    VELMORA_TRY(add.run());
-  }
+  VELMORA_TRY(index_capture(db, capture_id, new_text));
   {
     VELMORA_ASSIGN(Statement done, db.cached("UPDATE captures SET ocr_state = 1, ocr_error = NULL WHERE id = ?1"));
     VELMORA_TRY(done.bind(1, capture_id));

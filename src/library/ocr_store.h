@@ -31,6 +31,21 @@ struct RecognizedText {
   int64_t height = 0;
 };
 
+// The contentless full-text row of a capture can only be changed by removing
+// it with exactly the values it indexed, then adding the new ones, in the
+// same transaction as the change. These two statements are the only way any
+// module touches that row after the insert.
+// Removes the row, given the OCR text it indexed; the other columns come from
+// the captures row as it stands.
+Status unindex_capture(Database& db, int64_t capture_id, std::string_view indexed_ocr_text);
+// Adds the row with the given OCR text and the captures row's current values.
+Status index_capture(Database& db, int64_t capture_id, std::string_view ocr_text);
+
+// The capture's recognised lines with their boxes, in line id order.
+Result<std::vector<TextLine>> read_ocr_lines(Database& db, int64_t capture_id);
+// Maps a row whose first six columns are text, confidence, x, y, w, h.
+TextLine text_line_from_row(const Statement& stmt);
+
 // NFKC, then every U+0020 between two CJK characters is dropped.
 std::string normalize_ocr_line(std::string_view text);
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "library/file_store.h"
+#include "library/ocr_store.h"
 #include "library/paths.h"
 #include "library/settings.h"
 #include "library/text.h"
@@ -48,14 +49,7 @@ Status delete_rows(Database& db, int64_t id) {
   // can only drop a row given exactly the values it indexed, and the other
   // program may change the lines until the write lock is ours.
   VELMORA_ASSIGN(std::string ocr_text, capture_ocr_text(db, id));
-  {
-    VELMORA_ASSIGN(Statement stmt,
-                   db.cached("INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, "
-                             "source_url) SELECT 'delete', id, ?2, window_title, app_name, source_url FROM captures "
-                             "WHERE id = ?1"));
-    VELMORA_TRY(stmt.bind_all(id, ocr_text));
-    VELMORA_TRY(stmt.run());
-  }
+  VELMORA_TRY(unindex_capture(db, id, ocr_text));
   for (const char* sql : {"DELETE FROM ocr_lines WHERE capture_id = ?1", "DELETE FROM capture_tags WHERE capture_id = ?1",
                           "DELETE FROM captures WHERE id = ?1"}) {
     VELMORA_ASSIGN(Statement stmt, db.cached(sql));

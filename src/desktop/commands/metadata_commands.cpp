@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "library/ocr_store.h"
 #include "library/captures.h"
 #include "library/text.h"
 
@@ -37,26 +38,13 @@ Status rename_capture(const AppState& state, int64_t id, std::string_view title)
     // replace the capture's lines.
     VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
     VELMORA_ASSIGN(std::string ocr_text, capture_ocr_text(db, id));
-    {
-      VELMORA_ASSIGN(Statement stmt,
-                     db.cached("INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, "
-                               "source_url)\n"
-                               "SELECT 'delete', id, ?2, window_title, app_name, source_url FROM captures WHERE id = ?1"));
-      VELMORA_TRY(stmt.bind_all(id, ocr_text));
-      VELMORA_TRY(stmt.run());
-    }
+    VELMORA_TRY(unindex_capture(db, id, ocr_text));
     {
       VELMORA_ASSIGN(Statement stmt, db.cached("UPDATE captures SET window_title = ?2 WHERE id = ?1"));
       VELMORA_TRY(stmt.bind_all(id, new_title));
       VELMORA_TRY(stmt.run());
     }
-    {
-      VELMORA_ASSIGN(Statement stmt,
-                     db.cached("INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, source_url)\n"
-                               "SELECT id, ?2, window_title, app_name, source_url FROM captures WHERE id = ?1"));
-      VELMORA_TRY(stmt.bind_all(id, ocr_text));
-      VELMORA_TRY(stmt.run());
-    }
+    VELMORA_TRY(index_capture(db, id, ocr_text));
     return tx.commit();
   });
 }
