@@ -70,6 +70,16 @@ Result<int64_t> Statement::run() {
   return static_cast<int64_t>(sqlite3_changes64(db_));
 }
 
+Result<std::vector<std::string>> Statement::collect_texts() {
+  std::vector<std::string> texts;
+  while (true) {
+    VELMORA_ASSIGN(bool row, step());
+    if (!row) break;
+    texts.push_back(column_text(0));
+  }
+  return texts;
+}
+
 int Statement::column_count() const { return sqlite3_column_count(stmt_); }
 
 int Statement::column_index(std::string_view name) const {

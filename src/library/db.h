@@ -16,6 +16,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "library/result.h"
 
@@ -60,6 +61,8 @@ class Statement {
   Result<bool> step();
   // Steps to completion, ignoring rows; returns sqlite3_changes afterwards.
   Result<int64_t> run();
+  // Steps to completion, collecting the first column of every row as text.
+  Result<std::vector<std::string>> collect_texts();
 
   int column_count() const;
   // Index of the result column with that name, or -1.

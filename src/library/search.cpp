@@ -412,13 +412,7 @@ Result<std::vector<std::string>> list_app_names(Database& db) {
   VELMORA_ASSIGN(Statement stmt, db.cached("SELECT app_name, COUNT(*) c FROM captures\n"
                                            "WHERE deleted_at IS NULL AND app_name IS NOT NULL AND app_name <> ''\n"
                                            "GROUP BY app_name ORDER BY c DESC LIMIT 20"));
-  std::vector<std::string> names;
-  while (true) {
-    VELMORA_ASSIGN(bool has_row, stmt.step());
-    if (!has_row) break;
-    names.push_back(stmt.column_text(0));
-  }
-  return names;
+  return stmt.collect_texts();
 }
 
 }  // namespace velmora

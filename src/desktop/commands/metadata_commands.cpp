@@ -10,15 +10,7 @@ namespace velmora {
 
 namespace {
 
-Result<std::vector<std::string>> collect_names(Statement& stmt) {
-  std::vector<std::string> names;
-  while (true) {
-    VELMORA_ASSIGN(bool has_row, stmt.step());
-    if (!has_row) break;
-    names.push_back(stmt.column_text(0));
-  }
-  return names;
-}
+Result<std::vector<std::string>> collect_names(Statement& stmt) { return stmt.collect_texts(); }
 
 Result<Json> nothing(const Status& status) {
   if (!status) return fail(status.error());
