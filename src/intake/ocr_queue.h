@@ -43,8 +43,10 @@ class OcrSender {
   }
   ~OcrSender() { detach(); }
 
-  // Queues the job. REQUIRES: a sender made by make_ocr_queue.
+  // Queues the job. A sender that belongs to no queue (default-constructed,
+  // as velmora-mcp's, which recognises synchronously) drops it.
   void send(OcrJob job) const {
+    if (!ch_) return;
     {
       std::lock_guard<std::mutex> lock(ch_->mu);
       ch_->jobs.push_back(std::move(job));

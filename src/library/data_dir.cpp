@@ -15,13 +15,31 @@ std::optional<std::string> non_empty(std::optional<std::string> v) {
   return v;
 }
 
+// The XDG base-directory rule: a relative value is invalid and ignored.
+std::optional<std::string> absolute_only(std::optional<std::string> v) {
+  if (v && (v->empty() || v->front() != '/')) return std::nullopt;
+  return v;
+}
+
 std::string absolute_of(const std::string& path) {
   std::error_code ec;
   std::filesystem::path abs = std::filesystem::absolute(path.empty() ? "." : path, ec);
   if (ec) return path;
-  std::string out = abs.lexically_normal().string();
-  while (out.size() > 1 && out.back() == '/') out.pop_back();
-  return out;
+  // Only "." steps, repeated and trailing separators go. A ".." stays for the
+  // file system to follow: "link/.." is the parent of the link's target, so
+  // dropping it together with "link" by text would name another folder.
+  std::string out;
+  for (const auto& part : abs) {
+    const std::string name = part.string();
+    if (name.empty() || name == ".") continue;
+    if (name == "/") {
+      out = "/";
+      continue;
+    }
+    if (!out.empty() && out.back() != '/') out += '/';
+    out += name;
+  }
+  return out.empty() ? path : out;
 }
 
 // Reads XDG_PICTURES_DIR="$HOME/..." from a user-dirs file.
@@ -53,7 +71,7 @@ std::optional<std::string> read_process_env(const char* name) {
 std::optional<std::string> pictures_dir(const EnvReader& env) {
   const auto home = non_empty(env("HOME"));
   if (!home) return std::nullopt;
-  const auto config = non_empty(env("XDG_CONFIG_HOME"));
+  const auto config = absolute_only(env("XDG_CONFIG_HOME"));
   const std::string dirs_file = (config ? *config : *home + "/.config") + "/user-dirs.dirs";
   if (auto dir = xdg_user_dir(dirs_file, *home)) return dir;
   return *home + "/Pictures";
@@ -62,7 +80,7 @@ std::optional<std::string> pictures_dir(const EnvReader& env) {
 Result<std::string> resolve_data_dir(const EnvReader& env) {
   if (auto dir = env("VELMORA_DATA_DIR")) return absolute_of(*dir);
   if (auto pics = pictures_dir(env)) return absolute_of(*pics + "/velmora");
-  if (auto data = non_empty(env("XDG_DATA_HOME"))) return absolute_of(*data + "/" + kAppIdentifier);
+  if (auto data = absolute_only(env("XDG_DATA_HOME"))) return absolute_of(*data + "/" + kAppIdentifier);
   if (auto home = non_empty(env("HOME"))) return absolute_of(*home + "/.local/share/" + kAppIdentifier);
   return fail(kNoDataDirMessage);
 }

@@ -22,15 +22,17 @@ using EnvReader = std::function<std::optional<std::string>(const char*)>;
 std::optional<std::string> read_process_env(const char* name);
 
 // The user's Pictures folder: XDG_PICTURES_DIR from the XDG user-dirs file
-// ($XDG_CONFIG_HOME/user-dirs.dirs, default ~/.config), else $HOME/Pictures.
+// ($XDG_CONFIG_HOME/user-dirs.dirs, default ~/.config; a relative
+// $XDG_CONFIG_HOME is ignored), else $HOME/Pictures.
 // Nothing when it cannot be determined or is empty.
 std::optional<std::string> pictures_dir(const EnvReader& env);
 
 // First match wins: VELMORA_DATA_DIR (whatever its value; empty means the
 // working directory), the Pictures folder joined with "velmora", the per-user
-// application data folder ($XDG_DATA_HOME, default ~/.local/share) joined
-// with the application identifier. The path is made absolute once, without
-// resolving links, so every derived path is absolute.
+// application data folder ($XDG_DATA_HOME unless relative, default
+// ~/.local/share) joined with the application identifier. The path is made
+// absolute once, without resolving links or ".." steps, so every derived path
+// is absolute.
 Result<std::string> resolve_data_dir(const EnvReader& env = read_process_env);
 
 }  // namespace velmora

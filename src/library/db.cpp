@@ -5,6 +5,7 @@ namespace velmora {
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
     this->~Statement();
+    owner_ = std::move(other.owner_);
     stmt_ = std::exchange(other.stmt_, nullptr);
     db_ = other.db_;
     cached_ = other.cached_;
@@ -17,10 +18,9 @@ Statement::~Statement() {
   if (cached_) {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
-  } else {
-    sqlite3_finalize(stmt_);
   }
   stmt_ = nullptr;
+  owner_.reset();  // finalises a fresh statement, or an evicted cached one
 }
 
 Error Statement::last_error(int rc) const {
@@ -119,7 +119,8 @@ Result<std::unique_ptr<Database>> Database::open(const std::string& path, int fl
 }
 
 Database::~Database() {
-  for (auto& [sql, stmt] : lru_) sqlite3_finalize(stmt);
+  index_.clear();
+  lru_.clear();
   sqlite3_close_v2(db_);
 }
 
@@ -146,7 +147,7 @@ Result<Statement> Database::prepare(std::string_view sql) {
   const int rc = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
   if (rc != SQLITE_OK) return fail(error(rc));
   if (!stmt) return fail(Error("empty statement"));
-  return Statement(stmt, db_, false);
+  return Statement(std::shared_ptr<sqlite3_stmt>(stmt, sqlite3_finalize), db_, false);
 }
 
 Result<Statement> Database::cached(std::string_view sql) {
@@ -160,14 +161,12 @@ Result<Statement> Database::cached(std::string_view sql) {
   if (rc != SQLITE_OK) return fail(error(rc));
   if (!stmt) return fail(Error("empty statement"));
   if (lru_.size() >= kCacheCapacity) {
-    auto& [old_sql, old_stmt] = lru_.back();
-    index_.erase(old_sql);
-    sqlite3_finalize(old_stmt);
+    index_.erase(lru_.back().first);
     lru_.pop_back();
   }
-  lru_.emplace_front(std::string(sql), stmt);
+  lru_.emplace_front(std::string(sql), std::shared_ptr<sqlite3_stmt>(stmt, sqlite3_finalize));
   index_.emplace(lru_.front().first, lru_.begin());
-  return Statement(stmt, db_, true);
+  return Statement(lru_.front().second, db_, true);
 }
 
 int64_t Database::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }

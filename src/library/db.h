@@ -24,11 +24,14 @@ namespace velmora {
 
 // A prepared statement. A statement taken from the cache goes back to it
 // (reset, bindings cleared) when this handle is destroyed; a fresh one is
-// finalised.
+// finalised. Handles share ownership of the compiled statement with the
+// cache, so a statement evicted while a handle still uses it is finalised
+// only when that handle lets go.
 class Statement {
  public:
   Statement() = default;
-  Statement(sqlite3_stmt* stmt, sqlite3* db, bool cached) : stmt_(stmt), db_(db), cached_(cached) {}
+  Statement(std::shared_ptr<sqlite3_stmt> stmt, sqlite3* db, bool cached)
+      : owner_(std::move(stmt)), stmt_(owner_.get()), db_(db), cached_(cached) {}
   Statement(Statement&& other) noexcept { *this = std::move(other); }
   Statement& operator=(Statement&& other) noexcept;
   Statement(const Statement&) = delete;
@@ -77,6 +80,7 @@ class Statement {
 
  private:
   Error last_error(int rc) const;
+  std::shared_ptr<sqlite3_stmt> owner_;
   sqlite3_stmt* stmt_ = nullptr;
   sqlite3* db_ = nullptr;
   bool cached_ = false;
@@ -95,7 +99,8 @@ class Database {
   // Compiles a statement of its own (finalised after use).
   Result<Statement> prepare(std::string_view sql);
   // Returns a compiled statement from the cache, compiling it on first use.
-  // REQUIRES: the previous handle of the same SQL text has been destroyed.
+  // REQUIRES: the previous handle of the same SQL text has been destroyed
+  // (the two would share one compiled statement).
   Result<Statement> cached(std::string_view sql);
 
   int64_t last_insert_rowid() const;
@@ -111,8 +116,9 @@ class Database {
   sqlite3* db_;
   static constexpr size_t kCacheCapacity = 64;
   // Least recently used at the back.
-  std::list<std::pair<std::string, sqlite3_stmt*>> lru_;
-  std::unordered_map<std::string_view, std::list<std::pair<std::string, sqlite3_stmt*>>::iterator> index_;
+  using Entry = std::pair<std::string, std::shared_ptr<sqlite3_stmt>>;
+  std::list<Entry> lru_;
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
 };
 
 // A write transaction. It begins with BEGIN IMMEDIATE so that it takes the

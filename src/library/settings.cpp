@@ -201,9 +201,30 @@ Result<Settings> parse_settings_json(std::string_view text) {
   while (i < text.size() && is_json_space(text[i])) ++i;
   if (i == text.size()) return fail("EOF while parsing a value");
   if (text[i] != '{' && text[i] != '[') return fail("expected a settings object or array");
-  // The strict reader refuses any key given twice at any depth (so a repeated
-  // field name, and also a repeated unknown key) and anything after the value.
-  VELMORA_ASSIGN(Json value, parse_json_strict(text));
+  // Only a field name given twice in the settings object is an error: any
+  // other member is skipped unread, so a key repeated there (or inside its
+  // value) is no more a fault than the member itself. Anything after the
+  // value is refused by the reader.
+  std::string duplicate;
+  std::vector<std::string> seen_fields;
+  Json::parser_callback_t watch = [&](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
+    if (event != nlohmann::json::parse_event_t::key || depth != 1 || text[i] != '{' || !duplicate.empty())
+      return true;
+    const auto& key = parsed.get_ref<const std::string&>();
+    if (field_index(key) < 0) return true;
+    for (const auto& seen : seen_fields) {
+      if (seen == key) duplicate = key;
+    }
+    seen_fields.push_back(key);
+    return true;
+  };
+  Json value;
+  try {
+    value = Json::parse(text.begin(), text.end(), watch, /*allow_exceptions=*/true, /*ignore_comments=*/false);
+  } catch (const nlohmann::json::exception& e) {
+    return fail(e.what());
+  }
+  if (!duplicate.empty()) return fail("duplicate field `" + duplicate + "`");
   return settings_from_json(value);
 }
 

@@ -79,8 +79,8 @@ Status save_settings(Database& db, const Settings& settings);
 // ---- JSON forms ----------------------------------------------------------
 
 // Reads a settings file: after optional JSON white space, either an object
-// (field members by name, other members skipped but well-formed, a field or
-// any other key named twice is an error, missing fields take their defaults)
+// (field members by name, other members skipped but well-formed, a field
+// named twice is an error, missing fields take their defaults)
 // or an array of at most nine values in field order. Types are strict: a
 // boolean, a string (not null) or an integer within the signed 64-bit range
 // (not 7.0, not "7"). Only white space may follow the value. Values are taken

@@ -1,7 +1,9 @@
 #include "mcp/writing_tools.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <iostream>
 #include <vector>
 
@@ -11,7 +13,9 @@
 #include "intake/rebuild.h"
 #include "intake/screen_capture.h"
 #include "intake/store_pipeline.h"
+#include "library/file_store.h"
 #include "library/ocr_rerun.h"
+#include "library/paths.h"
 #include "library/trash.h"
 #include "mcp/clock.h"
 #include "mcp/ocr_run.h"
@@ -64,7 +68,57 @@ Result<ImportOutcome> import_one(ToolContext& ctx, const std::string& path, cons
   return ImportOutcome::kImported;
 }
 
+// Folders nested deeper than this below the folder given are not read.
+constexpr int kMaxWalkDepth = 24;
+
+void walk_error(const std::string& text) { std::cerr << "velmora-mcp: " << text << std::endl; }
+
 }  // namespace
+
+void collect_image_files(const std::string& folder, int depth, std::vector<std::string>& files) {
+  if (depth > kMaxWalkDepth) return;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) {
+    walk_error("failed to read directory " + folder + ": " + os_error(errno).message);
+    return;
+  }
+  struct Closer {
+    DIR* dir;
+    ~Closer() { ::closedir(dir); }
+  } closer{dir};
+
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      // A listing that breaks off cannot be resumed; what was read stays.
+      if (errno != 0) walk_error("failed to read entry in " + folder + ": " + os_error(errno).message);
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = join_path(folder, name);
+
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      walk_error("failed to read metadata for " + path + ": " + os_error(errno).message);
+      continue;
+    }
+    if (S_ISLNK(st.st_mode)) continue;  // a link may lead anywhere, also back up the tree
+    if (S_ISDIR(st.st_mode)) {
+      collect_image_files(path, depth + 1, files);
+      continue;
+    }
+    if (!is_importable_image(path)) continue;
+    if (!S_ISREG(st.st_mode)) {
+      // Opening a FIFO waits for a writer that may never come, which would
+      // hold the request (and every later one) for good.
+      walk_error("skipping " + path + ": not a regular file");
+      continue;
+    }
+    files.push_back(path);
+  }
+}
 
 std::string import_window_title(std::string_view path) {
   const size_t slash = path.find_last_of('/');
@@ -112,7 +166,7 @@ ToolOutcome import_folder(ToolContext& ctx, const WireJson& arguments) {
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail("Import path is not a directory: " + dir);
 
   std::vector<std::string> files;
-  collect_import_files(dir, files, 0);
+  collect_image_files(dir, 0, files);
   const std::vector<std::string> langs = load_ocr_langs(*ctx.db);
   uint64_t imported = 0, skipped = 0, failed = 0;
   for (const std::string& path : files) {

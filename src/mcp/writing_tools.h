@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mcp/tools.h"
 
@@ -55,6 +56,16 @@ ToolOutcome reocr_failed(ToolContext& ctx, const WireJson& arguments);
 // Inserts the rows the sidecar files describe and the database lacks, then
 // recognises each: {reindexed, ocred}. Failures are not reported.
 ToolOutcome reindex_from_disk(ToolContext& ctx, const WireJson& arguments);
+
+// Appends to `files` every importable file below `folder` (extension png,
+// jpg, jpeg, bmp, gif, tif, tiff or webp, ASCII case ignored), depth first in
+// the order the system lists the entries. `depth` is 0 for the folder given
+// to import_folder; a folder deeper than 24 levels below it is not read.
+// Symbolic links are passed over without a message and never followed; a
+// FIFO, socket or device is not collected, since opening one could block the
+// import for good. A folder, entry or metadata that cannot be read gives a
+// line on standard error, and the walk goes on.
+void collect_image_files(const std::string& folder, int depth, std::vector<std::string>& files);
 
 // What an imported file is stored with: its last path component as the
 // window title (the empty text when it is not valid UTF-8), and its

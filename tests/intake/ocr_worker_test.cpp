@@ -155,6 +155,31 @@ TEST_F(OcrWorkerTest, FailuresMarkTheCaptureAndStillAnnounce) {
   EXPECT_EQ(events_.count("velmora://ocr-done"), 4u);
 }
 
+TEST_F(OcrWorkerTest, AStoreThatFailsKeepsTheEarlierTextAndMarksTheDatabaseError) {
+  auto row = lib_.add(1, 100);
+  OcrJob job = job_for(row);
+  ocr_.install("ja-JP", std::vector<RecognizedLine>{line("earlier words", 0, 0, 10, 10)});
+  run_ocr_job(job, events_, *shared_, *languages_, ocr_);
+  ASSERT_EQ(state_of(row.id), 1);
+
+  // A statement of the store transaction fails half-way through.
+  ASSERT_TRUE(shared_->with([](Database& db) {
+    return db.exec(
+        "CREATE TEMP TRIGGER refuse_lines BEFORE INSERT ON ocr_lines "
+        "BEGIN SELECT RAISE(ABORT, 'lines refused'); END");
+  }));
+  FakeTextRecognitionService later;
+  later.install("ja-JP", std::vector<RecognizedLine>{line("later words", 0, 0, 10, 10)});
+  run_ocr_job(job, events_, *shared_, *languages_, later);
+
+  EXPECT_EQ(state_of(row.id), 2);
+  EXPECT_EQ(error_of(row.id), "lines refused");
+  EXPECT_EQ(lib_.scalar("SELECT COUNT(*) FROM ocr_lines WHERE capture_id = " + std::to_string(row.id)), 1);
+  EXPECT_EQ(lib_.fts_match("\"earlier\""), std::vector<int64_t>{row.id});
+  EXPECT_TRUE(lib_.fts_match("\"later\"").empty());
+  EXPECT_EQ(events_.payloads("velmora://ocr-done"), (std::vector<Json>{Json(row.id), Json(row.id)}));
+}
+
 TEST_F(OcrWorkerTest, WorkerDrainsQueueThenEndsWhenSendersAreGone) {
   auto a = lib_.add(1, 100), b = lib_.add(2, 200);
   ocr_.install("en-US", std::vector<RecognizedLine>{line("hello world", 0, 0, 10, 10)});

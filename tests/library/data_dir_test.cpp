@@ -32,15 +32,42 @@ TEST(ResolveDataDir, FirstCandidateWins) {
       {"empty override is the working directory", {{"VELMORA_DATA_DIR", ""}}, cwd},
       {"pictures folder", {{"HOME", home.path()}}, home.path() + "/Pictures/velmora"},
       {"application data folder without a home", {{"XDG_DATA_HOME", "/xdg/data"}}, "/xdg/data/com.velmora.app"},
+      // A relative XDG variable is invalid and ignored, as if it were unset.
+      {"relative XDG_DATA_HOME is ignored", {{"XDG_DATA_HOME", "xdg/data"}}, ""},
   };
   for (const auto& c : cases) {
     auto dir = resolve_data_dir(env_of(c.env));
+    if (c.expected.empty()) {
+      EXPECT_FALSE(dir) << c.name << ": " << dir.value_or("");
+      continue;
+    }
     ASSERT_TRUE(dir) << c.name;
     EXPECT_EQ(*dir, c.expected) << c.name;
   }
   auto none = resolve_data_dir(env_of({}));
   ASSERT_FALSE(none);
   EXPECT_EQ(none.error().message, "保存先ディレクトリを解決できません");
+}
+
+TEST(ResolveDataDir, ParentStepsAreLeftToTheFileSystem) {
+  // "link/.." is the parent of the link's target, not the folder holding the
+  // link: collapsing it by text would open another library.
+  testing::TempDir root;
+  std::filesystem::create_directories(root.file("a/b"));
+  std::filesystem::create_directory_symlink(root.file("a/b"), root.file("link"));
+  const std::string given = root.file("link/../lib");
+  EXPECT_EQ(resolve_data_dir(env_of({{"VELMORA_DATA_DIR", given}})).value(), given);
+  EXPECT_EQ(resolve_data_dir(env_of({{"VELMORA_DATA_DIR", root.file("./link//../lib/")}})).value(), given);
+}
+
+TEST(ResolveDataDir, RelativeXdgConfigHomeIsIgnored) {
+  testing::TempDir home, work;
+  testing::write_text_file(work.file("conf/user-dirs.dirs"), "XDG_PICTURES_DIR=\"/elsewhere/Pics\"\n");
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(work.path());
+  auto dir = resolve_data_dir(env_of({{"HOME", home.path()}, {"XDG_CONFIG_HOME", "conf"}}));
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(dir.value(), home.path() + "/Pictures/velmora");
 }
 
 TEST(ResolveDataDir, XdgUserDirsPicturesFolder) {

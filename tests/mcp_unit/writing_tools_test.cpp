@@ -180,6 +180,37 @@ TEST_F(WritingToolsTest, ImportFolderReadsTwentyFourLevelsBelowTheFolder) {
   EXPECT_EQ(import(root), R"(={"failed":0,"imported":24,"skipped":0,"total_files":24})");
 }
 
+TEST_F(WritingToolsTest, TheWalkPassesLinksAndTooDeepFoldersOverWithoutAMessage) {
+  std::string deep = folder("quiet");
+  const std::string root = deep;
+  for (int level = 1; level <= 26; ++level) {
+    deep += "/d";
+    write_png(deep + "/level" + std::to_string(level) + ".png", static_cast<uint8_t>(level));
+  }
+  write_png(dir_.file("outside/linked.png"), 90);
+  ASSERT_EQ(::symlink(dir_.file("outside/linked.png").c_str(), (root + "/link.png").c_str()), 0);
+  ASSERT_EQ(::symlink(dir_.file("outside").c_str(), (root + "/linkdir").c_str()), 0);
+  ASSERT_EQ(::mkfifo((root + "/pipe.png").c_str(), 0600), 0);
+
+  ::testing::internal::CaptureStderr();
+  const std::string result = import(root);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, R"(={"failed":0,"imported":24,"skipped":0,"total_files":24})");
+  // Only the FIFO is worth a line: it is left out although it is named as an
+  // image.
+  EXPECT_EQ(err, "velmora-mcp: skipping " + root + "/pipe.png: not a regular file\n");
+}
+
+TEST_F(WritingToolsTest, TheWalkReportsAFolderItCannotList) {
+  std::vector<std::string> files;
+  ::testing::internal::CaptureStderr();
+  collect_image_files(dir_.file("missing"), 0, files);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "velmora-mcp: failed to read directory " + dir_.file("missing") +
+                ": No such file or directory (os error 2)\n");
+  EXPECT_TRUE(files.empty());
+}
+
 TEST_F(WritingToolsTest, ImportedFilesTakeTheirModificationTimeAndName) {
   const std::string root = folder("");
   write_png(root + "/march.png", 1);
