@@ -30,6 +30,10 @@ constexpr std::array<const char*, 9> kFieldOrder = {
     kCloseToTray, kRegionHotkey,        kSearchHotkey,  kOnboarded, kOcrLangs,
     kAutostart,   kTrashRetentionDays,  kExcludedApps,  kLanguage,
 };
+constexpr std::array<std::string_view, 9> kFieldNames = {
+    kCloseToTray, kRegionHotkey,        kSearchHotkey,  kOnboarded, kOcrLangs,
+    kAutostart,   kTrashRetentionDays,  kExcludedApps,  kLanguage,
+};
 
 // A text field whose stored text is blank would leave the program without a
 // hotkey, OCR language or UI language, so reading falls back to the default.
@@ -203,28 +207,8 @@ Result<Settings> parse_settings_json(std::string_view text) {
   if (text[i] != '{' && text[i] != '[') return fail("expected a settings object or array");
   // Only a field name given twice in the settings object is an error: any
   // other member is skipped unread, so a key repeated there (or inside its
-  // value) is no more a fault than the member itself. Anything after the
-  // value is refused by the reader.
-  std::string duplicate;
-  std::vector<std::string> seen_fields;
-  Json::parser_callback_t watch = [&](int depth, nlohmann::json::parse_event_t event, Json& parsed) {
-    if (event != nlohmann::json::parse_event_t::key || depth != 1 || text[i] != '{' || !duplicate.empty())
-      return true;
-    const auto& key = parsed.get_ref<const std::string&>();
-    if (field_index(key) < 0) return true;
-    for (const auto& seen : seen_fields) {
-      if (seen == key) duplicate = key;
-    }
-    seen_fields.push_back(key);
-    return true;
-  };
-  Json value;
-  try {
-    value = Json::parse(text.begin(), text.end(), watch, /*allow_exceptions=*/true, /*ignore_comments=*/false);
-  } catch (const nlohmann::json::exception& e) {
-    return fail(e.what());
-  }
-  if (!duplicate.empty()) return fail("duplicate field `" + duplicate + "`");
+  // value) is no more a fault than the member itself.
+  VELMORA_ASSIGN(Json value, parse_json_record(text, kFieldNames));
   return settings_from_json(value);
 }
 

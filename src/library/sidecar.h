@@ -27,8 +27,8 @@ struct SidecarData {
 // The file's text: the ten keys in order, two-space indent, no final newline.
 std::string serialize_sidecar(const SidecarData& record);
 
-// Reads a sidecar file's text strictly (duplicate keys, wrong types, missing
-// keys and trailing characters are errors; unknown keys are ignored). An
+// Reads a sidecar file's text strictly (a field given twice, wrong types,
+// missing keys and trailing characters are errors; unknown keys are ignored). An
 // array of exactly the ten values in field order is read as well.
 Result<SidecarData> parse_sidecar(std::string_view text);
 
