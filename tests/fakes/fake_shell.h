@@ -214,7 +214,7 @@ class FakeTray final : public Tray {
  public:
   Status create(TraySpec spec) override;
 
-  // The spec of the icon with this id (handlers included), or nullopt.
+  // The description of the icon with this id (handlers included), or nullopt.
   std::optional<TraySpec> icon(std::string_view id) const;
   size_t icon_count() const;
 
