@@ -15,10 +15,12 @@
 #include "intake/store_pipeline.h"
 #include "library/file_store.h"
 #include "library/paths.h"
+#include "support/stored_image.h"
 
 namespace velmora {
 namespace {
 
+using testing::pattern_image;
 using testing::CommandHarness;
 using testing::file_exists;
 using testing::kFakeWaitTimeout;
@@ -28,15 +30,8 @@ using testing::write_text_file;
 
 constexpr const char* kImportDone = "velmora://import-done";
 
-RgbaImage pattern(uint32_t w, uint32_t h, int seed) {
-  RgbaImage img{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
-  for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<uint8_t>((i * 7 + seed * 29) & 0xff);
-  for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-  return img;
-}
-
 void write_png(const std::string& path, int seed) {
-  auto png = encode_png(pattern(20, 12, seed));
+  auto png = encode_png(pattern_image(20, 12, seed));
   ASSERT_TRUE(png);
   write_text_file(path, *png);
 }
@@ -72,7 +67,7 @@ class ImportCommands : public ::testing::Test {
 
   // A live capture with its image file, and its thumbnail unless told not to.
   CaptureRow stored(int seed, bool with_thumbnail = true) {
-    const RgbaImage image = pattern(30, 20, seed);
+    const RgbaImage image = pattern_image(30, 20, seed);
     auto encoded = encode_webp(image);
     EXPECT_TRUE(encoded);
     auto result = store_image(h.app.state.library(), *encoded, NewCaptureValues{});
@@ -192,7 +187,7 @@ TEST_F(ImportCommands, GenerateThumbnailsMakesOnlyTheMissingOnes) {
   EXPECT_TRUE(file_exists(b.thumb_abs));
   auto thumb = decode_image_file(c.thumb_abs);
   ASSERT_TRUE(thumb);
-  EXPECT_EQ(*thumb, make_thumbnail_pixels(pattern(30, 20, 3)));
+  EXPECT_EQ(*thumb, make_thumbnail_pixels(pattern_image(30, 20, 3)));
   EXPECT_TRUE(file_exists(a.thumb_abs));
 }
 

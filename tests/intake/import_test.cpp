@@ -18,27 +18,19 @@
 #include "library/sidecar.h"
 #include "library/text.h"
 #include "support/app_fixture.h"
+#include "support/stored_image.h"
 
 namespace velmora {
 namespace {
 
+using testing::pattern_image;
 using testing::AppFixture;
 using testing::file_exists;
 using testing::TempDir;
 using testing::write_text_file;
 
-RgbaImage pattern(uint32_t w, uint32_t h, int seed) {
-  RgbaImage img;
-  img.width = w;
-  img.height = h;
-  img.pixels.resize(static_cast<size_t>(w) * h * 4);
-  for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<uint8_t>((i * 13 + seed * 31) & 0xff);
-  for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-  return img;
-}
-
 std::string png_bytes(int seed) {
-  auto png = encode_png(pattern(24, 16, seed));
+  auto png = encode_png(pattern_image(24, 16, seed));
   EXPECT_TRUE(png);
   return *png;
 }
@@ -46,7 +38,7 @@ std::string png_bytes(int seed) {
 void write_png(const std::string& path, int seed) { write_text_file(path, png_bytes(seed)); }
 
 std::string sha_of(int seed) {
-  auto encoded = encode_webp(pattern(24, 16, seed));
+  auto encoded = encode_webp(pattern_image(24, 16, seed));
   EXPECT_TRUE(encoded);
   return encoded->sha256;
 }
@@ -203,7 +195,7 @@ TEST(RunImport, FolderTreeWithDuplicatesTrashAndBadFiles) {
   const PickedFolder f = make_picked_folder(tmp);
 
   // The content of gone.png is already a capture, in the trash.
-  auto trashed_encoded = encode_webp(pattern(24, 16, 4));
+  auto trashed_encoded = encode_webp(pattern_image(24, 16, 4));
   ASSERT_TRUE(trashed_encoded);
   auto trashed = store_image(app.state.library(), *trashed_encoded,
                              NewCaptureValues{[] { return int64_t{1500000000}; }, "Earlier", "earlier title"});

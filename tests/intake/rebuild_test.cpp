@@ -16,24 +16,16 @@
 #include "library/schema.h"
 #include "library/sidecar.h"
 #include "support/app_fixture.h"
+#include "support/stored_image.h"
 
 namespace velmora {
 namespace {
 
+using testing::pattern_image;
 using testing::AppFixture;
 using testing::FakeShell;
 using testing::TempDir;
 using testing::write_text_file;
-
-RgbaImage pattern(uint32_t w, uint32_t h, int seed) {
-  RgbaImage img;
-  img.width = w;
-  img.height = h;
-  img.pixels.resize(static_cast<size_t>(w) * h * 4);
-  for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<uint8_t>((i * 11 + seed * 37) & 0xff);
-  for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-  return img;
-}
 
 std::vector<CaptureRow> all_rows(Database& db, const std::string& data_dir) {
   auto stmt = db.prepare(std::string("SELECT ") + kCaptureColumns + " FROM captures ORDER BY sha256");
@@ -64,13 +56,13 @@ TEST(RebuildFromSidecars, DeletedDatabaseComesBackFromItsSidecars) {
     std::vector<std::string> files;
     for (int i = 0; i < 3; ++i) {
       const std::string path = dir.file("incoming/shot" + std::to_string(i) + ".png");
-      write_text_file(path, encode_png(pattern(30, 20, i)).value());
+      write_text_file(path, encode_png(pattern_image(30, 20, i)).value());
       files.push_back(path);
     }
     ASSERT_EQ(run_import(shell.services(), library, files), (ImportSummary{3, 0, 0, 3}));
     // One without an app name and with a title the database normalises.
     const NewCaptureValues values{[] { return int64_t{1700000000}; }, std::nullopt, "Ｔｅｒｍ"};
-    ASSERT_TRUE(store_image(library, encode_webp(pattern(30, 20, 9)).value(), values));
+    ASSERT_TRUE(store_image(library, encode_webp(pattern_image(30, 20, 9)).value(), values));
     before = library.db->with([&](Database& db) { return all_rows(db, dir.path()); });
     ASSERT_EQ(before.size(), 4u);
   }
@@ -114,7 +106,7 @@ TEST(RebuildFromSidecars, DeletedDatabaseComesBackFromItsSidecars) {
 TEST(RebuildFromSidecars, TrashedCaptureStaysTrashed) {
   AppFixture app;
   TempDir tmp;
-  write_text_file(tmp.file("one.png"), encode_png(pattern(20, 20, 1)).value());
+  write_text_file(tmp.file("one.png"), encode_png(pattern_image(20, 20, 1)).value());
   ASSERT_EQ(run_import(app.shell(), app.state.library(), {tmp.file("one.png")}), (ImportSummary{1, 0, 0, 1}));
   const int64_t id = app.lib.scalar("SELECT id FROM captures");
   app.lib.trash(id, 1700000000);
@@ -135,7 +127,7 @@ struct StoredImage {
 };
 
 StoredImage store_image_file(const std::string& data_dir, int seed) {
-  const EncodedImage encoded = encode_webp(pattern(16, 8, seed)).value();
+  const EncodedImage encoded = encode_webp(pattern_image(16, 8, seed)).value();
   StoredImage s;
   s.sidecar = SidecarData{encoded.sha256, capture_rel_path(encoded.sha256, 1704067200), 16, 8,
                           static_cast<int64_t>(encoded.bytes.size()), "webp", "Editor", "notes", std::nullopt,
@@ -174,7 +166,7 @@ TEST(RebuildFromSidecars, EachSidecarIsJudgedOnItsOwn) {
   };
   const std::string evil_sha = "../../../../../../tmp/velmora-thumb-escape";
   const std::string upper_sha(64, 'A');
-  const std::string sha = encode_webp(pattern(16, 8, 1)).value().sha256;  // of the image each case stores
+  const std::string sha = encode_webp(pattern_image(16, 8, 1)).value().sha256;  // of the image each case stores
   std::string deep24 = "data";
   for (int i = 1; i <= 24; ++i) deep24 += "/d" + std::to_string(i);
 

@@ -9,28 +9,20 @@
 #include "library/settings.h"
 #include "library/sidecar.h"
 #include "support/app_fixture.h"
+#include "support/stored_image.h"
 
 namespace velmora {
 namespace {
 
+using testing::pattern_image;
 using testing::AppFixture;
 using testing::file_exists;
-
-RgbaImage pattern(uint32_t w, uint32_t h, uint8_t seed) {
-  RgbaImage img;
-  img.width = w;
-  img.height = h;
-  img.pixels.resize(static_cast<size_t>(w) * h * 4);
-  for (size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<uint8_t>((i * 7 + seed) & 0xff);
-  for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 255;
-  return img;
-}
 
 WindowContext from_app(std::string app, std::string title = "a window") { return WindowContext{app, title}; }
 
 TEST(SaveCapture, SamePixelsTwiceIsOneCaptureWithEventAndCopyEachTime) {
   AppFixture app;
-  const RgbaImage img = pattern(64, 32, 1);
+  const RgbaImage img = pattern_image(64, 32, 1);
   auto first = save_capture(app.shell(), app.state, img, from_app("Terminal", "Ｔｅｒｍ"));
   ASSERT_TRUE(first) << first.error().message;
   auto second = save_capture(app.shell(), app.state, img, from_app("Other", "other"));
@@ -62,7 +54,7 @@ TEST(SaveCapture, SamePixelsTwiceIsOneCaptureWithEventAndCopyEachTime) {
 
 TEST(SaveCapture, PixelsOfATrashedCaptureRestoreIt) {
   AppFixture app;
-  const RgbaImage img = pattern(40, 40, 2);
+  const RgbaImage img = pattern_image(40, 40, 2);
   auto first = save_capture(app.shell(), app.state, img, {});
   ASSERT_TRUE(first);
   app.lib.trash(first->id, 5);
@@ -93,7 +85,7 @@ TEST(SaveCapture, ExcludedApplications) {
   for (const auto& c : cases) {
     AppFixture app;
     app.state.db->with([](Database& db) { return set_setting(db, "excluded_apps", " Notepad ,\r\nCHROME"); });
-    auto saved = save_capture(app.shell(), app.state, pattern(8, 8, seed++), WindowContext{c.app, c.title});
+    auto saved = save_capture(app.shell(), app.state, pattern_image(8, 8, seed++), WindowContext{c.app, c.title});
     EXPECT_EQ(!saved, c.refused) << c.app.value_or("(none)");
     if (c.refused) {
       EXPECT_EQ(saved.error().message, "除外アプリのため保存しませんでした");
@@ -108,7 +100,7 @@ TEST(SaveCapture, ClipboardFailureDoesNotStopTheSave) {
   AppFixture app;
   app.fake.clipboard.fail_writes("clipboard busy");
   ::testing::internal::CaptureStderr();
-  auto saved = save_capture(app.shell(), app.state, pattern(16, 16, 3), {});
+  auto saved = save_capture(app.shell(), app.state, pattern_image(16, 16, 3), {});
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "クリップボードへのコピーに失敗 (保存は継続): clipboard busy\n");
   ASSERT_TRUE(saved);
   EXPECT_EQ(app.fake.broadcaster.count("velmora://captured"), 1u);
@@ -131,21 +123,21 @@ TEST(Thumbnails, SizeTableAndNeverReplaced) {
 
   testing::TempDir dir;
   const std::string sha = std::string(64, 'b');
-  ASSERT_TRUE(make_thumbnail(dir.path(), sha, pattern(1920, 1080, 4)));
+  ASSERT_TRUE(make_thumbnail(dir.path(), sha, pattern_image(1920, 1080, 4)));
   const std::string path = dir.file(thumb_rel_path(sha));
   auto thumb = decode_image_file(path);
   ASSERT_TRUE(thumb);
   EXPECT_EQ(thumb->width, 480u);
   EXPECT_EQ(thumb->height, 270u);
   const std::string before = testing::read_text_file(path);
-  ASSERT_TRUE(make_thumbnail(dir.path(), sha, pattern(100, 100, 5)));
+  ASSERT_TRUE(make_thumbnail(dir.path(), sha, pattern_image(100, 100, 5)));
   EXPECT_EQ(testing::read_text_file(path), before);
 }
 
 TEST(Backfill, MissingImageIsReportedAndTheNextOneMade) {
   AppFixture app;
-  auto a = save_capture(app.shell(), app.state, pattern(30, 30, 6), {});
-  auto b = save_capture(app.shell(), app.state, pattern(30, 30, 7), {});
+  auto a = save_capture(app.shell(), app.state, pattern_image(30, 30, 6), {});
+  auto b = save_capture(app.shell(), app.state, pattern_image(30, 30, 7), {});
   ASSERT_TRUE(a && b);
   std::filesystem::remove(a->abs_path);
   std::filesystem::remove(a->thumb_abs);
