@@ -1,6 +1,5 @@
 #include "intake/import.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -14,6 +13,7 @@
 #include "intake/image_codec.h"
 #include "intake/store_pipeline.h"
 #include "library/file_store.h"
+#include "library/folder_walk.h"
 #include "library/paths.h"
 #include "library/text.h"
 
@@ -129,55 +129,35 @@ bool is_importable_image(std::string_view path) {
 }
 
 void collect_import_files(const std::string& folder, std::vector<std::string>& files, int depth) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) {
-    std::cerr << "Skipping unreadable import directory " << folder << ": " << error_text(errno) << std::endl;
-    return;
-  }
-  struct Closer {
-    DIR* dir;
-    ~Closer() { ::closedir(dir); }
-  } closer{dir};
-
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) {
-      // A listing that breaks off cannot be resumed; what was read stays.
-      if (errno != 0)
-        std::cerr << "Skipping unreadable entry in " << folder << ": " << error_text(errno) << std::endl;
-      break;
+  struct Collector final : FolderVisitor {
+    std::vector<std::string>& files;
+    explicit Collector(std::vector<std::string>& f) : files(f) {}
+    void file(const std::string& path, std::string_view) override {
+      if (is_importable_image(path)) files.push_back(path);
     }
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string path = join_path(folder, name);
-
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-      std::cerr << "Skipping unreadable import path " << path << ": " << error_text(errno) << std::endl;
-      continue;
-    }
-    if (S_ISLNK(st.st_mode)) {
-      // A link may lead anywhere, also back up the tree; it is never entered.
-      std::cerr << "Skipping symlink during import: " << path << std::endl;
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      if (depth >= kMaxImportDepth) {
-        std::cerr << "Skipping import directory beyond depth " << kMaxImportDepth << ": " << path << std::endl;
-        continue;
-      }
-      collect_import_files(path, files, depth + 1);
-      continue;
-    }
-    if (!S_ISREG(st.st_mode)) {
+    void special_file(const std::string& path, std::string_view) override {
       // Opening a FIFO waits for a writer that may never come, which would
       // stall the import thread for good.
       std::cerr << "Skipping non-regular file during import: " << path << std::endl;
-      continue;
     }
-    if (is_importable_image(path)) files.push_back(path);
-  }
+    void link(const std::string& path) override {
+      // A link may lead anywhere, also back up the tree; it is never entered.
+      std::cerr << "Skipping symlink during import: " << path << std::endl;
+    }
+    void too_deep(const std::string& path) override {
+      std::cerr << "Skipping import directory beyond depth " << kMaxImportDepth << ": " << path << std::endl;
+    }
+    void unreadable_folder(const std::string& path, int err) override {
+      std::cerr << "Skipping unreadable import directory " << path << ": " << error_text(err) << std::endl;
+    }
+    void broken_listing(const std::string& path, int err) override {
+      std::cerr << "Skipping unreadable entry in " << path << ": " << error_text(err) << std::endl;
+    }
+    void unreadable_entry(const std::string& path, int err) override {
+      std::cerr << "Skipping unreadable import path " << path << ": " << error_text(err) << std::endl;
+    }
+  } collector(files);
+  walk_folder(folder, kMaxImportDepth - depth, collector);
 }
 
 ImportSummary run_import(const ShellServices& shell, const LibraryHandle& library,

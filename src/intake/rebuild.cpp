@@ -1,6 +1,5 @@
 #include "intake/rebuild.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "intake/store_pipeline.h"
 #include "library/captures.h"
 #include "library/file_store.h"
+#include "library/folder_walk.h"
 #include "library/paths.h"
 #include "library/sidecar.h"
 
@@ -71,39 +71,16 @@ Result<Rebuilt> rebuild_one(Database& db, const std::string& data_dir, const Ocr
 }  // namespace
 
 void collect_sidecar_files(const std::string& folder, std::vector<std::string>& files, int depth) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  struct Closer {
-    DIR* dir;
-    ~Closer() { ::closedir(dir); }
-  } closer{dir};
-
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) break;
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string path = join_path(folder, name);
-
-    unsigned char type = entry->d_type;
-    if (type == DT_UNKNOWN) {
-      // Some file systems do not report the type in the listing.
-      struct stat st {};
-      if (::lstat(path.c_str(), &st) != 0) continue;
-      type = S_ISLNK(st.st_mode)   ? DT_LNK
-             : S_ISDIR(st.st_mode) ? DT_DIR
-             : S_ISREG(st.st_mode) ? DT_REG
-                                   : DT_UNKNOWN;
+  // Links (never followed) and special files (a FIFO would block the read
+  // under the database lock) are passed over without a word.
+  struct Collector final : FolderVisitor {
+    std::vector<std::string>& files;
+    explicit Collector(std::vector<std::string>& f) : files(f) {}
+    void file(const std::string& path, std::string_view name) override {
+      if (is_sidecar_name(name)) files.push_back(path);
     }
-    if (type == DT_DIR) {
-      if (depth < kMaxSidecarDepth) collect_sidecar_files(path, files, depth + 1);
-    } else if (type == DT_REG && is_sidecar_name(name)) {
-      files.push_back(path);
-    }
-    // Links (never followed) and special files (a FIFO would block the read
-    // under the database lock) are passed over.
-  }
+  } collector(files);
+  walk_folder(folder, kMaxSidecarDepth - depth, collector);
 }
 
 uint64_t rebuild_from_sidecars(Database& db, const std::string& data_dir, const OcrSender& ocr_queue) {

@@ -1,6 +1,5 @@
 #include "mcp/writing_tools.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include "intake/rebuild.h"
 #include "intake/screen_capture.h"
 #include "intake/store_pipeline.h"
+#include "library/folder_walk.h"
 #include "library/file_store.h"
 #include "library/ocr_rerun.h"
 #include "library/paths.h"
@@ -77,47 +77,30 @@ void walk_error(const std::string& text) { std::cerr << "velmora-mcp: " << text 
 
 void collect_image_files(const std::string& folder, int depth, std::vector<std::string>& files) {
   if (depth > kMaxWalkDepth) return;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) {
-    walk_error("failed to read directory " + folder + ": " + os_error(errno).message);
-    return;
-  }
-  struct Closer {
-    DIR* dir;
-    ~Closer() { ::closedir(dir); }
-  } closer{dir};
-
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) {
-      // A listing that breaks off cannot be resumed; what was read stays.
-      if (errno != 0) walk_error("failed to read entry in " + folder + ": " + os_error(errno).message);
-      break;
+  // Links (a link may lead anywhere, also back up the tree) and folders
+  // below the limit are passed over without a word.
+  struct Collector final : FolderVisitor {
+    std::vector<std::string>& files;
+    explicit Collector(std::vector<std::string>& f) : files(f) {}
+    void file(const std::string& path, std::string_view) override {
+      if (is_importable_image(path)) files.push_back(path);
     }
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    const std::string path = join_path(folder, name);
-
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) {
-      walk_error("failed to read metadata for " + path + ": " + os_error(errno).message);
-      continue;
-    }
-    if (S_ISLNK(st.st_mode)) continue;  // a link may lead anywhere, also back up the tree
-    if (S_ISDIR(st.st_mode)) {
-      collect_image_files(path, depth + 1, files);
-      continue;
-    }
-    if (!is_importable_image(path)) continue;
-    if (!S_ISREG(st.st_mode)) {
+    void special_file(const std::string& path, std::string_view) override {
       // Opening a FIFO waits for a writer that may never come, which would
       // hold the request (and every later one) for good.
-      walk_error("skipping " + path + ": not a regular file");
-      continue;
+      if (is_importable_image(path)) walk_error("skipping " + path + ": not a regular file");
     }
-    files.push_back(path);
-  }
+    void unreadable_folder(const std::string& path, int err) override {
+      walk_error("failed to read directory " + path + ": " + os_error(err).message);
+    }
+    void broken_listing(const std::string& path, int err) override {
+      walk_error("failed to read entry in " + path + ": " + os_error(err).message);
+    }
+    void unreadable_entry(const std::string& path, int err) override {
+      walk_error("failed to read metadata for " + path + ": " + os_error(err).message);
+    }
+  } collector(files);
+  walk_folder(folder, kMaxWalkDepth - depth, collector);
 }
 
 std::string import_window_title(std::string_view path) {
