@@ -11,6 +11,7 @@
 #include "library/paths.h"
 #include "library/sidecar.h"
 #include "support/app_fixture.h"
+#include "support/jpeg_fixture.h"
 
 namespace velmora {
 namespace {
@@ -37,28 +38,7 @@ RgbaImage drawing(uint32_t w, uint32_t h, uint8_t seed) {
 std::string jpeg_bytes(uint32_t w, uint32_t h) {
   std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3);
   for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 5);
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_start_compress(&c, TRUE);
-  for (uint32_t y = 0; y < h; ++y) {
-    JSAMPROW row = rgb.data() + static_cast<size_t>(y) * w * 3;
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string out(reinterpret_cast<char*>(buffer), size);
-  std::free(buffer);
-  return out;
+  return testing::jpeg_of(w, h, 3, JCS_RGB, rgb);
 }
 
 std::span<const uint8_t> as_bytes(const std::string& s) {
