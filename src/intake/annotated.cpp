@@ -19,11 +19,7 @@ Result<CaptureRow> save_annotated(const ShellServices& shell, const AppState& st
   const NewCaptureValues values{[created_at] { return created_at; }, std::string(kAnnotatedAppName), title,
                                 /*sidecar_required=*/true};
   VELMORA_ASSIGN(StoredCapture stored, store_image(state.library(), encoded, values));
-  ensure_thumbnail(state.data_dir, stored.row.sha256, image);
-  // A reused capture has been (or is being) recognised already.
-  if (stored.kind == StoreKind::kInserted)
-    enqueue_ocr(state.ocr_queue, stored.row.id, join_path(state.data_dir, stored.row.rel_path));
-  broadcast_captured(shell, stored.row.id);
+  finish_stored_capture(shell, state, stored, image);
   return std::move(stored.row);
 }
 

@@ -92,6 +92,15 @@ Result<StoredCapture> store_image(const LibraryHandle& library, const EncodedIma
   return StoredCapture{std::move(row), StoreKind::kInserted};
 }
 
+void finish_stored_capture(const ShellServices& shell, const AppState& state, const StoredCapture& stored,
+                           const RgbaImage& image) {
+  ensure_thumbnail(state.data_dir, stored.row.sha256, image);
+  // A reused capture has been (or is being) recognised already.
+  if (stored.kind == StoreKind::kInserted)
+    enqueue_ocr(state.ocr_queue, stored.row.id, join_path(state.data_dir, stored.row.rel_path));
+  broadcast_captured(shell, stored.row.id);
+}
+
 Result<CaptureRow> save_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,
                                 const WindowContext& context) {
   if (context.app_name) {

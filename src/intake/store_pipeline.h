@@ -77,6 +77,12 @@ struct NewCaptureValues {
 Result<StoredCapture> store_image(const LibraryHandle& library, const EncodedImage& encoded,
                                   const NewCaptureValues& values);
 
+// What follows a store on the paths that neither copy to the clipboard nor
+// force the thumbnail (clipboard import, annotated images): the thumbnail
+// from `image` (failure only logged), an OCR job for a new row, the event.
+void finish_stored_capture(const ShellServices& shell, const AppState& state, const StoredCapture& stored,
+                           const RgbaImage& image);
+
 // The complete pipeline of a screen capture: refuses excluded applications,
 // copies the image to the clipboard, queues OCR for a new row and announces
 // the capture. Answers the stored or reused row, or one error text.

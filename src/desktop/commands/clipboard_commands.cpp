@@ -56,10 +56,7 @@ Result<CaptureRow> import_clipboard(const ShellServices& app, AppState& state) {
   values.sidecar_required = true;
   VELMORA_ASSIGN(StoredCapture stored, store_image(state.library(), encoded, values));
 
-  ensure_thumbnail(state.data_dir, stored.row.sha256, image);
-  if (stored.kind == StoreKind::kInserted)
-    enqueue_ocr(state.ocr_queue, stored.row.id, join_path(state.data_dir, stored.row.rel_path));
-  broadcast_captured(app, stored.row.id);
+  finish_stored_capture(app, state, stored, image);
   return std::move(stored.row);
 }
 
