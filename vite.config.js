@@ -1,0 +1,57 @@
+// Front-end build of the four pages. The output folder is given by the build
+// (`vite build --outDir <build dir>/web-dist`, or VELMORA_WEB_OUT_DIR), so
+// every build directory packs its own pages into its asset table.
+//
+// The output is shaped for the embedded asset table and its content security
+// policy: every script is a file under /assets/ with a content hash in its
+// name (no inline script, so `script-src 'self'` plus the file hashes holds),
+// and the modules fall into fixed chunks: each page's entry, the shared page
+// chunk "i18n" (shell interface, command wrapper, theme, translation tables
+// and runtime), the window module "window" and the updater module "index".
+import { resolve, sep } from 'node:path';
+import { defineConfig } from 'vite';
+
+const root = resolve(import.meta.dirname, 'web');
+const inside = (id, ...parts) => id.startsWith(resolve(root, ...parts));
+
+function chunkOf(id) {
+  if (inside(id, 'shell', 'window.js')) return 'window';
+  if (inside(id, 'shell', 'updater.js')) return 'index';
+  if (inside(id, 'shared') || inside(id, 'shell', 'core.js')) return 'i18n';
+  return null;
+}
+
+export default defineConfig({
+  root,
+  base: '/',
+  publicDir: false,
+  logLevel: 'warn',
+  build: {
+    outDir: process.env.VELMORA_WEB_OUT_DIR || resolve(import.meta.dirname, 'dist'),
+    emptyOutDir: true,
+    assetsDir: 'assets',
+    // Nothing may be inlined as a data: URL or an inline script.
+    assetsInlineLimit: 0,
+    // WebKitGTK and Chromium both know <link rel="modulepreload">; the
+    // polyfill would only add code to every entry.
+    modulePreload: { polyfill: false },
+    target: 'es2022',
+    minify: true,
+    sourcemap: false,
+    reportCompressedSize: false,
+    rolldownOptions: {
+      input: {
+        main: resolve(root, 'index.html'),
+        overlay: resolve(root, 'overlay.html'),
+        settings: resolve(root, 'settings.html'),
+        help: resolve(root, 'help.html'),
+      },
+      output: {
+        entryFileNames: 'assets/[name]-[hash].js',
+        chunkFileNames: 'assets/[name]-[hash].js',
+        assetFileNames: 'assets/[name]-[hash][extname]',
+        manualChunks: (id) => chunkOf(id.split('?')[0].split(sep).join(sep)),
+      },
+    },
+  },
+});

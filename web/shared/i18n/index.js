@@ -1,0 +1,26 @@
+// TRANSLATIONS: one table per language code of LANGUAGES. Every page loads
+// all of them with the shared chunk; nothing is fetched later.
+import en from './en.js';
+import ja from './ja.js';
+
+export const TRANSLATIONS = {
+  en,
+  ja,
+  // Filled when these languages are translated; until then every key falls
+  // back to English.
+  'zh-CN': {},
+  'zh-TW': {},
+  ko: {},
+  de: {},
+  fr: {},
+  es: {},
+  'pt-BR': {},
+  ru: {},
+  pl: {},
+  tr: {},
+  vi: {},
+  id: {},
+  it: {},
+  nl: {},
+  uk: {},
+};

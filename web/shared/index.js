@@ -1,0 +1,26 @@
+// The shared page chunk: every page imports it, and it has no effect until a
+// page calls it. It carries, in this order, the shell's core page interface,
+// the stored-image URLs, the command wrapper, the theme helpers, the language
+// list, the translation tables and the translation runtime.
+export {
+  invoke,
+  listen,
+  once,
+  emit,
+  emitTo,
+  Channel,
+  Resource,
+  ShellEvent,
+  convertFileSrc,
+  transformCallback,
+  getVersion,
+  relaunch,
+  currentLabels,
+} from '../shell/core.js';
+export { imageUrl, thumbUrl } from './images.js';
+export { api } from './api.js';
+export { initTheme, toggleTheme } from './theme.js';
+export { LANGUAGES } from './languages.js';
+export { TRANSLATIONS } from './i18n/index.js';
+export { translate, applyTranslations, setLanguage, initLanguage, currentLanguage } from './translation.js';
+export { el, append, clear } from './dom.js';

@@ -1,0 +1,108 @@
+// The shell page script. The shell runs it at document start in the top frame
+// of every view, before any page module, after one line that sets
+// window.__VELMORA_LABELS__ = {"window": ..., "webview": ...}. It is not part
+// of the pages' build.
+//
+// It defines window.__velmoraShell: the view's labels, the transport of
+// requests to the shell, the registry of callbacks through which the shell
+// delivers events and channel messages, and the drag regions of page markup.
+(function () {
+  'use strict';
+  if (window.__velmoraShell) return;
+
+  const labels = window.__VELMORA_LABELS__ || {};
+  const callbacks = new Map();
+  // Callback numbers start at a random point so that a stale number from an
+  // earlier load of the page never reaches a new callback.
+  let nextId = 1 + Math.floor(Math.random() * 0x40000000);
+
+  function postMessage(text) {
+    const handlers = window.webkit && window.webkit.messageHandlers;
+    const handler = handlers && handlers.velmora;
+    if (!handler) return Promise.reject('the shell transport is missing');
+    return Promise.resolve(handler.postMessage(text));
+  }
+
+  function registerCallback(fn, once) {
+    const id = nextId++;
+    callbacks.set(id, { fn, once: !!once });
+    return id;
+  }
+
+  function unregisterCallback(id) {
+    callbacks.delete(id);
+  }
+
+  function runCallback(id, value) {
+    const entry = callbacks.get(id);
+    if (!entry) return;
+    if (entry.once) callbacks.delete(id);
+    try {
+      entry.fn(value);
+    } catch (error) {
+      console.error(error);
+    }
+  }
+
+  Object.defineProperty(window, '__velmoraShell', {
+    value: Object.freeze({
+      windowLabel: typeof labels.window === 'string' ? labels.window : '',
+      webviewLabel: typeof labels.webview === 'string' ? labels.webview : (labels.window || ''),
+      postMessage,
+      registerCallback,
+      unregisterCallback,
+      runCallback,
+    }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+
+  // ---- drag regions: elements marked data-velmora-drag-region move the
+  // window on a press and maximise or restore it on a double press.
+  const MARK = 'data-velmora-drag-region';
+  const CLICKABLE_TAGS = new Set(['A', 'BUTTON', 'INPUT', 'SELECT', 'TEXTAREA', 'LABEL', 'SUMMARY']);
+  const CLICKABLE_ROLES = new Set(['button', 'link', 'menuitem', 'tab', 'checkbox', 'radio', 'switch', 'option']);
+
+  function clickable(el) {
+    if (CLICKABLE_TAGS.has(el.tagName.toUpperCase())) return true;
+    if (el.isContentEditable) return true;
+    const tabindex = el.getAttribute('tabindex');
+    if (tabindex !== null && tabindex.trim() !== '-1') return true;
+    const role = el.getAttribute('role');
+    return role !== null && CLICKABLE_ROLES.has(role.trim().toLowerCase());
+  }
+
+  // Whether a press on `pressed` belongs to a drag region.
+  function inDragRegion(pressed) {
+    for (let el = pressed; el && el.nodeType === Node.ELEMENT_NODE; el = el.parentElement) {
+      const mark = el.getAttribute(MARK);
+      if (mark === null) {
+        if (clickable(el)) return false;
+        continue;
+      }
+      if (mark === 'false') return false;
+      if (mark === 'deep') return true;
+      if (el === pressed) return true;
+      // A plain mark on an ancestor covers only the marked element itself.
+    }
+    return false;
+  }
+
+  function send(cmd) {
+    postMessage(JSON.stringify({ cmd, args: {} })).catch(() => {});
+  }
+
+  window.addEventListener(
+    'mousedown',
+    (event) => {
+      if (event.button !== 0 || (event.detail !== 1 && event.detail !== 2)) return;
+      const pressed = event.target instanceof Element ? event.target : null;
+      if (!pressed || !inDragRegion(pressed)) return;
+      event.preventDefault();
+      event.stopImmediatePropagation();
+      send(event.detail === 2 ? 'plugin:window|internal_toggle_maximize' : 'plugin:window|start_dragging');
+    },
+    true,
+  );
+})();
