@@ -1,5 +1,31 @@
-// Help page (filled by the help page's own work).
-import { api, initTheme, initLanguage } from '../shared/index.js';
+// Help window: seven sections, one shown at a time. The window is created
+// hidden at program start and only hidden again when closed, so the section
+// and scroll position of the last visit are still there when it is shown.
+import { api, initLanguage, initTheme, setLanguage, applyTranslations, listen } from '../shared/runtime.js';
+
+let links = [];
+let sections = [];
+
+function showHelpSection(id) {
+  for (const section of sections) section.classList.toggle('active', section.id === id);
+  for (const link of links) link.classList.toggle('active', link.dataset.target === id);
+  const main = document.querySelector('.help-main');
+  if (main) main.scrollTop = 0;
+}
 
 initTheme();
 initLanguage(api.getLanguage);
+
+listen('velmora://language-changed', (event) => {
+  setLanguage(event.payload);
+  applyTranslations();
+}).catch((e) => console.error('event listen failed', String(e)));
+
+links = [...document.querySelectorAll('.help-nav .nav-item')];
+sections = [...document.querySelectorAll('.help-main .page')];
+for (const link of links) {
+  link.addEventListener('click', () => {
+    const target = link.dataset.target;
+    if (target) showHelpSection(target);
+  });
+}

@@ -1,0 +1,427 @@
+// Settings window. The window is created hidden at program start and never
+// closed, so this script runs once and its form and subscriptions live until
+// the program exits.
+import {
+  api, LANGUAGES, translate, applyTranslations, setLanguage, initLanguage, initTheme,
+  invoke, listen, emit,
+} from '../shared/runtime.js';
+import { check as checkForUpdate } from '../shell/updater.js';
+
+const STATUS_CLEAR_MS = 3000;
+
+const $ = (id) => document.getElementById(id);
+
+// The onboarded flag of the record that last filled the form.
+let keptOnboarded = false;
+// The language code of that record; sent back when it matches no option.
+let keptLanguage = 'en';
+let statusTimer = null;
+
+// ---------------------------------------------------------------------------
+// Message places. A text the page sets at run time is kept as a description
+// (a key with its values, or a text shown as it came) so that a language change
+// builds it again in the new language instead of leaving the markup's default.
+
+const places = new Map();
+
+function showIn(el, message) {
+  el.removeAttribute('data-i18n');
+  places.set(el, message);
+  renderPlace(el, message);
+}
+
+function renderPlace(el, message) {
+  el.textContent = message.key ? translate(message.key, message.params) : String(message.text);
+}
+
+function rerenderPlaces() {
+  for (const [el, message] of places) renderPlace(el, message);
+}
+
+const keyed = (key, params) => ({ key, params });
+const raw = (text) => ({ text: String(text) });
+
+function showStatus(message, isError = false) {
+  const el = $('status');
+  showIn(el, message);
+  el.classList.toggle('error', isError);
+  clearTimeout(statusTimer);
+  statusTimer = setTimeout(() => {
+    places.delete(el);
+    el.textContent = '';
+  }, STATUS_CLEAR_MS);
+}
+
+const showError = (error) => showStatus(raw(error), true);
+
+const showProgress = (message) => showIn($('import-progress'), message);
+const showUpdate = (message) => showIn($('update-status'), message);
+
+// Errors from the file and folder dialogs: a cancelled dialog says nothing.
+function showDialogError(error) {
+  if (String(error).includes('キャンセル')) return;
+  showError(error);
+}
+
+// ---------------------------------------------------------------------------
+// Form
+
+function fillForm(s) {
+  keptOnboarded = s.onboarded === true;
+  keptLanguage = typeof s.language === 'string' ? s.language : 'en';
+  $('language').value = keptLanguage;
+  $('close_to_tray').checked = s.close_to_tray === true;
+  $('autostart').checked = s.autostart === true;
+  $('region_hotkey').value = textOf(s.region_hotkey);
+  $('search_hotkey').value = textOf(s.search_hotkey);
+  $('ocr_langs').value = textOf(s.ocr_langs);
+  $('trash_retention_days').value = String(Number.isFinite(s.trash_retention_days) ? s.trash_retention_days : 0);
+  $('excluded_apps').value = textOf(s.excluded_apps);
+}
+
+const textOf = (v) => (typeof v === 'string' ? v : v == null ? '' : String(v));
+
+// The retention field as a whole number of days: the integer part toward zero,
+// 0 for an empty or unreadable field, never below 0.
+export function retentionDays(text) {
+  const n = Number(String(text).trim());
+  if (!Number.isFinite(n)) return 0;
+  return Math.min(Math.max(0, Math.trunc(n)), Number.MAX_SAFE_INTEGER);
+}
+
+function readForm(onboarded) {
+  const select = $('language');
+  return {
+    language: select.selectedIndex >= 0 ? select.value : keptLanguage,
+    close_to_tray: $('close_to_tray').checked,
+    autostart: $('autostart').checked,
+    region_hotkey: $('region_hotkey').value.trim(),
+    search_hotkey: $('search_hotkey').value.trim(),
+    onboarded,
+    ocr_langs: $('ocr_langs').value.trim(),
+    trash_retention_days: retentionDays($('trash_retention_days').value),
+    excluded_apps: $('excluded_apps').value,
+  };
+}
+
+async function save() {
+  try {
+    // The first-run card may have been dismissed on the main page while this
+    // form was open; sending back the flag the form was loaded with would
+    // bring the card back at the next start. The flag only ever goes from
+    // false to true here, so take the stored one when it is set.
+    const stored = await api.getSettings();
+    const onboarded = keptOnboarded || (stored && stored.onboarded === true);
+    const saved = await api.saveSettings(readForm(onboarded));
+    fillForm(saved);
+    const purged = await api.runRetentionNow();
+    if (typeof purged === 'number' && purged > 0) showStatus(keyed('settings.savedPurged', { n: purged }));
+    else showStatus(keyed('settings.saved'));
+  } catch (e) {
+    showError(e);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Language and theme
+
+function fillLanguages() {
+  const select = $('language');
+  for (const { code, label } of LANGUAGES) {
+    const option = document.createElement('option');
+    option.value = code;
+    option.textContent = label;
+    select.append(option);
+  }
+}
+
+function translatePage() {
+  applyTranslations();
+  rerenderPlaces();
+}
+
+async function changeLanguage() {
+  const code = $('language').value;
+  setLanguage(code);
+  translatePage();
+  try {
+    await emit('velmora://language-changed', code);
+  } catch (e) {
+    console.error('language broadcast failed', String(e));
+  }
+}
+
+function markTheme() {
+  const light = document.documentElement.getAttribute('data-theme') === 'light';
+  $('theme-light').setAttribute('aria-pressed', String(light));
+  $('theme-dark').setAttribute('aria-pressed', String(!light));
+}
+
+function setTheme(name) {
+  // The broadcast that follows restyles every page, this one included.
+  api.setTheme(name).catch(() => {});
+}
+
+// ---------------------------------------------------------------------------
+// App lock
+
+async function refreshLockState() {
+  const on = await api.appLockEnabled();
+  showIn($('app-lock-state'), keyed(on === true ? 'common.enabled' : 'common.disabled'));
+}
+
+async function setPin() {
+  const field = $('app-lock-settings-pin');
+  try {
+    await api.setAppPin(field.value);
+    field.value = '';
+    await refreshLockState();
+    showStatus(keyed('settings.lock.pinSet'));
+  } catch (e) {
+    showError(e);
+  }
+}
+
+// Asks for the current PIN in a masked field; resolves with the text, or null
+// when the user closes the dialog.
+function askCurrentPin() {
+  const dialog = $('pin-dialog');
+  const input = $('pin-dialog-input');
+  input.value = '';
+  return new Promise((resolve) => {
+    const done = (value) => {
+      dialog.removeEventListener('close', onClose);
+      $('pin-dialog-cancel').removeEventListener('click', onCancel);
+      resolve(value);
+    };
+    const onClose = () => {
+      const value = dialog.returnValue === 'ok' ? input.value : null;
+      input.value = '';
+      done(value);
+    };
+    const onCancel = () => dialog.close('');
+    dialog.returnValue = '';
+    dialog.addEventListener('close', onClose);
+    $('pin-dialog-cancel').addEventListener('click', onCancel);
+    dialog.showModal();
+    input.focus();
+  });
+}
+
+let clearing = false;
+
+async function clearPin() {
+  if (clearing) return;
+  clearing = true;
+  try {
+    const pin = await askCurrentPin();
+    if (pin === null) return;
+    await api.clearAppPin(pin);
+    await refreshLockState();
+    showStatus(keyed('settings.lock.disabled'));
+  } catch (e) {
+    showError(e);
+  } finally {
+    clearing = false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Library and settings files
+
+async function backupLibrary() {
+  try {
+    const path = await api.backupLibrary();
+    showStatus(keyed('settings.backedUp', { path }));
+  } catch (e) {
+    showDialogError(e);
+  }
+}
+
+async function restoreLibrary() {
+  if (!window.confirm(translate('settings.restore.confirm'))) return;
+  try {
+    await api.restoreLibrary();
+  } catch (e) {
+    showDialogError(e);
+  }
+}
+
+async function exportSettings() {
+  try {
+    const path = await api.exportSettings();
+    showStatus(keyed('settings.exported', { path }));
+  } catch (e) {
+    showDialogError(e);
+  }
+}
+
+async function importSettings() {
+  try {
+    const applied = await api.importSettings();
+    fillForm(applied);
+    showStatus(keyed('settings.imported'));
+  } catch (e) {
+    showDialogError(e);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Import and maintenance
+
+async function importFolder() {
+  const dir = $('import-dir').value.trim();
+  if (dir === '') {
+    showProgress(keyed('settings.import.enterPath'));
+    return;
+  }
+  const button = $('import-run');
+  button.disabled = true;
+  try {
+    const n = await api.importFolder(dir);
+    showProgress(keyed('settings.import.queued', { n }));
+  } catch (e) {
+    button.disabled = false;
+    showProgress(keyed('settings.import.startFailed', { error: String(e) }));
+  }
+}
+
+function onImportProgress(event) {
+  const p = event.payload || {};
+  showProgress(keyed('settings.import.progress', { done: p.done, total: p.total }));
+}
+
+function onImportDone(event) {
+  const s = event.payload || {};
+  $('import-run').disabled = false;
+  showProgress(keyed('settings.import.done', {
+    imported: s.imported, skipped: s.skipped, failed: s.failed, total_files: s.total_files,
+  }));
+  refreshStatsReporting();
+}
+
+// The failure rate with one decimal; 0.0% for an empty library.
+export function failureRate(failed, total) {
+  if (!(total > 0)) return '0.0%';
+  return `${((failed / total) * 100).toFixed(1)}%`;
+}
+
+const whole = (v) => String(Number.isFinite(v) ? Math.trunc(v) : 0);
+
+async function refreshStats() {
+  const s = await api.ocrStats();
+  $('stat-total').textContent = whole(s.total);
+  $('stat-done').textContent = whole(s.done);
+  $('stat-pending').textContent = whole(s.pending);
+  $('stat-failed').textContent = whole(s.failed);
+  $('stat-rate').textContent = failureRate(s.failed, s.total);
+}
+
+function refreshStatsReporting() {
+  return refreshStats().catch((e) => showStatus(keyed('settings.stats.failed', { error: String(e) }), true));
+}
+
+async function reocrFailed() {
+  try {
+    const n = await api.reocrFailed();
+    showProgress(keyed('settings.reocr.queued', { n }));
+    await refreshStats();
+  } catch (e) {
+    showStatus(keyed('settings.reocr.failed', { error: String(e) }), true);
+  }
+}
+
+async function reindexFromDisk() {
+  try {
+    const n = await api.reindexFromDisk();
+    showProgress(keyed('settings.reindex.done', { n }));
+    await refreshStats();
+  } catch (e) {
+    showStatus(keyed('settings.reindex.failed', { error: String(e) }), true);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Update. The button stays disabled while a check or an install runs, so a
+// second press cannot start a second download over the first.
+
+async function runUpdate() {
+  const button = $('check-update');
+  if (button.disabled) return;
+  button.disabled = true;
+  try {
+    showUpdate(keyed('settings.update.checking'));
+    const update = await checkForUpdate();
+    if (!update) {
+      showUpdate(keyed('settings.update.latest'));
+      button.disabled = false;
+      return;
+    }
+    showUpdate(keyed('settings.update.downloading', { version: update.version }));
+    await update.downloadAndInstall();
+    showUpdate(keyed('settings.update.restarting'));
+    // The program ends here and starts again; the button stays disabled.
+    invoke('plugin:process|restart', {}).catch((e) => {
+      showUpdate(keyed('settings.update.failed', { error: String(e) }));
+      button.disabled = false;
+    });
+  } catch (e) {
+    showUpdate(keyed('settings.update.failed', { error: String(e) }));
+    button.disabled = false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Start
+
+async function subscribe(event, handler) {
+  try {
+    await listen(event, handler);
+  } catch (e) {
+    console.error('event listen failed', event, String(e));
+  }
+}
+
+async function start() {
+  initTheme();
+  fillLanguages();
+  markTheme();
+  new MutationObserver(markTheme).observe(document.documentElement, { attributes: true, attributeFilter: ['data-theme'] });
+
+  $('save').addEventListener('click', save);
+  $('language').addEventListener('change', changeLanguage);
+  $('theme-dark').addEventListener('click', () => setTheme('dark'));
+  $('theme-light').addEventListener('click', () => setTheme('light'));
+  $('app-lock-set').addEventListener('click', setPin);
+  $('app-lock-clear').addEventListener('click', clearPin);
+  $('open_data').addEventListener('click', () => { api.openDataDir().catch(() => {}); });
+  $('backup-library').addEventListener('click', backupLibrary);
+  $('restore-library').addEventListener('click', restoreLibrary);
+  $('settings-export').addEventListener('click', exportSettings);
+  $('settings-import').addEventListener('click', importSettings);
+  $('import-run').addEventListener('click', importFolder);
+  $('import-dir').addEventListener('keydown', (e) => { if (e.key === 'Enter' && !$('import-run').disabled) importFolder(); });
+  $('stats-refresh').addEventListener('click', refreshStatsReporting);
+  $('reocr-failed').addEventListener('click', reocrFailed);
+  $('reindex-disk').addEventListener('click', reindexFromDisk);
+  $('check-update').addEventListener('click', runUpdate);
+
+  invoke('plugin:app|version', {})
+    .then((v) => { $('app-version').textContent = String(v); })
+    .catch(() => {});
+
+  await subscribe('velmora://import-progress', onImportProgress);
+  await subscribe('velmora://import-done', onImportDone);
+  await subscribe('velmora://ocr-done', () => { refreshStatsReporting(); });
+
+  await initLanguage(api.getLanguage);
+  rerenderPlaces();
+  try {
+    fillForm(await api.getSettings());
+    await Promise.all([refreshStats(), refreshLockState()]);
+  } catch (e) {
+    showStatus(keyed('common.loadFailed', { error: String(e) }), true);
+  }
+}
+
+start();
