@@ -1,0 +1,116 @@
+// The PIN lock that covers the window at start when a PIN is set, and the first-run
+// card. Both hold only their visibility; the texts the script puts in them are kept
+// here so they can be set again after a language change re-translates the markup.
+
+import { api, translate } from "../shared/index.js";
+import { errorText } from "./page.js";
+
+const $ = (id) => document.getElementById(id);
+
+// What the lock's error line shows: nothing, the wrong-PIN text, or an error text.
+let lockError = { kind: "none", text: "" };
+// The stored region hotkey shown in the first-run card, once the settings answered.
+let onboardingHotkey = null;
+
+function setInertBehind(locked) {
+  // While locked, nothing behind the overlay can be reached with the keyboard.
+  for (const el of document.body.children) {
+    if (el.id === "app-lock") continue;
+    if (locked) el.setAttribute("inert", "");
+    else el.removeAttribute("inert");
+  }
+}
+
+function renderLockError() {
+  const line = $("app-lock-error");
+  if (!line) return;
+  if (lockError.kind === "wrong") line.textContent = translate("lock.wrongPin");
+  else line.textContent = lockError.text;
+}
+
+function showLock() {
+  const layer = $("app-lock");
+  layer.hidden = false;
+  setInertBehind(true);
+  $("app-lock-pin").focus();
+}
+
+function hideLock() {
+  $("app-lock").hidden = true;
+  setInertBehind(false);
+  $("app-lock-pin").value = "";
+  lockError = { kind: "none", text: "" };
+  renderLockError();
+  const start = $("onboarding-start");
+  if (!$("onboarding").hidden && start) start.focus();
+}
+
+async function unlock() {
+  const field = $("app-lock-pin");
+  let ok;
+  try {
+    ok = await api.verifyAppPin(field.value);
+  } catch (e) {
+    lockError = { kind: "error", text: errorText(e) };
+    renderLockError();
+    return; // the field keeps its text
+  }
+  if (ok === true) {
+    hideLock();
+    return;
+  }
+  lockError = { kind: "wrong", text: "" };
+  renderLockError();
+  field.value = "";
+  field.focus();
+}
+
+export function wireLock() {
+  $("app-lock-form").addEventListener("submit", (ev) => {
+    ev.preventDefault();
+    unlock();
+  });
+}
+
+/** Start-up step 5: lock the page when a PIN is set; a failure leaves it unlocked. */
+export async function checkLock() {
+  let on = false;
+  try {
+    on = await api.appLockEnabled();
+  } catch {
+    return;
+  }
+  if (on === true) showLock();
+}
+
+function renderOnboardingHotkey() {
+  const code = $("onboarding-hotkey");
+  if (code && onboardingHotkey !== null) code.textContent = onboardingHotkey;
+}
+
+/** Start-up step 8: the first-run card until Get Started has been stored. */
+export async function checkOnboarding() {
+  let settings;
+  try {
+    settings = await api.getSettings();
+  } catch {
+    return;
+  }
+  if (!settings || settings.onboarded === true) return;
+  onboardingHotkey = String(settings.region_hotkey ?? "");
+  renderOnboardingHotkey();
+  const card = $("onboarding");
+  card.hidden = false;
+  const start = $("onboarding-start");
+  start.addEventListener("click", () => {
+    card.hidden = true;
+    api.setOnboarded().catch(() => {}); // a failure brings the card back next start
+  }, { once: true });
+  if ($("app-lock").hidden) start.focus();
+}
+
+/** Texts the script set are put back after applyTranslations replaced them. */
+export function reapplyGateTexts() {
+  renderLockError();
+  renderOnboardingHotkey();
+}

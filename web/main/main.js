@@ -1,0 +1,319 @@
+// Library window: start-up and wiring of the title bar, top bar, filters, grid keys,
+// events and file drops. Listing, chips and notices live in page.js; the trash and
+// selection modes in modes.js; the PIN lock and the first-run card in gate.js.
+
+import {
+  api, translate, applyTranslations, setLanguage, initLanguage, initTheme, toggleTheme,
+  listen,
+} from "../shared/index.js";
+import { getCurrentWindow } from "../shell/window.js";
+import { check as checkForUpdate } from "../shell/updater.js";
+import { openViewer, isViewerOpen } from "./viewer.js";
+import "./viewer.css";
+import "./editor.css";
+import {
+  activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode, loadedRows,
+  reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
+  showNotice, errorText, onScroll, setViewerHooks,
+} from "./page.js";
+import { wireModes } from "./modes.js";
+import { wireLock, checkLock, checkOnboarding, reapplyGateTexts } from "./gate.js";
+
+const SEARCH_DEBOUNCE_MS = 120;
+const $ = (id) => document.getElementById(id);
+
+let searchTimer = null;
+let countdownTimer = null;
+
+/** Texts the script sets at run time survive every re-translation of the markup. */
+function reapplyRuntimeTexts() {
+  renderTrashCount();
+  refreshSelectionBar();
+  reapplyGateTexts();
+}
+
+function relist() {
+  reloadGrid();
+  reloadFilterChips();
+}
+
+// ---- title bar -------------------------------------------------------------------------
+function wireTitlebar() {
+  const win = getCurrentWindow();
+  const quiet = (p) => { Promise.resolve(p).catch(() => {}); };
+  $("tb-theme").addEventListener("click", () => { quiet(toggleTheme()); });
+  $("tb-min").addEventListener("click", () => { quiet(win.minimize()); });
+  $("tb-max").addEventListener("click", () => { quiet(win.toggleMaximize()); });
+  $("tb-close").addEventListener("click", () => { quiet(win.close()); });
+}
+
+// ---- search, dates and sort ----------------------------------------------------------------
+/** Unix seconds of local 00:00:00 (or 23:59:59 with endOfDay) of an <input type=date> value. */
+function localDaySeconds(value, endOfDay) {
+  const m = /^(\d{4,})-(\d{2})-(\d{2})$/.exec(value || "");
+  if (!m) return null;
+  const d = new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]),
+    endOfDay ? 23 : 0, endOfDay ? 59 : 0, endOfDay ? 59 : 0);
+  // Years below 100 would be read as 19xx by the constructor.
+  d.setFullYear(Number(m[1]));
+  const t = d.getTime();
+  return Number.isFinite(t) ? Math.floor(t / 1000) : null;
+}
+
+function wireSearchAndFilters() {
+  const q = $("q");
+  q.addEventListener("input", () => {
+    if (trashMode) return;
+    if (searchTimer !== null) clearTimeout(searchTimer);
+    searchTimer = setTimeout(() => {
+      searchTimer = null;
+      reloadGrid();
+    }, SEARCH_DEBOUNCE_MS);
+  });
+
+  const since = $("date-since");
+  const until = $("date-until");
+  const onDate = () => {
+    setActiveFilters({
+      ...activeFilters,
+      since: localDaySeconds(since.value, false),
+      until: localDaySeconds(until.value, true),
+    });
+    reloadGrid();
+  };
+  since.addEventListener("change", onDate);
+  until.addEventListener("change", onDate);
+  $("date-clear").addEventListener("click", () => {
+    since.value = "";
+    until.value = "";
+    setActiveFilters({ ...activeFilters, since: null, until: null });
+    reloadGrid();
+  });
+  $("sort").addEventListener("change", (ev) => {
+    setSortOrder(ev.target.value === "asc" ? "asc" : "desc");
+    reloadGrid();
+  });
+
+  window.addEventListener("scroll", onScroll, { passive: true });
+}
+
+// ---- keys on the grid ---------------------------------------------------------------------
+function columnCount(cards) {
+  if (cards.length < 2) return 1;
+  const top = cards[0].offsetTop;
+  for (let i = 1; i < cards.length; i += 1) {
+    if (cards[i].offsetTop !== top) return i;
+  }
+  return cards.length;
+}
+
+async function deleteCard(card) {
+  if (!window.confirm(translate("capture.confirmDelete"))) return;
+  const id = Number(card.dataset.captureId);
+  try {
+    await api.deleteCapture(id);
+  } catch (e) {
+    showNotice(translate("toast.deleteFailed", { error: errorText(e) }));
+    return;
+  }
+  card.remove();
+  const i = loadedRows.findIndex((r) => Number(r.id) === id);
+  if (i >= 0) loadedRows.splice(i, 1);
+  await reloadGrid();
+  await reloadFilterChips();
+  showNotice(translate("toast.deleted"));
+}
+
+function wireGridKeys() {
+  const grid = $("grid");
+  grid.addEventListener("keydown", (ev) => {
+    const target = ev.target instanceof Element ? ev.target : null;
+    const card = target ? target.closest(".card") : null;
+    if (!card || !grid.contains(card)) return;
+    // Keys on a button inside a card (the trash chips) keep their own meaning.
+    const onInnerControl = target !== card && target.closest("button") !== null;
+    const cards = [...grid.querySelectorAll(".card")];
+    const index = cards.indexOf(card);
+    let next = -1;
+    switch (ev.key) {
+      case "ArrowLeft": next = index - 1; break;
+      case "ArrowRight": next = index + 1; break;
+      case "ArrowUp": next = index - columnCount(cards); break;
+      case "ArrowDown": next = index + columnCount(cards); break;
+      case "Enter":
+        if (onInnerControl) return;
+        ev.preventDefault();
+        card.click();
+        return;
+      case "Delete":
+        if (trashMode || selectMode || onInnerControl) return;
+        ev.preventDefault();
+        deleteCard(card);
+        return;
+      default:
+        return;
+    }
+    ev.preventDefault();
+    next = Math.max(0, Math.min(cards.length - 1, next));
+    cards[next].focus();
+  });
+}
+
+// ---- capture buttons, help, settings ---------------------------------------------------------
+function startCountdown(seconds) {
+  if (countdownTimer !== null) clearInterval(countdownTimer);
+  let n = seconds;
+  showNotice(translate("toast.captureCountdown", { n }));
+  countdownTimer = setInterval(() => {
+    n -= 1;
+    if (n > 0) {
+      showNotice(translate("toast.captureCountdown", { n }));
+    } else {
+      clearInterval(countdownTimer);
+      countdownTimer = null;
+    }
+  }, 1000);
+}
+
+function wireCaptureButtons() {
+  $("shot").addEventListener("click", () => { api.beginRegionCapture().catch(() => {}); });
+  const captureWith = (send) => async () => {
+    try {
+      await send();
+    } catch (e) {
+      showNotice(translate("toast.captureFailed", { error: errorText(e) }));
+    }
+  };
+  $("shot-full").addEventListener("click", captureWith(() => api.captureFullscreen()));
+  $("shot-window").addEventListener("click", captureWith(() => api.captureWindow()));
+  for (const button of document.querySelectorAll(".shot-delay")) {
+    button.addEventListener("click", async () => {
+      const seconds = Number(button.dataset.delay);
+      try {
+        await api.captureFullscreenDelayed(seconds);
+      } catch (e) {
+        showNotice(translate("toast.delayedCaptureFailed", { error: errorText(e) }));
+        return;
+      }
+      startCountdown(seconds);
+    });
+  }
+  $("shot-clip").addEventListener("click", async () => {
+    try {
+      await api.importClipboard();
+    } catch (e) {
+      showNotice(translate("toast.importFailed", { error: errorText(e) }));
+    }
+  });
+  $("open-help").addEventListener("click", () => { api.openHelp().catch(() => {}); });
+  $("open-settings").addEventListener("click", () => { api.openSettings().catch(() => {}); });
+}
+
+async function importDropped(paths) {
+  try {
+    const n = await api.importPaths(paths);
+    showNotice(translate("toast.importing", { n: Number(n) || 0 }));
+  } catch (e) {
+    showNotice(translate("toast.importFailed", { error: errorText(e) }));
+  }
+}
+
+function wireFileDrop() {
+  Promise.resolve(getCurrentWindow().onDragDropEvent((event) => {
+    const p = event && event.payload;
+    if (!p || p.type !== "drop") return; // enter, over and leave do nothing
+    const paths = Array.isArray(p.paths) ? p.paths.map(String) : [];
+    importDropped(paths);
+  })).catch(() => {});
+}
+
+// ---- checks at load --------------------------------------------------------------------------
+async function checkOcrLanguage() {
+  let status;
+  try {
+    status = await api.ocrStatus();
+  } catch {
+    return;
+  }
+  if (!status || status.japanese !== false) return;
+  const banner = $("ocr-warn");
+  banner.hidden = false;
+  $("ocr-warn-open").addEventListener("click", () => { api.openLanguageSettings().catch(() => {}); });
+  $("ocr-warn-dismiss").addEventListener("click", () => { banner.hidden = true; });
+}
+
+async function checkUpdate() {
+  let update;
+  try {
+    update = await checkForUpdate();
+  } catch {
+    return;
+  }
+  if (update && update.version) {
+    showNotice(translate("toast.updateAvailable", { version: String(update.version) }));
+  }
+}
+
+// ---- events ------------------------------------------------------------------------------------
+function subscribe(name, handler) {
+  Promise.resolve(listen(name, handler)).catch(() => {});
+}
+
+function onLanguageChanged(event) {
+  setLanguage(event ? event.payload : undefined);
+  applyTranslations();
+  reapplyRuntimeTexts();
+  relist();
+}
+
+// ---- start-up ----------------------------------------------------------------------------------
+function start() {
+  // 1-2: theme first, then the language; the grid and chips are listed again once the
+  // language is known, so the texts built by the script come in that language.
+  initTheme();
+  initLanguage(() => api.getLanguage()).then(() => {
+    reapplyRuntimeTexts();
+    relist();
+  });
+  // 3
+  subscribe("velmora://language-changed", onLanguageChanged);
+  // 4
+  wireTitlebar();
+  // 5
+  wireLock();
+  checkLock();
+  // 6
+  wireSearchAndFilters();
+  wireGridKeys();
+  wireModes();
+  setViewerHooks({ open: openViewer, isOpen: isViewerOpen });
+  wireCaptureButtons();
+  wireFileDrop();
+  window.addEventListener("velmora:annotated", () => {
+    showNotice(translate("toast.annotated"));
+    relist();
+  });
+  // 7
+  subscribe("velmora://captured", () => {
+    showNotice(translate("settings.saved"));
+    reloadGrid().then(() => reloadFilterChips());
+  });
+  subscribe("velmora://focus-search", () => {
+    const q = $("q");
+    q.focus();
+    q.select();
+  });
+  subscribe("velmora://ocr-done", () => {
+    if (!isViewerOpen()) reloadGrid();
+  });
+  // 8
+  reloadGrid();
+  reloadFilterChips();
+  checkOcrLanguage();
+  checkUpdate();
+  checkOnboarding();
+  refreshTrashCount();
+  api.generateThumbnails().catch(() => {});
+}
+
+start();

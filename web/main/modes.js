@@ -1,0 +1,131 @@
+// Trash mode, selection mode and the bulk bar of the library window. The two modes
+// exclude each other: entering the trash ends selection and empties it.
+
+import { api, translate } from "../shared/index.js";
+import {
+  selection, trashMode, selectMode, setTrashMode, setSelectMode,
+  reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar,
+  showNotice, errorText,
+} from "./page.js";
+
+const $ = (id) => document.getElementById(id);
+
+export async function toggleTrashMode() {
+  setTrashMode(!trashMode);
+  setSelectMode(false);
+  selection.clear();
+  $("trash-toggle").classList.toggle("active", trashMode);
+  document.body.classList.toggle("trash-mode", trashMode);
+  // The query stays in the hidden box and applies again when the trash is left.
+  $("q").hidden = trashMode;
+  $("filters").hidden = trashMode;
+  $("select-toggle").hidden = trashMode;
+  $("empty-trash").hidden = !trashMode;
+  refreshSelectionBar();
+  await reloadGrid();
+  await refreshTrashCount();
+}
+
+export function toggleSelectMode() {
+  if (trashMode) return;
+  setSelectMode(!selectMode);
+  if (!selectMode) selection.clear();
+  refreshSelectionBar();
+}
+
+export async function emptyTrash() {
+  if (!window.confirm(translate("trash.confirmEmpty"))) return;
+  let n;
+  try {
+    n = await api.emptyTrash();
+  } catch (e) {
+    showNotice(translate("toast.purgeFailed", { error: errorText(e) }));
+    return;
+  }
+  showNotice(translate("toast.purgedCount", { n: Number(n) || 0 }));
+  await reloadGrid();
+  await refreshTrashCount();
+}
+
+// Every request of one action goes out at once; the page waits for all of them. On a
+// failure the selection stays and the grid is not reloaded.
+async function forEachSelected(send) {
+  const ids = [...selection];
+  await Promise.all(ids.map((id) => send(id)));
+}
+
+async function bulkFavorite() {
+  if (selection.size === 0) return;
+  try {
+    await forEachSelected((id) => api.toggleFavorite(id, true));
+  } catch (e) {
+    showNotice(translate("toast.favoriteFailed", { error: errorText(e) }));
+    return;
+  }
+  selection.clear();
+  await reloadGrid();
+  refreshSelectionBar();
+}
+
+async function bulkTag() {
+  if (selection.size === 0) return;
+  const answer = window.prompt(translate("tags.prompt"));
+  if (answer === null || answer === undefined || answer.trim() === "") return;
+  try {
+    await forEachSelected((id) => api.addTag(id, answer));
+  } catch (e) {
+    showNotice(translate("toast.tagFailed", { error: errorText(e) }));
+    return;
+  }
+  selection.clear();
+  await reloadGrid();
+  await reloadFilterChips();
+  refreshSelectionBar();
+}
+
+async function bulkExport(format) {
+  if (selection.size === 0) return;
+  let path;
+  try {
+    path = await api.exportCaptures([...selection], format);
+  } catch (e) {
+    showNotice(errorText(e));
+    return;
+  }
+  showNotice(translate("toast.exported", { path: String(path) }));
+}
+
+async function bulkDelete() {
+  if (selection.size === 0) return;
+  if (!window.confirm(translate("bulk.confirmDelete", { n: selection.size }))) return;
+  try {
+    await forEachSelected((id) => api.deleteCapture(id));
+  } catch (e) {
+    showNotice(translate("toast.deleteFailed", { error: errorText(e) }));
+    return;
+  }
+  selection.clear();
+  await reloadGrid();
+  await reloadFilterChips();
+  await refreshTrashCount();
+  refreshSelectionBar();
+}
+
+function bulkClear() {
+  selection.clear();
+  refreshSelectionBar();
+}
+
+/** Wires the mode chips and the bulk bar (start-up step 6). */
+export function wireModes() {
+  $("trash-toggle").addEventListener("click", () => { toggleTrashMode(); });
+  $("select-toggle").addEventListener("click", toggleSelectMode);
+  $("empty-trash").addEventListener("click", () => { emptyTrash(); });
+  $("bulk-favorite").addEventListener("click", () => { bulkFavorite(); });
+  $("bulk-tag").addEventListener("click", () => { bulkTag(); });
+  $("bulk-export-png").addEventListener("click", () => { bulkExport("png"); });
+  $("bulk-export-text").addEventListener("click", () => { bulkExport("text"); });
+  $("bulk-export-pdf").addEventListener("click", () => { bulkExport("pdf"); });
+  $("bulk-delete").addEventListener("click", () => { bulkDelete(); });
+  $("bulk-clear").addEventListener("click", bulkClear);
+}

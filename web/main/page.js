@@ -1,0 +1,377 @@
+// State and operations of the library window that the viewer and the annotation editor
+// share with the page: the listing with its paging, the chip row, the notice and the
+// small formatting helpers. This module never imports the viewer or the editor, so they
+// can import it without a cycle; the page script hands it the viewer's entry points.
+//
+// Everything built here from library data (titles, application names, tags, error
+// texts) goes through createElement/textContent: data never reaches innerHTML.
+
+import { api, translate, imageUrl, thumbUrl } from "../shared/index.js";
+
+export const PAGE_SIZE = 100;
+const NOTICE_MS = 2200;
+const NEAR_BOTTOM_PX = 600;
+
+// ---- page state -------------------------------------------------------------------
+export let activeFilters = {};
+export let sortOrder = "desc";
+export let lastQuery = "";
+export let loadedRows = [];
+export let trashMode = false;
+export let selectMode = false;
+// Insertion order of a Set is the order of selection, which the exports keep.
+export const selection = new Set();
+
+let generation = 0;
+let currentRequest = null;
+let nextOffset = 0;
+let loading = false;
+let reachedEnd = false;
+let noticeTimer = null;
+let lastTrashCount = null;
+
+let viewer = { open: null, isOpen: () => false };
+
+/** The page script passes the viewer's entry points once at start-up. */
+export function setViewerHooks(hooks) {
+  viewer = { ...viewer, ...hooks };
+}
+
+export function isViewerOpen() {
+  try { return Boolean(viewer.isOpen && viewer.isOpen()); } catch { return false; }
+}
+
+export function setActiveFilters(next) { activeFilters = next; }
+export function setSortOrder(order) { sortOrder = order === "asc" ? "asc" : "desc"; }
+export function setTrashMode(on) { trashMode = Boolean(on); }
+export function setSelectMode(on) { selectMode = Boolean(on); }
+
+const $ = (id) => document.getElementById(id);
+
+/** A rejected command carries its error text; anything else is shown in its text form. */
+export function errorText(e) {
+  if (typeof e === "string") return e;
+  if (e && typeof e.message === "string") return e.message;
+  return String(e);
+}
+
+// ---- helpers ------------------------------------------------------------------------
+export function escapeHtml(text) {
+  return String(text)
+    .replace(/&/g, "&amp;")
+    .replace(/</g, "&lt;")
+    .replace(/>/g, "&gt;")
+    .replace(/"/g, "&quot;")
+    .replace(/'/g, "&#39;");
+}
+
+const pad2 = (n) => String(n).padStart(2, "0");
+
+/** Local "YYYY/MM/DD HH:MM" of Unix seconds. */
+export function formatDate(secs) {
+  const d = new Date(Number(secs) * 1000);
+  return `${String(d.getFullYear()).padStart(4, "0")}/${pad2(d.getMonth() + 1)}/${pad2(d.getDate())} ` +
+    `${pad2(d.getHours())}:${pad2(d.getMinutes())}`;
+}
+
+export function makeChip(text, onClick) {
+  const b = document.createElement("button");
+  b.type = "button";
+  b.className = "chip";
+  b.textContent = text;
+  if (onClick) b.addEventListener("click", onClick);
+  return b;
+}
+
+/** One notice at a time; a newer one replaces the older and gets the full time. */
+export function showNotice(text) {
+  const el = $("toast");
+  if (!el) return;
+  el.textContent = String(text);
+  el.hidden = false;
+  if (noticeTimer !== null) clearTimeout(noticeTimer);
+  noticeTimer = setTimeout(() => {
+    noticeTimer = null;
+    el.hidden = true;
+  }, NOTICE_MS);
+}
+
+// ---- listing --------------------------------------------------------------------------
+function isNearBottom() {
+  const doc = document.documentElement;
+  return window.scrollY + window.innerHeight >= doc.scrollHeight - NEAR_BOTTOM_PX;
+}
+
+/** Starts a new listing from the first page; resolves when that page is handled. */
+export async function reloadGrid() {
+  generation += 1;
+  const g = generation;
+  const q = $("q");
+  const query = q ? q.value.trim() : "";
+  lastQuery = query;
+  loadedRows = [];
+  nextOffset = 0;
+  reachedEnd = false;
+  loading = false;
+  currentRequest = { query, filters: { ...activeFilters }, order: sortOrder };
+  const grid = $("grid");
+  if (grid) grid.replaceChildren();
+  const empty = $("empty");
+  if (empty) empty.hidden = true;
+  await loadNextPage(g);
+}
+
+export async function loadNextPage(g = generation) {
+  if (loading || reachedEnd || g !== generation || currentRequest === null) return;
+  loading = true;
+  const request = currentRequest;
+  const offset = nextOffset;
+  try {
+    let rows;
+    if (trashMode) {
+      rows = await api.listTrash(PAGE_SIZE, offset);
+    } else if (request.query !== "") {
+      rows = await api.search(request.query, request.filters, offset, request.order);
+    } else {
+      rows = await api.listRecent(PAGE_SIZE, offset, request.filters, request.order);
+    }
+    // A reply of an older listing never renders: the newest reloadGrid wins.
+    if (g !== generation || request !== currentRequest) return;
+    if (!Array.isArray(rows)) rows = [];
+    loadedRows.push(...rows);
+    renderCards(rows);
+    nextOffset += PAGE_SIZE;
+    reachedEnd = rows.length < PAGE_SIZE;
+    const empty = $("empty");
+    if (empty) empty.hidden = loadedRows.length !== 0;
+    if (!reachedEnd) {
+      requestAnimationFrame(() => {
+        if (isNearBottom()) loadNextPage(g);
+      });
+    }
+  } catch (e) {
+    if (g === generation && request === currentRequest) {
+      showNotice(translate("toast.searchFailed", { error: errorText(e) }));
+    }
+  } finally {
+    if (g === generation) loading = false;
+  }
+}
+
+export function onScroll() {
+  if (isNearBottom()) loadNextPage();
+}
+
+// ---- cards ------------------------------------------------------------------------------
+function cardTitle(row) {
+  if (row.window_title) return String(row.window_title);
+  if (row.app_name) return String(row.app_name);
+  return translate("capture.untitled");
+}
+
+function cardImage(row) {
+  const img = document.createElement("img");
+  img.className = "card-img";
+  img.loading = "lazy";
+  img.decoding = "async";
+  img.alt = "";
+  img.draggable = false;
+  if (Number.isFinite(Number(row.width)) && Number(row.width) > 0) img.width = Number(row.width);
+  if (Number.isFinite(Number(row.height)) && Number(row.height) > 0) img.height = Number(row.height);
+  // A missing thumbnail falls back to the full image exactly once; a second failure
+  // leaves the card without a picture instead of retrying in a loop.
+  let fellBack = false;
+  img.addEventListener("error", () => {
+    if (fellBack) {
+      img.classList.add("no-image");
+      img.removeAttribute("src");
+      return;
+    }
+    fellBack = true;
+    img.src = imageUrl(row);
+  });
+  img.src = thumbUrl(row);
+  return img;
+}
+
+function renderCard(row) {
+  const card = document.createElement("div");
+  card.className = "card";
+  card.tabIndex = 0;
+  card.setAttribute("role", "button");
+  card.dataset.captureId = String(row.id);
+  if (selection.has(Number(row.id))) card.classList.add("selected");
+
+  card.append(cardImage(row));
+
+  const meta = document.createElement("div");
+  meta.className = "card-meta";
+  const title = document.createElement("span");
+  title.className = "card-title";
+  title.textContent = cardTitle(row);
+  title.title = title.textContent;
+  if (row.favorite === true) {
+    const star = document.createElement("span");
+    star.className = "card-favorite";
+    star.textContent = "★";
+    title.append(star);
+  }
+  const sub = document.createElement("div");
+  sub.className = "card-sub";
+  const date = document.createElement("span");
+  date.className = "card-date";
+  date.textContent = formatDate(row.created_at);
+  sub.append(date);
+  if (row.ocr_state === 0 || row.ocr_state === 2) {
+    const badge = document.createElement("span");
+    badge.className = row.ocr_state === 0 ? "badge pending" : "badge failed";
+    badge.textContent = translate(row.ocr_state === 0 ? "capture.ocrPending" : "capture.ocrFailed");
+    sub.append(badge);
+  }
+  meta.append(title, sub);
+  card.append(meta);
+
+  if (trashMode) card.append(trashActions(row));
+
+  card.addEventListener("click", (ev) => {
+    if (ev.target instanceof Element && ev.target.closest(".card-trash-actions")) return;
+    if (trashMode) return;
+    if (selectMode) {
+      toggleSelected(Number(row.id));
+      return;
+    }
+    if (viewer.open) {
+      const index = loadedRows.indexOf(row);
+      viewer.open(row, loadedRows, index < 0 ? 0 : index);
+    }
+  });
+  return card;
+}
+
+function renderCards(rows) {
+  const grid = $("grid");
+  if (!grid) return;
+  const frag = document.createDocumentFragment();
+  for (const row of rows) frag.append(renderCard(row));
+  grid.append(frag);
+}
+
+// ---- trash mode: the two chips of a trashed card ---------------------------------------
+function trashActions(row) {
+  const box = document.createElement("div");
+  box.className = "card-trash-actions";
+  const restore = makeChip(translate("trash.restore"), async () => {
+    try {
+      await api.restoreCapture(row.id);
+    } catch {
+      return; // the card stays; nothing is reported
+    }
+    showNotice(translate("toast.restored"));
+    await reloadGrid();
+    await refreshTrashCount();
+  });
+  const purge = makeChip(translate("trash.purge"), async () => {
+    if (!window.confirm(translate("trash.confirmPurge"))) return;
+    try {
+      await api.purgeCapture(row.id);
+    } catch {
+      return;
+    }
+    showNotice(translate("toast.purged"));
+    await reloadGrid();
+    await refreshTrashCount();
+  });
+  purge.classList.add("danger");
+  box.append(restore, purge);
+  return box;
+}
+
+/** Sets the Trash chip from the last known count (also after a language change). */
+export function renderTrashCount() {
+  const chip = $("trash-toggle");
+  if (!chip || lastTrashCount === null) return;
+  chip.textContent = lastTrashCount > 0
+    ? translate("trash.withCount", { n: lastTrashCount })
+    : translate("trash.title");
+}
+
+export async function refreshTrashCount() {
+  let n;
+  try {
+    n = await api.trashCount();
+  } catch {
+    return; // the chip keeps its text
+  }
+  lastTrashCount = Number(n) || 0;
+  renderTrashCount();
+}
+
+// ---- selection ----------------------------------------------------------------------------
+export function toggleSelected(id) {
+  if (selection.has(id)) selection.delete(id);
+  else selection.add(id);
+  refreshSelectionBar();
+}
+
+export function refreshSelectionBar() {
+  const bar = $("bulk-actions");
+  if (bar) bar.hidden = !(selectMode && selection.size > 0);
+  const count = $("bulk-count");
+  if (count) count.textContent = translate("bulk.selected", { n: selection.size });
+  const toggle = $("select-toggle");
+  if (toggle) toggle.classList.toggle("active", selectMode);
+  const grid = $("grid");
+  if (grid) {
+    for (const card of grid.querySelectorAll(".card")) {
+      card.classList.toggle("selected", selection.has(Number(card.dataset.captureId)));
+    }
+  }
+}
+
+// ---- filter chips ----------------------------------------------------------------------------
+function applyFilter(key, value) {
+  activeFilters = { ...activeFilters, [key]: value };
+  reloadGrid();
+  reloadFilterChips();
+}
+
+export async function reloadFilterChips() {
+  let apps;
+  let tags;
+  try {
+    [apps, tags] = await Promise.all([api.appNames(), api.allTags()]);
+  } catch {
+    return; // the previous chips stay
+  }
+  const row = $("filters");
+  if (!row) return;
+  const chips = [];
+  const all = makeChip(translate("filters.all"), () => applyFilter("app_name", null));
+  all.classList.toggle("active", activeFilters.app_name == null);
+  chips.push(all);
+  for (const name of Array.isArray(apps) ? apps : []) {
+    const text = String(name);
+    const chip = makeChip(text, () => applyFilter("app_name", text));
+    chip.title = text;
+    chip.classList.toggle("active", activeFilters.app_name === text);
+    chips.push(chip);
+  }
+  const fav = makeChip(translate("filters.favorites"),
+    () => applyFilter("favorite", activeFilters.favorite ? null : true));
+  fav.classList.toggle("active", Boolean(activeFilters.favorite));
+  chips.push(fav);
+  const tagList = Array.isArray(tags) ? tags : [];
+  if (tagList.length > 0) {
+    const allTags = makeChip(translate("filters.allTags"), () => applyFilter("tag", null));
+    allTags.classList.toggle("active", activeFilters.tag == null);
+    chips.push(allTags);
+    for (const tag of tagList) {
+      const text = String(tag);
+      const chip = makeChip("#" + text, () => applyFilter("tag", text));
+      chip.title = "#" + text;
+      chip.classList.toggle("active", activeFilters.tag === text);
+      chips.push(chip);
+    }
+  }
+  row.replaceChildren(...chips);
+}
