@@ -1,7 +1,7 @@
 // Help window: seven sections, one shown at a time. The window is created
 // hidden at program start and only hidden again when closed, so the section
 // and scroll position of the last visit are still there when it is shown.
-import { api, initLanguage, initTheme, setLanguage, applyTranslations, listen } from '../shared/runtime.js';
+import { api, initLanguage, initTheme, setLanguage, applyTranslations, listen } from '../shared/index.js';
 
 let links = [];
 let sections = [];

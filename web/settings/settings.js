@@ -3,8 +3,8 @@
 // the program exits.
 import {
   api, LANGUAGES, translate, applyTranslations, setLanguage, initLanguage, initTheme,
-  invoke, listen, emit,
-} from '../shared/runtime.js';
+  listen, emit, getVersion, relaunch,
+} from '../shared/index.js';
 import { check as checkForUpdate } from '../shell/updater.js';
 
 const STATUS_CLEAR_MS = 3000;
@@ -83,7 +83,7 @@ const textOf = (v) => (typeof v === 'string' ? v : v == null ? '' : String(v));
 
 // The retention field as a whole number of days: the integer part toward zero,
 // 0 for an empty or unreadable field, never below 0.
-export function retentionDays(text) {
+function retentionDays(text) {
   const n = Number(String(text).trim());
   if (!Number.isFinite(n)) return 0;
   return Math.min(Math.max(0, Math.trunc(n)), Number.MAX_SAFE_INTEGER);
@@ -301,7 +301,7 @@ function onImportDone(event) {
 }
 
 // The failure rate with one decimal; 0.0% for an empty library.
-export function failureRate(failed, total) {
+function failureRate(failed, total) {
   if (!(total > 0)) return '0.0%';
   return `${((failed / total) * 100).toFixed(1)}%`;
 }
@@ -361,7 +361,7 @@ async function runUpdate() {
     await update.downloadAndInstall();
     showUpdate(keyed('settings.update.restarting'));
     // The program ends here and starts again; the button stays disabled.
-    invoke('plugin:process|restart', {}).catch((e) => {
+    relaunch().catch((e) => {
       showUpdate(keyed('settings.update.failed', { error: String(e) }));
       button.disabled = false;
     });
@@ -406,7 +406,7 @@ async function start() {
   $('reindex-disk').addEventListener('click', reindexFromDisk);
   $('check-update').addEventListener('click', runUpdate);
 
-  invoke('plugin:app|version', {})
+  getVersion()
     .then((v) => { $('app-version').textContent = String(v); })
     .catch(() => {});
 
