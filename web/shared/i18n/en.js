@@ -115,6 +115,7 @@ const INTERFACE = {
   // ---- /settings
 
   // ---- overlay: overlay hint (VIEWER-EDITOR-OVERLAY)
+  "overlay.instructions": "Drag to select a region · Esc to cancel",
   // ---- /overlay
 
   // ---- common: shared labels: save, copy, close, help, delete, clear, text; load failure; enabled/disabled (SETTINGS-HELP (main page adds what it needs))
@@ -131,6 +132,20 @@ const INTERFACE = {
   // ---- /common
 
   // ---- annotate: annotation editor (VIEWER-EDITOR-OVERLAY)
+  "annotate.actionFailed": "{action} failed: {error}",
+  "annotate.color": "Color",
+  "annotate.colorAria": "Annotation color",
+  "annotate.copied": "Copied to the clipboard",
+  "annotate.error.createPng": "Could not create PNG",
+  "annotate.error.loadImage": "Could not load the image",
+  "annotate.loadFailed": "Loading failed: {error}",
+  "annotate.loading": "Loading image…",
+  "annotate.promptText": "Text to add",
+  "annotate.tool.arrow": "Arrow",
+  "annotate.tool.mosaic": "Mosaic",
+  "annotate.tool.rect": "Rectangle",
+  "annotate.tool.text": "Text",
+  "annotate.undo": "Undo",
   // ---- /annotate
 
   // ---- lock: app lock screen of the main page (MAIN-PAGE)
@@ -207,12 +222,25 @@ const INTERFACE = {
   // ---- /filters
 
   // ---- tags: tag prompt and chips (VIEWER-EDITOR-OVERLAY)
+  "tags.add": "＋ Tag",
+  "tags.prompt": "Tag name",
+  "tags.removeAria": "Remove {name} tag",
   // ---- /tags
 
   // ---- favorite: favourite toggle (VIEWER-EDITOR-OVERLAY)
+  "favorite.add": "Add to favorites",
+  "favorite.remove": "Remove from favorites",
   // ---- /favorite
 
   // ---- viewer: viewer actions (VIEWER-EDITOR-OVERLAY)
+  "viewer.copyText": "Copy Text",
+  "viewer.edit": "Edit",
+  "viewer.export": "Export",
+  "viewer.mask": "Mask",
+  "viewer.rename": "Rename",
+  "viewer.renamePrompt": "New title (leave empty to remove it)",
+  "viewer.reocr": "Run OCR Again",
+  "viewer.reveal": "Show in File Manager",
   // ---- /viewer
 
   // ---- titlebar: the main window's own title bar (MAIN-PAGE)

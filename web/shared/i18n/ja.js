@@ -115,6 +115,7 @@ const INTERFACE = {
   // ---- /settings
 
   // ---- overlay: overlay hint (VIEWER-EDITOR-OVERLAY)
+  "overlay.instructions": "ドラッグして範囲を選択 · Esc でキャンセル",
   // ---- /overlay
 
   // ---- common: shared labels: save, copy, close, help, delete, clear, text; load failure; enabled/disabled (SETTINGS-HELP (main page adds what it needs))
@@ -131,6 +132,20 @@ const INTERFACE = {
   // ---- /common
 
   // ---- annotate: annotation editor (VIEWER-EDITOR-OVERLAY)
+  "annotate.actionFailed": "{action}に失敗しました: {error}",
+  "annotate.color": "色",
+  "annotate.colorAria": "注釈の色",
+  "annotate.copied": "クリップボードにコピーしました",
+  "annotate.error.createPng": "PNG を作成できませんでした",
+  "annotate.error.loadImage": "画像を読み込めませんでした",
+  "annotate.loadFailed": "読み込みに失敗しました: {error}",
+  "annotate.loading": "画像を読み込み中…",
+  "annotate.promptText": "追加するテキスト",
+  "annotate.tool.arrow": "矢印",
+  "annotate.tool.mosaic": "モザイク",
+  "annotate.tool.rect": "四角形",
+  "annotate.tool.text": "テキスト",
+  "annotate.undo": "元に戻す",
   // ---- /annotate
 
   // ---- lock: app lock screen of the main page (MAIN-PAGE)
@@ -207,12 +222,25 @@ const INTERFACE = {
   // ---- /filters
 
   // ---- tags: tag prompt and chips (VIEWER-EDITOR-OVERLAY)
+  "tags.add": "＋ タグ",
+  "tags.prompt": "タグ名",
+  "tags.removeAria": "タグ「{name}」を外す",
   // ---- /tags
 
   // ---- favorite: favourite toggle (VIEWER-EDITOR-OVERLAY)
+  "favorite.add": "お気に入りに追加",
+  "favorite.remove": "お気に入りから外す",
   // ---- /favorite
 
   // ---- viewer: viewer actions (VIEWER-EDITOR-OVERLAY)
+  "viewer.copyText": "テキストをコピー",
+  "viewer.edit": "編集",
+  "viewer.export": "エクスポート",
+  "viewer.mask": "マスク",
+  "viewer.rename": "名前を変更",
+  "viewer.renamePrompt": "新しいタイトル（空にするとタイトルを消します）",
+  "viewer.reocr": "OCR を再実行",
+  "viewer.reveal": "ファイルマネージャーで表示",
   // ---- /viewer
 
   // ---- titlebar: the main window's own title bar (MAIN-PAGE)

@@ -1,0 +1,120 @@
+// Region-selection overlay: one copy of this page runs in each monitor's
+// overlay window. A drag on the dim layer selects a rectangle; its release
+// sends the rectangle in physical pixels of this monitor, a too small one (or
+// Escape) cancels the whole region capture on every monitor.
+import {
+  api,
+  applyTranslations,
+  initLanguage,
+  initTheme,
+  listen,
+  setLanguage,
+} from '../shared/index.js';
+import { getCurrentWindow } from '../shell/window.js';
+import { monitorIndexFromLabel, physicalRect, cssRect } from './geometry.js';
+
+// Smallest selection, in physical pixels, that counts as a region.
+const MIN_SIDE = 4;
+// The size label sits this far above the box.
+const LABEL_OFFSET = 24;
+
+const dim = document.getElementById('dim');
+const sel = document.getElementById('sel');
+const sizeLabel = document.getElementById('size');
+
+let monitor = 0;
+let dragging = false;
+let startX = 0;
+let startY = 0;
+
+function ratio() {
+  return window.devicePixelRatio || 1;
+}
+
+function draw(x1, y1) {
+  const r = cssRect(startX, startY, x1, y1);
+  sel.style.left = `${r.x}px`;
+  sel.style.top = `${r.y}px`;
+  sel.style.width = `${r.w}px`;
+  sel.style.height = `${r.h}px`;
+  const dpr = ratio();
+  sizeLabel.style.left = `${r.x}px`;
+  sizeLabel.style.top = `${Math.max(0, r.y - LABEL_OFFSET)}px`;
+  sizeLabel.textContent = `${Math.round(r.w * dpr)} × ${Math.round(r.h * dpr)}`;
+  sel.hidden = false;
+  sizeLabel.hidden = false;
+}
+
+// The windows are hidden and shown again without a reload, so every attempt
+// must end with a clean page: no box, no label, not dragging. Otherwise the
+// last box would greet the user at the next showing (and swallow presses
+// inside it), or a drag cut short by Escape would still be running.
+function reset() {
+  dragging = false;
+  sel.hidden = true;
+  sizeLabel.hidden = true;
+}
+
+async function cancel() {
+  try {
+    await api.cancelRegionCapture();
+  } catch {
+    // Nothing more to do: the back end hides the windows, or it cannot.
+  }
+}
+
+async function release(x1, y1) {
+  if (!dragging) return;
+  const rect = physicalRect(cssRect(startX, startY, x1, y1), ratio());
+  reset();
+  if (rect.w < MIN_SIDE || rect.h < MIN_SIDE) {
+    await cancel();
+    return;
+  }
+  try {
+    await api.captureRegion(monitor, rect.x, rect.y, rect.w, rect.h);
+  } catch (err) {
+    console.error('capture_region failed', String(err));
+    await cancel();
+  }
+}
+
+function windowLabel() {
+  try {
+    return getCurrentWindow().label ?? '';
+  } catch {
+    return '';
+  }
+}
+
+initTheme();
+initLanguage(() => api.getLanguage());
+listen('velmora://language-changed', (event) => {
+  setLanguage(event.payload);
+  applyTranslations();
+});
+monitor = monitorIndexFromLabel(windowLabel());
+
+dim.addEventListener('mousedown', (e) => {
+  dragging = true;
+  startX = e.clientX;
+  startY = e.clientY;
+  draw(startX, startY);
+});
+document.addEventListener('mousemove', (e) => {
+  if (dragging) draw(e.clientX, e.clientY);
+});
+document.addEventListener('mouseup', (e) => {
+  release(e.clientX, e.clientY);
+});
+document.addEventListener('keydown', (e) => {
+  if (e.key !== 'Escape') return;
+  e.preventDefault();
+  reset();
+  cancel();
+});
+// A right-button drag selects as well; the web view's own context menu would
+// pop up over the selection at its release.
+document.addEventListener('contextmenu', (e) => e.preventDefault());
+
+window.focus();
