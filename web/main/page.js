@@ -282,6 +282,8 @@ function trashActions(row) {
     await refreshTrashCount();
   });
   purge.classList.add("danger");
+  restore.title = restore.textContent;
+  purge.title = purge.textContent;
   box.append(restore, purge);
   return box;
 }
