@@ -1,0 +1,86 @@
+// Serving the pages' own origin: one function from a request path to the
+// whole response, used by the GTK shell's URI scheme and by the page test
+// host alike, so both serve exactly the same bytes and headers.
+//
+//  - "/asset/<percent-encoded absolute path>" serves a stored image or
+//    thumbnail through the file protocol's scope: 403 when the path is
+//    refused (outside the scope, not absolute, a NUL byte, a bad escape),
+//    404 when it is missing. Never the page fallback.
+//  - Any other path is a page file out of the embedded assets: the path,
+//    else the path + ".html", else the path + "/index.html", else
+//    "/index.html" (an empty path means "/index.html"); 404 when even that
+//    is missing.
+//  - An HTML file carries a Content-Security-Policy header (see
+//    content_security_policy); no other file carries any header.
+//
+// Thread contract: safe for concurrent use; page requests of several views
+// may be served at once.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "config/asset_provider.h"
+#include "platform/asset_scope.h"
+
+namespace velmora {
+
+// The path prefix under which the stored files are served on the pages' own
+// origin (the pages make such URLs with convertFileSrc).
+inline constexpr std::string_view kAssetPathPrefix = "/asset/";
+
+// The protocols named in the policy. Commands travel over the view's
+// script-message bridge and stored files under kAssetPathPrefix of the
+// pages' own origin, both covered by 'self'; the policy still admits the
+// protocols' own scheme and local HTTP origin, as a shell that carries them
+// on schemes of their own would use.
+inline constexpr std::string_view kIpcScheme = "ipc:";
+inline constexpr std::string_view kIpcOrigin = "http://ipc.localhost";
+inline constexpr std::string_view kAssetScheme = "asset:";
+inline constexpr std::string_view kAssetOrigin = "http://asset.localhost";
+
+// Placeholders a page may carry where a fresh nonce is wanted (the pages of
+// this build carry none).
+inline constexpr std::string_view kScriptNoncePlaceholder = "__VELMORA_SCRIPT_NONCE__";
+inline constexpr std::string_view kStyleNoncePlaceholder = "__VELMORA_STYLE_NONCE__";
+
+struct ServedResponse {
+  int status = 200;
+  std::string content_type;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::vector<uint8_t> body;
+};
+
+// The policy's directives in order, each with its sources.
+using CspPolicy = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+// The built-in policy, before any hash or nonce source is added.
+CspPolicy base_policy();
+
+// "name src src; name src ...".
+std::string csp_text(const CspPolicy& policy);
+
+// The policy of one page: script-src gains the page's script sources, the
+// script hashes and script nonces; style-src the page's style sources and
+// style nonces; a directive that gains sources gains 'self' too when it
+// lacks it.
+std::string content_security_policy(const PageCspHashes& hashes, std::span<const std::string> script_nonces = {},
+                                    std::span<const std::string> style_nonces = {});
+
+// The strict content type of a file, by its extension ("text/javascript",
+// "text/css", "text/html", "image/png", "image/webp", "application/json",
+// ...; "application/octet-stream" when unknown).
+std::string_view content_type_for(std::string_view path);
+
+// Decodes %XX escapes. Returns false for a malformed escape or a NUL byte.
+bool percent_decode(std::string_view in, std::string& out);
+
+// The response to a request for `target` (the request's path, a query or
+// fragment is ignored) on the pages' own origin.
+ServedResponse serve_request(const AssetProvider& assets, const AssetScope& scope, std::string_view target);
+
+}  // namespace velmora

@@ -1,0 +1,300 @@
+// Page serving: the fallbacks, the content security policy on pages, content
+// types, and stored files through the file protocol's scope.
+#include "config/page_serving.h"
+
+#include <brotli/encode.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace velmora {
+namespace {
+
+using testing::TempDir;
+using testing::write_text_file;
+
+std::vector<uint8_t> compress(const std::string& text) {
+  size_t size = BrotliEncoderMaxCompressedSize(text.size()) + 16;
+  std::vector<uint8_t> out(size);
+  BrotliEncoderCompress(11, 22, BROTLI_MODE_GENERIC, text.size(), reinterpret_cast<const uint8_t*>(text.data()),
+                        &size, out.data());
+  out.resize(size);
+  return out;
+}
+
+std::string body_of(const ServedResponse& r) { return std::string(r.body.begin(), r.body.end()); }
+
+const std::string* header(const ServedResponse& r, std::string_view name) {
+  for (const auto& [k, v] : r.headers)
+    if (k == name) return &v;
+  return nullptr;
+}
+
+// encodeURIComponent, as the pages' convertFileSrc writes a path.
+std::string encode_component(std::string_view s) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+// A small front-end: two pages, a folder page, a script, a style, a picture.
+class PageServingTest : public ::testing::Test {
+ protected:
+  PageServingTest() {
+    add("/assets/main-AbCd1234.js", "export const x = 1;\n");
+    add("/assets/main-EfGh5678.css", "body{margin:0}");
+    add("/assets/logo.png", "\x89PNG fake");
+    add("/docs/index.html", "<!doctype html><title>docs</title>");
+    add("/index.html", "<!doctype html><title>main</title>");
+    add("/nonce.html", "<script nonce=\"__VELMORA_SCRIPT_NONCE__\">1</script>");
+    add("/settings.html", "<!doctype html><title>settings</title>");
+    for (size_t i = 0; i < paths_.size(); ++i) files_.push_back({paths_[i], streams_[i]});
+    pages_ = {{"/docs/index.html", {}}, {"/index.html", {}}, {"/nonce.html", {}}, {"/settings.html", {}}};
+    table_ = AssetTable{files_, hashes_, pages_};
+  }
+
+  void add(std::string path, std::string text) {
+    paths_.push_back(std::move(path));
+    streams_.push_back(compress(text));
+  }
+
+  ServedResponse get(std::string_view target) {
+    AssetProvider provider(table_);
+    return serve_request(provider, scope_, target);
+  }
+
+  std::vector<std::string> paths_;
+  std::vector<std::vector<uint8_t>> streams_;
+  std::vector<AssetFile> files_;
+  std::vector<std::string_view> hashes_ = {"'sha256-AAAA='", "'sha256-BBBB='"};
+  std::vector<PageHashes> pages_;
+  AssetTable table_;
+  AssetScope scope_;
+};
+
+TEST_F(PageServingTest, PathsFallBackToHtmlThenFolderIndexThenTheMainPage) {
+  struct Case {
+    const char* target;
+    const char* served_title_or_body;
+    const char* type;
+  } cases[] = {
+      {"", "<title>main</title>", "text/html"},
+      {"/", "<title>main</title>", "text/html"},
+      {"/index.html", "<title>main</title>", "text/html"},
+      {"/settings", "<title>settings</title>", "text/html"},
+      {"/settings.html", "<title>settings</title>", "text/html"},
+      {"/settings.html?x=1#top", "<title>settings</title>", "text/html"},
+      {"/docs", "<title>docs</title>", "text/html"},
+      {"/docs/", "<title>docs</title>", "text/html"},
+      {"/Settings.html", "<title>main</title>", "text/html"},
+      {"/assets/main-XXXX9999.js", "<title>main</title>", "text/html"},  // another content hash
+      {"/nowhere/at/all", "<title>main</title>", "text/html"},
+      {"/assets/main-AbCd1234.js", "export const x = 1;\n", "text/javascript"},
+      {"/assets/main-EfGh5678.css", "body{margin:0}", "text/css"},
+      {"/assets/logo.png", "\x89PNG fake", "image/png"},
+  };
+  for (const Case& c : cases) {
+    const ServedResponse r = get(c.target);
+    EXPECT_EQ(r.status, 200) << c.target;
+    EXPECT_NE(body_of(r).find(c.served_title_or_body), std::string::npos) << c.target << " got " << body_of(r);
+    EXPECT_EQ(r.content_type, c.type) << c.target;
+  }
+}
+
+TEST_F(PageServingTest, WithoutAMainPageAnUnknownPathIsNotFound) {
+  files_.erase(files_.begin() + 4);  // "/index.html"
+  table_ = AssetTable{files_, hashes_, pages_};
+  EXPECT_EQ(get("/nowhere").status, 404);
+  EXPECT_EQ(get("").status, 404);
+  EXPECT_EQ(get("/settings").status, 200);
+}
+
+TEST_F(PageServingTest, PagesCarryThePolicyWithEveryScriptHashAndOtherFilesNoHeader) {
+  const ServedResponse page = get("/index.html");
+  ASSERT_NE(header(page, "Content-Security-Policy"), nullptr);
+  EXPECT_EQ(page.headers.size(), 1u);
+  EXPECT_EQ(*header(page, "Content-Security-Policy"),
+            "default-src 'self'; "
+            "connect-src 'self' ipc: http://ipc.localhost asset: http://asset.localhost; "
+            "img-src 'self' asset: http://asset.localhost blob: data:; "
+            "style-src 'self' 'unsafe-inline'; "
+            "script-src 'self' 'sha256-AAAA=' 'sha256-BBBB='");
+  // A fallback page gets the policy too.
+  EXPECT_NE(header(get("/assets/main-XXXX9999.js"), "Content-Security-Policy"), nullptr);
+  for (const char* other : {"/assets/main-AbCd1234.js", "/assets/main-EfGh5678.css", "/assets/logo.png"})
+    EXPECT_TRUE(get(other).headers.empty()) << other;
+}
+
+TEST_F(PageServingTest, InlineHashesAndNoncesExtendTheirDirectives) {
+  PageCspHashes hashes;
+  hashes.page = {{HashKind::kScript, "'sha256-inline='"}, {HashKind::kStyle, "'sha256-style='"}};
+  hashes.script_hashes = {"'sha256-file='"};
+  const std::vector<std::string> script_nonces = {"42"};
+  EXPECT_EQ(content_security_policy(hashes, script_nonces),
+            "default-src 'self'; "
+            "connect-src 'self' ipc: http://ipc.localhost asset: http://asset.localhost; "
+            "img-src 'self' asset: http://asset.localhost blob: data:; "
+            "style-src 'self' 'unsafe-inline' 'sha256-style='; "
+            "script-src 'self' 'sha256-inline=' 'sha256-file=' 'nonce-42'");
+
+  // A placeholder in a page becomes a fresh nonce, named in the policy.
+  const ServedResponse first = get("/nonce.html");
+  const ServedResponse second = get("/nonce.html");
+  const std::string body = body_of(first);
+  EXPECT_EQ(body.find("__VELMORA_SCRIPT_NONCE__"), std::string::npos);
+  const size_t at = body.find("nonce=\"") + 7;
+  const std::string nonce = body.substr(at, body.find('"', at) - at);
+  EXPECT_FALSE(nonce.empty());
+  EXPECT_NE(header(first, "Content-Security-Policy")->find("'nonce-" + nonce + "'"), std::string::npos);
+  EXPECT_NE(body_of(first), body_of(second));
+}
+
+TEST(ContentTypeTest, StrictTypesByExtension) {
+  struct Case {
+    const char* path;
+    const char* type;
+  } cases[] = {
+      {"/index.html", "text/html"},          {"/assets/i18n-x.js", "text/javascript"},
+      {"/a.mjs", "text/javascript"},         {"/assets/main-x.css", "text/css"},
+      {"/data/a.webp", "image/webp"},        {"/x/a.PNG", "image/png"},
+      {"/m.json", "application/json"},       {"/a.jpeg", "image/jpeg"},
+      {"/icon.svg", "image/svg+xml"},        {"/noextension", "application/octet-stream"},
+      {"/a.exe", "application/octet-stream"}, {"/dir.v1/file", "application/octet-stream"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(content_type_for(c.path), c.type) << c.path;
+}
+
+// Stored files: a library folder with images, its database beside the data
+// folder, a sibling folder whose name begins like it, and links.
+class StoredFileTest : public PageServingTest {
+ protected:
+  StoredFileTest() {
+    root_ = dir_.path();
+    write_text_file(root_ + "/data/2026/01/a.webp", "RIFFwebp-a");
+    write_text_file(root_ + "/data/thumbs/a.webp", "RIFFthumb");
+    write_text_file(root_ + "/data/name with space & ü.webp", "RIFFspace");
+    write_text_file(root_ + "/db.sqlite", "SQLite format 3");
+    write_text_file(root_ + "/data-x/secret.webp", "RIFFsecret");
+    std::filesystem::create_symlink(root_ + "/db.sqlite", root_ + "/data/out-link.webp");
+    std::filesystem::create_directory_symlink(root_, root_ + "/data/up");
+    std::filesystem::create_symlink(root_ + "/data/2026/01/a.webp", root_ + "/data/in-link.webp");
+    std::filesystem::create_directory_symlink(root_ + "/data", root_ + "/data-alias");
+    EXPECT_TRUE(scope_.allow_folder(root_ + "/data"));
+  }
+
+  ServedResponse asset(const std::string& absolute) { return get("/asset/" + encode_component(absolute)); }
+
+  TempDir dir_;
+  std::string root_;
+};
+
+TEST_F(StoredFileTest, OnlyRegularFilesResolvedInsideTheDataFolderAreServed) {
+  struct Case {
+    const char* name;
+    std::string target;  // request path
+    int status;
+    const char* body;
+  };
+  const std::string d = root_;
+  const Case cases[] = {
+      {"a stored image", "/asset/" + encode_component(d + "/data/2026/01/a.webp"), 200, "RIFFwebp-a"},
+      {"a thumbnail", "/asset/" + encode_component(d + "/data/thumbs/a.webp"), 200, "RIFFthumb"},
+      {"blanks and non-ASCII letters", "/asset/" + encode_component(d + "/data/name with space & ü.webp"), 200,
+       "RIFFspace"},
+      {"a link inside to a file inside", "/asset/" + encode_component(d + "/data/in-link.webp"), 200, "RIFFwebp-a"},
+      {"a link outside leading into the folder", "/asset/" + encode_component(d + "/data-alias/thumbs/a.webp"),
+       403, ""},
+      {"unencoded slashes", "/asset/" + d + "/data/thumbs/a.webp", 200, "RIFFthumb"},
+      {"dot-dot out to the database", "/asset/" + encode_component(d + "/data/../db.sqlite"), 403, ""},
+      {"encoded dot-dot", "/asset/" + encode_component(d + "/data/") + "%2e%2e%2fdb.sqlite", 403, ""},
+      {"raw dot-dot", "/asset/" + d + "/data/2026/../../db.sqlite", 403, ""},
+      {"a link inside pointing out", "/asset/" + encode_component(d + "/data/out-link.webp"), 403, ""},
+      {"a folder link inside pointing up", "/asset/" + encode_component(d + "/data/up/db.sqlite"), 403, ""},
+      {"a sibling whose name starts alike", "/asset/" + encode_component(d + "/data-x/secret.webp"), 403, ""},
+      {"the database", "/asset/" + encode_component(d + "/db.sqlite"), 403, ""},
+      {"a NUL byte", "/asset/" + encode_component(d + "/data/thumbs/a.webp") + "%00.png", 403, ""},
+      {"a malformed escape", "/asset/" + encode_component(d + "/data/") + "%zz", 403, ""},
+      {"a relative path", "/asset/" + encode_component("data/thumbs/a.webp"), 403, ""},
+      {"outside everything", "/asset/" + encode_component("/etc/passwd"), 403, ""},
+      {"a missing file", "/asset/" + encode_component(d + "/data/2026/01/none.webp"), 404, ""},
+      {"a folder", "/asset/" + encode_component(d + "/data/2026"), 404, ""},
+      {"nothing after the prefix", "/asset/", 403, ""},
+  };
+  for (const Case& c : cases) {
+    const ServedResponse r = get(c.target);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(body_of(r), c.body) << c.name;
+    EXPECT_TRUE(r.headers.empty()) << c.name;
+    if (c.status == 200) {
+      EXPECT_EQ(r.content_type, "image/webp") << c.name;
+    }
+    // Never the page fallback.
+    EXPECT_EQ(body_of(r).find("<title>"), std::string::npos) << c.name;
+  }
+}
+
+TEST(AssetScopeTest, NothingIsServedBeforeAFolderIsAllowedAndBadFoldersAreRefused) {
+  TempDir dir;
+  write_text_file(dir.path() + "/data/a.webp", "x");
+  AssetScope scope;
+  EXPECT_EQ(scope.check(dir.path() + "/data/a.webp").verdict, ScopeVerdict::kRefused);
+  EXPECT_FALSE(scope.allow_folder(dir.path() + "/missing"));
+  EXPECT_FALSE(scope.allow_folder(dir.path() + "/data/a.webp"));
+  EXPECT_TRUE(scope.folders().empty());
+  ASSERT_TRUE(scope.allow_folder(dir.path() + "/data/"));
+  ASSERT_TRUE(scope.allow_folder(dir.path() + "/data"));
+  EXPECT_EQ(scope.folders().size(), 1u);
+  EXPECT_EQ(scope.check(dir.path() + "/data/a.webp").verdict, ScopeVerdict::kAllowed);
+}
+
+// A data directory reached through a link (a linked Pictures folder, say):
+// its files are served under the path as allowed and as resolved.
+TEST(AssetScopeTest, AFolderAllowedThroughALinkServesBothForms) {
+  TempDir dir;
+  write_text_file(dir.path() + "/real/data/a.webp", "x");
+  std::filesystem::create_directory_symlink(dir.path() + "/real", dir.path() + "/linked");
+  AssetScope scope;
+  ASSERT_TRUE(scope.allow_folder(dir.path() + "/linked/data"));
+  EXPECT_EQ(scope.check(dir.path() + "/linked/data/a.webp").verdict, ScopeVerdict::kAllowed);
+  EXPECT_EQ(scope.check(dir.path() + "/real/data/a.webp").verdict, ScopeVerdict::kAllowed);
+  EXPECT_EQ(scope.check(dir.path() + "/linked/data/b.webp").verdict, ScopeVerdict::kMissing);
+  EXPECT_EQ(scope.check(dir.path() + "/linked/other.webp").verdict, ScopeVerdict::kRefused);
+}
+
+TEST(AssetScopeTest, PathWithinComparesWholeComponents) {
+  struct Case {
+    const char* folder;
+    const char* path;
+    bool within;
+  } cases[] = {
+      {"/d/data", "/d/data", true},           {"/d/data", "/d/data/a.webp", true},
+      {"/d/data/", "/d/data/x/y", true},      {"/d/data", "/d/data-x/a.webp", false},
+      {"/d/data", "/d/datab", false},         {"/d/data", "/d", false},
+      {"/d/data", "/e/data/a.webp", false},   {"/", "/anything", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(path_within(c.folder, c.path), c.within) << c.folder << " " << c.path;
+}
+
+TEST(PercentDecodeTest, DecodesEscapesAndRefusesBadOnes) {
+  std::string out;
+  EXPECT_TRUE(percent_decode("%2Fhome%2Fa%20b%E3%81%82", out));
+  EXPECT_EQ(out, "/home/a b\xE3\x81\x82");
+  for (const char* bad : {"%", "%2", "%zz", "a%00b", "%0g"}) EXPECT_FALSE(percent_decode(bad, out)) << bad;
+}
+
+}  // namespace
+}  // namespace velmora
