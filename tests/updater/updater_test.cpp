@@ -1,0 +1,519 @@
+#include "platform/updater.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "platform/minisign.h"
+#include "support/temp_dir.h"
+#include "updater/update_fixture.h"
+
+namespace velmora {
+namespace {
+
+using testing::base64;
+using testing::read_text_file;
+using testing::Route;
+using testing::TempDir;
+using testing::TestPki;
+using testing::TestServer;
+using testing::write_text_file;
+
+constexpr const char* kManifestPath = "/updates/latest.json";
+constexpr const char* kPackagePath = "/download/velmora-0.4.0";
+const std::string kOldProgram = "#!/bin/sh\necho velmora 0.3.0\n";
+
+Json manifest_json(const std::string& version, const Json& entry) {
+  return Json{{"version", version},
+              {"notes", "Faster search"},
+              {"pub_date", "2026-12-01T09:00:00Z"},
+              {"platforms", {{update_target(), entry}}}};
+}
+
+// ---------------------------------------------------------------- settings
+
+TEST(UpdateSettings, BuiltInEndpointAndKeyAreUsable) {
+  const std::string endpoint(kUpdateEndpoint);
+  EXPECT_TRUE(endpoint.starts_with("https://"));
+  EXPECT_TRUE(endpoint.ends_with("/updates/latest.json"));
+  EXPECT_EQ(endpoint.find_first_of("?#{}"), std::string::npos);
+  EXPECT_EQ(kUpdatePublicKey.size(), 152u);
+  auto key = parse_minisign_public_key(kUpdatePublicKey);
+  ASSERT_TRUE(key) << key.error().message;
+  EXPECT_EQ(minisign_key_id_text(key->key_id), "41ACDCFCEF01377F");
+  EXPECT_EQ(update_target(), "linux-x86_64");
+  EXPECT_EQ(UpdateSettings{}.current_version, "0.3.0");
+}
+
+// ---------------------------------------------------------------- manifest
+
+TEST(UpdateManifest, OffersOnlyANewerVersion) {
+  const Json entry = {{"url", "https://example.invalid/velmora"}, {"signature", "c2ln"}};
+  const std::pair<const char*, bool> cases[] = {
+      {"0.3.1", true}, {"0.10.0", true}, {"1.0.0-beta", true}, {"0.4.0+build.1", true},
+      {"0.3.0", false}, {"0.3.0+build.1", false}, {"0.2.9", false}, {"0.3.0-rc.1", false}, {"0.0.1", false},
+  };
+  for (const auto& [version, offered] : cases) {
+    auto r = read_update_manifest(dump_compact(manifest_json(version, entry)), "0.3.0", update_target());
+    ASSERT_TRUE(r) << version << ": " << r.error().message;
+    EXPECT_EQ(r->has_value(), offered) << version;
+  }
+  auto r = read_update_manifest(dump_compact(manifest_json("0.4.0", entry)), "0.3.0", update_target());
+  ASSERT_TRUE(r && *r);
+  const Update& u = **r;
+  EXPECT_EQ(u.version, "0.4.0");
+  EXPECT_EQ(u.current_version, "0.3.0");
+  EXPECT_EQ(u.body, "Faster search");
+  EXPECT_EQ(u.date, "2026-12-01T09:00:00Z");
+  EXPECT_EQ(u.url, "https://example.invalid/velmora");
+  EXPECT_EQ(u.signature, "c2ln");
+  EXPECT_EQ(dump_compact(update_to_json(u)),
+            R"({"version":"0.4.0","currentVersion":"0.3.0","date":"2026-12-01T09:00:00Z","body":"Faster search"})");
+}
+
+TEST(UpdateManifest, NotesAndDateMayBeMissing) {
+  const Json m = {{"version", "0.4.0"},
+                  {"platforms", {{update_target(), {{"url", "https://e.invalid/v"}, {"signature", "c2ln"}}}}}};
+  auto r = read_update_manifest(dump_compact(m), "0.3.0", update_target());
+  ASSERT_TRUE(r && *r) << (r ? "" : r.error().message);
+  EXPECT_FALSE((*r)->body);
+  EXPECT_FALSE((*r)->date);
+  EXPECT_EQ(dump_compact(update_to_json(**r)), R"({"version":"0.4.0","currentVersion":"0.3.0","date":null,"body":null})");
+}
+
+TEST(UpdateManifest, RefusesManifestsNotAsDescribed) {
+  const std::string t = update_target();
+  const Json good_entry = {{"url", "https://e.invalid/v"}, {"signature", "c2ln"}};
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"not JSON", "<html>", "invalid update manifest"},
+      {"not an object", "[1]", "not a JSON object"},
+      {"duplicate key", R"({"version":"0.4.0","version":"0.5.0","platforms":{}})", "duplicate field"},
+      {"no version", dump_compact(Json{{"platforms", {{t, good_entry}}}}), "has no `version`"},
+      {"version a number", dump_compact(Json{{"version", 4}, {"platforms", {{t, good_entry}}}}), "`version`"},
+      {"version 0.3", dump_compact(manifest_json("0.3", good_entry)), "invalid version \"0.3\""},
+      {"version garbage", dump_compact(manifest_json("latest", good_entry)), "invalid version"},
+      {"no platforms", dump_compact(Json{{"version", "0.4.0"}}), "`platforms`"},
+      {"no entry for our target",
+       dump_compact(Json{{"version", "0.4.0"}, {"platforms", {{"windows-x86_64", good_entry}}}}),
+       "has no entry for linux-x86_64"},
+      {"entry without url", dump_compact(manifest_json("0.4.0", {{"signature", "c2ln"}})), "has no `url`"},
+      {"entry without signature", dump_compact(manifest_json("0.4.0", {{"url", "https://e.invalid/v"}})),
+       "has no `signature`"},
+      {"empty signature", dump_compact(manifest_json("0.4.0", {{"url", "https://e.invalid/v"}, {"signature", ""}})),
+       "`signature`"},
+      {"plain HTTP package",
+       dump_compact(manifest_json("0.4.0", {{"url", "http://e.invalid/v"}, {"signature", "c2ln"}})), "not HTTPS"},
+      {"notes a number", dump_compact(Json{{"version", "0.4.0"}, {"notes", 1}, {"platforms", {{t, good_entry}}}}),
+       "`notes`"},
+      // An older manifest that lacks our target still fails: it is not as described.
+      {"older without target", dump_compact(Json{{"version", "0.1.0"}, {"platforms", Json::object()}}),
+       "has no entry"},
+  };
+  for (const auto& c : cases) {
+    auto r = read_update_manifest(c.text, "0.3.0", t);
+    ASSERT_FALSE(r) << c.name;
+    EXPECT_NE(r.error().message.find(c.error), std::string::npos) << c.name << ": " << r.error().message;
+  }
+}
+
+TEST(DownloadEvent, ChannelMessages) {
+  DownloadEvent started{DownloadEvent::Kind::Started, 1234, 0};
+  DownloadEvent unknown{DownloadEvent::Kind::Started, std::nullopt, 0};
+  DownloadEvent progress{DownloadEvent::Kind::Progress, std::nullopt, 512};
+  DownloadEvent finished{DownloadEvent::Kind::Finished, std::nullopt, 0};
+  EXPECT_EQ(dump_compact(download_event_to_json(started)), R"({"event":"Started","data":{"contentLength":1234}})");
+  EXPECT_EQ(dump_compact(download_event_to_json(unknown)), R"({"event":"Started","data":{"contentLength":null}})");
+  EXPECT_EQ(dump_compact(download_event_to_json(progress)), R"({"event":"Progress","data":{"chunkLength":512}})");
+  EXPECT_EQ(dump_compact(download_event_to_json(finished)), R"({"event":"Finished"})");
+}
+
+// ---------------------------------------------------------------- over HTTPS
+
+// An installed program (a copy the test may replace), a package signed with
+// the test key, and a trusted server that offers it.
+class UpdaterTest : public ::testing::Test {
+ protected:
+  const TestPki& pki = TestPki::get();
+  TempDir work;
+  TempDir install;  // the program's folder
+  TestServer server{TestServer::Kind::Trusted};
+  std::string program = install.file("velmora");
+  std::string package;
+  std::string package_file = work.file("velmora-0.4.0");
+
+  void SetUp() override {
+    ::chmod(install.path().c_str(), 0755);
+    write_text_file(program, kOldProgram);
+    ASSERT_EQ(::chmod(program.c_str(), 0751), 0);
+    // Large enough to arrive in several pieces.
+    package = "#!/bin/sh\necho velmora 0.4.0\n";
+    for (int i = 0; package.size() < 600000; ++i) package += "# filler line " + std::to_string(i) + "\n";
+    write_text_file(package_file, package);
+    server.route(kPackagePath, Route{.body = package});
+  }
+
+  UpdateSettings settings() const {
+    UpdateSettings s;
+    s.endpoint = server.url(kManifestPath);
+    s.pubkey = testing::public_key_setting(pki.minisign_pub);
+    s.program_path = program;
+    s.ca_file = pki.ca_pem;
+    s.connect_timeout = std::chrono::seconds(10);
+    s.manifest_timeout = std::chrono::seconds(20);
+    s.stall_timeout = std::chrono::seconds(20);
+    return s;
+  }
+
+  std::string signature(bool legacy = false, const std::string& key = "") {
+    return base64(testing::minisign_sign(key.empty() ? pki.minisign_key : key, package_file, legacy));
+  }
+
+  void offer(const std::string& version, const std::string& sig, const std::string& url = "") {
+    const Json entry = {{"url", url.empty() ? server.url(kPackagePath) : url}, {"signature", sig}};
+    server.route(kManifestPath, Route{.body = dump_compact(manifest_json(version, entry)),
+                                      .content_type = "application/json"});
+  }
+
+  void expect_program_unchanged() {
+    EXPECT_TRUE(read_text_file(program) == kOldProgram) << "the program file was changed";
+    struct stat st {};
+    ASSERT_EQ(::stat(program.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    expect_nothing_beside_program();
+  }
+
+  void expect_nothing_beside_program() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(install.path())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"velmora"});
+  }
+
+  // Checks and installs; returns the install's error ("" on success).
+  std::string check_and_install(CurlUpdater& updater, std::vector<DownloadEvent>* events = nullptr) {
+    auto found = updater.check();
+    if (!found) return "check: " + found.error().message;
+    if (!*found) return "check: no update";
+    auto done = updater.download_and_install(**found, [&](const DownloadEvent& e) {
+      if (events) events->push_back(e);
+    });
+    return done ? "" : done.error().message;
+  }
+};
+
+TEST_F(UpdaterTest, InstallsAVerifiedUpdateOverTheProgram) {
+  for (bool legacy : {false, true}) {
+    SCOPED_TRACE(legacy ? "legacy signature" : "prehashed signature");
+    write_text_file(program, kOldProgram);
+    offer("0.4.0", signature(legacy));
+    CurlUpdater updater(settings());
+
+    auto found = updater.check();
+    ASSERT_TRUE(found) << found.error().message;
+    ASSERT_TRUE(*found);
+    EXPECT_EQ((*found)->version, "0.4.0");
+    EXPECT_EQ((*found)->current_version, "0.3.0");
+
+    std::vector<DownloadEvent> events;
+    auto done = updater.download_and_install(**found, [&](const DownloadEvent& e) { events.push_back(e); });
+    ASSERT_TRUE(done) << done.error().message;
+
+    EXPECT_EQ(read_text_file(program), package);
+    struct stat st {};
+    ASSERT_EQ(::stat(program.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u) << "the program keeps its mode";
+    expect_nothing_beside_program();
+
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events.front().kind, DownloadEvent::Kind::Started);
+    EXPECT_EQ(events.front().content_length, package.size());
+    EXPECT_EQ(events.back().kind, DownloadEvent::Kind::Finished);
+    std::uint64_t received = 0;
+    std::size_t pieces = 0;
+    for (std::size_t i = 1; i + 1 < events.size(); ++i) {
+      EXPECT_EQ(events[i].kind, DownloadEvent::Kind::Progress);
+      received += events[i].chunk_length;
+      ++pieces;
+    }
+    EXPECT_EQ(received, package.size());
+    EXPECT_GT(pieces, 1u);
+  }
+}
+
+TEST_F(UpdaterTest, ReplacesTheFileALinkPointsAt) {
+  const std::string link = install.file("velmora-link");
+  ASSERT_EQ(::symlink(program.c_str(), link.c_str()), 0);
+  offer("0.4.0", signature());
+  auto s = settings();
+  s.program_path = link;
+  CurlUpdater updater(s);
+  EXPECT_EQ(updater.program_file().value_or(""), std::filesystem::canonical(program).string());
+  ASSERT_EQ(check_and_install(updater), "");
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(read_text_file(program), package);
+}
+
+TEST_F(UpdaterTest, RefusedPackagesLeaveTheProgramAlone) {
+  const std::string other_file = work.file("other");
+  write_text_file(other_file, package + "tail");
+  const std::string good = signature();
+  const std::string good_text = testing::minisign_sign(pki.minisign_key, package_file);
+  std::string tampered = good_text;
+  const std::size_t comment = tampered.find("\ntrusted comment: ") + 1;
+  tampered.insert(tampered.find('\n', comment), " version:9.9.9");
+  TestServer plain(TestServer::Kind::PlainHttp);
+  plain.route(kPackagePath, Route{.body = package});
+
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* error;
+  } cases[] = {
+      {"signature of another package",
+       [&] { offer("0.4.0", base64(testing::minisign_sign(pki.minisign_key, other_file))); },
+       "the update was not installed: the signature does not match the package"},
+      {"signed with another key", [&] { offer("0.4.0", signature(false, pki.other_key)); },
+       "the update was not installed: the signature was made with another key"},
+      {"tampered trusted comment", [&] { offer("0.4.0", base64(tampered)); },
+       "the update was not installed: the trusted comment of the signature does not verify"},
+      {"truncated package",
+       [&] {
+         offer("0.4.0", good);
+         server.route(kPackagePath, Route{.body = package.substr(0, package.size() - 100)});
+       },
+       "the signature does not match the package"},
+      {"connection dropped mid-package",
+       [&] {
+         offer("0.4.0", good);
+         server.route(kPackagePath, Route{.body = package, .send_only = 100000});
+       },
+       "could not download the update"},
+      {"package missing on the server",
+       [&] {
+         offer("0.4.0", good);
+         server.route(kPackagePath, Route{.status = 404, .body = "gone"});
+       },
+       "could not download the update: the server answered HTTP 404"},
+      {"package redirected to plain HTTP",
+       [&] {
+         offer("0.4.0", good);
+         server.route(kPackagePath, Route{.status = 302, .location = plain.url(kPackagePath)});
+       },
+       "only HTTPS addresses are allowed, also after a redirect"},
+      {"signature text not base64", [&] { offer("0.4.0", "%%%"); }, "the update's signature is invalid"},
+      {"signature text not a signature", [&] { offer("0.4.0", base64("hello\n")); },
+       "the update's signature is invalid"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_text_file(program, kOldProgram);
+    server.route(kPackagePath, Route{.body = package});
+    c.arrange();
+    CurlUpdater updater(settings());
+    const std::string error = check_and_install(updater);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    expect_program_unchanged();
+  }
+}
+
+TEST_F(UpdaterTest, PackageOverTheSizeLimitIsRefused) {
+  offer("0.4.0", signature());
+  auto s = settings();
+  s.max_package_bytes = package.size() - 1;
+  CurlUpdater updater(s);
+  const std::string error = check_and_install(updater);
+  EXPECT_NE(error.find("larger than the limit"), std::string::npos) << error;
+  expect_program_unchanged();
+}
+
+TEST_F(UpdaterTest, ChecksThatFindNothingOrFailDownloadNothing) {
+  TestServer plain(TestServer::Kind::PlainHttp);
+  TestServer wrong_host(TestServer::Kind::WrongHost);
+  TestServer untrusted(TestServer::Kind::Untrusted);
+  const std::string sig = signature();
+  const std::string manifest = dump_compact(manifest_json("0.4.0", {{"url", server.url(kPackagePath)}, {"signature", sig}}));
+  for (TestServer* s : {&plain, &wrong_host, &untrusted})
+    s->route(kManifestPath, Route{.body = manifest, .content_type = "application/json"});
+
+  struct Case {
+    const char* name;
+    std::function<void(UpdateSettings&)> arrange;
+    const char* error;  // nullptr: the check answers "no update"
+  } cases[] = {
+      {"older version", [&](UpdateSettings&) { offer("0.2.9", sig); }, nullptr},
+      {"equal version", [&](UpdateSettings&) { offer("0.3.0", sig); }, nullptr},
+      {"version 0.3", [&](UpdateSettings&) { offer("0.3", sig); }, "invalid version"},
+      {"no entry for our target",
+       [&](UpdateSettings&) {
+         server.route(kManifestPath,
+                      Route{.body = dump_compact(Json{{"version", "0.4.0"},
+                                                      {"platforms", {{"darwin-aarch64", {{"url", "https://x"}, {"signature", sig}}}}}})});
+       },
+       "has no entry for linux-x86_64"},
+      {"entry without url",
+       [&](UpdateSettings&) { server.route(kManifestPath, Route{.body = dump_compact(manifest_json("0.4.0", {{"signature", sig}}))}); },
+       "has no `url`"},
+      {"entry without signature",
+       [&](UpdateSettings&) {
+         server.route(kManifestPath, Route{.body = dump_compact(manifest_json("0.4.0", {{"url", server.url(kPackagePath)}}))});
+       },
+       "has no `signature`"},
+      {"manifest over the size limit",
+       [&](UpdateSettings& s) {
+         offer("0.4.0", sig);
+         s.max_manifest_bytes = 100;
+       },
+       "larger than the limit"},
+      {"manifest missing", [&](UpdateSettings& s) { s.endpoint = server.url("/updates/missing.json"); },
+       "the server answered HTTP 404"},
+      {"plain HTTP endpoint", [&](UpdateSettings& s) { s.endpoint = plain.url(kManifestPath); },
+       "the update address is not HTTPS"},
+      {"untrusted certificate", [&](UpdateSettings& s) { s.endpoint = untrusted.url(kManifestPath); },
+       "certificate"},
+      {"host name mismatch", [&](UpdateSettings& s) { s.endpoint = wrong_host.url(kManifestPath); },
+       "127.0.0.1"},
+      {"redirect to plain HTTP",
+       [&](UpdateSettings&) { server.route(kManifestPath, Route{.status = 301, .location = plain.url(kManifestPath)}); },
+       "only HTTPS addresses are allowed, also after a redirect"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = server.requests().size();
+    auto s = settings();
+    c.arrange(s);
+    CurlUpdater updater(s);
+    auto found = updater.check();
+    if (c.error == nullptr) {
+      ASSERT_TRUE(found) << found.error().message;
+      EXPECT_FALSE(*found);
+    } else {
+      ASSERT_FALSE(found);
+      EXPECT_NE(found.error().message.find(c.error), std::string::npos) << found.error().message;
+      EXPECT_TRUE(found.error().message.starts_with("could not fetch the update manifest") ||
+                  found.error().message.find("manifest") != std::string::npos ||
+                  found.error().message.find("update address") != std::string::npos)
+          << found.error().message;
+    }
+    const auto requests = server.requests();
+    for (std::size_t i = before; i < requests.size(); ++i) EXPECT_NE(requests[i], kPackagePath);
+    EXPECT_FALSE(plain.requested(kPackagePath));
+    expect_program_unchanged();
+  }
+  // The redirect was asked for, but its plain-HTTP target never was.
+  EXPECT_FALSE(plain.requested(kManifestPath));
+}
+
+TEST_F(UpdaterTest, FollowsRedirectsThatStayOnHttps) {
+  offer("0.4.0", signature());
+  Route moved{.status = 302, .location = server.url(kPackagePath)};
+  server.route("/moved", moved);
+  offer("0.4.0", signature(), server.url("/moved"));
+  CurlUpdater updater(settings());
+  ASSERT_EQ(check_and_install(updater), "");
+  EXPECT_EQ(read_text_file(program), package);
+  EXPECT_TRUE(server.requested("/moved"));
+}
+
+// Runs `fn` as a user who may not write the program's folder: when the test
+// runs as root (who may write anywhere), in a child process that has given
+// up its privileges; otherwise with the folder made read-only.
+std::string as_user_without_write_access(const std::string& folder, const std::function<std::string()>& fn) {
+  if (::geteuid() != 0) {
+    ::chmod(folder.c_str(), 0555);
+    std::string out = fn();
+    ::chmod(folder.c_str(), 0755);
+    return out;
+  }
+  int fds[2];
+  if (::pipe(fds) != 0) return "pipe failed";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string out = "could not drop privileges";
+    if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0) out = fn();
+    [[maybe_unused]] ssize_t n = ::write(fds[1], out.data(), out.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[512];
+  ssize_t n = 0;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return out;
+}
+
+TEST_F(UpdaterTest, AProgramFolderWeMayNotWriteGivesAClearErrorAndNoDownload) {
+  offer("0.4.0", signature());
+  CurlUpdater updater(settings());
+  auto found = updater.check();
+  ASSERT_TRUE(found && *found);
+  const Update update = **found;
+  const std::string error = as_user_without_write_access(install.path(), [&] {
+    auto done = updater.download_and_install(update, [](const DownloadEvent&) {});
+    return done ? std::string("installed") : done.error().message;
+  });
+  EXPECT_NE(error.find("cannot replace the program file " + program + ": its folder " + install.path() +
+                       " is not writable"),
+            std::string::npos)
+      << error;
+  EXPECT_FALSE(server.requested(kPackagePath));
+  expect_program_unchanged();
+}
+
+TEST_F(UpdaterTest, ASecondInstallWhileOneRunsIsRefused) {
+  offer("0.4.0", signature());
+  std::promise<void> first_downloading;
+  std::promise<void> release;
+  auto released = release.get_future().share();
+  auto notified = std::make_shared<std::once_flag>();
+  server.route(kPackagePath, Route{.body = package, .before_body = [&, released, notified] {
+                                     std::call_once(*notified, [&] { first_downloading.set_value(); });
+                                     released.wait();
+                                   }});
+  CurlUpdater updater(settings());
+  auto found = updater.check();
+  ASSERT_TRUE(found && *found);
+  const Update update = **found;
+
+  auto first = std::async(std::launch::async, [&] { return updater.download_and_install(update, [](const DownloadEvent&) {}); });
+  first_downloading.get_future().wait();
+  auto second = updater.download_and_install(update, [](const DownloadEvent&) {});
+  release.set_value();
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error().message, "an update is already being installed");
+  auto first_done = first.get();
+  ASSERT_TRUE(first_done) << first_done.error().message;
+  EXPECT_EQ(read_text_file(program), package);
+
+  // Once the first has ended, installing is possible again.
+  EXPECT_TRUE(updater.download_and_install(update, [](const DownloadEvent&) {}));
+}
+
+TEST(ReplaceProgramFile, RefusesWhatIsNotARegularFile) {
+  TempDir dir;
+  auto r = replace_program_file(dir.path(), "x");
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().message.find("not a regular file"), std::string::npos);
+  auto missing = replace_program_file(dir.file("none"), "x");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().message.find("No such file"), std::string::npos) << missing.error().message;
+}
+
+}  // namespace
+}  // namespace velmora
