@@ -81,7 +81,8 @@ bool UpdateService::close(std::uint32_t rid) {
   return shared_->updates.erase(rid) > 0;
 }
 
-void UpdateService::invoke(std::string_view command, const Json& args, ChannelSend send, Done done) {
+void UpdateService::invoke(std::string_view command, const Json& args, const OpenChannel& open_channel,
+                           Done done) {
   if (command == "check") return check(std::move(done));
   if (command != "download_and_install")
     return done(fail("the update command " + std::string(command) + " is not supported"));
@@ -95,9 +96,7 @@ void UpdateService::invoke(std::string_view command, const Json& args, ChannelSe
     const auto id = channel->is_object() ? channel->find("__channel__") : channel->end();
     if (!channel->is_object() || id == channel->end() || !id->is_number_unsigned())
       return done(fail("invalid arguments for download_and_install: `onEvent` is not a channel"));
-    on_message = [send = std::move(send), channel_id = id->get<std::uint64_t>()](const Json& message) {
-      if (send) send(channel_id, message);
-    };
+    if (open_channel) on_message = open_channel(id->get<std::uint64_t>());
   }
   download_and_install(static_cast<std::uint32_t>(rid->get<std::uint64_t>()), std::move(on_message),
                        std::move(done));

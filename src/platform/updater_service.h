@@ -27,8 +27,9 @@ class UpdateService {
   using Done = std::function<void(Result<Json>)>;
   // One progress message for the page's channel.
   using OnMessage = std::function<void(const Json& message)>;
-  // A progress message for channel `channel` (the page's callback id).
-  using ChannelSend = std::function<void(std::uint64_t channel, const Json& message)>;
+  // Opens the page's channel `channel` (its callback id) for one call: the
+  // sender it returns gets that call's messages in order.
+  using OpenChannel = std::function<OnMessage(std::uint64_t channel)>;
 
   explicit UpdateService(std::shared_ptr<Updater> updater);
   UpdateService(const UpdateService&) = delete;
@@ -53,10 +54,10 @@ class UpdateService {
 
   // The page command form: `command` is the part after "plugin:updater|";
   // "check" takes {}, "download_and_install" takes {"rid": n, "onEvent":
-  // {"__channel__": id}} and sends progress through `send` with that id.
-  // Other commands, and bad arguments, answer an error at once (on the
-  // calling thread).
-  void invoke(std::string_view command, const Json& args, ChannelSend send, Done done);
+  // {"__channel__": id}} and sends progress to open_channel(id), opened once
+  // before the call starts. Other commands, and bad arguments, answer an
+  // error at once (on the calling thread).
+  void invoke(std::string_view command, const Json& args, const OpenChannel& open_channel, Done done);
 
  private:
   struct Shared;

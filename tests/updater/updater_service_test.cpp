@@ -72,10 +72,14 @@ struct Answer {
 struct Sent {
   std::mutex mutex;
   std::vector<std::pair<std::uint64_t, std::string>> messages;
-  UpdateService::ChannelSend send() {
-    return [this](std::uint64_t channel, const Json& m) {
-      std::lock_guard lock(mutex);
-      messages.emplace_back(channel, dump_compact(m));
+  int opened = 0;
+  UpdateService::OpenChannel open() {
+    return [this](std::uint64_t channel) -> UpdateService::OnMessage {
+      ++opened;
+      return [this, channel](const Json& m) {
+        std::lock_guard lock(mutex);
+        messages.emplace_back(channel, dump_compact(m));
+      };
     };
   }
 };
@@ -122,7 +126,7 @@ TEST(UpdateService, InstallSendsProgressOnThePagesChannelAndUsesUpTheRid) {
   Answer installed;
   // As the page sends it: a channel object and the rid.
   const Json args = Json::parse(R"({"onEvent":{"__channel__":77},"rid":)" + std::to_string(rid) + "}");
-  service.invoke("download_and_install", args, sent.send(), installed.done());
+  service.invoke("download_and_install", args, sent.open(), installed.done());
   auto r = installed.get();
   ASSERT_TRUE(r) << r.error().message;
   EXPECT_TRUE(r->is_null());
@@ -133,9 +137,10 @@ TEST(UpdateService, InstallSendsProgressOnThePagesChannelAndUsesUpTheRid) {
       {77, R"({"event":"Finished"})"},
   };
   EXPECT_EQ(sent.messages, expected);
+  EXPECT_EQ(sent.opened, 1) << "one channel per call";
 
   Answer again;
-  service.invoke("download_and_install", Json{{"rid", rid}}, sent.send(), again.done());
+  service.invoke("download_and_install", Json{{"rid", rid}}, sent.open(), again.done());
   auto a = again.get();
   ASSERT_FALSE(a);
   EXPECT_EQ(a.error().message, "unknown update resource id " + std::to_string(rid));
