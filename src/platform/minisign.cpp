@@ -108,7 +108,9 @@ std::string minisign_key_id_text(const MinisignKeyId& id) {
     out.push_back(kHex[id[i] >> 4]);
     out.push_back(kHex[id[i] & 0xf]);
   }
-  return out;
+  // The tool prints the number without leading zeros.
+  const std::size_t first = out.find_first_not_of('0');
+  return first == std::string::npos ? "0" : out.substr(first);
 }
 
 Result<MinisignPublicKey> parse_minisign_public_key_file(std::string_view text) {

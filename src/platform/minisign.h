@@ -43,8 +43,8 @@ struct MinisignSignature {
 // bytes, or an error for any other character, a bad length or padding.
 Result<std::string> decode_base64(std::string_view text);
 
-// The key id as the minisign tool prints it: 16 upper-case hex digits of the
-// eight bytes read as a little-endian number.
+// The key id as the minisign tool prints it: the eight bytes read as a
+// little-endian number, in upper-case hex digits without leading zeros.
 std::string minisign_key_id_text(const MinisignKeyId& id);
 
 // Reads a public-key file: an "untrusted comment:" line, then the base64 of

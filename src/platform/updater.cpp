@@ -86,6 +86,8 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
       return 0;
     }
     sink->started = true;
+    // One allocation for an announced size instead of repeated growth.
+    if (announced > 0) sink->body.reserve(static_cast<std::size_t>(announced));
     if (sink->on_event) {
       DownloadEvent e;
       e.kind = DownloadEvent::Kind::Started;
@@ -237,21 +239,24 @@ Result<std::optional<Update>> read_update_manifest(std::string_view text, std::s
 
 CurlUpdater::CurlUpdater(UpdateSettings settings) : settings_(std::move(settings)) { global_curl_init(); }
 
-Result<std::string> CurlUpdater::program_file() const {
-  std::string path = settings_.program_path;
-  if (path.empty()) {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n < 0) return fail("cannot find the program file: " + system_error_text(errno));
-    path.assign(buf, static_cast<std::size_t>(n));
-    // After an earlier update in this process, the link names the replaced
-    // file; the program file is the new one at the same path.
-    constexpr std::string_view kDeleted = " (deleted)";
-    if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
-  }
+Result<std::string> running_program_path() {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n < 0) return fail("cannot find the program file: " + system_error_text(errno));
+  std::string path(buf, static_cast<std::size_t>(n));
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (path.ends_with(kDeleted)) path.resize(path.size() - kDeleted.size());
   char resolved[PATH_MAX];
   if (::realpath(path.c_str(), resolved) == nullptr)
     return fail("cannot find the program file " + path + ": " + system_error_text(errno));
+  return std::string(resolved);
+}
+
+Result<std::string> CurlUpdater::program_file() const {
+  if (settings_.program_path.empty()) return running_program_path();
+  char resolved[PATH_MAX];
+  if (::realpath(settings_.program_path.c_str(), resolved) == nullptr)
+    return fail("cannot find the program file " + settings_.program_path + ": " + system_error_text(errno));
   return std::string(resolved);
 }
 
@@ -380,9 +385,9 @@ Status replace_program_file(const std::string& program, std::string_view bytes) 
     ::unlink(temp.c_str());
     return fail("cannot replace the program file " + program + ": writing failed (" + w.error().message + ")");
   }
-  // The new file gets the old one's permission bits (set-id bits dropped)
-  // and, where we may, its owner.
-  if (::fchmod(fd, st.st_mode & 0777) != 0) return abandon("setting its mode", errno);
+  // The new file gets the old one's permission bits (set-id bits dropped;
+  // its owner may always run it) and, where we may, its owner.
+  if (::fchmod(fd, (st.st_mode & 0777) | S_IRUSR | S_IXUSR) != 0) return abandon("setting its mode", errno);
   if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
     // Only permitted to root; otherwise the new file stays ours.
     [[maybe_unused]] const int owned = ::fchown(fd, st.st_uid, st.st_gid);

@@ -154,6 +154,14 @@ class CurlUpdater final : public Updater {
   std::atomic<bool> installing_{false};
 };
 
+// The running program's file: /proc/self/exe read as a path, symbolic links
+// resolved. After an update has replaced the file, the link names the old,
+// deleted file ("... (deleted)"); the path then is that of the new program.
+// A restart after an update must start this path: executing /proc/self/exe
+// itself would start the old program again. Returns an error with the
+// system's text when the path cannot be read.
+Result<std::string> running_program_path();
+
 // Replaces the program file at `program` (resolved, a regular file) with
 // `bytes`: a new file in the same folder (created, never reused), flushed,
 // given the program's permission bits, renamed over the program, and the

@@ -181,3 +181,15 @@ TEST(Base64, DecodesStandardTextAndRefusesOtherText) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(MinisignKeyId, PrintsTheLittleEndianNumberWithoutLeadingZeros) {
+  EXPECT_EQ(minisign_key_id_text({0x7f, 0x37, 0x01, 0xef, 0xfc, 0xdc, 0xac, 0x41}), "41ACDCFCEF01377F");
+  EXPECT_EQ(minisign_key_id_text({0x01, 0x02, 0, 0, 0, 0, 0, 0x0a}), "A00000000000201");
+  EXPECT_EQ(minisign_key_id_text({0, 0, 0, 0, 0, 0, 0, 0}), "0");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -517,3 +517,38 @@ TEST(ReplaceProgramFile, RefusesWhatIsNotARegularFile) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// After an update has replaced the running program's file, the program is
+// still found at its path (a restart must start the new file, not the
+// deleted one /proc/self/exe now names). The test runs a copy of this test
+// program that replaces its own file.
+TEST(RunningProgramPath, NamesTheNewFileAfterTheRunningOneWasReplaced) {
+  if (const char* mode = std::getenv("VELMORA_TEST_REPLACE_SELF"); mode != nullptr) {
+    auto before = running_program_path();
+    ASSERT_TRUE(before) << before.error().message;
+    ASSERT_TRUE(replace_program_file(*before, "#!/bin/sh\necho replaced\n"));
+    auto after = running_program_path();
+    ASSERT_TRUE(after) << after.error().message;
+    EXPECT_EQ(*after, *before);
+    EXPECT_EQ(read_text_file(*after), "#!/bin/sh\necho replaced\n");
+    return;
+  }
+  auto self = running_program_path();
+  ASSERT_TRUE(self) << self.error().message;
+  EXPECT_EQ(*self, std::filesystem::canonical("/proc/self/exe").string());
+  TempDir dir;
+  const std::string copy = dir.file("velmora");
+  std::filesystem::copy_file(*self, copy);
+  ::chmod(copy.c_str(), 0755);
+  const std::string output = testing::run_command(
+      "VELMORA_TEST_REPLACE_SELF=1 " + copy +
+      " --gtest_filter=RunningProgramPath.NamesTheNewFileAfterTheRunningOneWasReplaced");
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  EXPECT_EQ(read_text_file(copy), "#!/bin/sh\necho replaced\n");
+}
+
+}  // namespace
+}  // namespace velmora
