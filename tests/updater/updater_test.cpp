@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -154,6 +155,9 @@ class UpdaterTest : public ::testing::Test {
   std::string package_file = work.file("velmora-0.4.0");
 
   void SetUp() override {
+    // The servers are on this machine: a proxy of the environment would
+    // stand between them and the updater.
+    for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(name);
     ::chmod(install.path().c_str(), 0755);
     write_text_file(program, kOldProgram);
     ASSERT_EQ(::chmod(program.c_str(), 0751), 0);
