@@ -1,0 +1,176 @@
+// The help page against the real back end in the page host.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { startHost, launchBrowser, openPage } from './harness.mjs';
+import en from '../../web/shared/i18n/en.js';
+import ja from '../../web/shared/i18n/ja.js';
+
+const SECTIONS = [
+  { id: 'start', link: 'Getting Started / Usage', ja: 'はじめに / 使い方' },
+  { id: 'features', link: 'Features', ja: '機能一覧' },
+  { id: 'organize', link: 'Search & Organize', ja: '検索・整理' },
+  { id: 'shortcuts', link: 'Shortcuts', ja: 'ショートカット' },
+  { id: 'mcp', link: 'MCP Server', ja: 'MCP サーバー' },
+  { id: 'data', link: 'Data & Storage', ja: 'データと保存先' },
+  { id: 'faq', link: 'FAQ', ja: 'よくある質問' },
+];
+
+let host;
+let browser;
+
+before(async () => {
+  host = await startHost();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await host?.stop();
+});
+
+async function openHelp() {
+  const { page, problems } = await openPage(browser, host, 'help.html', { label: 'help' });
+  await page.waitForFunction(() => document.documentElement.hasAttribute('data-theme'));
+  return { page, problems };
+}
+
+function assertClean(problems) {
+  assert.deepEqual(problems.consoleErrors, [], 'console errors');
+  assert.deepEqual(problems.cspViolations, [], 'CSP violations');
+}
+
+const active = (page) => page.evaluate(() => ({
+  sections: [...document.querySelectorAll('.help-main .page.active')].map((s) => s.id),
+  links: [...document.querySelectorAll('.help-nav .nav-item.active')].map((a) => a.dataset.target),
+}));
+
+async function setStoredLanguage(language) {
+  const s = await host.control('command', { cmd: 'get_settings' });
+  await host.control('command', { cmd: 'save_settings', args: { s: { ...s, language } } });
+}
+
+describe('help page: navigation', () => {
+  it('shows seven links in order with the first section active', async () => {
+    const { page, problems } = await openHelp();
+    const links = await page.locator('.help-nav .nav-item').evaluateAll((as) =>
+      as.map((a) => ({ target: a.dataset.target, text: a.textContent, href: a.getAttribute('href') })));
+    assert.deepEqual(links, SECTIONS.map(({ id, link }) => ({ target: id, text: link, href: null })));
+    assert.deepEqual(await active(page), { sections: ['start'], links: ['start'] });
+    assert.equal(await page.title(), 'velmora Help');
+    assert.equal(await page.getAttribute('.help-nav', 'aria-label'), 'Help contents');
+    assertClean(problems);
+    await page.close();
+  });
+
+  it('a click shows exactly that section; the active link again scrolls back to the top', async () => {
+    const { page, problems } = await openHelp();
+    for (const { id } of SECTIONS) {
+      await page.click(`.nav-item[data-target="${id}"]`);
+      assert.deepEqual(await active(page), { sections: [id], links: [id] });
+      assert.equal(await page.locator(`#${id}`).isVisible(), true);
+    }
+    // FAQ: the first question open, the others closed.
+    assert.deepEqual(await page.locator('#faq details').evaluateAll((ds) => ds.map((d) => d.open)), [true, false, false, false]);
+
+    await page.click('.nav-item[data-target="features"]');
+    await page.setViewportSize({ width: 860, height: 300 });
+    await page.locator('.help-main').evaluate((m) => { m.scrollTop = 400; });
+    assert.ok(await page.locator('.help-main').evaluate((m) => m.scrollTop) > 0);
+    await page.click('.nav-item[data-target="features"]');
+    assert.equal(await page.locator('.help-main').evaluate((m) => m.scrollTop), 0);
+    assertClean(problems);
+    await page.close();
+  });
+
+  it("every section's default markup is the English table's", async () => {
+    const { page } = await openHelp();
+    for (const { id } of SECTIONS) {
+      const key = `help.page.${id}`;
+      const shown = await page.locator(`#${id}`).evaluate((s) => s.innerHTML.trim());
+      const parsed = await page.evaluate((html) => {
+        const t = document.createElement('template');
+        t.innerHTML = html;
+        return t.innerHTML.trim();
+      }, en[key]);
+      assert.equal(shown, parsed, key);
+    }
+    await page.close();
+  });
+});
+
+describe('help page: language', () => {
+  it('follows the stored language at start', async () => {
+    await setStoredLanguage('ja');
+    try {
+      const { page, problems } = await openHelp();
+      await page.waitForFunction(() => document.documentElement.lang === 'ja');
+      assert.equal(await page.title(), 'velmora ヘルプ');
+      assert.equal(await page.locator('.help-title').textContent(), 'velmora ヘルプ');
+      assert.equal(await page.getAttribute('.help-nav', 'aria-label'), 'ヘルプの目次');
+      assert.deepEqual(await page.locator('.nav-item').allTextContents(), SECTIONS.map((s) => s.ja));
+      assert.equal(await page.locator('#start h1').textContent(), 'はじめに / 使い方');
+      assertClean(problems);
+      await page.close();
+    } finally {
+      await setStoredLanguage('en');
+    }
+  });
+
+  it('switches on velmora://language-changed, keeping the section and the scroll position', async () => {
+    const { page, problems } = await openHelp();
+    await page.setViewportSize({ width: 860, height: 300 });
+    await page.click('.nav-item[data-target="faq"]');
+    await page.locator('#faq details').nth(1).evaluate((d) => { d.open = true; });
+    await page.locator('.help-main').evaluate((m) => { m.scrollTop = 120; });
+    const scrolled = await page.locator('.help-main').evaluate((m) => m.scrollTop);
+
+    await host.control('emit', { event: 'velmora://language-changed', payload: 'ja' });
+    await page.waitForFunction(() => document.documentElement.lang === 'ja');
+    assert.deepEqual(await active(page), { sections: ['faq'], links: ['faq'] });
+    assert.equal(await page.locator('#faq h1').textContent(), 'よくある質問');
+    assert.deepEqual(await page.locator('#faq details').evaluateAll((ds) => ds.map((d) => d.open)), [true, false, false, false]);
+    assert.equal(await page.locator('.help-main').evaluate((m) => m.scrollTop), scrolled);
+
+    // A code without a table means English.
+    await host.control('emit', { event: 'velmora://language-changed', payload: 'fr-FR' });
+    await page.waitForFunction(() => document.documentElement.lang === 'en');
+    assert.equal(await page.locator('#faq h1').textContent(), 'FAQ');
+    assertClean(problems);
+    await page.close();
+  });
+});
+
+describe('help page: content', () => {
+  for (const lang of ['en', 'ja']) {
+    it(`${lang}: the configuration examples keep their braces, and no Windows facts are left`, async () => {
+      const { page } = await openHelp();
+      if (lang !== 'en') {
+        await host.control('emit', { event: 'velmora://language-changed', payload: lang });
+        await page.waitForFunction((l) => document.documentElement.lang === l, lang);
+      }
+      const examples = await page.locator('#mcp pre').allTextContents();
+      assert.equal(examples.length, 2);
+      assert.ok(examples[0].includes('command = "/path/to/velmora-mcp"'), examples[0]);
+      assert.ok(examples[0].includes('# env = { VELMORA_DATA_DIR = "/home/you/Pictures/velmora" }'), examples[0]);
+      assert.deepEqual(JSON.parse(examples[1]), { mcpServers: { velmora: { command: '/path/to/velmora-mcp' } } });
+
+      const text = await page.locator('.help-main').evaluate((m) => m.textContent);
+      for (const windowsFact of ['Explorer', 'エクスプローラー', 'ms-settings', '%USERPROFILE%', '.exe', 'C:\\', 'Windows']) {
+        assert.ok(!text.includes(windowsFact), `${lang} help mentions ${windowsFact}`);
+      }
+      for (const linuxFact of ['tesseract-ocr-jpn', '~/Pictures/velmora', '$VELMORA_DATA_DIR', '~/.local/share/com.velmora.app', 'X11', 'velmora-mcp']) {
+        assert.ok(text.includes(linuxFact), `${lang} help names ${linuxFact}`);
+      }
+      await page.close();
+    });
+  }
+
+  it('the English and Japanese pages use the same set of tags, classes and ids', () => {
+    const tags = (html) => [...new Set(html.match(/<\/?[a-z0-9]+(?:\s[^>]*)?>/g) || [])].sort();
+    for (const { id } of SECTIONS) {
+      const key = `help.page.${id}`;
+      assert.deepEqual(tags(ja[key]), tags(en[key]), key);
+    }
+  });
+});

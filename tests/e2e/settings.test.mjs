@@ -1,0 +1,741 @@
+// The settings page against the real back end in the page host.
+import { describe, it, before, after, beforeEach } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { startHost, launchBrowser, openPage } from './harness.mjs';
+
+const DEFAULTS = {
+  close_to_tray: true,
+  region_hotkey: 'CmdOrCtrl+Shift+2',
+  search_hotkey: 'CommandOrControl+Shift+F',
+  onboarded: false,
+  ocr_langs: 'ja-JP,en-US',
+  autostart: false,
+  trash_retention_days: 0,
+  excluded_apps: '',
+  language: 'en',
+};
+
+const HOSTILE = '<img src=x onerror="window.__pwned=1">';
+
+let host;
+let browser;
+
+before(async () => {
+  host = await startHost();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await host?.stop();
+});
+
+// ---------------------------------------------------------------------------
+// helpers
+
+// Sends one program command from the page, as the page's own wrapper does.
+function command(page, cmd, args = {}) {
+  return page.evaluate(async ([c, a]) => {
+    const reply = JSON.parse(await window.__velmoraShell.postMessage(JSON.stringify({ cmd: c, args: a })));
+    if (!reply.ok) throw new Error(reply.error);
+    return reply.value;
+  }, [cmd, args]);
+}
+
+// Records every request the page sends, and answers chosen commands with a
+// scripted reply instead of the back end's.
+async function instrument(page) {
+  const sent = [];
+  const scripted = new Map();
+  await page.route('**/ipc', async (route) => {
+    const body = route.request().postDataJSON();
+    sent.push(body);
+    const answer = scripted.get(body.cmd);
+    if (!answer) return route.continue();
+    if (answer.hold) await answer.hold;
+    if (answer.pass) return route.continue();
+    const envelope = 'error' in answer ? { ok: false, error: answer.error } : { ok: true, value: answer.value };
+    return route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(envelope) });
+  });
+  return {
+    sent,
+    calls: (cmd) => sent.filter((r) => r.cmd === cmd),
+    answer: (cmd, reply) => scripted.set(cmd, reply),
+    reset: (cmd) => scripted.delete(cmd),
+  };
+}
+
+async function openSettings(options = {}) {
+  const { page, problems } = await openPage(browser, host, 'settings.html', { label: 'settings', ...options.open });
+  const ipc = await instrument(page);
+  return { page, problems, ipc };
+}
+
+async function settingsReady(page) {
+  // The load ends with the lock state, which replaces "Checking…".
+  await page.waitForFunction(() => !document.getElementById('app-lock-state').hasAttribute('data-i18n'));
+}
+
+const status = (page) => page.locator('#status').textContent();
+const statusIsError = (page) => page.locator('#status').evaluate((el) => el.classList.contains('error'));
+
+async function expectStatus(page, text, isError) {
+  await page.waitForFunction((t) => document.getElementById('status').textContent === t, text);
+  assert.equal(await statusIsError(page), isError, `status "${text}" error colour`);
+}
+
+function assertClean(problems) {
+  assert.deepEqual(problems.consoleErrors, [], 'console errors');
+  assert.deepEqual(problems.cspViolations, [], 'CSP violations');
+}
+
+// A tiny valid PNG of one colour (w x h, RGB), for folder imports.
+function png(w, h, rgb) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (buf) => {
+    let c = 0xffffffff;
+    for (const b of buf) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const len = Buffer.alloc(4);
+    len.writeUInt32BE(data.length);
+    const td = Buffer.concat([Buffer.from(type), data]);
+    const c = Buffer.alloc(4);
+    c.writeUInt32BE(crc(td));
+    return Buffer.concat([len, td, c]);
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(w, 0);
+  ihdr.writeUInt32BE(h, 4);
+  ihdr[8] = 8;
+  ihdr[9] = 2;
+  const rows = [];
+  for (let y = 0; y < h; y++) {
+    rows.push(Buffer.from([0]));
+    for (let x = 0; x < w; x++) rows.push(Buffer.from(rgb));
+  }
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', ihdr),
+    chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+function folderOfImages(n) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-import-'));
+  for (let i = 0; i < n; i++) fs.writeFileSync(path.join(dir, `shot-${i}.png`), png(8, 6, [i * 40, 100, 200]));
+  return dir;
+}
+
+// ---------------------------------------------------------------------------
+
+describe('settings page: loading and saving', () => {
+  it('fills the form from the stored settings, as text', async () => {
+    const { page, problems } = await openSettings();
+    await settingsReady(page);
+    await command(page, 'save_settings', {
+      s: { ...DEFAULTS, close_to_tray: false, autostart: true, ocr_langs: 'en-US', trash_retention_days: 14, excluded_apps: `keepassxc\n${HOSTILE}`, language: 'en' },
+    });
+    await page.reload();
+    await settingsReady(page);
+    assert.equal(await page.locator('#close_to_tray').isChecked(), false);
+    assert.equal(await page.locator('#autostart').isChecked(), true);
+    assert.equal(await page.inputValue('#region_hotkey'), 'CmdOrCtrl+Shift+2');
+    assert.equal(await page.inputValue('#search_hotkey'), 'CommandOrControl+Shift+F');
+    assert.equal(await page.inputValue('#ocr_langs'), 'en-US');
+    assert.equal(await page.inputValue('#trash_retention_days'), '14');
+    assert.equal(await page.inputValue('#excluded_apps'), `keepassxc\n${HOSTILE}`);
+    assert.equal(await page.inputValue('#language'), 'en');
+    assert.equal(await page.locator('#language option').count(), 17);
+    assert.equal(await page.locator('#app-version').textContent(), '0.3.0');
+    assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    assertClean(problems);
+    await command(page, 'save_settings', { s: DEFAULTS });
+    await page.close();
+  });
+
+  it('Save sends the whole record in order, trimmed, and shows Saved', async () => {
+    const { page, problems, ipc } = await openSettings();
+    await settingsReady(page);
+    await page.fill('#region_hotkey', '  Alt+S  ');
+    await page.fill('#search_hotkey', ' CommandOrControl+Shift+G ');
+    await page.fill('#ocr_langs', ' en-US ');
+    await page.fill('#excluded_apps', ' gimp \n');
+    await page.fill('#trash_retention_days', '7');
+    await page.click('label:has(#autostart)');
+    await page.click('#save');
+    await expectStatus(page, 'Saved', false);
+    const [request] = ipc.calls('save_settings');
+    assert.deepEqual(Object.keys(request.args.s), [
+      'language', 'close_to_tray', 'autostart', 'region_hotkey', 'search_hotkey',
+      'onboarded', 'ocr_langs', 'trash_retention_days', 'excluded_apps',
+    ]);
+    assert.deepEqual(request.args.s, {
+      language: 'en', close_to_tray: true, autostart: true, region_hotkey: 'Alt+S',
+      search_hotkey: 'CommandOrControl+Shift+G', onboarded: false, ocr_langs: 'en-US',
+      trash_retention_days: 7, excluded_apps: ' gimp \n',
+    });
+    const stored = await command(page, 'get_settings');
+    assert.equal(stored.region_hotkey, 'Alt+S');
+    assert.equal(stored.autostart, true);
+    assert.equal(ipc.calls('run_retention_now').length, 1);
+    assertClean(problems);
+    await command(page, 'save_settings', { s: DEFAULTS });
+    await page.close();
+  });
+
+  it('a save that purges trash says how many', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    ipc.answer('run_retention_now', { value: 4 });
+    await page.click('#save');
+    await expectStatus(page, 'Saved (4 items automatically deleted)', false);
+    await page.close();
+  });
+
+  // The retention field read as whole days.
+  const retention = [
+    { typed: '-3', sent: 0 },
+    { typed: '2.9', sent: 2 },
+    { typed: '', sent: 0 },
+    { typed: 'abc', sent: 0 },
+  ];
+  for (const { typed, sent } of retention) {
+    it(`retention "${typed}" is sent as ${sent}`, async () => {
+      const { page, ipc } = await openSettings();
+      await settingsReady(page);
+      // A number field refuses typed letters; set the value as a script would.
+      await page.locator('#trash_retention_days').evaluate((el, v) => { el.value = v; }, typed);
+      await page.click('#save');
+      await expectStatus(page, 'Saved', false);
+      assert.equal(ipc.calls('save_settings')[0].args.s.trash_retention_days, sent);
+      await page.close();
+    });
+  }
+
+  it('a parse failure of the back end is shown as it came, and nothing is refilled', async () => {
+    const { page, problems } = await openSettings();
+    await settingsReady(page);
+    await page.fill('#region_hotkey', HOSTILE);
+    await page.click('#save');
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('ホットキーを解釈できません ('));
+    assert.ok((await status(page)).includes(HOSTILE), 'the hotkey appears as text');
+    assert.equal(await statusIsError(page), true);
+    assert.equal(await page.inputValue('#region_hotkey'), HOSTILE, 'the form keeps what was typed');
+    assert.equal(await page.locator('#status img').count(), 0);
+    assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    assertClean(problems);
+    await page.close();
+  });
+
+  // Every refusal of save_settings, shown unchanged as an error.
+  const saveErrors = [
+    'ホットキーを解釈できません (Ctrl+Nope): unknown key',
+    'ホットキーの登録に失敗: BadAccess',
+    '旧ホットキーの解除に失敗: BadAccess',
+    '検索ホットキーを解釈できません (Shift+): missing key',
+    '検索ホットキーの登録に失敗: BadAccess',
+    '旧検索ホットキーの解除に失敗: BadAccess',
+    'database is locked',
+  ];
+  it('each save_settings error text is shown as an error', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    for (const error of saveErrors) {
+      ipc.answer('save_settings', { error });
+      await page.click('#save');
+      await expectStatus(page, error, true);
+    }
+    assert.equal(ipc.calls('run_retention_now').length, 0, 'no retention run after a failed save');
+    await page.close();
+  });
+
+  it('a failed load shows the load failure', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    ipc.answer('get_settings', { error: 'no such table: settings' });
+    await page.reload();
+    await expectStatus(page, 'Loading failed: no such table: settings', true);
+    await page.close();
+  });
+});
+
+describe('settings page: first-run flag', () => {
+  it('Save after Get Started on the main page keeps the first-run card away', async () => {
+    const { page } = await openSettings();
+    await settingsReady(page);
+    await command(page, 'save_settings', { s: { ...DEFAULTS, onboarded: false } });
+    await page.reload();
+    await settingsReady(page);
+    // The main page's Get Started, while the settings window stays open.
+    await command(page, 'set_onboarded');
+    await page.click('#save');
+    await expectStatus(page, 'Saved', false);
+    assert.equal((await command(page, 'get_settings')).onboarded, true);
+    // And a second Save, from the form refilled by the first, keeps it too.
+    await page.click('#save');
+    await expectStatus(page, 'Saved', false);
+    assert.equal((await command(page, 'get_settings')).onboarded, true);
+    await command(page, 'save_settings', { s: DEFAULTS });
+    await page.close();
+  });
+});
+
+describe('settings page: status line timer', () => {
+  it('empties 3000 ms after the last message; a new message restarts the wait', async () => {
+    const { page } = await openSettings({ open: {} });
+    await page.clock.install();
+    await page.reload();
+    await settingsReady(page);
+    await page.click('#save');
+    await expectStatus(page, 'Saved', false);
+    await page.clock.runFor(2000);
+    assert.equal(await status(page), 'Saved');
+    await page.click('#app-lock-clear');
+    await page.fill('#pin-dialog-input', 'anything');
+    await page.click('#pin-dialog-ok');
+    await expectStatus(page, 'App lock disabled', false);
+    await page.clock.runFor(2000);
+    assert.equal(await status(page), 'App lock disabled', 'the second message restarted the wait');
+    await page.clock.runFor(1100);
+    assert.equal(await status(page), '');
+    await page.close();
+  });
+});
+
+describe('settings page: statistics', () => {
+  const rates = [
+    { stats: { total: 0, pending: 0, done: 0, failed: 0, skipped: 0 }, rate: '0.0%' },
+    { stats: { total: 7, pending: 1, done: 3, failed: 3, skipped: 0 }, rate: '42.9%' },
+  ];
+  for (const { stats, rate } of rates) {
+    it(`${stats.failed}/${stats.total} failed shows ${rate}`, async () => {
+      const { page, ipc } = await openSettings();
+      await settingsReady(page);
+      ipc.answer('ocr_stats', { value: stats });
+      await page.click('#stats-refresh');
+      await page.waitForFunction((r) => document.getElementById('stat-rate').textContent === r, rate);
+      for (const key of ['total', 'done', 'pending', 'failed']) {
+        assert.equal(await page.locator(`#stat-${key}`).textContent(), String(stats[key]));
+      }
+      await page.close();
+    });
+  }
+
+  it('a failed refresh, re-OCR and rebuild report in the status line', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    ipc.answer('ocr_stats', { error: 'disk I/O error' });
+    await page.click('#stats-refresh');
+    await expectStatus(page, 'Could not get statistics: disk I/O error', true);
+    ipc.answer('reocr_failed', { error: 'database is locked' });
+    await page.click('#reocr-failed');
+    await expectStatus(page, 'Could not start OCR: database is locked', true);
+    ipc.answer('reindex_from_disk', { error: 'database is locked' });
+    await page.click('#reindex-disk');
+    await expectStatus(page, 'Could not rebuild from disk: database is locked', true);
+    await page.close();
+  });
+
+  it('re-OCR and rebuild write their counts into the progress line and refresh the statistics', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    const before = ipc.calls('ocr_stats').length;
+    await page.click('#reocr-failed');
+    await page.waitForFunction(() => /^Re-running OCR for \d+ items$/.test(document.getElementById('import-progress').textContent));
+    await page.click('#reindex-disk');
+    await page.waitForFunction(() => /^Rebuilt \d+ items from disk$/.test(document.getElementById('import-progress').textContent));
+    assert.ok(ipc.calls('ocr_stats').length >= before + 2);
+    await page.close();
+  });
+});
+
+describe('settings page: folder import', () => {
+  it('an empty folder field asks for a path and sends nothing', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    await page.fill('#import-dir', '   ');
+    await page.click('#import-run');
+    assert.equal(await page.locator('#import-progress').textContent(), 'Enter a folder path');
+    assert.equal(ipc.calls('import_folder').length, 0);
+    await page.close();
+  });
+
+  it('a missing folder re-enables the button and shows the error as text', async () => {
+    const { page } = await openSettings();
+    await settingsReady(page);
+    const missing = `/nonexistent/${HOSTILE}`;
+    await page.fill('#import-dir', missing);
+    await page.click('#import-run');
+    await page.waitForFunction(() => document.getElementById('import-progress').textContent.startsWith('Could not start import: '));
+    assert.equal(await page.locator('#import-progress').textContent(), `Could not start import: フォルダが見つかりません: ${missing}`);
+    assert.equal(await page.locator('#import-run').isEnabled(), true);
+    assert.equal(await page.locator('#import-progress img').count(), 0);
+    await page.close();
+  });
+
+  it('the Import button stays disabled until velmora://import-done, which reports and refreshes', async () => {
+    const { page, problems, ipc } = await openSettings();
+    await settingsReady(page);
+    const dir = folderOfImages(3);
+    await page.fill('#import-dir', `  ${dir}  `);
+    await page.click('#import-run');
+    await page.waitForFunction(() => document.getElementById('import-run').disabled === false, null, { timeout: 20000 });
+    assert.deepEqual(ipc.calls('import_folder').map((r) => r.args), [{ dir }]);
+    assert.equal(await page.locator('#import-progress').textContent(), 'Done: 3 added / 0 duplicates / 0 failed (3 total)');
+    await page.waitForFunction(() => Number(document.getElementById('stat-total').textContent) >= 3);
+    assertClean(problems);
+    await page.close();
+  });
+
+  it('progress events of any import are shown; done re-enables the button', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    ipc.answer('import_folder', { value: 2 });
+    await page.fill('#import-dir', '/somewhere');
+    await page.click('#import-run');
+    await page.waitForFunction(() => document.getElementById('import-progress').textContent === 'Importing 2 items');
+    assert.equal(await page.locator('#import-run').isDisabled(), true);
+    await control('emit', { event: 'velmora://import-progress', payload: { done: 1, total: 2 } });
+    await page.waitForFunction(() => document.getElementById('import-progress').textContent === 'Importing: 1 / 2');
+    assert.equal(await page.locator('#import-run').isDisabled(), true);
+    await control('emit', { event: 'velmora://import-done', payload: { imported: 1, skipped: 1, failed: 0, total_files: 2 } });
+    await page.waitForFunction(() => document.getElementById('import-run').disabled === false);
+    assert.equal(await page.locator('#import-progress').textContent(), 'Done: 1 added / 1 duplicates / 0 failed (2 total)');
+    await page.close();
+  });
+});
+
+describe('settings page: library and settings files', () => {
+  beforeEach(async () => {
+    await control('calls/clear');
+  });
+
+  it('backup shows the backup folder; a refusal is shown; a cancelled dialog says nothing', async () => {
+    const { page, problems } = await openSettings();
+    await settingsReady(page);
+    const target = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-backup-'));
+    await control('dialog', { kind: 'folder', path: target });
+    await page.click('#backup-library');
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Backup created: '));
+    const shown = (await status(page)).slice('Backup created: '.length);
+    assert.ok(shown.startsWith(fs.realpathSync(target)), shown);
+    assert.ok(fs.existsSync(path.join(shown, 'db.sqlite')));
+    const dataDir = (await control('state')).data_dir;
+    await control('dialog', { kind: 'folder', path: dataDir });
+    await page.click('#backup-library');
+    await expectStatus(page, 'バックアップ先はライブラリの外を選んでください', true);
+    assertClean(problems);
+    await page.close();
+  });
+
+  // A cancelled file or folder dialog leaves the status line as it was.
+  const cancelled = [
+    { button: '#backup-library', kind: 'folder', cmd: 'backup_library' },
+    { button: '#restore-library', kind: 'folder', cmd: 'restore_library', confirm: true },
+    { button: '#settings-export', kind: 'save', cmd: 'export_settings' },
+    { button: '#settings-import', kind: 'open', cmd: 'import_settings' },
+  ];
+  for (const { button, kind, cmd, confirm } of cancelled) {
+    it(`${cmd}: a cancelled dialog is silent`, async () => {
+      const { page, ipc } = await openSettings();
+      await settingsReady(page);
+      await page.click('#save');
+      await expectStatus(page, 'Saved', false);
+      if (confirm) page.once('dialog', (d) => d.accept());
+      await control('dialog', { kind });
+      await page.click(button);
+      await waitForCall(ipc, cmd);
+      // Give the answer time to arrive and be (not) shown.
+      await page.waitForTimeout(150);
+      assert.equal(await status(page), 'Saved');
+      assert.equal(await statusIsError(page), false);
+      await page.close();
+    });
+  }
+
+  it('restore asks first: no sends nothing, yes runs it; a bad folder is shown, a good one restarts', async () => {
+    const { page, ipc, problems } = await openSettings();
+    await settingsReady(page);
+    const questions = [];
+    page.once('dialog', (d) => { questions.push([d.type(), d.message()]); d.dismiss(); });
+    await page.click('#restore-library');
+    await page.waitForTimeout(150);
+    assert.deepEqual(questions, [['confirm', 'Replace the current library with this backup? The app will restart.']]);
+    assert.equal(ipc.calls('restore_library').length, 0);
+
+    const empty = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-notabackup-'));
+    await control('dialog', { kind: 'folder', path: empty });
+    page.once('dialog', (d) => d.accept());
+    await page.click('#restore-library');
+    await expectStatus(page, '有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）', true);
+
+    const backup = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-goodbackup-'));
+    fs.writeFileSync(path.join(backup, 'db.sqlite'), '');
+    fs.mkdirSync(path.join(backup, 'data'));
+    await control('dialog', { kind: 'folder', path: backup });
+    page.once('dialog', (d) => d.accept());
+    await page.click('#restore-library');
+    await waitFor(async () => (await control('state')).restarts > 0);
+    const pending = path.join((await control('state')).data_dir, '.pending_restore');
+    assert.equal(fs.readFileSync(pending, 'utf8').trim(), fs.realpathSync(backup));
+    fs.rmSync(pending);
+    assertClean(problems);
+    await page.close();
+  });
+
+  it('export writes the file and shows its path', async () => {
+    const { page } = await openSettings();
+    await settingsReady(page);
+    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-export-')), 'mine.json');
+    await control('dialog', { kind: 'save', path: file });
+    await page.click('#settings-export');
+    await expectStatus(page, `Exported: ${file}`, false);
+    assert.equal(JSON.parse(fs.readFileSync(file, 'utf8')).region_hotkey, 'CmdOrCtrl+Shift+2');
+    const [request] = await control('dialogs');
+    assert.equal(request.suggested_name, 'velmora-settings.json');
+    await page.close();
+  });
+
+  it('import fills the form from the applied file, hostile names as text; a bad file is refused', async () => {
+    const { page, problems } = await openSettings();
+    await settingsReady(page);
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-import-settings-'));
+    const good = path.join(dir, 'settings.json');
+    fs.writeFileSync(good, JSON.stringify({
+      ...DEFAULTS, ocr_langs: `en-US,${HOSTILE}`, excluded_apps: `${HOSTILE}\nslack`, trash_retention_days: 9, autostart: true,
+    }));
+    await control('dialog', { kind: 'open', path: good });
+    await page.click('#settings-import');
+    await expectStatus(page, 'Settings imported', false);
+    assert.equal(await page.inputValue('#ocr_langs'), `en-US,${HOSTILE}`);
+    assert.equal(await page.inputValue('#excluded_apps'), `${HOSTILE}\nslack`);
+    assert.equal(await page.inputValue('#trash_retention_days'), '9');
+    assert.equal(await page.locator('#autostart').isChecked(), true);
+
+    // A hotkey the back end cannot read: its text comes back inside the error.
+    fs.writeFileSync(good, JSON.stringify({ ...DEFAULTS, search_hotkey: HOSTILE }));
+    await control('dialog', { kind: 'open', path: good });
+    await page.click('#settings-import');
+    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('検索ホットキーを解釈できません ('));
+    assert.ok((await status(page)).includes(HOSTILE));
+    assert.equal(await page.inputValue('#search_hotkey'), 'CommandOrControl+Shift+F', 'a refused file changes no field');
+
+    const bad = path.join(dir, 'bad.json');
+    fs.writeFileSync(bad, '[1, 2, 3]');
+    await control('dialog', { kind: 'open', path: bad });
+    await page.click('#settings-import');
+    await expectStatus(page, '設定ファイルの形式が不正です', true);
+    assert.equal(await page.evaluate(() => window.__pwned), undefined);
+    assert.equal(await page.locator('img').count(), 0);
+    assertClean(problems);
+    await command(page, 'save_settings', { s: DEFAULTS });
+    await page.close();
+  });
+
+  it('the data folder button opens the folder and shows nothing, even when it fails', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    await page.click('#open_data');
+    await waitForCall(ipc, 'open_data_dir');
+    ipc.answer('open_data_dir', { error: 'xdg-open: not found' });
+    await page.click('#open_data');
+    await page.waitForTimeout(150);
+    assert.equal(await status(page), '');
+    await page.close();
+  });
+});
+
+describe('settings page: app lock', () => {
+  it('sets a PIN from the masked field and removes it with the current PIN in a masked dialog', async () => {
+    const { page, problems, ipc } = await openSettings();
+    await settingsReady(page);
+    const prompts = [];
+    page.on('dialog', (d) => { prompts.push(d.type()); d.dismiss(); });
+    assert.equal(await page.locator('#app-lock-state').textContent(), 'Disabled');
+    assert.equal(await page.getAttribute('#app-lock-settings-pin', 'type'), 'password');
+
+    await page.click('#app-lock-set');
+    await expectStatus(page, 'PINを入力してください', true);
+
+    await page.fill('#app-lock-settings-pin', ' 2468 ');
+    await page.click('#app-lock-set');
+    await expectStatus(page, 'PIN set', false);
+    assert.equal(await page.inputValue('#app-lock-settings-pin'), '');
+    assert.equal(await page.locator('#app-lock-state').textContent(), 'Enabled');
+    assert.equal(await command(page, 'app_lock_enabled'), true);
+
+    // Closing the dialog sends nothing.
+    await page.click('#app-lock-clear');
+    assert.equal(await page.getAttribute('#pin-dialog-input', 'type'), 'password');
+    assert.equal(await page.locator('#pin-dialog-message').textContent(), 'Enter your current PIN');
+    await page.click('#pin-dialog-cancel');
+    await page.keyboard.press('Escape');
+    assert.equal(ipc.calls('clear_app_pin').length, 0);
+
+    await page.click('#app-lock-clear');
+    await page.fill('#pin-dialog-input', '1111');
+    await page.keyboard.press('Enter');
+    await expectStatus(page, 'PINが違います', true);
+    assert.equal(await page.locator('#app-lock-state').textContent(), 'Enabled');
+
+    await page.click('#app-lock-clear');
+    await page.fill('#pin-dialog-input', '2468');
+    await page.click('#pin-dialog-ok');
+    await expectStatus(page, 'App lock disabled', false);
+    assert.equal(await page.locator('#app-lock-state').textContent(), 'Disabled');
+    assert.equal(await command(page, 'app_lock_enabled'), false);
+    assert.deepEqual(ipc.calls('clear_app_pin').map((r) => r.args), [{ pin: '1111' }, { pin: '2468' }]);
+
+    // Without a PIN any entry removes the lock.
+    await page.click('#app-lock-clear');
+    await page.fill('#pin-dialog-input', 'whatever');
+    await page.click('#pin-dialog-ok');
+    await expectStatus(page, 'App lock disabled', false);
+    assert.deepEqual(prompts, [], 'no clear-text prompt was used');
+    assertClean(problems);
+    await page.close();
+  });
+});
+
+describe('settings page: update', () => {
+  it('up to date: the button is disabled while the check runs, then usable again', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    await control('updater', { check: null });
+    let release;
+    ipc.answer('plugin:updater|check', { hold: new Promise((r) => { release = r; }), pass: true });
+    await page.click('#check-update');
+    await page.waitForFunction(() => document.getElementById('update-status').textContent === 'Checking…');
+    assert.equal(await page.locator('#check-update').isDisabled(), true);
+    await page.click('#check-update', { force: true });
+    release();
+    await page.waitForFunction(() => document.getElementById('update-status').textContent === 'You’re up to date');
+    assert.equal(await page.locator('#check-update').isEnabled(), true);
+    assert.equal(ipc.calls('plugin:updater|check').length, 1, 'a press while disabled checks nothing');
+    await page.close();
+  });
+
+  it('an offered update downloads, installs and restarts; the button stays disabled', async () => {
+    const { page, ipc, problems } = await openSettings();
+    await settingsReady(page);
+    await control('calls/clear');
+    await control('updater', { check: { version: '0.4.0' }, content_length: 30, chunks: [10, 20] });
+    let release;
+    ipc.answer('plugin:updater|download_and_install', { hold: new Promise((r) => { release = r; }), pass: true });
+    await page.click('#check-update');
+    await page.waitForFunction(() => document.getElementById('update-status').textContent === 'Downloading version 0.4.0…');
+    assert.equal(await page.locator('#check-update').isDisabled(), true);
+    release();
+    await page.waitForFunction(() => document.getElementById('update-status').textContent === 'Update applied. Restarting…');
+    await waitFor(async () => (await control('state')).restarts > 0);
+    assert.equal(await page.locator('#check-update').isDisabled(), true);
+    const [install] = ipc.calls('plugin:updater|download_and_install');
+    assert.equal(typeof install.args.rid, 'number');
+    assert.equal(typeof install.args.onEvent.__channel__, 'number');
+    assertClean(problems);
+    await page.close();
+  });
+
+  const failures = [
+    { name: 'check', script: { check_error: 'error sending request: certificate verify failed' }, text: 'Update check failed: error sending request: certificate verify failed' },
+    { name: 'install', script: { check: { version: '0.4.0' }, install_error: 'signature verification failed' }, text: 'Update check failed: signature verification failed' },
+  ];
+  for (const { name, script, text } of failures) {
+    it(`a failed ${name} is reported and the button is usable again`, async () => {
+      const { page, ipc } = await openSettings();
+      await settingsReady(page);
+      await control('updater', script);
+      await page.click('#check-update');
+      await page.waitForFunction((t) => document.getElementById('update-status').textContent === t, text);
+      assert.equal(await page.locator('#check-update').isEnabled(), true);
+      assert.equal(ipc.calls('plugin:process|restart').length, 0);
+      await page.close();
+    });
+  }
+});
+
+describe('settings page: theme and language', () => {
+  it('the theme buttons send set_theme and the broadcast restyles the page', async () => {
+    const { page, ipc } = await openSettings();
+    await settingsReady(page);
+    await page.click('#theme-light');
+    await page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
+    assert.equal(await page.getAttribute('#theme-light', 'aria-pressed'), 'true');
+    await page.click('#theme-dark');
+    await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
+    assert.deepEqual(ipc.calls('set_theme').map((r) => r.args), [{ theme: 'light' }, { theme: 'dark' }]);
+    await page.close();
+  });
+
+  it('a language change switches this page and every other open page at once, and is stored only by Save', async () => {
+    const { page, problems, ipc } = await openSettings();
+    await settingsReady(page);
+    const { page: help, problems: helpProblems } = await openPage(browser, host, 'help.html', { label: 'help' });
+    const { page: main } = await openPage(browser, host, 'index.html', { label: 'main' });
+    await help.waitForFunction(() => document.documentElement.lang === 'en');
+
+    // Texts the page set itself follow the language too.
+    await page.fill('#import-dir', '');
+    await page.click('#import-run');
+    await page.click('#save');
+    await expectStatus(page, 'Saved', false);
+
+    await page.selectOption('#language', 'ja');
+    assert.equal(await page.locator('h1').textContent(), '設定');
+    assert.equal(await page.title(), 'velmora 設定');
+    assert.equal(await page.locator('#app-lock-state').textContent(), '無効');
+    assert.equal(await status(page), '保存しました');
+    assert.equal(await page.locator('#import-progress').textContent(), 'フォルダのパスを入力してください');
+    assert.equal(await page.getAttribute('#import-dir', 'placeholder'), '/home/you/Pictures/Screenshots');
+    assert.deepEqual(ipc.calls('plugin:event|emit').map((r) => r.args), [{ event: 'velmora://language-changed', payload: 'ja' }]);
+
+    await help.waitForFunction(() => document.documentElement.lang === 'ja');
+    assert.equal(await help.locator('.help-title').textContent(), 'velmora ヘルプ');
+    await main.waitForFunction(() => document.documentElement.lang === 'ja');
+
+    // Not saved: a fresh start shows the stored language again.
+    assert.equal(await command(page, 'get_language'), 'en');
+    await help.reload();
+    await help.waitForFunction(() => document.querySelector('.help-title').textContent === 'velmora Help');
+
+    await page.click('#save');
+    await expectStatus(page, '保存しました', false);
+    assert.equal(await command(page, 'get_language'), 'ja');
+    await help.reload();
+    await help.waitForFunction(() => document.querySelector('.help-title').textContent === 'velmora ヘルプ');
+
+    await page.selectOption('#language', 'en');
+    await page.click('#save');
+    await expectStatus(page, 'Saved', false);
+    assertClean(problems);
+    assertClean(helpProblems);
+    await Promise.all([page.close(), help.close(), main.close()]);
+  });
+});
+
+// ---------------------------------------------------------------------------
+
+async function waitFor(predicate, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    if (await predicate()) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Error('timed out waiting');
+}
+
+function waitForCall(ipc, cmd) {
+  return waitFor(async () => ipc.calls(cmd).length > 0);
+}
