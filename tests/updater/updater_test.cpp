@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/minisign.h"
+#include "platform/updater_service.h"
 #include "support/temp_dir.h"
 #include "updater/update_fixture.h"
 
@@ -507,6 +509,46 @@ TEST_F(UpdaterTest, ASecondInstallWhileOneRunsIsRefused) {
 
   // Once the first has ended, installing is possible again.
   EXPECT_TRUE(updater.download_and_install(update, [](const DownloadEvent&) {}));
+}
+
+// The page commands end to end: check -> rid -> download_and_install with a
+// progress channel, against the real updater and server.
+TEST_F(UpdaterTest, PageCommandsInstallThroughTheUpdateService) {
+  offer("0.4.0", signature());
+  UpdateService service(std::make_shared<CurlUpdater>(settings()));
+  std::promise<Result<Json>> checked;
+  service.invoke("check", Json::object(), nullptr, [&](Result<Json> r) { checked.set_value(std::move(r)); });
+  auto answer = checked.get_future().get();
+  ASSERT_TRUE(answer) << answer.error().message;
+  EXPECT_EQ((*answer)["version"], "0.4.0");
+  EXPECT_EQ((*answer)["body"], "Faster search");
+  const auto rid = (*answer)["rid"].get<std::uint64_t>();
+
+  std::mutex mutex;
+  std::vector<Json> messages;
+  std::promise<Result<Json>> installed;
+  service.invoke("download_and_install",
+                 Json::parse(R"({"onEvent":{"__channel__":3},"rid":)" + std::to_string(rid) + "}"),
+                 [&](std::uint64_t channel) -> UpdateService::OnMessage {
+                   EXPECT_EQ(channel, 3u);
+                   return [&](const Json& m) {
+                     std::lock_guard lock(mutex);
+                     messages.push_back(m);
+                   };
+                 },
+                 [&](Result<Json> r) { installed.set_value(std::move(r)); });
+  auto done = installed.get_future().get();
+  ASSERT_TRUE(done) << done.error().message;
+  EXPECT_TRUE(done->is_null());
+  EXPECT_EQ(read_text_file(program), package);
+  std::lock_guard lock(mutex);
+  ASSERT_GE(messages.size(), 3u);
+  EXPECT_EQ(messages.front()["event"], "Started");
+  EXPECT_EQ(messages.front()["data"]["contentLength"], package.size());
+  EXPECT_EQ(dump_compact(messages.back()), R"({"event":"Finished"})");
+  std::uint64_t received = 0;
+  for (std::size_t i = 1; i + 1 < messages.size(); ++i) received += messages[i]["data"]["chunkLength"].get<std::uint64_t>();
+  EXPECT_EQ(received, package.size());
 }
 
 TEST(ReplaceProgramFile, RefusesWhatIsNotARegularFile) {
