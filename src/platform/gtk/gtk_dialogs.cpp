@@ -1,0 +1,80 @@
+#include "platform/gtk/gtk_dialogs.h"
+
+#include <gtk/gtk.h>
+
+#include <cctype>
+
+namespace velmora::gtk {
+
+namespace {
+
+void add_filter(GtkFileChooser* chooser, const FileFilter& filter) {
+  if (filter.extensions.empty()) return;
+  GtkFileFilter* f = gtk_file_filter_new();
+  gtk_file_filter_set_name(f, filter.name.c_str());
+  for (const std::string& ext : filter.extensions) gtk_file_filter_add_pattern(f, case_insensitive_glob(ext).c_str());
+  gtk_file_chooser_add_filter(chooser, f);  // takes the floating reference
+}
+
+Result<std::optional<std::string>> run(GtkFileChooserNative* dialog) {
+  const gint response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog));
+  Result<std::optional<std::string>> result = std::optional<std::string>();
+  if (response == GTK_RESPONSE_ACCEPT) {
+    gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+    if (path) {
+      result = std::optional<std::string>(std::string(path));
+      g_free(path);
+    } else {
+      result = fail("the chosen location is not a folder or file of this computer");
+    }
+  }
+  gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(dialog));
+  g_object_unref(dialog);
+  return result;
+}
+
+}  // namespace
+
+std::string case_insensitive_glob(const std::string& extension) {
+  std::string glob = "*.";
+  for (unsigned char c : extension) {
+    if (std::isalpha(c)) {
+      glob += '[';
+      glob += static_cast<char>(std::tolower(c));
+      glob += static_cast<char>(std::toupper(c));
+      glob += ']';
+    } else if (c == '*' || c == '?' || c == '[' || c == ']') {
+      glob += '[';
+      glob += static_cast<char>(c);
+      glob += ']';
+    } else {
+      glob += static_cast<char>(c);
+    }
+  }
+  return glob;
+}
+
+Result<std::optional<std::string>> GtkDialogs::pick_folder() {
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(nullptr, parent_ ? parent_() : nullptr,
+                                                             GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+  return run(dialog);
+}
+
+Result<std::optional<std::string>> GtkDialogs::pick_file_to_open(const FileFilter& filter) {
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(nullptr, parent_ ? parent_() : nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  add_filter(GTK_FILE_CHOOSER(dialog), filter);
+  return run(dialog);
+}
+
+Result<std::optional<std::string>> GtkDialogs::pick_save_path(const std::string& suggested_name,
+                                                              const FileFilter& filter) {
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(nullptr, parent_ ? parent_() : nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
+  if (!suggested_name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested_name.c_str());
+  add_filter(GTK_FILE_CHOOSER(dialog), filter);
+  return run(dialog);
+}
+
+}  // namespace velmora::gtk

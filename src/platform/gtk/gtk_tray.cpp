@@ -1,0 +1,273 @@
+#include "platform/gtk/gtk_tray.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <libayatana-appindicator/app-indicator.h>
+#undef Status
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+#include "platform/gtk/user_time.h"
+
+// GtkStatusIcon is the only XEmbed tray icon GTK 3 has; it is deprecated in
+// favour of StatusNotifier, which is used first wherever a host runs.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace velmora::gtk {
+
+struct GtkTray::Icon {
+  GtkTray* owner = nullptr;
+  TraySpec spec;
+  GtkWidget* menu = nullptr;
+  GtkStatusIcon* status_icon = nullptr;
+  AppIndicator* indicator = nullptr;
+  std::string icon_dir;
+};
+
+namespace {
+
+bool has_bus_name(const char* name) {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return false;
+  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "NameHasOwner", g_variant_new("(s)", name),
+                                                G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  g_object_unref(bus);
+  if (!reply) return false;
+  gboolean owned = FALSE;
+  g_variant_get(reply, "(b)", &owned);
+  g_variant_unref(reply);
+  return owned;
+}
+
+// An XEmbed system tray announces itself as the owner of this selection.
+bool system_tray_present() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+  GdkScreen* screen = gdk_display_get_default_screen(display);
+  const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(gdk_x11_screen_get_screen_number(screen));
+  Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+  return XGetSelectionOwner(xdisplay, gdk_x11_get_xatom_by_name_for_display(display, name.c_str())) != 0;
+}
+
+GdkPixbuf* pixbuf_of(const TraySpec& spec) {
+  auto* pixels = new std::vector<uint8_t>(spec.icon_rgba);
+  return gdk_pixbuf_new_from_data(
+      pixels->data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(spec.icon_width),
+      static_cast<int>(spec.icon_height), static_cast<int>(spec.icon_width) * 4,
+      [](guchar*, gpointer data) { delete static_cast<std::vector<uint8_t>*>(data); }, pixels);
+}
+
+struct ItemData {
+  GtkTray::Icon* icon;
+  std::string id;
+};
+
+void dispatch_of(GtkTray::Icon* icon, std::function<void()> run, uint32_t time) {
+  icon->owner->dispatch(std::move(run), time);
+}
+
+void on_item_activate(GtkMenuItem*, gpointer data) {
+  auto* item = static_cast<ItemData*>(data);
+  GtkTray::Icon* icon = item->icon;
+  if (!icon->spec.on_menu) return;
+  const uint32_t time = gtk_get_current_event_time();
+  TrayMenuHandler handler = icon->spec.on_menu;
+  std::string id = item->id;
+  dispatch_of(icon, [handler, id, time] {
+    ScopedUserTime scoped(time);
+    handler(id);
+  }, time);
+}
+
+GtkWidget* build_menu(GtkTray::Icon* icon) {
+  GtkWidget* menu = gtk_menu_new();
+  for (const TrayMenuEntry& entry : icon->spec.menu) {
+    GtkWidget* widget = nullptr;
+    if (const auto* item = std::get_if<TrayMenuItem>(&entry)) {
+      widget = gtk_menu_item_new_with_label(item->text.c_str());
+      if (item->accelerator) {
+        if (auto accel = parse_accelerator(*item->accelerator)) {
+          GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+          if (GTK_IS_ACCEL_LABEL(label))
+            gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), accel->keyval,
+                                      static_cast<GdkModifierType>(accel->modifiers));
+        }
+      }
+      gtk_widget_set_name(widget, item->id.c_str());
+      g_signal_connect_data(widget, "activate", G_CALLBACK(on_item_activate), new ItemData{icon, item->id},
+                            [](gpointer data, GClosure*) { delete static_cast<ItemData*>(data); },
+                            GConnectFlags(0));
+    } else {
+      widget = gtk_separator_menu_item_new();
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
+  }
+  gtk_widget_show_all(menu);
+  return menu;
+}
+
+MouseButton button_of(guint button) {
+  if (button == 3) return MouseButton::kRight;
+  if (button == 2) return MouseButton::kMiddle;
+  return MouseButton::kLeft;
+}
+
+void send_icon_event(GtkTray::Icon* icon, TrayIconEvent event, uint32_t time) {
+  if (!icon->spec.on_icon) return;
+  TrayIconHandler handler = icon->spec.on_icon;
+  dispatch_of(icon, [handler, event, time] {
+    ScopedUserTime scoped(time);
+    handler(event);
+  }, time);
+}
+
+gboolean on_button_press(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+  auto* icon = static_cast<GtkTray::Icon*>(data);
+  TrayIconEvent e;
+  e.button = button_of(event->button);
+  if (event->type == GDK_2BUTTON_PRESS) {
+    e.kind = TrayIconEvent::Kind::kDoubleClick;
+  } else if (event->type == GDK_BUTTON_PRESS) {
+    e.kind = TrayIconEvent::Kind::kClick;
+    e.state = ButtonState::kDown;
+  } else {
+    return FALSE;
+  }
+  send_icon_event(icon, e, event->time);
+  return FALSE;  // the right button's menu is the default handler's
+}
+
+gboolean on_button_release(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
+  auto* icon = static_cast<GtkTray::Icon*>(data);
+  TrayIconEvent e;
+  e.kind = TrayIconEvent::Kind::kClick;
+  e.button = button_of(event->button);
+  e.state = ButtonState::kUp;
+  send_icon_event(icon, e, event->time);
+  return FALSE;
+}
+
+void on_popup_menu(GtkStatusIcon* status_icon, guint button, guint time, gpointer data) {
+  auto* icon = static_cast<GtkTray::Icon*>(data);
+  gtk_menu_popup(GTK_MENU(icon->menu), nullptr, nullptr, gtk_status_icon_position_menu, status_icon, button, time);
+}
+
+void on_activate(GtkStatusIcon* status_icon, gpointer data) {
+  // A left click with menu_on_left_click opens the menu like the right one.
+  auto* icon = static_cast<GtkTray::Icon*>(data);
+  if (icon->spec.menu_on_left_click)
+    gtk_menu_popup(GTK_MENU(icon->menu), nullptr, nullptr, gtk_status_icon_position_menu, status_icon, 1,
+                   gtk_get_current_event_time());
+}
+
+void report_absence_once() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  std::cerr << "velmora: no system tray is running; the program goes on without a tray icon" << std::endl;
+}
+
+}  // namespace
+
+GtkTray::GtkTray() : dispatch_([](std::function<void()> run, uint32_t) { run(); }) {}
+
+GtkTray::~GtkTray() = default;
+
+std::string GtkTray::kind(std::string_view id) const {
+  for (const auto& icon : icons_) {
+    if (icon->spec.id != id) continue;
+    if (icon->indicator) return "indicator";
+    if (icon->status_icon) return "status-icon";
+  }
+  return "";
+}
+
+bool GtkTray::embedded(std::string_view id) const {
+  for (const auto& icon : icons_)
+    if (icon->spec.id == id && icon->status_icon) return gtk_status_icon_is_embedded(icon->status_icon);
+  return false;
+}
+
+Status GtkTray::create(TraySpec spec) {
+  if (spec.id.empty() || spec.icon_width == 0 || spec.icon_height == 0 ||
+      spec.icon_rgba.size() != size_t{spec.icon_width} * spec.icon_height * 4)
+    return fail("invalid tray icon");
+  if (std::any_of(icons_.begin(), icons_.end(), [&](const auto& i) { return i->spec.id == spec.id; }))
+    return fail("a tray icon with the id " + spec.id + " exists already");
+  auto icon = std::make_unique<Icon>();
+  icon->owner = this;
+  icon->spec = std::move(spec);
+  icon->menu = build_menu(icon.get());
+  g_object_ref_sink(icon->menu);
+  GdkPixbuf* pixbuf = pixbuf_of(icon->spec);
+
+  if (has_bus_name("org.kde.StatusNotifierWatcher")) {
+    // The indicator names its image by a file in a folder of ours.
+    icon->icon_dir = std::string(g_get_user_runtime_dir()) + "/velmora-tray-" + std::to_string(getpid());
+    g_mkdir_with_parents(icon->icon_dir.c_str(), 0700);
+    const std::string file = icon->icon_dir + "/velmora-tray.png";
+    if (gdk_pixbuf_save(pixbuf, file.c_str(), "png", nullptr, nullptr)) {
+      icon->indicator = app_indicator_new_with_path(icon->spec.id.c_str(), "velmora-tray",
+                                                    APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon->icon_dir.c_str());
+      app_indicator_set_title(icon->indicator, icon->spec.tooltip.c_str());
+      app_indicator_set_menu(icon->indicator, GTK_MENU(icon->menu));
+      app_indicator_set_status(icon->indicator, APP_INDICATOR_STATUS_ACTIVE);
+    }
+  }
+  if (!icon->indicator) {
+    icon->status_icon = gtk_status_icon_new_from_pixbuf(pixbuf);
+    gtk_status_icon_set_name(icon->status_icon, icon->spec.id.c_str());
+    gtk_status_icon_set_title(icon->status_icon, "velmora");
+    gtk_status_icon_set_tooltip_text(icon->status_icon, icon->spec.tooltip.c_str());
+    g_signal_connect(icon->status_icon, "button-press-event", G_CALLBACK(on_button_press), icon.get());
+    g_signal_connect(icon->status_icon, "button-release-event", G_CALLBACK(on_button_release), icon.get());
+    g_signal_connect(icon->status_icon, "popup-menu", G_CALLBACK(on_popup_menu), icon.get());
+    g_signal_connect(icon->status_icon, "activate", G_CALLBACK(on_activate), icon.get());
+    gtk_status_icon_set_visible(icon->status_icon, TRUE);
+    if (!system_tray_present()) report_absence_once();
+  }
+  g_object_unref(pixbuf);
+  icons_.push_back(std::move(icon));
+  return ok();
+}
+
+std::optional<AcceleratorKey> parse_accelerator(std::string_view text) {
+  AcceleratorKey out;
+  std::string rest(text);
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t plus = rest.find('+', start);
+    parts.push_back(rest.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+    if (plus == std::string::npos) break;
+    start = plus + 1;
+  }
+  if (parts.empty() || parts.back().empty()) return std::nullopt;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    std::string m = parts[i];
+    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (m == "cmdorctrl" || m == "commandorcontrol" || m == "ctrl" || m == "control" || m == "commandorctrl" ||
+        m == "cmdorcontrol")
+      out.modifiers |= GDK_CONTROL_MASK;
+    else if (m == "shift")
+      out.modifiers |= GDK_SHIFT_MASK;
+    else if (m == "alt" || m == "option")
+      out.modifiers |= GDK_MOD1_MASK;
+    else if (m == "super" || m == "meta" || m == "cmd" || m == "command")
+      out.modifiers |= GDK_SUPER_MASK;
+    else
+      return std::nullopt;
+  }
+  const std::string& key = parts.back();
+  guint keyval = key.size() == 1 ? gdk_unicode_to_keyval(static_cast<unsigned char>(key[0])) : gdk_keyval_from_name(key.c_str());
+  if (keyval == 0 || keyval == GDK_KEY_VoidSymbol || (keyval & 0x01000000)) return std::nullopt;
+  out.keyval = keyval;
+  return out;
+}
+
+}  // namespace velmora::gtk

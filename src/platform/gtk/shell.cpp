@@ -1,0 +1,1016 @@
+#include "platform/gtk/shell.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+#undef Status
+
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/gtk/bridge_text.h"
+#include "platform/gtk/main_thread.h"
+#include "platform/gtk/user_time.h"
+
+namespace velmora::gtk {
+
+// ---------------------------------------------------------------------------
+// Origin
+
+bool is_own_uri(std::string_view uri) {
+  // The authority must be exactly "localhost": the slash after it rules out
+  // "localhost.example" and "localhost@host".
+  const std::string prefix = std::string(kOrigin) + "/";
+  return uri.starts_with(prefix);
+}
+
+// ---------------------------------------------------------------------------
+// Responder
+
+struct Responder::State {
+  WebKitScriptMessageReply* reply = nullptr;
+  JSCContext* context = nullptr;
+  bool answered = false;
+
+  ~State() {
+    WebKitScriptMessageReply* r = reply;
+    JSCContext* c = context;
+    auto release = [r, c] {
+      if (r) webkit_script_message_reply_unref(r);
+      if (c) g_object_unref(c);
+    };
+    if (on_main_thread()) {
+      release();
+    } else {
+      post_to_main(release);
+    }
+  }
+
+  void send(const CommandReply& answer) {
+    if (answered || !reply) return;
+    answered = true;
+    const std::string envelope = answer.ok ? ok_envelope(answer.text) : error_envelope(answer.text);
+    JSCValue* value = jsc_value_new_string(context, envelope.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  }
+};
+
+void Responder::answer(CommandReply reply) const {
+  if (!state_) return;
+  if (on_main_thread()) {
+    state_->send(reply);
+  } else {
+    auto state = state_;
+    post_to_main([state, reply = std::move(reply)] { state->send(reply); });
+  }
+}
+
+// ---------------------------------------------------------------------------
+// One window with its web view
+
+struct GtkShell::View {
+  GtkShell* shell = nullptr;
+  std::string label;
+  WindowSpec spec;
+  GtkWidget* window = nullptr;
+  WebKitWebView* webview = nullptr;
+  WebKitUserContentManager* content = nullptr;
+  WindowEventHandler handler;
+  bool maximized = false;
+  bool minimized = false;
+  bool focused = false;
+  std::optional<PhysicalPosition> placed_at;  // last physical position set
+  // A drag of files from another program over the view.
+  bool drag_inside = false;
+  bool drop_pending = false;
+  guint leave_source = 0;
+  double drop_x = 0;
+  double drop_y = 0;
+};
+
+namespace {
+
+using View = GtkShell::View;
+
+Json position_json(double x, double y) {
+  Json p = Json::object();
+  p["x"] = x;
+  p["y"] = y;
+  return p;
+}
+
+void emit_drag_event(View* view, const char* event, Json payload) {
+  view->shell->deliver_to(EventTarget{false, view->label}, event,
+                          payload.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+bool is_external_file_drag(GdkDragContext* context) {
+  if (gtk_drag_get_source_widget(context) != nullptr) return false;  // a drag inside our own pages
+  const GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
+  for (GList* t = gdk_drag_context_list_targets(context); t; t = t->next)
+    if (GDK_POINTER_TO_ATOM(t->data) == uri_list) return true;
+  return false;
+}
+
+bool accepts_drops(const View* view) { return view->label == "main"; }
+
+gboolean on_drag_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  if (!is_external_file_drag(context)) return FALSE;  // WebKit's own drag and drop
+  if (!accepts_drops(view)) {
+    gdk_drag_status(context, static_cast<GdkDragAction>(0), time);
+    return TRUE;
+  }
+  if (view->leave_source) {
+    g_source_remove(view->leave_source);
+    view->leave_source = 0;
+  }
+  Json payload = Json::object();
+  payload["paths"] = Json::array();
+  payload["position"] = position_json(x, y);
+  if (!view->drag_inside) {
+    view->drag_inside = true;
+    emit_drag_event(view, "shell://drag-enter", payload);
+  }
+  emit_drag_event(view, "shell://drag-over", payload);
+  gdk_drag_status(context, GDK_ACTION_COPY, time);
+  (void)widget;
+  return TRUE;
+}
+
+gboolean emit_leave_later(gpointer data) {
+  auto* view = static_cast<View*>(data);
+  view->leave_source = 0;
+  if (view->drag_inside && !view->drop_pending) {
+    view->drag_inside = false;
+    emit_drag_event(view, "shell://drag-leave", Json(nullptr));
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void on_drag_leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  if (!is_external_file_drag(context)) return;
+  g_signal_stop_emission_by_name(widget, "drag-leave");
+  // GTK sends a leave just before every drop; only a leave that no drop
+  // follows is a real one.
+  if (view->drag_inside && !view->leave_source) view->leave_source = g_idle_add(emit_leave_later, view);
+}
+
+gboolean on_drag_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  if (!is_external_file_drag(context)) return FALSE;
+  if (!accepts_drops(view)) {
+    gtk_drag_finish(context, FALSE, FALSE, time);
+    return TRUE;
+  }
+  view->drop_pending = true;
+  view->drop_x = x;
+  view->drop_y = y;
+  gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"), time);
+  return TRUE;
+}
+
+void on_drag_data_received(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* selection,
+                           guint, guint time, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  if (!view->drop_pending) return;  // WebKit asked for this data itself
+  g_signal_stop_emission_by_name(widget, "drag-data-received");
+  view->drop_pending = false;
+  view->drag_inside = false;
+  Json paths = Json::array();
+  if (gchar** uris = gtk_selection_data_get_uris(selection)) {
+    for (gchar** u = uris; *u; ++u) {
+      // Only files of this computer have a path; other locations (remote
+      // shares, web addresses) are left out.
+      if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
+        paths.push_back(std::string(path));
+        g_free(path);
+      }
+    }
+    g_strfreev(uris);
+  }
+  Json payload = Json::object();
+  payload["paths"] = std::move(paths);
+  payload["position"] = position_json(view->drop_x, view->drop_y);
+  emit_drag_event(view, "shell://drag-drop", std::move(payload));
+  gtk_drag_finish(context, TRUE, FALSE, time);
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    // No page opens windows: every window of the program is made by the
+    // program itself.
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
+    if (!uri || !is_own_uri(uri)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  // Keep editing and copying; drop navigation (a reload would lose the
+  // page's state) and the inspector.
+  GList* items = g_list_copy(webkit_context_menu_get_items(menu));
+  for (GList* i = items; i; i = i->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(i->data);
+    switch (webkit_context_menu_item_get_stock_action(item)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD:
+      case WEBKIT_CONTEXT_MENU_ACTION_STOP:
+      case WEBKIT_CONTEXT_MENU_ACTION_RELOAD:
+      case WEBKIT_CONTEXT_MENU_ACTION_INSPECT_ELEMENT:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_LINK_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_IMAGE_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_VIDEO_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_DOWNLOAD_AUDIO_TO_DISK:
+      case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK:
+        webkit_context_menu_remove(menu, item);
+        break;
+      default:
+        break;
+    }
+  }
+  g_list_free(items);
+  // A menu of separators only is no menu.
+  for (GList* i = webkit_context_menu_get_items(menu); i; i = i->next)
+    if (!webkit_context_menu_item_is_separator(WEBKIT_CONTEXT_MENU_ITEM(i->data))) return FALSE;
+  return TRUE;
+}
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  // A new document has none of the old one's callbacks.
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    auto* view = static_cast<View*>(data);
+    view->shell->page_gone(view);
+  }
+}
+
+void on_web_process_terminated(WebKitWebView* webview, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  std::cerr << "velmora: the page of window " << view->label << " stopped ("
+            << (reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crashed")
+            << "); loading it again" << std::endl;
+  view->shell->page_gone(view);
+  webkit_web_view_reload(webview);
+}
+
+gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  auto state = std::make_shared<Responder::State>();
+  state->reply = webkit_script_message_reply_ref(reply);
+  state->context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+  std::string text;
+  if (jsc_value_is_string(value)) {
+    gchar* s = jsc_value_to_string(value);
+    text = s ? s : "";
+    g_free(s);
+  }
+  view->shell->on_script_message(view, text, Responder(std::move(state)));
+  return TRUE;
+}
+
+gboolean on_delete_event(GtkWidget*, GdkEvent* event, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  // The back end's handler decides, from the executor; the window stays
+  // until it has.
+  const std::string label = view->label;
+  GtkShell* shell = view->shell;
+  shell->dispatch([shell, label] { shell->request_close(label); }, gdk_event_get_time(event));
+  return TRUE;
+}
+
+gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  view->maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+  view->minimized = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  view->focused = (event->new_window_state & GDK_WINDOW_STATE_FOCUSED) != 0;
+  return FALSE;
+}
+
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* shell = static_cast<GtkShell*>(data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!uri || !is_own_uri(uri)) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not a velmora address");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  SchemeResponse response;
+  if (method && std::string_view(method) != "GET" && std::string_view(method) != "HEAD") {
+    response.status = 405;
+    response.content_type = "text/plain";
+  } else {
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    response = shell->serve(path ? path : "/");
+  }
+  const size_t size = response.body.size();
+  auto* body = new std::vector<uint8_t>(std::move(response.body));
+  GBytes* bytes = g_bytes_new_with_free_func(body->data(), size,
+                                             [](gpointer d) { delete static_cast<std::vector<uint8_t>*>(d); }, body);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
+  webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
+  if (!response.content_type.empty()) webkit_uri_scheme_response_set_content_type(reply, response.content_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  // WebKit checks requests made in CORS mode (module scripts, and the
+  // build's crossorigin links) against this header also on a custom
+  // scheme's own origin; it names that origin and no other.
+  soup_message_headers_replace(headers, "Access-Control-Allow-Origin", std::string(kOrigin).c_str());
+  webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, reply);
+  g_object_unref(reply);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+GdkPixbuf* icon_pixbuf(const ShellOptions& options) {
+  if (options.icon_width == 0 || options.icon_rgba.size() != size_t{options.icon_width} * options.icon_height * 4)
+    return nullptr;
+  auto* pixels = new std::vector<uint8_t>(options.icon_rgba);
+  return gdk_pixbuf_new_from_data(
+      pixels->data(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(options.icon_width),
+      static_cast<int>(options.icon_height), static_cast<int>(options.icon_width) * 4,
+      [](guchar*, gpointer d) { delete static_cast<std::vector<uint8_t>*>(d); }, pixels);
+}
+
+int logical(double v) { return std::max(1, static_cast<int>(std::lround(v))); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+GtkShell::GtkShell(ShellOptions options)
+    : options_(std::move(options)), executor_([](std::function<void()> fn) { post_to_main(std::move(fn)); }) {
+  register_builtin_commands();
+}
+
+GtkShell::~GtkShell() = default;
+
+Status GtkShell::init(int* argc, char*** argv) {
+  init_main_thread();
+  g_set_prgname("velmora");
+  g_set_application_name("velmora");
+  if (!gtk_init_check(argc, argv)) return fail("cannot open the X display (is DISPLAY set?)");
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display))
+    return fail("velmora needs an X11 display (global hotkeys and screen capture use X11)");
+
+  if (GdkPixbuf* icon = icon_pixbuf(options_)) {
+    gtk_window_set_default_icon(icon);
+    g_object_unref(icon);
+  }
+
+  WebKitWebContext* context = webkit_web_context_get_default();
+  web_context_ = context;
+  const std::string scheme(kScheme);
+  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_scheme_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_local(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  // Pages keep nothing in browser storage; no cache of our own pages is
+  // wanted either (a new program file brings new pages).
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  initialised_ = true;
+  return ok();
+}
+
+void GtkShell::add_shell_command(std::string name, ShellCommand command) {
+  shell_commands_[std::move(name)] = std::move(command);
+}
+
+void GtkShell::dispatch(std::function<void()> run, uint32_t x_time) {
+  executor_.submit([run = std::move(run), x_time] {
+    ScopedUserTime scoped(x_time);
+    run();
+  });
+}
+
+void GtkShell::run_first(std::function<void()> setup) {
+  executor_.submit_first(std::move(setup));
+}
+
+void GtkShell::run() {
+  gtk_main();
+  // gtk_main returns only when something quit it; the program ends here
+  // like every other purposeful ending.
+  std::fflush(nullptr);
+  ::_exit(0);
+}
+
+SchemeResponse GtkShell::serve(std::string_view path) const {
+  if (!scheme_server_) return SchemeResponse{404, "text/plain", {}, {}};
+  return scheme_server_(path);
+}
+
+GtkShell::View* GtkShell::find(std::string_view label) const {
+  auto it = views_.find(label);
+  return it == views_.end() ? nullptr : it->second.get();
+}
+
+Result<GtkShell::View*> GtkShell::require(std::string_view label) const {
+  if (View* view = find(label)) return view;
+  return fail("window not found: " + std::string(label));
+}
+
+GtkWindow* GtkShell::gtk_window(std::string_view label) const {
+  View* view = find(label);
+  return view ? GTK_WINDOW(view->window) : nullptr;
+}
+
+std::string GtkShell::view_uri(std::string_view label) const {
+  View* view = find(label);
+  if (!view) return {};
+  const char* uri = webkit_web_view_get_uri(view->webview);
+  return uri ? uri : "";
+}
+
+uint32_t GtkShell::focus_time() const {
+  if (uint32_t t = current_user_time()) return t;
+  // A command from a page: the click or key press behind it was the last
+  // user event GDK saw.
+  GdkDisplay* display = gdk_display_get_default();
+  if (display && GDK_IS_X11_DISPLAY(display)) return gdk_x11_display_get_user_time(display);
+  return GDK_CURRENT_TIME;
+}
+
+// ---------------------------------------------------------------------------
+// Windows
+
+Status GtkShell::create(const WindowSpec& spec) {
+  if (!initialised_) return fail("the shell is not initialised");
+  if (spec.label.empty() || spec.page.empty()) return fail("a window needs a label and a page");
+  if (find(spec.label)) return fail("a window labelled " + spec.label + " exists already");
+
+  auto view = std::make_unique<View>();
+  view->shell = this;
+  view->label = spec.label;
+  view->spec = spec;
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  view->window = window;
+  gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
+  gtk_window_set_role(GTK_WINDOW(window), spec.label.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), logical(spec.size.width), logical(spec.size.height));
+  if (spec.min_size) {
+    GdkGeometry geometry{};
+    geometry.min_width = logical(spec.min_size->width);
+    geometry.min_height = logical(spec.min_size->height);
+    gtk_window_set_geometry_hints(GTK_WINDOW(window), nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+  if (spec.position)
+    gtk_window_move(GTK_WINDOW(window), static_cast<int>(std::lround(spec.position->x)),
+                    static_cast<int>(std::lround(spec.position->y)));
+  gtk_window_set_resizable(GTK_WINDOW(window), spec.resizable);
+  gtk_window_set_decorated(GTK_WINDOW(window), spec.decorations);
+  gtk_window_set_keep_above(GTK_WINDOW(window), spec.always_on_top);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), spec.skip_taskbar);
+  gtk_window_set_skip_pager_hint(GTK_WINDOW(window), spec.skip_taskbar);
+  if (spec.transparent) {
+    // See-through needs a compositing manager; without one an alpha visual
+    // would paint black, so the window then stays opaque.
+    GdkScreen* screen = gtk_widget_get_screen(window);
+    if (gdk_screen_is_composited(screen)) {
+      if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(window, visual);
+      gtk_widget_set_app_paintable(window, TRUE);
+    }
+  }
+
+  // Each view has its own content manager: the bridge's messages name the
+  // manager, which names the view and so the window label.
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  view->content = content;
+  const std::string source = labels_script(spec.label, spec.label) + options_.page_script;
+  const std::string own_pages = std::string(kOrigin) + "/*";
+  const gchar* allow[] = {own_pages.c_str(), nullptr};
+  WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content, script);
+  webkit_user_script_unref(script);
+  g_signal_connect(content, "script-message-with-reply-received::velmora", G_CALLBACK(on_bridge_message), view.get());
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "velmora", nullptr);
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // For diagnosing a page: VELMORA_PAGE_CONSOLE=1 copies its console to
+  // standard output.
+  const char* console = std::getenv("VELMORA_PAGE_CONSOLE");
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, console && std::string_view(console) == "1");
+
+  GObject* webview_object = nullptr;
+  if (options_.share_web_process && first_view_) {
+    webview_object = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first_view_, "user-content-manager",
+                                           content, "settings", settings, nullptr));
+  } else {
+    webview_object = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
+                                           content, "settings", settings, nullptr));
+  }
+  g_object_unref(settings);
+  WebKitWebView* webview = WEBKIT_WEB_VIEW(webview_object);
+  view->webview = webview;
+  if (!first_view_) first_view_ = webview;
+  if (spec.transparent) {
+    const GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(webview, &clear);
+  }
+  g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), view.get());
+  g_signal_connect(webview, "context-menu", G_CALLBACK(on_context_menu), view.get());
+  g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), view.get());
+  g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated), view.get());
+  g_signal_connect(webview, "drag-motion", G_CALLBACK(on_drag_motion), view.get());
+  g_signal_connect(webview, "drag-leave", G_CALLBACK(on_drag_leave), view.get());
+  g_signal_connect(webview, "drag-drop", G_CALLBACK(on_drag_drop), view.get());
+  g_signal_connect(webview, "drag-data-received", G_CALLBACK(on_drag_data_received), view.get());
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview));
+
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), view.get());
+  g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), view.get());
+
+  const std::string uri = std::string(kOrigin) + "/" + spec.page;
+  webkit_web_view_load_uri(webview, uri.c_str());
+
+  gtk_widget_show(GTK_WIDGET(webview));
+  // Realised also while hidden, so its page lays out and a later show or
+  // focus can stamp the window with the user's time.
+  gtk_widget_realize(window);
+  View* raw = view.get();
+  views_.emplace(spec.label, std::move(view));
+  if (spec.visible) {
+    gtk_widget_show(window);
+    gdk_display_flush(gdk_display_get_default());
+  }
+  (void)raw;
+  return ok();
+}
+
+bool GtkShell::exists(std::string_view label) { return find(label) != nullptr; }
+
+std::vector<std::string> GtkShell::labels() {
+  std::vector<std::string> out;
+  for (const auto& [label, view] : views_) out.push_back(label);
+  return out;
+}
+
+Status GtkShell::show(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  GdkWindow* gdk_window = gtk_widget_get_window(view->window);
+  if (gdk_window && current_user_time()) gdk_x11_window_set_user_time(gdk_window, current_user_time());
+  gtk_widget_show(view->window);
+  // A window manager may place a window anew each time it is mapped; one
+  // given an exact place (an overlay over its monitor) goes back there.
+  if (view->placed_at) {
+    const int scale = gtk_widget_get_scale_factor(view->window);
+    gtk_window_move(GTK_WINDOW(view->window), view->placed_at->x / scale, view->placed_at->y / scale);
+  }
+  gdk_display_flush(gdk_display_get_default());
+  return ok();
+}
+
+Status GtkShell::hide(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  gtk_widget_hide(view->window);
+  gdk_display_flush(gdk_display_get_default());
+  return ok();
+}
+
+Status GtkShell::unminimize(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  gtk_window_deiconify(GTK_WINDOW(view->window));
+  gdk_display_flush(gdk_display_get_default());
+  return ok();
+}
+
+Status GtkShell::focus(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  const uint32_t time = focus_time();
+  GdkWindow* gdk_window = gtk_widget_get_window(view->window);
+  if (gdk_window && time) gdk_x11_window_set_user_time(gdk_window, time);
+  gtk_window_present_with_time(GTK_WINDOW(view->window), time);
+  gtk_widget_grab_focus(GTK_WIDGET(view->webview));
+  gdk_display_flush(gdk_display_get_default());
+  return ok();
+}
+
+Status GtkShell::set_physical_size(std::string_view label, PhysicalSize size) {
+  VELMORA_ASSIGN(View * view, require(label));
+  if (size.width == 0 || size.height == 0) return fail("a window size must not be empty");
+  const int scale = gtk_widget_get_scale_factor(view->window);
+  const int w = std::max(1, static_cast<int>(size.width) / scale);
+  const int h = std::max(1, static_cast<int>(size.height) / scale);
+  // A window that is not resizable takes the size its content asks for.
+  if (!view->spec.resizable) gtk_widget_set_size_request(GTK_WIDGET(view->webview), w, h);
+  gtk_window_set_default_size(GTK_WINDOW(view->window), w, h);
+  gtk_window_resize(GTK_WINDOW(view->window), w, h);
+  gdk_display_flush(gdk_display_get_default());
+  return ok();
+}
+
+Status GtkShell::set_physical_position(std::string_view label, PhysicalPosition position) {
+  VELMORA_ASSIGN(View * view, require(label));
+  const int scale = gtk_widget_get_scale_factor(view->window);
+  view->placed_at = position;
+  gtk_window_move(GTK_WINDOW(view->window), position.x / scale, position.y / scale);
+  gdk_display_flush(gdk_display_get_default());
+  return ok();
+}
+
+Result<bool> GtkShell::is_visible(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  return static_cast<bool>(gtk_widget_get_visible(view->window));
+}
+
+Status GtkShell::set_event_handler(std::string_view label, WindowEventHandler handler) {
+  VELMORA_ASSIGN(View * view, require(label));
+  view->handler = std::move(handler);
+  return ok();
+}
+
+Result<std::vector<Monitor>> GtkShell::monitors() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display) return fail("no display");
+  std::vector<Monitor> out;
+  const int n = gdk_display_get_n_monitors(display);
+  for (int i = 0; i < n; ++i) {
+    GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+    if (!monitor) continue;
+    GdkRectangle geometry;
+    gdk_monitor_get_geometry(monitor, &geometry);
+    const int scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
+    Monitor m;
+    m.position = PhysicalPosition{geometry.x * scale, geometry.y * scale};
+    m.size = PhysicalSize{static_cast<uint32_t>(geometry.width * scale), static_cast<uint32_t>(geometry.height * scale)};
+    m.scale_factor = scale;
+    out.push_back(m);
+  }
+  return out;
+}
+
+void GtkShell::request_close(const std::string& label) {
+  View* view = find(label);
+  if (!view) return;
+  CloseVerdict verdict = CloseVerdict::kClose;
+  if (view->handler) {
+    WindowEventHandler handler = view->handler;  // the handler may replace itself
+    verdict = handler(WindowEvent{label, WindowEventKind::kCloseRequested});
+  }
+  if (verdict == CloseVerdict::kClose) {
+    if (View* still = find(label)) close_window(still);
+  }
+}
+
+void GtkShell::close_window(View* view) {
+  auto it = views_.find(view->label);
+  if (it == views_.end()) return;
+  std::unique_ptr<View> owned = std::move(it->second);
+  views_.erase(it);
+  listeners_.forget_view(owned->label);
+  if (first_view_ == owned->webview) first_view_ = nullptr;
+  if (owned->leave_source) g_source_remove(owned->leave_source);
+  g_signal_handlers_disconnect_by_data(owned->content, owned.get());
+  g_signal_handlers_disconnect_by_data(owned->webview, owned.get());
+  g_signal_handlers_disconnect_by_data(owned->window, owned.get());
+  gtk_widget_destroy(owned->window);
+  g_object_unref(owned->content);
+  if (owned->handler) owned->handler(WindowEvent{owned->label, WindowEventKind::kDestroyed});
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+Status GtkShell::emit(std::string_view event, const Json& payload) {
+  if (event.empty()) return fail("an event needs a name");
+  std::string name(event);
+  std::string text = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // Always through the main thread's queue: the caller may be a worker
+  // thread, and events of one thread keep their order this way.
+  post_to_main([this, name = std::move(name), text = std::move(text)] { deliver_broadcast(name, text); });
+  return ok();
+}
+
+void GtkShell::deliver_broadcast(const std::string& event, const std::string& payload_json) {
+  for (const Delivery& d : listeners_.broadcast(event)) {
+    View* view = find(d.view);
+    if (!view) continue;
+    const std::string script = event_delivery_script(d.handler, event, d.event_id, payload_json);
+    webkit_web_view_evaluate_javascript(view->webview, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
+void GtkShell::deliver_to(const EventTarget& target, const std::string& event, const std::string& payload_json) {
+  for (const Delivery& d : listeners_.emit_to(target, event)) {
+    View* view = find(d.view);
+    if (!view) continue;
+    const std::string script = event_delivery_script(d.handler, event, d.event_id, payload_json);
+    webkit_web_view_evaluate_javascript(view->webview, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+  }
+}
+
+void GtkShell::page_gone(View* view) { listeners_.forget_view(view->label); }
+
+ChannelSender GtkShell::channel(std::string view_label, uint64_t id) {
+  auto index = std::make_shared<uint64_t>(0);
+  return [this, view_label = std::move(view_label), id, index](const Json& message) {
+    std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
+    post_to_main([this, view_label, id, index, text = std::move(text)] {
+      View* view = find(view_label);
+      const uint64_t n = (*index)++;
+      if (!view) return;
+      const std::string script = channel_delivery_script(id, n, text);
+      webkit_web_view_evaluate_javascript(view->webview, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                          nullptr, nullptr, nullptr, nullptr);
+    });
+  };
+}
+
+// ---------------------------------------------------------------------------
+// The bridge
+
+void GtkShell::on_script_message(View* view, const std::string& text, const Responder& responder) {
+  // Where the request comes from is judged when it arrives: the page that
+  // sent it, not whatever the view shows when its turn comes.
+  const bool local = is_own_uri(view_uri(view->label));
+  const std::string label = view->label;
+  executor_.submit([this, label, local, text, responder] {
+    View* current = find(label);
+    if (!current) return;  // the window is gone; nobody waits for the answer
+    if (!local) {
+      responder.error("request refused: the page is not one of velmora's");
+      return;
+    }
+    run_request(current, text, responder);
+  });
+}
+
+void GtkShell::run_request(View* view, const std::string& text, const Responder& responder) {
+  auto request = parse_bridge_request(text);
+  if (!request) {
+    responder.error(request.error().message);
+    return;
+  }
+  auto kind = decide_access(options_.grant, request->cmd, view->label, true);
+  if (!kind) {
+    responder.error(kind.error().message);
+    return;
+  }
+  if (*kind == CommandKind::kProgram) {
+    std::optional<CommandReply> reply;
+    if (program_handler_) reply = program_handler_(request->cmd, request->args);
+    responder.answer(reply ? std::move(*reply) : CommandReply::error("Command " + request->cmd + " not found"));
+    return;
+  }
+  ShellRequest shell_request;
+  shell_request.command = request->cmd;
+  shell_request.window_label = view->label;
+  shell_request.webview_label = view->label;
+  Json args = Json::parse(request->args, nullptr, false);
+  shell_request.args = args.is_object() ? std::move(args) : Json::object();
+  run_shell_command(shell_request, responder);
+}
+
+void GtkShell::run_shell_command(const ShellRequest& request, const Responder& responder) {
+  auto it = shell_commands_.find(request.command);
+  if (it == shell_commands_.end()) {
+    responder.error(request.command + " is not available in velmora");
+    return;
+  }
+  ShellCommand command = it->second;  // may replace itself while running
+  command(request, responder);
+}
+
+// ---------------------------------------------------------------------------
+// The shell's own commands
+
+namespace {
+
+std::string target_label(const ShellRequest& request) {
+  if (auto it = request.args.find("label"); it != request.args.end() && it->is_string()) return it->get<std::string>();
+  return request.window_label;
+}
+
+Result<uint64_t> unsigned_arg(const Json& args, const char* key) {
+  auto it = args.find(key);
+  if (it == args.end() || !it->is_number_integer() || it->get<int64_t>() < 0)
+    return fail(std::string("missing or invalid `") + key + "`");
+  return it->get<uint64_t>();
+}
+
+std::string null_json() { return "null"; }
+
+}  // namespace
+
+void GtkShell::register_builtin_commands() {
+  // A window command on a label without a window answers an error.
+  auto on_window = [this](std::function<Result<Json>(View*)> body) {
+    return [this, body](const ShellRequest& request, const Responder& responder) {
+      View* view = find(target_label(request));
+      if (!view) {
+        responder.error("window not found: " + target_label(request));
+        return;
+      }
+      auto result = body(view);
+      if (result)
+        responder.ok(result->dump(-1, ' ', false, Json::error_handler_t::replace));
+      else
+        responder.error(result.error().message);
+    };
+  };
+  auto toggle = [](View* view) -> Result<Json> {
+    if (view->maximized)
+      gtk_window_unmaximize(GTK_WINDOW(view->window));
+    else
+      gtk_window_maximize(GTK_WINDOW(view->window));
+    return Json(nullptr);
+  };
+
+  add_shell_command("plugin:window|minimize", on_window([](View* v) -> Result<Json> {
+                      gtk_window_iconify(GTK_WINDOW(v->window));
+                      return Json(nullptr);
+                    }));
+  add_shell_command("plugin:window|maximize", on_window([](View* v) -> Result<Json> {
+                      gtk_window_maximize(GTK_WINDOW(v->window));
+                      return Json(nullptr);
+                    }));
+  add_shell_command("plugin:window|unmaximize", on_window([](View* v) -> Result<Json> {
+                      gtk_window_unmaximize(GTK_WINDOW(v->window));
+                      return Json(nullptr);
+                    }));
+  add_shell_command("plugin:window|toggle_maximize", on_window(toggle));
+  add_shell_command("plugin:window|internal_toggle_maximize", on_window([toggle](View* v) -> Result<Json> {
+                      // A double press on a drag region: only where the user
+                      // may resize the window at all.
+                      if (!v->spec.resizable) return Json(nullptr);
+                      return toggle(v);
+                    }));
+  add_shell_command("plugin:window|start_dragging", on_window([](View* v) -> Result<Json> {
+                      GdkDisplay* display = gdk_display_get_default();
+                      GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+                      gint x = 0, y = 0;
+                      gdk_device_get_position(pointer, nullptr, &x, &y);
+                      const guint32 time = gdk_x11_display_get_user_time(display);
+                      gtk_window_begin_move_drag(GTK_WINDOW(v->window), 1, x, y, time);
+                      return Json(nullptr);
+                    }));
+  add_shell_command("plugin:window|close", [this](const ShellRequest& request, const Responder& responder) {
+    const std::string label = target_label(request);
+    if (!find(label)) {
+      responder.error("window not found: " + label);
+      return;
+    }
+    // The same close request as the window frame's: the back end's handler
+    // hides the window or ends the program. Answered first, as the page
+    // does not wait for the outcome (and an ending leaves no one to answer).
+    responder.ok(null_json());
+    request_close(label);
+  });
+  add_shell_command("plugin:window|show", on_window([this](View* v) -> Result<Json> {
+                      VELMORA_TRY(show(v->label));
+                      return Json(nullptr);
+                    }));
+  add_shell_command("plugin:window|hide", on_window([this](View* v) -> Result<Json> {
+                      VELMORA_TRY(hide(v->label));
+                      return Json(nullptr);
+                    }));
+  add_shell_command("plugin:window|set_focus", on_window([this](View* v) -> Result<Json> {
+                      VELMORA_TRY(focus(v->label));
+                      return Json(nullptr);
+                    }));
+  add_shell_command("plugin:window|is_maximized", on_window([](View* v) -> Result<Json> { return Json(v->maximized); }));
+  add_shell_command("plugin:window|is_minimized", on_window([](View* v) -> Result<Json> { return Json(v->minimized); }));
+  add_shell_command("plugin:window|is_visible", on_window([](View* v) -> Result<Json> {
+                      return Json(static_cast<bool>(gtk_widget_get_visible(v->window)));
+                    }));
+  add_shell_command("plugin:window|is_focused", on_window([](View* v) -> Result<Json> {
+                      return Json(static_cast<bool>(gtk_window_is_active(GTK_WINDOW(v->window))));
+                    }));
+  add_shell_command("plugin:window|is_decorated",
+                    on_window([](View* v) -> Result<Json> { return Json(v->spec.decorations); }));
+  add_shell_command("plugin:window|is_resizable",
+                    on_window([](View* v) -> Result<Json> { return Json(v->spec.resizable); }));
+  add_shell_command("plugin:window|is_always_on_top",
+                    on_window([](View* v) -> Result<Json> { return Json(v->spec.always_on_top); }));
+  add_shell_command("plugin:window|title", on_window([](View* v) -> Result<Json> {
+                      const char* title = gtk_window_get_title(GTK_WINDOW(v->window));
+                      return Json(std::string(title ? title : ""));
+                    }));
+  add_shell_command("plugin:window|scale_factor", on_window([](View* v) -> Result<Json> {
+                      return Json(gtk_widget_get_scale_factor(v->window));
+                    }));
+  add_shell_command("plugin:window|inner_size", on_window([](View* v) -> Result<Json> {
+                      const int scale = gtk_widget_get_scale_factor(v->window);
+                      int w = 0, h = 0;
+                      gtk_window_get_size(GTK_WINDOW(v->window), &w, &h);
+                      Json size = Json::object();
+                      size["width"] = w * scale;
+                      size["height"] = h * scale;
+                      return size;
+                    }));
+  add_shell_command("plugin:window|outer_position", on_window([](View* v) -> Result<Json> {
+                      const int scale = gtk_widget_get_scale_factor(v->window);
+                      int x = 0, y = 0;
+                      gtk_window_get_position(GTK_WINDOW(v->window), &x, &y);
+                      Json pos = Json::object();
+                      pos["x"] = x * scale;
+                      pos["y"] = y * scale;
+                      return pos;
+                    }));
+
+  // Events.
+  add_shell_command("plugin:event|listen", [this](const ShellRequest& request, const Responder& responder) {
+    auto event = request.args.find("event");
+    if (event == request.args.end() || !event->is_string() || event->get<std::string>().empty()) {
+      responder.error("missing or invalid `event`");
+      return;
+    }
+    auto handler = unsigned_arg(request.args, "handler");
+    if (!handler) {
+      responder.error(handler.error().message);
+      return;
+    }
+    auto target = parse_event_target(request.args.contains("target") ? request.args["target"] : Json(nullptr));
+    if (!target) {
+      responder.error(target.error().message);
+      return;
+    }
+    const uint64_t id = listeners_.listen(request.webview_label, event->get<std::string>(), *target, *handler);
+    responder.ok(std::to_string(id));
+  });
+  add_shell_command("plugin:event|unlisten", [this](const ShellRequest& request, const Responder& responder) {
+    auto id = unsigned_arg(request.args, "eventId");
+    if (!id) {
+      responder.error(id.error().message);
+      return;
+    }
+    listeners_.unlisten(request.webview_label, *id);
+    responder.ok(null_json());
+  });
+  auto emit_command = [this](bool targeted) {
+    return [this, targeted](const ShellRequest& request, const Responder& responder) {
+      auto event = request.args.find("event");
+      if (event == request.args.end() || !event->is_string() || event->get<std::string>().empty()) {
+        responder.error("missing or invalid `event`");
+        return;
+      }
+      EventTarget target;
+      if (targeted) {
+        auto parsed = parse_event_target(request.args.contains("target") ? request.args["target"] : Json(nullptr));
+        if (!parsed) {
+          responder.error(parsed.error().message);
+          return;
+        }
+        target = *parsed;
+      }
+      const Json payload = request.args.contains("payload") ? request.args["payload"] : Json(nullptr);
+      const std::string name = event->get<std::string>();
+      const std::string text = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
+      // Delivered from the main loop like every other event, after the
+      // answer, so the sender's own listener sees it as a later event.
+      post_to_main([this, target, name, text] { deliver_to(target, name, text); });
+      responder.ok(null_json());
+    };
+  };
+  add_shell_command("plugin:event|emit", emit_command(false));
+  add_shell_command("plugin:event|emit_to", emit_command(true));
+
+  // The application's identity.
+  auto constant = [](std::function<Json()> value) {
+    return [value](const ShellRequest&, const Responder& responder) { responder.ok(value().dump()); };
+  };
+  add_shell_command("plugin:app|version", constant([this] { return Json(options_.app_version); }));
+  add_shell_command("plugin:app|name", constant([this] { return Json(options_.app_name); }));
+  add_shell_command("plugin:app|identifier", constant([this] { return Json(options_.app_identifier); }));
+  add_shell_command("plugin:app|shell_version", constant([] {
+                      return Json(std::to_string(webkit_get_major_version()) + "." +
+                                  std::to_string(webkit_get_minor_version()) + "." +
+                                  std::to_string(webkit_get_micro_version()));
+                    }));
+  add_shell_command("plugin:app|supports_multiple_windows", constant([] { return Json(true); }));
+  add_shell_command("plugin:app|bundle_type", constant([] { return Json(nullptr); }));
+}
+
+}  // namespace velmora::gtk

@@ -1,0 +1,41 @@
+// Start at login on a Linux desktop: the XDG autostart entry
+// $XDG_CONFIG_HOME/autostart/velmora.desktop (~/.config when the variable is
+// unset or not absolute), which the session starts at login.
+//
+// Thread contract: safe for concurrent use (each call works on the file
+// alone; the entry is replaced atomically).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "library/data_dir.h"
+#include "platform/autostart.h"
+
+namespace velmora::gtk {
+
+class XdgAutostart final : public Autostart {
+ public:
+  // `env` reads XDG_CONFIG_HOME and HOME; `executable` is the program to
+  // start (empty: the one running now, /proc/self/exe resolved).
+  explicit XdgAutostart(EnvReader env = read_process_env, std::string executable = "");
+
+  Status set_enabled(bool enabled) override;
+
+  // The entry's path, or an error when neither variable gives a folder.
+  Result<std::string> entry_path() const;
+
+ private:
+  EnvReader env_;
+  std::string executable_;
+};
+
+// The desktop entry that starts `executable` with no arguments.
+std::string autostart_entry(std::string_view executable);
+
+// `path` as one argument of a desktop entry's Exec key: quoted, with the
+// characters the entry format reserves escaped, then escaped again as the
+// key's string value requires.
+std::string exec_argument(std::string_view path);
+
+}  // namespace velmora::gtk
