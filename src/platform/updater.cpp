@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "platform/minisign.h"
@@ -263,38 +264,44 @@ Result<std::string> CurlUpdater::program_file() const {
 Result<std::string> CurlUpdater::fetch(const std::string& url, std::size_t limit, bool whole_request_timeout,
                                        const std::function<void(const DownloadEvent&)>* on_event) const {
   if (!is_https(url)) return fail("only HTTPS addresses are allowed: " + url);
+  // Declared before the handle: it may write to both until it is cleaned up.
+  char error[CURL_ERROR_SIZE] = {};
+  Sink sink;
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) return fail("cannot start an HTTPS request");
   CURL* c = curl.get();
-  char error[CURL_ERROR_SIZE] = {};
-  Sink sink;
   sink.curl = c;
   sink.limit = limit;
   sink.on_event = on_event;
   const std::string agent = "velmora/" + settings_.current_version;
 
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  // Every option counts: a libcurl that refused, say, the protocol limits
+  // would otherwise follow a redirect to plain HTTP.
+  bool configured = true;
+  auto set = [&](CURLoption option, auto value) { configured = configured && curl_easy_setopt(c, option, value) == CURLE_OK; };
+  set(CURLOPT_URL, url.c_str());
+  set(CURLOPT_ERRORBUFFER, error);
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_PROTOCOLS_STR, "https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  set(CURLOPT_FOLLOWLOCATION, 1L);
+  set(CURLOPT_MAXREDIRS, 5L);
+  set(CURLOPT_SSL_VERIFYPEER, 1L);
+  set(CURLOPT_SSL_VERIFYHOST, 2L);
+  set(CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   if (!settings_.ca_file.empty()) {
-    curl_easy_setopt(c, CURLOPT_CAINFO, settings_.ca_file.c_str());
-    curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    set(CURLOPT_CAINFO, settings_.ca_file.c_str());
+    set(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
   }
-  curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connect_timeout.count()));
-  if (whole_request_timeout) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(settings_.manifest_timeout.count()));
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.stall_timeout.count()));
-  curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_body);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  set(CURLOPT_USERAGENT, agent.c_str());
+  set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connect_timeout.count()));
+  if (whole_request_timeout) set(CURLOPT_TIMEOUT, static_cast<long>(settings_.manifest_timeout.count()));
+  set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+  set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.stall_timeout.count()));
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
+  set(CURLOPT_WRITEFUNCTION, &write_body);
+  set(CURLOPT_WRITEDATA, static_cast<void*>(&sink));
+  if (!configured) return fail("cannot set up the HTTPS request");
 
   const CURLcode rc = curl_easy_perform(c);
   long status = 0;
