@@ -8,19 +8,10 @@
 // and the modules fall into fixed chunks: each page's entry, the shared page
 // chunk "i18n" (shell interface, command wrapper, theme, translation tables
 // and runtime), the window module "window" and the updater module "index".
-import { resolve, sep } from 'node:path';
+import { resolve } from 'node:path';
 import { defineConfig } from 'vite';
 
 const root = resolve(import.meta.dirname, 'web');
-const inside = (id, ...parts) => id.startsWith(resolve(root, ...parts));
-
-function chunkOf(id) {
-  if (inside(id, 'shell', 'window.js')) return 'window';
-  if (inside(id, 'shell', 'updater.js')) return 'index';
-  if (inside(id, 'shared') || inside(id, 'shell', 'core.js')) return 'i18n';
-  return null;
-}
-
 export default defineConfig({
   root,
   base: '/',
@@ -45,12 +36,20 @@ export default defineConfig({
         overlay: resolve(root, 'overlay.html'),
         settings: resolve(root, 'settings.html'),
         help: resolve(root, 'help.html'),
+        // The shared page chunk and the two shell modules are entries of
+        // their own, so they keep every export under its own name (a page
+        // uses only some of them; the others stay for the next page and for
+        // the tests that load the modules directly).
+        i18n: resolve(root, 'shared', 'index.js'),
+        window: resolve(root, 'shell', 'window.js'),
+        index: resolve(root, 'shell', 'updater.js'),
       },
+      preserveEntrySignatures: 'allow-extension',
       output: {
         entryFileNames: 'assets/[name]-[hash].js',
         chunkFileNames: 'assets/[name]-[hash].js',
         assetFileNames: 'assets/[name]-[hash][extname]',
-        manualChunks: (id) => chunkOf(id.split('?')[0].split(sep).join(sep)),
+        minifyInternalExports: false,
       },
     },
   },

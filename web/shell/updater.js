@@ -1,7 +1,7 @@
 // The updater module: the shell's self-update. check() asks the configured
 // endpoint; the shell offers only a newer version than the running one and
 // installs a package only when its signature verifies.
-import { invoke, Channel, Resource } from './core.js';
+import { invoke, Channel, Resource } from '../shared/index.js';
 
 export class Update extends Resource {
   constructor(metadata) {

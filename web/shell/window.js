@@ -1,7 +1,7 @@
 // The window module: the page's own window and web view, and the file
 // drag-and-drop events of its view. Every call is a shell command checked
 // against the page grant.
-import { invoke, listen, ShellEvent, currentLabels } from './core.js';
+import { invoke, listen, ShellEvent, currentLabels } from '../shared/index.js';
 
 export class ShellWindow {
   constructor(label) {
