@@ -4,7 +4,7 @@
 import { api, translate } from "../shared/index.js";
 import {
   selection, trashMode, selectMode, setTrashMode, setSelectMode,
-  reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar,
+  reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, clearSelection,
   showNotice, errorText,
 } from "./page.js";
 
@@ -13,7 +13,7 @@ const $ = (id) => document.getElementById(id);
 export async function toggleTrashMode() {
   setTrashMode(!trashMode);
   setSelectMode(false);
-  selection.clear();
+  clearSelection();
   $("trash-toggle").classList.toggle("active", trashMode);
   document.body.classList.toggle("trash-mode", trashMode);
   // The query stays in the hidden box and applies again when the trash is left.
@@ -62,7 +62,7 @@ async function bulkFavorite() {
     showNotice(translate("toast.favoriteFailed", { error: errorText(e) }));
     return;
   }
-  selection.clear();
+  clearSelection();
   await reloadGrid();
   refreshSelectionBar();
 }
@@ -77,7 +77,7 @@ async function bulkTag() {
     showNotice(translate("toast.tagFailed", { error: errorText(e) }));
     return;
   }
-  selection.clear();
+  clearSelection();
   await reloadGrid();
   await reloadFilterChips();
   refreshSelectionBar();
@@ -104,7 +104,7 @@ async function bulkDelete() {
     showNotice(translate("toast.deleteFailed", { error: errorText(e) }));
     return;
   }
-  selection.clear();
+  clearSelection();
   await reloadGrid();
   await reloadFilterChips();
   await refreshTrashCount();
@@ -112,7 +112,7 @@ async function bulkDelete() {
 }
 
 function bulkClear() {
-  selection.clear();
+  clearSelection();
   refreshSelectionBar();
 }
 

@@ -237,7 +237,8 @@ function renderCard(row) {
     if (ev.target instanceof Element && ev.target.closest(".card-trash-actions")) return;
     if (trashMode) return;
     if (selectMode) {
-      toggleSelected(Number(row.id));
+      if (ev.shiftKey) selectRangeTo(row);
+      else toggleSelected(Number(row.id));
       return;
     }
     if (viewer.open) {
@@ -309,10 +310,32 @@ export async function refreshTrashCount() {
 }
 
 // ---- selection ----------------------------------------------------------------------------
+// The card last toggled by a plain click: Shift+click selects from it to the clicked card.
+let selectionAnchor = null;
+
 export function toggleSelected(id) {
   if (selection.has(id)) selection.delete(id);
   else selection.add(id);
+  selectionAnchor = id;
   refreshSelectionBar();
+}
+
+/** Shift+click: adds every card from the anchor to this one, in display order. */
+function selectRangeTo(row) {
+  const to = loadedRows.indexOf(row);
+  const from = loadedRows.findIndex((r) => Number(r.id) === selectionAnchor);
+  if (to < 0 || from < 0) {
+    toggleSelected(Number(row.id));
+    return;
+  }
+  const step = from <= to ? 1 : -1;
+  for (let i = from; i !== to + step; i += step) selection.add(Number(loadedRows[i].id));
+  refreshSelectionBar();
+}
+
+export function clearSelection() {
+  selection.clear();
+  selectionAnchor = null;
 }
 
 export function refreshSelectionBar() {

@@ -1,0 +1,302 @@
+// The library window on a seeded library: cards, thumbnails, search, paging,
+// filters, hostile data and failures, against the real back end in the page host.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+
+import { startHost, launchBrowser } from './harness.mjs';
+import {
+  HOSTILE_TITLE, NOW, openMain, cardIds, cardTitles, expectCards, expectNotice, expectClean,
+  assetUrl, gate, waitFor,
+} from './main.support.mjs';
+
+let browser;
+before(async () => { browser = await launchBrowser(); });
+after(async () => { await browser?.close(); });
+
+const settle = (page, ms = 400) => page.waitForTimeout(ms);
+
+describe('grid on a mixed library', () => {
+  let host;
+  let rows; // seed order: wide, tall, untitled, no thumbnail, broken, favourite
+  before(async () => {
+    host = await startHost();
+    ({ rows } = await host.seed([
+      { width: 1600, height: 400, window_title: 'Wide capture', app_name: 'Browser', created_at: NOW - 100, ocr: { lines: [] } },
+      { width: 300, height: 1200, window_title: 'Tall capture', app_name: 'Editor', created_at: NOW - 200, ocr: { state: 2, error: 'x' } },
+      { width: 640, height: 480, window_title: null, app_name: null, created_at: NOW - 300 },
+      { width: 800, height: 600, window_title: 'No thumbnail', app_name: 'Browser', created_at: NOW - 400, thumbnail: false, ocr: { lines: [] } },
+      { width: 200, height: 100, window_title: 'Broken', app_name: 'Editor', created_at: NOW - 500, thumbnail: false, ocr: { lines: [] } },
+      { width: 320, height: 240, window_title: 'Starred', app_name: null, created_at: NOW - 600, favorite: true, tags: ['work'], ocr: { lines: [] } },
+    ]));
+    // Neither the thumbnail nor the image of "Broken" can be loaded, and the page's
+    // request for missing thumbnails at load must not make them.
+    fs.rmSync(rows[4].abs_path);
+    await host.fail('generate_thumbnails', { error: 'not in these tests' });
+  });
+  after(async () => { await host?.stop(); });
+
+  const missing = () => [assetUrl(host, rows[3].thumb_abs), assetUrl(host, rows[4].thumb_abs), assetUrl(host, rows[4].abs_path)];
+
+  it('lists cards newest first with their titles, dates, sizes and badges', async () => {
+    const view = await openMain(browser, host, { timezoneId: 'UTC' });
+    const { page } = view;
+    await expectCards(page, rows.map((r) => r.id));
+    assert.deepEqual(await cardTitles(page), ['Wide capture', 'Tall capture', '(Untitled)', 'No thumbnail', 'Broken', 'Starred']);
+    const cards = await page.$$eval('#grid .card', (els) => els.map((c) => ({
+      role: c.getAttribute('role'),
+      tab: c.tabIndex,
+      w: c.querySelector('img').getAttribute('width'),
+      h: c.querySelector('img').getAttribute('height'),
+      lazy: c.querySelector('img').loading,
+      date: c.querySelector('.card-date').textContent,
+      badge: c.querySelector('.badge')?.className ?? null,
+      star: c.querySelector('.card-favorite')?.textContent ?? null,
+    })));
+    const utc = (t) => new Date(t * 1000).toISOString().replace(/^(\d+)-(\d+)-(\d+)T(\d+):(\d+).*$/, '$1/$2/$3 $4:$5');
+    cards.forEach((c, i) => {
+      assert.equal(c.role, 'button');
+      assert.equal(c.tab, 0);
+      assert.equal(c.lazy, 'lazy');
+      assert.deepEqual([Number(c.w), Number(c.h)], [rows[i].width, rows[i].height]);
+      assert.equal(c.date, utc(rows[i].created_at));
+    });
+    assert.deepEqual(cards.map((c) => c.badge), [null, 'badge failed', 'badge pending', null, null, null]);
+    assert.deepEqual(cards.map((c) => c.star), [null, null, null, null, null, '★']);
+    assert.equal(await page.locator('#empty').isHidden(), true);
+    await expectClean(view, { missing: missing() });
+    await view.close();
+  });
+
+  it('falls back to the full image once when the thumbnail is missing, never in a loop', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    // No thumbnail: the full image shows in its card.
+    const noThumb = page.locator(`.card[data-capture-id="${rows[3].id}"] img`);
+    await waitFor(() => noThumb.evaluate((img) => img.complete && img.naturalWidth > 0), { message: 'full image shown' });
+    assert.equal(await noThumb.evaluate((img) => img.currentSrc), assetUrl(host, rows[3].abs_path));
+    // Nothing loadable: one try each for a freshly listed card, then no picture.
+    await settle(page);
+    const loads = [];
+    page.on('request', (r) => { if (r.url().includes('/asset/')) loads.push(r.url()); });
+    await host.emit('velmora://ocr-done', null); // lists the grid again
+    await waitFor(() => loads.length > 0, { message: 'images requested' });
+    await settle(page, 800);
+    const count = (u) => loads.filter((x) => x === u).length;
+    assert.equal(count(assetUrl(host, rows[4].thumb_abs)), 1, 'thumbnail tried once');
+    assert.equal(count(assetUrl(host, rows[4].abs_path)), 1, 'full image tried once');
+    const before = loads.length;
+    await settle(page, 600);
+    assert.equal(loads.length, before, 'no retry after both failed');
+    assert.equal(await page.locator(`.card[data-capture-id="${rows[4].id}"] img`).evaluate((img) => img.classList.contains('no-image')), true);
+    await expectClean(view, { missing: missing() });
+    await view.close();
+  });
+
+  it('typing fast sends one search with the last text, 120 ms after the last key', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    ipc.clear();
+    await page.locator('#q').pressSequentially('tall', { delay: 30 });
+    await waitFor(() => ipc.calls('search').length === 1, { message: 'one search' });
+    await settle(page);
+    assert.deepEqual(ipc.calls('search').map((r) => r.args), [{ query: 'tall', filters: {}, offset: 0, order: 'desc' }]);
+    await expectCards(page, [rows[1].id]);
+    // A query of blanks lists instead of searching.
+    ipc.clear();
+    await page.fill('#q', '   ');
+    await waitFor(() => ipc.calls('list_recent').length === 1, { message: 'list_recent' });
+    await settle(page);
+    assert.equal(ipc.calls('search').length, 0);
+    await expectClean(view, { missing: missing() });
+    await view.close();
+  });
+
+  it('never renders the reply of an older query', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    const held = gate();
+    ipc.answerNext('search', { hold: held.promise, pass: true });
+    await page.fill('#q', 'wide');
+    await waitFor(() => ipc.calls('search').length === 1, { message: 'first search sent' });
+    await page.fill('#q', 'tall');
+    await expectCards(page, [rows[1].id], 'the newer query');
+    held.open();
+    await page.waitForLoadState('networkidle');
+    await settle(page, 500);
+    assert.deepEqual(await cardIds(page), [rows[1].id], 'the older reply was dropped');
+    await expectClean(view, { missing: missing() });
+    await view.close();
+  });
+
+  it('chips, date range and sort send the filters and order of the listing', async () => {
+    const view = await openMain(browser, host, { timezoneId: 'Asia/Tokyo' });
+    const { page, ipc } = view;
+    const lastListing = () => ipc.calls('list_recent').at(-1).args;
+    const tokyo = (y, m, d, hh, mm, ss) => Date.UTC(y, m - 1, d, hh, mm, ss) / 1000 - 9 * 3600;
+    const chip = (text) => page.locator('#filters .chip', { hasText: text }).first();
+    const cases = [
+      { name: 'an application chip', act: () => chip('Browser').click(), filters: { app_name: 'Browser' }, cards: [rows[0].id, rows[3].id] },
+      { name: 'All clears it', act: () => chip('All').first().click(), filters: { app_name: null } },
+      { name: 'Favorites sets favorite', act: () => chip('★ Favorites').click(), filters: { app_name: null, favorite: true }, cards: [rows[5].id] },
+      { name: 'Favorites again clears it', act: () => chip('★ Favorites').click(), filters: { app_name: null, favorite: null } },
+      { name: 'a tag chip', act: () => chip('#work').click(), filters: { app_name: null, favorite: null, tag: 'work' }, cards: [rows[5].id] },
+      { name: 'Tags: All clears it', act: () => chip('Tags: All').click(), filters: { app_name: null, favorite: null, tag: null } },
+      {
+        name: 'a start date is local midnight, an end date 23:59:59',
+        act: async () => { await page.fill('#date-since', '2026-03-01'); await page.fill('#date-until', '2026-03-31'); },
+        filters: { app_name: null, favorite: null, tag: null, since: tokyo(2026, 3, 1, 0, 0, 0), until: tokyo(2026, 3, 31, 23, 59, 59) },
+        cards: [],
+      },
+      { name: 'Clear empties both dates', act: () => page.click('#date-clear'), filters: { app_name: null, favorite: null, tag: null, since: null, until: null } },
+      { name: 'oldest first', act: () => page.selectOption('#sort', 'asc'), order: 'asc', cards: rows.map((r) => r.id).reverse() },
+      { name: 'newest first', act: () => page.selectOption('#sort', 'desc'), order: 'desc', cards: rows.map((r) => r.id) },
+    ];
+    for (const c of cases) {
+      const n = ipc.calls('list_recent').length;
+      await c.act();
+      await waitFor(() => ipc.calls('list_recent').length > n, { message: c.name });
+      const args = lastListing();
+      assert.equal(args.limit, 100, c.name);
+      assert.equal(args.offset, 0, c.name);
+      if (c.filters) assert.deepEqual(args.filters, c.filters, c.name);
+      if (c.order) assert.equal(args.order, c.order, c.name);
+      if (c.cards) await expectCards(page, c.cards, c.name);
+    }
+    // The chips follow: an active application chip, "All" off.
+    await chip('Editor').click();
+    await page.waitForFunction(() => document.querySelector('#filters .chip.active')?.textContent === 'Editor');
+    assert.equal(await chip('All').first().evaluate((c) => c.classList.contains('active')), false);
+    // The filters also go with a search.
+    await page.fill('#q', 'capture');
+    await waitFor(() => ipc.calls('search').length > 0, { message: 'search' });
+    assert.deepEqual(ipc.calls('search').at(-1).args, {
+      query: 'capture', filters: { app_name: 'Editor', favorite: null, tag: null, since: null, until: null }, offset: 0, order: 'desc',
+    });
+    await expectCards(page, [rows[1].id]);
+    await expectClean(view, { missing: missing() });
+    await view.close();
+  });
+
+  it('arrow keys move the focus by card and by row, clamped at the ends', async () => {
+    const view = await openMain(browser, host, { viewport: { width: 1100, height: 760 } });
+    const { page } = view;
+    const columns = await page.$$eval('#grid .card', (cs) => {
+      const i = cs.findIndex((c) => c.offsetTop !== cs[0].offsetTop);
+      return i < 0 ? cs.length : i;
+    });
+    assert.ok(columns >= 2 && columns < rows.length, `${columns} columns`);
+    const focused = () => page.evaluate(() => Number(document.activeElement?.dataset?.captureId));
+    const ids = rows.map((r) => r.id);
+    await page.locator('#grid .card').first().focus();
+    const steps = [
+      ['ArrowRight', 1], ['ArrowLeft', 0], ['ArrowLeft', 0], ['ArrowUp', 0],
+      ['ArrowDown', columns], ['ArrowDown', ids.length - 1], ['ArrowRight', ids.length - 1], ['ArrowUp', ids.length - 1 - columns],
+    ];
+    for (const [key, index] of steps) {
+      await page.keyboard.press(key);
+      assert.equal(await focused(), ids[index], `${key} -> card ${index}`);
+    }
+    await expectClean(view, { missing: missing() });
+    await view.close();
+  });
+});
+
+describe('paging by 100', () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    const many = [];
+    for (let i = 0; i < 130; i += 1) {
+      many.push({ width: 32, height: 24, app_name: i < 100 ? 'Hundred' : 'Other', window_title: `Page item ${i}`, created_at: NOW - 10 * i, ocr: { lines: [] } });
+    }
+    await host.seed(many);
+  });
+  after(async () => { await host?.stop(); });
+
+  const toBottom = (page) => page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+
+  it('a full page asks for the next one when scrolled near the end, a short one ends the listing', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    assert.equal(await page.locator('#grid .card').count(), 100);
+    ipc.clear();
+    await toBottom(page);
+    await waitFor(async () => (await page.locator('#grid .card').count()) === 130, { message: '130 cards' });
+    assert.deepEqual(ipc.calls('list_recent').map((r) => r.args.offset), [100]);
+    await toBottom(page);
+    await settle(page);
+    assert.deepEqual(ipc.calls('list_recent').map((r) => r.args.offset), [100], 'no request after the end');
+    await expectClean(view);
+    await view.close();
+  });
+
+  it('exactly 100 rows: the second page is empty, the grid keeps its cards and no empty state', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    await page.locator('#filters .chip', { hasText: 'Hundred' }).click();
+    await waitFor(async () => (await page.locator('#grid .card').count()) === 100, { message: '100 cards' });
+    ipc.clear();
+    await toBottom(page);
+    await waitFor(() => ipc.calls('list_recent').length === 1, { message: 'second page' });
+    assert.equal(ipc.calls('list_recent')[0].args.offset, 100);
+    await toBottom(page);
+    await settle(page);
+    assert.equal(ipc.calls('list_recent').length, 1);
+    assert.equal(await page.locator('#grid .card').count(), 100);
+    assert.equal(await page.locator('#empty').isHidden(), true);
+    await expectClean(view);
+    await view.close();
+  });
+});
+
+describe('hostile data and failures', () => {
+  let host;
+  let rows;
+  before(async () => {
+    host = await startHost();
+    ({ rows } = await host.seed([
+      { window_title: HOSTILE_TITLE, app_name: '<b onmouseover="window.__pwned=2">app</b>', tags: ['<i>tag</i>'], created_at: NOW - 10, ocr: { lines: [] } },
+      { window_title: null, app_name: '<svg onload="window.__pwned=3">', created_at: NOW - 20, ocr: { lines: [] } },
+    ]));
+  });
+  after(async () => { await host?.stop(); });
+
+  it('shows titles, application names and tags as text', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    assert.deepEqual(await cardTitles(page), [HOSTILE_TITLE, '<svg onload="window.__pwned=3">']);
+    const chips = await page.$$eval('#filters .chip', (cs) => cs.map((c) => c.textContent));
+    assert.ok(chips.includes('<b onmouseover="window.__pwned=2">app</b>'), chips.join('|'));
+    assert.ok(chips.includes('#<i>tag</i>'), chips.join('|'));
+    assert.equal(await page.locator('#grid img:not(.card-img), #grid svg, #grid b, #filters b, #filters i, #filters svg').count(), 0);
+    await page.hover('#filters .chip >> nth=1');
+    await expectClean(view);
+    await view.close();
+  });
+
+  const failures = [
+    { name: 'a listing', act: (page) => page.fill('#q', 'x'), cmd: 'search', error: '<b>boom</b> & <img src=x onerror="window.__pwned=4">', notice: 'Search failed: <b>boom</b> & <img src=x onerror="window.__pwned=4">' },
+    { name: 'Full Screen', act: (page) => page.click('#shot-full'), cmd: 'capture_fullscreen', error: 'モニタが見つかりません', notice: 'Capture failed: モニタが見つかりません' },
+    { name: 'Window', act: (page) => page.click('#shot-window'), cmd: 'capture_window', error: '対象ウィンドウが見つかりませんでした', notice: 'Capture failed: 対象ウィンドウが見つかりませんでした' },
+    { name: 'Delay 3s', act: (page) => page.click('.shot-delay[data-delay="3"]'), cmd: 'capture_fullscreen_delayed', error: 'x<y', notice: 'Delayed capture failed: x<y' },
+    { name: 'Clipboard (the back end\'s own text)', act: (page) => page.click('#shot-clip'), notice: 'Import failed: クリップボードに画像がありません' },
+  ];
+  for (const f of failures) {
+    it(`a rejected ${f.name} shows its bare error text in the template`, async () => {
+      if (f.cmd) await host.fail(f.cmd, { error: f.error });
+      else await host.clipboard({ clear: true });
+      try {
+        const view = await openMain(browser, host);
+        const { page } = view;
+        await f.act(page);
+        await expectNotice(page, f.notice);
+        assert.equal(await page.locator('#toast *').count(), 0, 'the notice holds text only');
+        await expectClean(view);
+        await view.close();
+      } finally {
+        if (f.cmd) await host.heal(f.cmd);
+      }
+    });
+  }
+});
