@@ -13,7 +13,7 @@ namespace {
 
 using testing::read_text_file;
 using testing::TempDir;
-using testing::TestPki;
+using testing::TestKeys;
 using testing::write_text_file;
 
 std::span<const std::uint8_t> bytes_of(const std::string& s) {
@@ -51,7 +51,7 @@ std::string flip_decoded(const std::string& line, std::size_t offset) {
 
 class MinisignTest : public ::testing::Test {
  protected:
-  const TestPki& pki = TestPki::get();
+  const TestKeys& pki = TestKeys::get();
   TempDir dir;
   std::string message = std::string("#!/bin/sh\necho new velmora\n") + std::string(70000, 'x');
   std::string file = dir.file("velmora");

@@ -22,47 +22,67 @@ std::string run_command(const std::string& command) {
 
 namespace {
 
-// A certificate for `san`, signed by the test authority (or by itself).
-void make_certificate(const TestPki& pki, const std::string& name, const std::string& san, bool self_signed) {
-  const std::string d = pki.dir.path() + "/";
-  const std::string ext = d + name + ".ext";
-  write_text_file(ext, "subjectAltName=" + san + "\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
-  run_command("openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=" + name +
-              " -keyout " + d + name + ".key -out " + d + name + ".csr");
-  if (self_signed) {
-    run_command("openssl x509 -req -days 2 -in " + d + name + ".csr -signkey " + d + name + ".key -extfile " +
-                ext + " -out " + d + name + ".pem");
-  } else {
-    run_command("openssl x509 -req -days 2 -in " + d + name + ".csr -CA " + pki.ca_pem + " -CAkey " + d +
-                "ca.key -CAcreateserial -extfile " + ext + " -out " + d + name + ".pem");
-  }
+// Readable by a test that has given up its privileges.
+TempDir& pki_dir() {
+  static TempDir* dir = [] {
+    auto* d = new TempDir();
+    ::chmod(d->path().c_str(), 0755);
+    return d;
+  }();
+  return *dir;
+}
+
+// A certificate for `san` with a new key, issued by the test authority (or
+// by itself).
+TestCertificate make_certificate(const std::string& name, const std::string& san, bool self_signed) {
+  const std::string d = pki_dir().path() + "/";
+  const std::string issuer = self_signed ? "" : " -CA " + TestPki::ca_pem() + " -CAkey " + d + "ca.key";
+  run_command("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=" + name +
+              issuer + " -addext subjectAltName=" + san +
+              " -addext basicConstraints=CA:FALSE -addext extendedKeyUsage=serverAuth -keyout " + d + name +
+              ".key -out " + d + name + ".pem");
+  return TestCertificate{d + name + ".pem", d + name + ".key"};
 }
 
 }  // namespace
 
-const TestPki& TestPki::get() {
-  static const TestPki* pki = [] {
-    auto* p = new TestPki();
-    const std::string d = p->dir.path() + "/";
-    // A test that drops its privileges reads the authority as another user.
-    ::chmod(p->dir.path().c_str(), 0755);
-    p->ca_pem = d + "ca.pem";
-    run_command("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-                "-subj /CN=velmora-test-ca -keyout " + d + "ca.key -out " + p->ca_pem);
-    make_certificate(*p, "server", "IP:127.0.0.1", false);
-    make_certificate(*p, "wrong-host", "DNS:other.invalid", false);
-    make_certificate(*p, "untrusted", "IP:127.0.0.1", true);
-    p->server_pem = d + "server.pem", p->server_key = d + "server.key";
-    p->wrong_host_pem = d + "wrong-host.pem", p->wrong_host_key = d + "wrong-host.key";
-    p->untrusted_pem = d + "untrusted.pem", p->untrusted_key = d + "untrusted.key";
-    ::chmod(p->ca_pem.c_str(), 0644);
-    p->minisign_pub = d + "update.pub", p->minisign_key = d + "update.key";
-    p->other_pub = d + "other.pub", p->other_key = d + "other.key";
-    run_command("minisign -G -W -p " + p->minisign_pub + " -s " + p->minisign_key);
-    run_command("minisign -G -W -p " + p->other_pub + " -s " + p->other_key);
-    return p;
+const TestKeys& TestKeys::get() {
+  static const TestKeys* keys = [] {
+    auto* k = new TestKeys();
+    const std::string d = k->dir.path() + "/";
+    k->minisign_pub = d + "update.pub", k->minisign_key = d + "update.key";
+    k->other_pub = d + "other.pub", k->other_key = d + "other.key";
+    run_command("minisign -G -W -p " + k->minisign_pub + " -s " + k->minisign_key);
+    run_command("minisign -G -W -p " + k->other_pub + " -s " + k->other_key);
+    return k;
   }();
-  return *pki;
+  return *keys;
+}
+
+const std::string& TestPki::ca_pem() {
+  static const std::string* pem = [] {
+    const std::string d = pki_dir().path() + "/";
+    run_command("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+                "-subj /CN=velmora-test-ca -keyout " + d + "ca.key -out " + d + "ca.pem");
+    ::chmod((d + "ca.pem").c_str(), 0644);
+    return new std::string(d + "ca.pem");
+  }();
+  return *pem;
+}
+
+const TestCertificate& TestPki::server() {
+  static const TestCertificate cert = make_certificate("server", "IP:127.0.0.1", false);
+  return cert;
+}
+
+const TestCertificate& TestPki::wrong_host() {
+  static const TestCertificate cert = make_certificate("wrong-host", "DNS:other.invalid", false);
+  return cert;
+}
+
+const TestCertificate& TestPki::untrusted() {
+  static const TestCertificate cert = make_certificate("untrusted", "IP:127.0.0.1", true);
+  return cert;
 }
 
 std::string base64(const std::string& bytes) {
@@ -93,16 +113,16 @@ std::string minisign_sign(const std::string& secret_key, const std::string& file
 }
 
 TestServer::TestServer(Kind kind) {
-  const TestPki& pki = TestPki::get();
+  auto ssl = [](const TestCertificate& c) { return std::make_unique<httplib::SSLServer>(c.pem.c_str(), c.key.c_str()); };
   switch (kind) {
     case Kind::Trusted:
-      server_ = std::make_unique<httplib::SSLServer>(pki.server_pem.c_str(), pki.server_key.c_str());
+      server_ = ssl(TestPki::server());
       break;
     case Kind::WrongHost:
-      server_ = std::make_unique<httplib::SSLServer>(pki.wrong_host_pem.c_str(), pki.wrong_host_key.c_str());
+      server_ = ssl(TestPki::wrong_host());
       break;
     case Kind::Untrusted:
-      server_ = std::make_unique<httplib::SSLServer>(pki.untrusted_pem.c_str(), pki.untrusted_key.c_str());
+      server_ = ssl(TestPki::untrusted());
       break;
     case Kind::PlainHttp:
       server_ = std::make_unique<httplib::Server>();

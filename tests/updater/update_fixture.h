@@ -23,17 +23,32 @@ namespace velmora::testing {
 // Runs a shell command; throws with the command and its output when it fails.
 std::string run_command(const std::string& command);
 
-// Keys and certificates, made once per test program and shared by all tests.
-struct TestPki {
+// Minisign key pairs, made once per test program and shared by all tests.
+struct TestKeys {
   TempDir dir;
-  std::string ca_pem;            // the authority the updater is told to trust
-  std::string server_pem, server_key;      // for 127.0.0.1, signed by the authority
-  std::string wrong_host_pem, wrong_host_key;  // for other.invalid only, signed by the authority
-  std::string untrusted_pem, untrusted_key;    // for 127.0.0.1, self-signed
-  std::string minisign_pub, minisign_key;      // the update key
-  std::string other_pub, other_key;            // another key pair
+  std::string minisign_pub, minisign_key;  // the update key
+  std::string other_pub, other_key;        // another key pair
 
-  static const TestPki& get();
+  static const TestKeys& get();
+};
+
+// A certificate and its private key (PEM files).
+struct TestCertificate {
+  std::string pem, key;
+};
+
+// The test certificate authority and server certificates, each made on
+// first use (openssl is slow to start) and shared by all tests.
+class TestPki {
+ public:
+  // The authority the updater is told to trust.
+  static const std::string& ca_pem();
+  // For 127.0.0.1, signed by the authority.
+  static const TestCertificate& server();
+  // For other.invalid only, signed by the authority.
+  static const TestCertificate& wrong_host();
+  // For 127.0.0.1, signed by itself.
+  static const TestCertificate& untrusted();
 };
 
 // The settings form of a public key: the base64 text of its file.

@@ -26,6 +26,7 @@ using testing::base64;
 using testing::read_text_file;
 using testing::Route;
 using testing::TempDir;
+using testing::TestKeys;
 using testing::TestPki;
 using testing::TestServer;
 using testing::write_text_file;
@@ -148,7 +149,7 @@ TEST(DownloadEvent, ChannelMessages) {
 // the test key, and a trusted server that offers it.
 class UpdaterTest : public ::testing::Test {
  protected:
-  const TestPki& pki = TestPki::get();
+  const TestKeys& pki = TestKeys::get();
   TempDir work;
   TempDir install;  // the program's folder
   TestServer server{TestServer::Kind::Trusted};
@@ -175,7 +176,7 @@ class UpdaterTest : public ::testing::Test {
     s.endpoint = server.url(kManifestPath);
     s.pubkey = testing::public_key_setting(pki.minisign_pub);
     s.program_path = program;
-    s.ca_file = pki.ca_pem;
+    s.ca_file = TestPki::ca_pem();
     s.connect_timeout = std::chrono::seconds(10);
     s.manifest_timeout = std::chrono::seconds(20);
     s.stall_timeout = std::chrono::seconds(20);
