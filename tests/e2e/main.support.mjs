@@ -63,7 +63,8 @@ export async function openMain(browser, host, { before, firstRun = false, ...opt
   const view = await openPage(browser, host, 'index.html', { label: 'main', goto: false, ...opts });
   view.page.setDefaultTimeout(8000);
   const failedLoads = [];
-  view.page.on('requestfailed', (r) => failedLoads.push(r.url()));
+  // A reload ends the event stream of the previous document: not a failure.
+  view.page.on('requestfailed', (r) => { if (!new URL(r.url()).pathname.startsWith('/events')) failedLoads.push(r.url()); });
   view.page.on('response', (r) => { if (r.status() >= 400) failedLoads.push(r.url()); });
   view.failedLoads = failedLoads;
   const ipc = await instrument(view.page);
