@@ -1,0 +1,267 @@
+// The library window's events, shell calls and start-up checks: captures arriving by
+// broadcast (the region overlay, the delayed capture), language changes, the search
+// hotkey, file drops, the update and OCR-language notices, the title bar.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { startHost, launchBrowser, openPage } from './harness.mjs';
+import {
+  NOW, openMain, cardIds, cardTitles, expectCards, expectNotice, expectClean, recordNotices, waitFor,
+} from './main.support.mjs';
+
+let browser;
+let host;
+let rows;
+before(async () => {
+  browser = await launchBrowser();
+  host = await startHost();
+  ({ rows } = await host.seed([
+    { window_title: 'First', created_at: NOW - 100, ocr: { lines: [] } },
+    { window_title: null, app_name: null, created_at: NOW - 200, ocr: { lines: [] } },
+    { window_title: 'Third', created_at: NOW - 300, ocr: { lines: [] } },
+  ]));
+  await host.setScreen(0, 1280, 800, 7);
+});
+after(async () => {
+  await browser?.close();
+  await host?.stop();
+});
+
+const settle = (page, ms = 400) => page.waitForTimeout(ms);
+// A capture a test made leaves the library for good, so counts stay known.
+async function discard(id) {
+  await host.command('delete_capture', { id });
+  await host.command('purge_capture', { id });
+}
+const liveIds = async () => (await host.command('list_recent', { limit: 100, offset: 0, filters: {} })).map((r) => r.id);
+
+describe('captures arriving by broadcast', () => {
+  it('a region dragged on the overlay shows up as a new card with the Saved notice', async () => {
+    const main = await openMain(browser, host);
+    const overlay = await openPage(browser, host, 'overlay.html', { label: 'overlay-0' });
+    const before = await cardIds(main.page);
+    await host.command('begin_region_capture', {});
+    await overlay.page.mouse.move(100, 120);
+    await overlay.page.mouse.down();
+    await overlay.page.mouse.move(300, 260, { steps: 5 });
+    await overlay.page.mouse.up();
+    await expectNotice(main.page, 'Saved');
+    await main.page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1);
+    const ids = await cardIds(main.page);
+    assert.deepEqual(ids.slice(1), before, 'the new capture comes first');
+    const stored = (await host.command('list_recent', { limit: 1, offset: 0, filters: {} }))[0];
+    assert.equal(stored.id, ids[0]);
+    assert.deepEqual([stored.width, stored.height], [200, 140]);
+    await expectClean(main);
+    await overlay.expectClean();
+    await discard(stored.id);
+    await main.close();
+    await overlay.close();
+  });
+
+  it('Delay 3s counts down 3, 2, 1, then the capture arrives', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    const notices = await recordNotices(page);
+    const before = await liveIds();
+    await page.click('.shot-delay[data-delay="3"]');
+    await page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1, { timeout: 10000 });
+    await expectNotice(page, 'Saved');
+    assert.deepEqual(ipc.calls('capture_fullscreen_delayed').map((r) => r.args), [{ seconds: 3 }]);
+    assert.deepEqual(await notices(), ['Capturing in 3 seconds...', 'Capturing in 2 seconds...', 'Capturing in 1 seconds...', 'Saved']);
+    const added = (await liveIds()).filter((id) => !before.includes(id));
+    for (const id of added) await discard(id);
+    await expectClean(view);
+    await view.close();
+  });
+
+  it('velmora://ocr-done lists again; the page-internal velmora:annotated notices and lists again', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    ipc.clear();
+    await host.emit('velmora://ocr-done', { id: rows[0].id });
+    await waitFor(() => ipc.calls('list_recent').length === 1, { message: 'reload on ocr-done' });
+    assert.equal(ipc.calls('app_names').length, 0, 'chips are not rebuilt on ocr-done');
+    ipc.clear();
+    await page.evaluate(() => window.dispatchEvent(new Event('velmora:annotated')));
+    await expectNotice(page, 'Annotated image saved');
+    await waitFor(() => ipc.calls('list_recent').length === 1 && ipc.calls('all_tags').length === 1, { message: 'grid and chips' });
+    await expectClean(view);
+    await view.close();
+  });
+});
+
+describe('language changes', () => {
+  it('re-translate the page and keep the texts the script set (trash count, selection count)', async () => {
+    await host.command('delete_capture', { id: rows[2].id });
+    try {
+      const view = await openMain(browser, host);
+      const { page } = view;
+      await page.waitForFunction(() => document.getElementById('trash-toggle').textContent === 'Trash (1)');
+      await page.click('#select-toggle');
+      await page.locator(`.card[data-capture-id="${rows[0].id}"]`).click();
+      await page.locator(`.card[data-capture-id="${rows[1].id}"]`).click();
+      assert.equal(await page.locator('#bulk-count').textContent(), '2 selected');
+
+      await host.emit('velmora://language-changed', 'ja');
+      await page.waitForFunction(() => document.documentElement.lang === 'ja' && document.getElementById('shot').textContent === '範囲キャプチャ');
+      const texts = {
+        trash: await page.locator('#trash-toggle').textContent(),
+        count: await page.locator('#bulk-count').textContent(),
+        placeholder: await page.locator('#q').getAttribute('placeholder'),
+        sort: await page.locator('#sort option[value="asc"]').textContent(),
+        close: await page.locator('#tb-close').getAttribute('aria-label'),
+      };
+      assert.deepEqual(texts, { trash: 'ゴミ箱 (1)', count: '2件選択中', placeholder: 'スクリーンショットを検索…（OCRテキスト / ウィンドウ / アプリ / URL）', sort: '古い順', close: texts.close });
+      // The cards are built again in the new language.
+      await page.waitForFunction(() => [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '(無題)'));
+      assert.deepEqual((await cardTitles(page)).sort(), ['(無題)', 'First'].sort());
+      assert.equal(await page.locator('#grid .card.selected').count(), 2, 'the selection survives the rebuild');
+
+      await host.emit('velmora://language-changed', 'fr-FR');
+      await page.waitForFunction(() => document.documentElement.lang === 'en' && document.getElementById('shot').textContent === 'Capture Region');
+      assert.equal(await page.locator('#trash-toggle').textContent(), 'Trash (1)');
+      assert.equal(await page.locator('#bulk-count').textContent(), '2 selected');
+      await expectClean(view);
+      await view.close();
+    } finally {
+      await host.command('restore_capture', { id: rows[2].id });
+    }
+  });
+
+  it('the stored language applies at start, and the grid is listed again in it', async () => {
+    const s = await host.command('get_settings');
+    await host.command('save_settings', { s: { ...s, language: 'ja' } });
+    try {
+      const view = await openMain(browser, host);
+      const { page } = view;
+      await page.waitForFunction(() => document.documentElement.lang === 'ja');
+      await page.waitForFunction(() => [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '(無題)'));
+      assert.equal(await page.locator('#trash-toggle').textContent(), 'ゴミ箱');
+      await expectClean(view);
+      await view.close();
+    } finally {
+      await host.command('save_settings', { s });
+    }
+  });
+});
+
+describe('shell calls and start-up checks', () => {
+  it('velmora://focus-search focuses the box and selects its text', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    await page.fill('#q', 'Third');
+    await expectCards(page, [rows[2].id]);
+    await page.locator('#grid .card').first().focus();
+    await host.emit('velmora://focus-search', null);
+    await page.waitForFunction(() => document.activeElement?.id === 'q');
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]), [0, 5]);
+    await page.keyboard.type('First');
+    await expectCards(page, [rows[0].id]);
+    await expectClean(view);
+    await view.close();
+  });
+
+  it('a file drop imports its paths in order; enter, over and leave do nothing', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    const target = { kind: 'Webview', label: 'main' };
+    const paths = ['/nonexistent/a.png', '/tmp', '/nonexistent/b <c>.jpg'];
+    await host.emit('shell://drag-enter', { paths, position: { x: 5, y: 5 } }, target);
+    await host.emit('shell://drag-over', { position: { x: 6, y: 6 } }, target);
+    await host.emit('shell://drag-leave', null, target);
+    await settle(page);
+    assert.equal(ipc.calls('import_paths').length, 0);
+    await host.emit('shell://drag-drop', { paths, position: { x: 7, y: 7 } }, target);
+    await expectNotice(page, 'Importing 0 items');
+    assert.deepEqual(ipc.calls('import_paths').map((r) => r.args), [{ paths }]);
+    await expectClean(view);
+    await view.close();
+  });
+
+  it('an offered update shows its version once at load; none or a failure shows nothing', async () => {
+    const cases = [
+      { script: { check: { version: '0.4.0', date: null, body: 'notes' } }, notice: 'Version 0.4.0 is available (apply it from Settings → Update)' },
+      { script: { check: null }, notice: null },
+      { script: { check_error: 'network <down>' }, notice: null },
+    ];
+    for (const c of cases) {
+      await host.setUpdater(c.script);
+      const view = await openMain(browser, host);
+      const { page, ipc } = view;
+      const checks = ipc.calls('plugin:updater|check');
+      assert.equal(checks.length, 1, 'one check at load');
+      if (c.notice) await expectNotice(page, c.notice);
+      else assert.equal(await page.locator('#toast').isHidden(), true, JSON.stringify(c.script));
+      await expectClean(view);
+      await view.close();
+    }
+    await host.setUpdater({ check: null });
+  });
+
+  it('the OCR warning shows when Japanese is missing; its buttons open the help and dismiss', async () => {
+    const cases = [
+      { status: { japanese: false }, shown: true },
+      { status: { japanese: true }, shown: false },
+      { error: 'no engine', shown: false },
+    ];
+    for (const c of cases) {
+      const view = await openMain(browser, host, {
+        before: (ipc) => ipc.answer('ocr_status', c.error ? { error: c.error } : { value: { ...c.status, languages: [] } }),
+      });
+      const { page, ipc } = view;
+      assert.equal(await page.locator('#ocr-warn').isVisible(), c.shown, JSON.stringify(c));
+      if (c.shown) {
+        assert.equal(await page.locator('#ocr-warn .ocr-warn-text').textContent(),
+          'The Japanese OCR language data for Tesseract (tesseract-ocr-jpn) was not found. Search accuracy for Japanese screenshots will be significantly reduced.');
+        await page.click('#ocr-warn-open');
+        await waitFor(() => ipc.calls('open_language_settings').length === 1, { message: 'open_language_settings' });
+        await page.click('#ocr-warn-dismiss');
+        assert.equal(await page.locator('#ocr-warn').isHidden(), true);
+      }
+      await expectClean(view);
+      await view.close();
+    }
+  });
+
+  it('title-bar buttons and the drag region send the window calls of "main"', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    await host.clearCalls();
+    const shellCalls = async () => (await host.requests()).filter((r) => r.cmd.startsWith('plugin:window|')).map((r) => [r.cmd, r.args]);
+    const steps = [
+      { act: () => page.click('#tb-min'), want: ['plugin:window|minimize', { label: 'main' }] },
+      { act: () => page.click('#tb-max'), want: ['plugin:window|toggle_maximize', { label: 'main' }] },
+      { act: () => page.click('#tb-close'), want: ['plugin:window|close', { label: 'main' }] },
+      { act: () => page.locator('.brand-name').click(), want: ['plugin:window|start_dragging', {}] },
+      { act: () => page.locator('.titlebar-spacer').dblclick(), want: ['plugin:window|internal_toggle_maximize', {}] },
+    ];
+    for (const s of steps) {
+      const n = (await shellCalls()).length;
+      await s.act();
+      await waitFor(async () => (await shellCalls()).length > n, { message: s.want[0] });
+      assert.deepEqual((await shellCalls()).at(-1), s.want);
+    }
+    // A press on a title-bar button never starts a move.
+    await host.clearCalls();
+    await page.locator('#tb-theme').dispatchEvent('mousedown', { button: 0, detail: 1 });
+    await settle(page);
+    assert.deepEqual((await shellCalls()).filter(([c]) => c === 'plugin:window|start_dragging'), []);
+    await expectClean(view);
+    await view.close();
+  });
+
+  it('the theme button asks for the other theme and every page follows the broadcast', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    const theme = () => page.evaluate(() => document.documentElement.dataset.theme);
+    assert.equal(await theme(), 'dark');
+    await page.click('#tb-theme');
+    await page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
+    assert.deepEqual(ipc.calls('set_theme').map((r) => r.args), [{ theme: 'light' }]);
+    await page.click('#tb-theme');
+    await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
+    await expectClean(view);
+    await view.close();
+  });
+});
