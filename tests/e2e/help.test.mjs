@@ -29,15 +29,11 @@ after(async () => {
   await host?.stop();
 });
 
+// The help window at its own size, once its theme and language are applied.
 async function openHelp() {
-  const { page, problems } = await openPage(browser, host, 'help.html', { label: 'help' });
-  await page.waitForFunction(() => document.documentElement.hasAttribute('data-theme'));
-  return { page, problems };
-}
-
-function assertClean(problems) {
-  assert.deepEqual(problems.consoleErrors, [], 'console errors');
-  assert.deepEqual(problems.cspViolations, [], 'CSP violations');
+  const view = await openPage(browser, host, 'help.html', { viewport: { width: 860, height: 640 } });
+  await view.page.waitForFunction(() => document.documentElement.hasAttribute('data-theme'));
+  return { page: view.page, view };
 }
 
 const active = (page) => page.evaluate(() => ({
@@ -46,25 +42,25 @@ const active = (page) => page.evaluate(() => ({
 }));
 
 async function setStoredLanguage(language) {
-  const s = await host.control('command', { cmd: 'get_settings' });
-  await host.control('command', { cmd: 'save_settings', args: { s: { ...s, language } } });
+  const s = await host.command('get_settings');
+  await host.command('save_settings', { s: { ...s, language } });
 }
 
 describe('help page: navigation', () => {
   it('shows seven links in order with the first section active', async () => {
-    const { page, problems } = await openHelp();
+    const { page, view } = await openHelp();
     const links = await page.locator('.help-nav .nav-item').evaluateAll((as) =>
       as.map((a) => ({ target: a.dataset.target, text: a.textContent, href: a.getAttribute('href') })));
     assert.deepEqual(links, SECTIONS.map(({ id, link }) => ({ target: id, text: link, href: null })));
     assert.deepEqual(await active(page), { sections: ['start'], links: ['start'] });
     assert.equal(await page.title(), 'velmora Help');
     assert.equal(await page.getAttribute('.help-nav', 'aria-label'), 'Help contents');
-    assertClean(problems);
-    await page.close();
+    await view.expectClean();
+    await view.close();
   });
 
   it('a click shows exactly that section; the active link again scrolls back to the top', async () => {
-    const { page, problems } = await openHelp();
+    const { page, view } = await openHelp();
     for (const { id } of SECTIONS) {
       await page.click(`.nav-item[data-target="${id}"]`);
       assert.deepEqual(await active(page), { sections: [id], links: [id] });
@@ -79,12 +75,12 @@ describe('help page: navigation', () => {
     assert.ok(await page.locator('.help-main').evaluate((m) => m.scrollTop) > 0);
     await page.click('.nav-item[data-target="features"]');
     assert.equal(await page.locator('.help-main').evaluate((m) => m.scrollTop), 0);
-    assertClean(problems);
-    await page.close();
+    await view.expectClean();
+    await view.close();
   });
 
   it("every section's default markup is the English table's", async () => {
-    const { page } = await openHelp();
+    const { page, view } = await openHelp();
     for (const { id } of SECTIONS) {
       const key = `help.page.${id}`;
       const shown = await page.locator(`#${id}`).evaluate((s) => s.innerHTML.trim());
@@ -95,7 +91,7 @@ describe('help page: navigation', () => {
       }, en[key]);
       assert.equal(shown, parsed, key);
     }
-    await page.close();
+    await view.close();
   });
 });
 
@@ -103,29 +99,29 @@ describe('help page: language', () => {
   it('follows the stored language at start', async () => {
     await setStoredLanguage('ja');
     try {
-      const { page, problems } = await openHelp();
+      const { page, view } = await openHelp();
       await page.waitForFunction(() => document.documentElement.lang === 'ja');
       assert.equal(await page.title(), 'velmora ヘルプ');
       assert.equal(await page.locator('.help-title').textContent(), 'velmora ヘルプ');
       assert.equal(await page.getAttribute('.help-nav', 'aria-label'), 'ヘルプの目次');
       assert.deepEqual(await page.locator('.nav-item').allTextContents(), SECTIONS.map((s) => s.ja));
       assert.equal(await page.locator('#start h1').textContent(), 'はじめに / 使い方');
-      assertClean(problems);
-      await page.close();
+      await view.expectClean();
+      await view.close();
     } finally {
       await setStoredLanguage('en');
     }
   });
 
   it('switches on velmora://language-changed, keeping the section and the scroll position', async () => {
-    const { page, problems } = await openHelp();
+    const { page, view } = await openHelp();
     await page.setViewportSize({ width: 860, height: 300 });
     await page.click('.nav-item[data-target="faq"]');
     await page.locator('#faq details').nth(1).evaluate((d) => { d.open = true; });
     await page.locator('.help-main').evaluate((m) => { m.scrollTop = 120; });
     const scrolled = await page.locator('.help-main').evaluate((m) => m.scrollTop);
 
-    await host.control('emit', { event: 'velmora://language-changed', payload: 'ja' });
+    await host.emit('velmora://language-changed', 'ja');
     await page.waitForFunction(() => document.documentElement.lang === 'ja');
     assert.deepEqual(await active(page), { sections: ['faq'], links: ['faq'] });
     assert.equal(await page.locator('#faq h1').textContent(), 'よくある質問');
@@ -133,20 +129,20 @@ describe('help page: language', () => {
     assert.equal(await page.locator('.help-main').evaluate((m) => m.scrollTop), scrolled);
 
     // A code without a table means English.
-    await host.control('emit', { event: 'velmora://language-changed', payload: 'fr-FR' });
+    await host.emit('velmora://language-changed', 'fr-FR');
     await page.waitForFunction(() => document.documentElement.lang === 'en');
     assert.equal(await page.locator('#faq h1').textContent(), 'FAQ');
-    assertClean(problems);
-    await page.close();
+    await view.expectClean();
+    await view.close();
   });
 });
 
 describe('help page: content', () => {
   for (const lang of ['en', 'ja']) {
     it(`${lang}: the configuration examples keep their braces, and no Windows facts are left`, async () => {
-      const { page } = await openHelp();
+      const { page, view } = await openHelp();
       if (lang !== 'en') {
-        await host.control('emit', { event: 'velmora://language-changed', payload: lang });
+        await host.emit('velmora://language-changed', lang);
         await page.waitForFunction((l) => document.documentElement.lang === l, lang);
       }
       const examples = await page.locator('#mcp pre').allTextContents();
@@ -162,7 +158,7 @@ describe('help page: content', () => {
       for (const linuxFact of ['tesseract-ocr-jpn', '~/Pictures/velmora', '$VELMORA_DATA_DIR', '~/.local/share/com.velmora.app', 'X11', 'velmora-mcp']) {
         assert.ok(text.includes(linuxFact), `${lang} help names ${linuxFact}`);
       }
-      await page.close();
+      await view.close();
     });
   }
 

@@ -38,15 +38,6 @@ after(async () => {
 // ---------------------------------------------------------------------------
 // helpers
 
-// Sends one program command from the page, as the page's own wrapper does.
-function command(page, cmd, args = {}) {
-  return page.evaluate(async ([c, a]) => {
-    const reply = JSON.parse(await window.__velmoraShell.postMessage(JSON.stringify({ cmd: c, args: a })));
-    if (!reply.ok) throw new Error(reply.error);
-    return reply.value;
-  }, [cmd, args]);
-}
-
 // Records every request the page sends, and answers chosen commands with a
 // scripted reply instead of the back end's.
 async function instrument(page) {
@@ -70,11 +61,16 @@ async function instrument(page) {
   };
 }
 
-async function openSettings(options = {}) {
-  const { page, problems } = await openPage(browser, host, 'settings.html', { label: 'settings', ...options.open });
-  const ipc = await instrument(page);
-  return { page, problems, ipc };
+// The settings window at its own size, with its requests recorded from the
+// first one on.
+async function openSettings() {
+  const view = await openPage(browser, host, 'settings.html', { viewport: { width: 560, height: 580 }, goto: false });
+  const ipc = await instrument(view.page);
+  await view.goto();
+  return { page: view.page, view, ipc };
 }
+
+const control = (what, body = {}) => host.control(what, body);
 
 async function settingsReady(page) {
   // The load ends with the lock state, which replaces "Checking…".
@@ -89,10 +85,6 @@ async function expectStatus(page, text, isError) {
   assert.equal(await statusIsError(page), isError, `status "${text}" error colour`);
 }
 
-function assertClean(problems) {
-  assert.deepEqual(problems.consoleErrors, [], 'console errors');
-  assert.deepEqual(problems.cspViolations, [], 'CSP violations');
-}
 
 // A tiny valid PNG of one colour (w x h, RGB), for folder imports.
 function png(w, h, rgb) {
@@ -142,9 +134,9 @@ function folderOfImages(n) {
 
 describe('settings page: loading and saving', () => {
   it('fills the form from the stored settings, as text', async () => {
-    const { page, problems } = await openSettings();
+    const { page, view } = await openSettings();
     await settingsReady(page);
-    await command(page, 'save_settings', {
+    await host.command('save_settings', {
       s: { ...DEFAULTS, close_to_tray: false, autostart: true, ocr_langs: 'en-US', trash_retention_days: 14, excluded_apps: `keepassxc\n${HOSTILE}`, language: 'en' },
     });
     await page.reload();
@@ -160,13 +152,13 @@ describe('settings page: loading and saving', () => {
     assert.equal(await page.locator('#language option').count(), 17);
     assert.equal(await page.locator('#app-version').textContent(), '0.3.0');
     assert.equal(await page.evaluate(() => window.__pwned), undefined);
-    assertClean(problems);
-    await command(page, 'save_settings', { s: DEFAULTS });
-    await page.close();
+    await view.expectClean();
+    await host.command('save_settings', { s: DEFAULTS });
+    await view.close();
   });
 
   it('Save sends the whole record in order, trimmed, and shows Saved', async () => {
-    const { page, problems, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     await page.fill('#region_hotkey', '  Alt+S  ');
     await page.fill('#search_hotkey', ' CommandOrControl+Shift+G ');
@@ -186,22 +178,22 @@ describe('settings page: loading and saving', () => {
       search_hotkey: 'CommandOrControl+Shift+G', onboarded: false, ocr_langs: 'en-US',
       trash_retention_days: 7, excluded_apps: ' gimp \n',
     });
-    const stored = await command(page, 'get_settings');
+    const stored = await host.command('get_settings');
     assert.equal(stored.region_hotkey, 'Alt+S');
     assert.equal(stored.autostart, true);
     assert.equal(ipc.calls('run_retention_now').length, 1);
-    assertClean(problems);
-    await command(page, 'save_settings', { s: DEFAULTS });
-    await page.close();
+    await view.expectClean();
+    await host.command('save_settings', { s: DEFAULTS });
+    await view.close();
   });
 
   it('a save that purges trash says how many', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     ipc.answer('run_retention_now', { value: 4 });
     await page.click('#save');
     await expectStatus(page, 'Saved (4 items automatically deleted)', false);
-    await page.close();
+    await view.close();
   });
 
   // The retention field read as whole days.
@@ -213,19 +205,19 @@ describe('settings page: loading and saving', () => {
   ];
   for (const { typed, sent } of retention) {
     it(`retention "${typed}" is sent as ${sent}`, async () => {
-      const { page, ipc } = await openSettings();
+      const { page, view, ipc } = await openSettings();
       await settingsReady(page);
       // A number field refuses typed letters; set the value as a script would.
       await page.locator('#trash_retention_days').evaluate((el, v) => { el.value = v; }, typed);
       await page.click('#save');
       await expectStatus(page, 'Saved', false);
       assert.equal(ipc.calls('save_settings')[0].args.s.trash_retention_days, sent);
-      await page.close();
+      await view.close();
     });
   }
 
   it('a parse failure of the back end is shown as it came, and nothing is refilled', async () => {
-    const { page, problems } = await openSettings();
+    const { page, view } = await openSettings();
     await settingsReady(page);
     await page.fill('#region_hotkey', HOSTILE);
     await page.click('#save');
@@ -235,8 +227,8 @@ describe('settings page: loading and saving', () => {
     assert.equal(await page.inputValue('#region_hotkey'), HOSTILE, 'the form keeps what was typed');
     assert.equal(await page.locator('#status img').count(), 0);
     assert.equal(await page.evaluate(() => window.__pwned), undefined);
-    assertClean(problems);
-    await page.close();
+    await view.expectClean();
+    await view.close();
   });
 
   // Every refusal of save_settings, shown unchanged as an error.
@@ -250,7 +242,7 @@ describe('settings page: loading and saving', () => {
     'database is locked',
   ];
   it('each save_settings error text is shown as an error', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     for (const error of saveErrors) {
       ipc.answer('save_settings', { error });
@@ -258,43 +250,43 @@ describe('settings page: loading and saving', () => {
       await expectStatus(page, error, true);
     }
     assert.equal(ipc.calls('run_retention_now').length, 0, 'no retention run after a failed save');
-    await page.close();
+    await view.close();
   });
 
   it('a failed load shows the load failure', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     ipc.answer('get_settings', { error: 'no such table: settings' });
     await page.reload();
     await expectStatus(page, 'Loading failed: no such table: settings', true);
-    await page.close();
+    await view.close();
   });
 });
 
 describe('settings page: first-run flag', () => {
   it('Save after Get Started on the main page keeps the first-run card away', async () => {
-    const { page } = await openSettings();
+    const { page, view } = await openSettings();
     await settingsReady(page);
-    await command(page, 'save_settings', { s: { ...DEFAULTS, onboarded: false } });
+    await host.command('save_settings', { s: { ...DEFAULTS, onboarded: false } });
     await page.reload();
     await settingsReady(page);
     // The main page's Get Started, while the settings window stays open.
-    await command(page, 'set_onboarded');
+    await host.command('set_onboarded');
     await page.click('#save');
     await expectStatus(page, 'Saved', false);
-    assert.equal((await command(page, 'get_settings')).onboarded, true);
+    assert.equal((await host.command('get_settings')).onboarded, true);
     // And a second Save, from the form refilled by the first, keeps it too.
     await page.click('#save');
     await expectStatus(page, 'Saved', false);
-    assert.equal((await command(page, 'get_settings')).onboarded, true);
-    await command(page, 'save_settings', { s: DEFAULTS });
-    await page.close();
+    assert.equal((await host.command('get_settings')).onboarded, true);
+    await host.command('save_settings', { s: DEFAULTS });
+    await view.close();
   });
 });
 
 describe('settings page: status line timer', () => {
   it('empties 3000 ms after the last message; a new message restarts the wait', async () => {
-    const { page } = await openSettings({ open: {} });
+    const { page, view } = await openSettings();
     await page.clock.install();
     await page.reload();
     await settingsReady(page);
@@ -310,7 +302,7 @@ describe('settings page: status line timer', () => {
     assert.equal(await status(page), 'App lock disabled', 'the second message restarted the wait');
     await page.clock.runFor(1100);
     assert.equal(await status(page), '');
-    await page.close();
+    await view.close();
   });
 });
 
@@ -321,7 +313,7 @@ describe('settings page: statistics', () => {
   ];
   for (const { stats, rate } of rates) {
     it(`${stats.failed}/${stats.total} failed shows ${rate}`, async () => {
-      const { page, ipc } = await openSettings();
+      const { page, view, ipc } = await openSettings();
       await settingsReady(page);
       ipc.answer('ocr_stats', { value: stats });
       await page.click('#stats-refresh');
@@ -329,12 +321,12 @@ describe('settings page: statistics', () => {
       for (const key of ['total', 'done', 'pending', 'failed']) {
         assert.equal(await page.locator(`#stat-${key}`).textContent(), String(stats[key]));
       }
-      await page.close();
+      await view.close();
     });
   }
 
   it('a failed refresh, re-OCR and rebuild report in the status line', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     ipc.answer('ocr_stats', { error: 'disk I/O error' });
     await page.click('#stats-refresh');
@@ -345,35 +337,35 @@ describe('settings page: statistics', () => {
     ipc.answer('reindex_from_disk', { error: 'database is locked' });
     await page.click('#reindex-disk');
     await expectStatus(page, 'Could not rebuild from disk: database is locked', true);
-    await page.close();
+    await view.close();
   });
 
   it('re-OCR and rebuild write their counts into the progress line and refresh the statistics', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     const before = ipc.calls('ocr_stats').length;
     await page.click('#reocr-failed');
     await page.waitForFunction(() => /^Re-running OCR for \d+ items$/.test(document.getElementById('import-progress').textContent));
     await page.click('#reindex-disk');
     await page.waitForFunction(() => /^Rebuilt \d+ items from disk$/.test(document.getElementById('import-progress').textContent));
-    assert.ok(ipc.calls('ocr_stats').length >= before + 2);
-    await page.close();
+    await waitFor(async () => ipc.calls('ocr_stats').length >= before + 2);
+    await view.close();
   });
 });
 
 describe('settings page: folder import', () => {
   it('an empty folder field asks for a path and sends nothing', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     await page.fill('#import-dir', '   ');
     await page.click('#import-run');
     assert.equal(await page.locator('#import-progress').textContent(), 'Enter a folder path');
     assert.equal(ipc.calls('import_folder').length, 0);
-    await page.close();
+    await view.close();
   });
 
   it('a missing folder re-enables the button and shows the error as text', async () => {
-    const { page } = await openSettings();
+    const { page, view } = await openSettings();
     await settingsReady(page);
     const missing = `/nonexistent/${HOSTILE}`;
     await page.fill('#import-dir', missing);
@@ -382,11 +374,11 @@ describe('settings page: folder import', () => {
     assert.equal(await page.locator('#import-progress').textContent(), `Could not start import: フォルダが見つかりません: ${missing}`);
     assert.equal(await page.locator('#import-run').isEnabled(), true);
     assert.equal(await page.locator('#import-progress img').count(), 0);
-    await page.close();
+    await view.close();
   });
 
   it('the Import button stays disabled until velmora://import-done, which reports and refreshes', async () => {
-    const { page, problems, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     const dir = folderOfImages(3);
     await page.fill('#import-dir', `  ${dir}  `);
@@ -395,12 +387,12 @@ describe('settings page: folder import', () => {
     assert.deepEqual(ipc.calls('import_folder').map((r) => r.args), [{ dir }]);
     assert.equal(await page.locator('#import-progress').textContent(), 'Done: 3 added / 0 duplicates / 0 failed (3 total)');
     await page.waitForFunction(() => Number(document.getElementById('stat-total').textContent) >= 3);
-    assertClean(problems);
-    await page.close();
+    await view.expectClean();
+    await view.close();
   });
 
   it('progress events of any import are shown; done re-enables the button', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     ipc.answer('import_folder', { value: 2 });
     await page.fill('#import-dir', '/somewhere');
@@ -413,17 +405,17 @@ describe('settings page: folder import', () => {
     await control('emit', { event: 'velmora://import-done', payload: { imported: 1, skipped: 1, failed: 0, total_files: 2 } });
     await page.waitForFunction(() => document.getElementById('import-run').disabled === false);
     assert.equal(await page.locator('#import-progress').textContent(), 'Done: 1 added / 1 duplicates / 0 failed (2 total)');
-    await page.close();
+    await view.close();
   });
 });
 
 describe('settings page: library and settings files', () => {
   beforeEach(async () => {
-    await control('calls/clear');
+    await host.clearCalls();
   });
 
   it('backup shows the backup folder; a refusal is shown; a cancelled dialog says nothing', async () => {
-    const { page, problems } = await openSettings();
+    const { page, view } = await openSettings();
     await settingsReady(page);
     const target = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-backup-'));
     await control('dialog', { kind: 'folder', path: target });
@@ -436,8 +428,8 @@ describe('settings page: library and settings files', () => {
     await control('dialog', { kind: 'folder', path: dataDir });
     await page.click('#backup-library');
     await expectStatus(page, 'バックアップ先はライブラリの外を選んでください', true);
-    assertClean(problems);
-    await page.close();
+    await view.expectClean();
+    await view.close();
   });
 
   // A cancelled file or folder dialog leaves the status line as it was.
@@ -449,7 +441,7 @@ describe('settings page: library and settings files', () => {
   ];
   for (const { button, kind, cmd, confirm } of cancelled) {
     it(`${cmd}: a cancelled dialog is silent`, async () => {
-      const { page, ipc } = await openSettings();
+      const { page, view, ipc } = await openSettings();
       await settingsReady(page);
       await page.click('#save');
       await expectStatus(page, 'Saved', false);
@@ -461,12 +453,12 @@ describe('settings page: library and settings files', () => {
       await page.waitForTimeout(150);
       assert.equal(await status(page), 'Saved');
       assert.equal(await statusIsError(page), false);
-      await page.close();
+      await view.close();
     });
   }
 
   it('restore asks first: no sends nothing, yes runs it; a bad folder is shown, a good one restarts', async () => {
-    const { page, ipc, problems } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     const questions = [];
     page.once('dialog', (d) => { questions.push([d.type(), d.message()]); d.dismiss(); });
@@ -491,25 +483,25 @@ describe('settings page: library and settings files', () => {
     const pending = path.join((await control('state')).data_dir, '.pending_restore');
     assert.equal(fs.readFileSync(pending, 'utf8').trim(), fs.realpathSync(backup));
     fs.rmSync(pending);
-    assertClean(problems);
-    await page.close();
+    await view.expectClean();
+    await view.close();
   });
 
   it('export writes the file and shows its path', async () => {
-    const { page } = await openSettings();
+    const { page, view } = await openSettings();
     await settingsReady(page);
     const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-export-')), 'mine.json');
     await control('dialog', { kind: 'save', path: file });
     await page.click('#settings-export');
     await expectStatus(page, `Exported: ${file}`, false);
     assert.equal(JSON.parse(fs.readFileSync(file, 'utf8')).region_hotkey, 'CmdOrCtrl+Shift+2');
-    const [request] = await control('dialogs');
-    assert.equal(request.suggested_name, 'velmora-settings.json');
-    await page.close();
+    const request = (await control('dialogs')).at(-1);
+    assert.deepEqual(request, { kind: 'save', suggested_name: 'velmora-settings.json' });
+    await view.close();
   });
 
   it('import fills the form from the applied file, hostile names as text; a bad file is refused', async () => {
-    const { page, problems } = await openSettings();
+    const { page, view } = await openSettings();
     await settingsReady(page);
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-import-settings-'));
     const good = path.join(dir, 'settings.json');
@@ -539,13 +531,13 @@ describe('settings page: library and settings files', () => {
     await expectStatus(page, '設定ファイルの形式が不正です', true);
     assert.equal(await page.evaluate(() => window.__pwned), undefined);
     assert.equal(await page.locator('img').count(), 0);
-    assertClean(problems);
-    await command(page, 'save_settings', { s: DEFAULTS });
-    await page.close();
+    await view.expectClean();
+    await host.command('save_settings', { s: DEFAULTS });
+    await view.close();
   });
 
   it('the data folder button opens the folder and shows nothing, even when it fails', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     await page.click('#open_data');
     await waitForCall(ipc, 'open_data_dir');
@@ -553,13 +545,13 @@ describe('settings page: library and settings files', () => {
     await page.click('#open_data');
     await page.waitForTimeout(150);
     assert.equal(await status(page), '');
-    await page.close();
+    await view.close();
   });
 });
 
 describe('settings page: app lock', () => {
   it('sets a PIN from the masked field and removes it with the current PIN in a masked dialog', async () => {
-    const { page, problems, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     const prompts = [];
     page.on('dialog', (d) => { prompts.push(d.type()); d.dismiss(); });
@@ -574,7 +566,7 @@ describe('settings page: app lock', () => {
     await expectStatus(page, 'PIN set', false);
     assert.equal(await page.inputValue('#app-lock-settings-pin'), '');
     assert.equal(await page.locator('#app-lock-state').textContent(), 'Enabled');
-    assert.equal(await command(page, 'app_lock_enabled'), true);
+    assert.equal(await host.command('app_lock_enabled'), true);
 
     // Closing the dialog sends nothing.
     await page.click('#app-lock-clear');
@@ -595,7 +587,7 @@ describe('settings page: app lock', () => {
     await page.click('#pin-dialog-ok');
     await expectStatus(page, 'App lock disabled', false);
     assert.equal(await page.locator('#app-lock-state').textContent(), 'Disabled');
-    assert.equal(await command(page, 'app_lock_enabled'), false);
+    assert.equal(await host.command('app_lock_enabled'), false);
     assert.deepEqual(ipc.calls('clear_app_pin').map((r) => r.args), [{ pin: '1111' }, { pin: '2468' }]);
 
     // Without a PIN any entry removes the lock.
@@ -604,14 +596,14 @@ describe('settings page: app lock', () => {
     await page.click('#pin-dialog-ok');
     await expectStatus(page, 'App lock disabled', false);
     assert.deepEqual(prompts, [], 'no clear-text prompt was used');
-    assertClean(problems);
-    await page.close();
+    await view.expectClean();
+    await view.close();
   });
 });
 
 describe('settings page: update', () => {
   it('up to date: the button is disabled while the check runs, then usable again', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     await control('updater', { check: null });
     let release;
@@ -624,13 +616,13 @@ describe('settings page: update', () => {
     await page.waitForFunction(() => document.getElementById('update-status').textContent === 'You’re up to date');
     assert.equal(await page.locator('#check-update').isEnabled(), true);
     assert.equal(ipc.calls('plugin:updater|check').length, 1, 'a press while disabled checks nothing');
-    await page.close();
+    await view.close();
   });
 
   it('an offered update downloads, installs and restarts; the button stays disabled', async () => {
-    const { page, ipc, problems } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
-    await control('calls/clear');
+    await host.clearCalls();
     await control('updater', { check: { version: '0.4.0' }, content_length: 30, chunks: [10, 20] });
     let release;
     ipc.answer('plugin:updater|download_and_install', { hold: new Promise((r) => { release = r; }), pass: true });
@@ -644,8 +636,8 @@ describe('settings page: update', () => {
     const [install] = ipc.calls('plugin:updater|download_and_install');
     assert.equal(typeof install.args.rid, 'number');
     assert.equal(typeof install.args.onEvent.__channel__, 'number');
-    assertClean(problems);
-    await page.close();
+    await view.expectClean();
+    await view.close();
   });
 
   const failures = [
@@ -654,21 +646,21 @@ describe('settings page: update', () => {
   ];
   for (const { name, script, text } of failures) {
     it(`a failed ${name} is reported and the button is usable again`, async () => {
-      const { page, ipc } = await openSettings();
+      const { page, view, ipc } = await openSettings();
       await settingsReady(page);
       await control('updater', script);
       await page.click('#check-update');
       await page.waitForFunction((t) => document.getElementById('update-status').textContent === t, text);
       assert.equal(await page.locator('#check-update').isEnabled(), true);
       assert.equal(ipc.calls('plugin:process|restart').length, 0);
-      await page.close();
+      await view.close();
     });
   }
 });
 
 describe('settings page: theme and language', () => {
   it('the theme buttons send set_theme and the broadcast restyles the page', async () => {
-    const { page, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     await page.click('#theme-light');
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
@@ -676,14 +668,16 @@ describe('settings page: theme and language', () => {
     await page.click('#theme-dark');
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
     assert.deepEqual(ipc.calls('set_theme').map((r) => r.args), [{ theme: 'light' }, { theme: 'dark' }]);
-    await page.close();
+    await view.close();
   });
 
   it('a language change switches this page and every other open page at once, and is stored only by Save', async () => {
-    const { page, problems, ipc } = await openSettings();
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
-    const { page: help, problems: helpProblems } = await openPage(browser, host, 'help.html', { label: 'help' });
-    const { page: main } = await openPage(browser, host, 'index.html', { label: 'main' });
+    const helpView = await openPage(browser, host, 'help.html');
+    const mainView = await openPage(browser, host, 'index.html');
+    const help = helpView.page;
+    const main = mainView.page;
     await help.waitForFunction(() => document.documentElement.lang === 'en');
 
     // Texts the page set itself follow the language too.
@@ -706,22 +700,22 @@ describe('settings page: theme and language', () => {
     await main.waitForFunction(() => document.documentElement.lang === 'ja');
 
     // Not saved: a fresh start shows the stored language again.
-    assert.equal(await command(page, 'get_language'), 'en');
+    assert.equal(await host.command('get_language'), 'en');
     await help.reload();
     await help.waitForFunction(() => document.querySelector('.help-title').textContent === 'velmora Help');
 
     await page.click('#save');
     await expectStatus(page, '保存しました', false);
-    assert.equal(await command(page, 'get_language'), 'ja');
+    assert.equal(await host.command('get_language'), 'ja');
     await help.reload();
     await help.waitForFunction(() => document.querySelector('.help-title').textContent === 'velmora ヘルプ');
 
     await page.selectOption('#language', 'en');
     await page.click('#save');
     await expectStatus(page, 'Saved', false);
-    assertClean(problems);
-    assertClean(helpProblems);
-    await Promise.all([page.close(), help.close(), main.close()]);
+    await view.expectClean();
+    await helpView.expectClean();
+    await Promise.all([view.close(), helpView.close(), mainView.close()]);
   });
 });
 
