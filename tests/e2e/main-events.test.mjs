@@ -89,6 +89,24 @@ describe('captures arriving by broadcast', () => {
     await expectClean(view);
     await view.close();
   });
+
+  it('velmora://ocr-done changes nothing while the viewer is open; keys on the grid behind it do nothing', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    const asked = [];
+    page.on('dialog', (d) => { asked.push(d.message()); d.dismiss(); });
+    await page.locator(`.card[data-capture-id="${rows[0].id}"]`).click();
+    await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+    ipc.clear();
+    await host.emit('velmora://ocr-done', { id: rows[0].id });
+    await page.locator(`.card[data-capture-id="${rows[1].id}"]`).evaluate((c) => c.focus());
+    await page.locator(`.card[data-capture-id="${rows[1].id}"]`).dispatchEvent('keydown', { key: 'Delete', bubbles: true });
+    await settle(page, 600);
+    assert.equal(ipc.calls('list_recent').length, 0);
+    assert.deepEqual(asked, []);
+    await expectClean(view);
+    await view.close();
+  });
 });
 
 describe('language changes', () => {

@@ -127,6 +127,8 @@ async function deleteCard(card) {
 function wireGridKeys() {
   const grid = $("grid");
   grid.addEventListener("keydown", (ev) => {
+    // With the viewer open its own keys apply, even when a card behind it kept the focus.
+    if (isViewerOpen()) return;
     const target = ev.target instanceof Element ? ev.target : null;
     const card = target ? target.closest(".card") : null;
     if (!card || !grid.contains(card)) return;
