@@ -96,15 +96,24 @@ describe('grid on a mixed library', () => {
   it('typing fast sends one search with the last text, 120 ms after the last key', async () => {
     const view = await openMain(browser, host);
     const { page, ipc } = view;
+    // Time stands still while typing, so the test does not depend on the machine's speed.
+    await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 1000);
     ipc.clear();
-    await page.locator('#q').pressSequentially('tall', { delay: 30 });
+    await page.locator('#q').pressSequentially('tall');
+    await page.clock.runFor(119);
+    await settle(page, 200);
+    assert.equal(ipc.calls('search').length, 0, 'nothing before 120 ms');
+    await page.clock.runFor(1);
     await waitFor(() => ipc.calls('search').length === 1, { message: 'one search' });
+    await page.clock.runFor(500);
     await settle(page);
     assert.deepEqual(ipc.calls('search').map((r) => r.args), [{ query: 'tall', filters: {}, offset: 0, order: 'desc' }]);
     await expectCards(page, [rows[1].id]);
     // A query of blanks lists instead of searching.
     ipc.clear();
     await page.fill('#q', '   ');
+    await page.clock.runFor(120);
     await waitFor(() => ipc.calls('list_recent').length === 1, { message: 'list_recent' });
     await settle(page);
     assert.equal(ipc.calls('search').length, 0);
