@@ -391,6 +391,23 @@ describe('settings page: folder import', () => {
     await view.close();
   });
 
+  it('a done event that arrives before the answer to import_folder keeps its result', async () => {
+    const { page, view, ipc } = await openSettings();
+    await settingsReady(page);
+    let release;
+    ipc.answer('import_folder', { value: 2, hold: new Promise((r) => { release = r; }) });
+    await page.fill('#import-dir', '/somewhere');
+    await page.click('#import-run');
+    await waitForCall(ipc, 'import_folder');
+    await host.emit('velmora://import-done', { imported: 2, skipped: 0, failed: 0, total_files: 2 });
+    await page.waitForFunction(() => document.getElementById('import-run').disabled === false);
+    release();
+    await page.waitForTimeout(150);
+    assert.equal(await page.locator('#import-progress').textContent(), 'Done: 2 added / 0 duplicates / 0 failed (2 total)');
+    assert.equal(await page.locator('#import-run').isEnabled(), true);
+    await view.close();
+  });
+
   it('progress events of any import are shown; done re-enables the button', async () => {
     const { page, view, ipc } = await openSettings();
     await settingsReady(page);

@@ -269,6 +269,11 @@ async function importSettings() {
 // ---------------------------------------------------------------------------
 // Import and maintenance
 
+// Counts import events. An import's events can arrive before the answer to
+// import_folder (a small folder is done at once); the answer then must not
+// put "queued" over the newer progress or result.
+let importEvents = 0;
+
 async function importFolder() {
   const dir = $('import-dir').value.trim();
   if (dir === '') {
@@ -277,9 +282,10 @@ async function importFolder() {
   }
   const button = $('import-run');
   button.disabled = true;
+  const seen = importEvents;
   try {
     const n = await api.importFolder(dir);
-    showProgress(keyed('settings.import.queued', { n }));
+    if (importEvents === seen) showProgress(keyed('settings.import.queued', { n }));
   } catch (e) {
     button.disabled = false;
     showProgress(keyed('settings.import.startFailed', { error: String(e) }));
@@ -287,11 +293,13 @@ async function importFolder() {
 }
 
 function onImportProgress(event) {
+  importEvents += 1;
   const p = event.payload || {};
   showProgress(keyed('settings.import.progress', { done: p.done, total: p.total }));
 }
 
 function onImportDone(event) {
+  importEvents += 1;
   const s = event.payload || {};
   $('import-run').disabled = false;
   showProgress(keyed('settings.import.done', {
