@@ -8,7 +8,7 @@
 //   ... main.page ...; await main.expectClean();
 //   await browser.close(); await host.stop();
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, rmSync, existsSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -197,10 +197,17 @@ export async function openPage(browser, host, page, opts = {}) {
     locale: opts.locale ?? 'en-US',
     viewport: opts.viewport ?? { width: 1100, height: 760 },
   });
-  await context.addInitScript({ content: `window.__VELMORA_LABELS__ = ${JSON.stringify({ window: label, webview })};` });
-  await context.addInitScript({ content: VIOLATION_RECORDER });
-  await context.addInitScript({ path: SHIM });
-  await context.addInitScript({ path: PAGE_SCRIPT });
+  // One document-start script, in the shell's order: the labels line, then
+  // (test-only) the violation recorder and the transport, then the shell
+  // page script itself.
+  await context.addInitScript({
+    content: [
+      `window.__VELMORA_LABELS__ = ${JSON.stringify({ window: label, webview })};`,
+      VIOLATION_RECORDER,
+      readFileSync(SHIM, 'utf8'),
+      readFileSync(PAGE_SCRIPT, 'utf8'),
+    ].join('\n'),
+  });
   const p = await context.newPage();
   const consoleErrors = [];
   const errors = [];

@@ -244,15 +244,28 @@ class PageHost {
     Json args = parsed.contains("args") && !parsed["args"].is_null() ? parsed["args"] : Json::object();
 
     auto decision = decide_access(page_grant(), cmd, client.window_label, local);
-    record(client, cmd, args, decision.has_value());
+    const size_t slot = record(client, cmd, args, decision.has_value());
     if (!decision) return error_envelope_text(decision.error().message);
 
     std::lock_guard executor(executor_);  // one request at a time, like the shell's serial executor
+    const auto started = std::chrono::steady_clock::now();
+    std::string reply = run_admitted(client, cmd, args, *decision);
+    // The time the command itself took on the executor (what the back end
+    // costs, without the transport), for the page benchmark.
+    const double run_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    {
+      std::lock_guard lock(control_mu_);
+      if (slot < requests_.size()) requests_[slot]["run_ms"] = run_ms;
+    }
+    return reply;
+  }
+
+  std::string run_admitted(const PageClient& client, const std::string& cmd, const Json& args, CommandKind kind) {
     if (auto injected = take_injection(cmd)) {
       if (injected->delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(injected->delay_ms));
       if (injected->error) return error_envelope_text(*injected->error);
     }
-    if (*decision == CommandKind::kShell) return shell_command(client, cmd, args);
+    if (kind == CommandKind::kShell) return shell_command(client, cmd, args);
     auto answer = invoke_handler(command_table(), services_, managed_, cmd, CommandPayload::json(dump(args)));
     if (!answer) return error_envelope_text(command_not_found(cmd));
     if (answer->ok) return ok_envelope_text(answer->json);
@@ -282,7 +295,8 @@ class PageHost {
     return value;
   }
 
-  void record(const PageClient& client, const std::string& cmd, const Json& args, bool admitted) {
+  // Returns the record's index (until the records are cleared).
+  size_t record(const PageClient& client, const std::string& cmd, const Json& args, bool admitted) {
     Json entry = Json::object();
     entry["seq"] = ++seq_;
     entry["cmd"] = cmd;
@@ -296,6 +310,7 @@ class PageHost {
                            .count();
     std::lock_guard lock(control_mu_);
     requests_.push_back(std::move(entry));
+    return requests_.size() - 1;
   }
 
   // ---- the shell's own commands
