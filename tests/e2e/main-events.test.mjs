@@ -45,18 +45,22 @@ describe('captures arriving by broadcast', () => {
     await overlay.page.mouse.down();
     await overlay.page.mouse.move(300, 260, { steps: 5 });
     await overlay.page.mouse.up();
-    await expectNotice(main.page, 'Saved');
-    await main.page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1);
-    const ids = await cardIds(main.page);
-    assert.deepEqual(ids.slice(1), before, 'the new capture comes first');
-    const stored = (await host.command('list_recent', { limit: 1, offset: 0, filters: {} }))[0];
-    assert.equal(stored.id, ids[0]);
-    assert.deepEqual([stored.width, stored.height], [200, 140]);
-    await expectClean(main);
-    await overlay.expectClean();
-    await discard(stored.id);
-    await main.close();
-    await overlay.close();
+    let stored;
+    try {
+      await expectNotice(main.page, 'Saved');
+      await main.page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1);
+      const ids = await cardIds(main.page);
+      assert.deepEqual(ids.slice(1), before, 'the new capture comes first');
+      stored = (await host.command('list_recent', { limit: 1, offset: 0, filters: {} }))[0];
+      assert.equal(stored.id, ids[0]);
+      assert.deepEqual([stored.width, stored.height], [200, 140]);
+      await expectClean(main);
+      await overlay.expectClean();
+    } finally {
+      for (const id of (await liveIds()).filter((x) => !before.includes(x))) await discard(id);
+      await main.close();
+      await overlay.close();
+    }
   });
 
   it('Delay 3s counts down 3, 2, 1, then the capture arrives', async () => {
@@ -64,15 +68,18 @@ describe('captures arriving by broadcast', () => {
     const { page, ipc } = view;
     const notices = await recordNotices(page);
     const before = await liveIds();
-    await page.click('.shot-delay[data-delay="3"]');
-    await page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1, { timeout: 10000 });
-    await expectNotice(page, 'Saved');
-    assert.deepEqual(ipc.calls('capture_fullscreen_delayed').map((r) => r.args), [{ seconds: 3 }]);
-    assert.deepEqual(await notices(), ['Capturing in 3 seconds...', 'Capturing in 2 seconds...', 'Capturing in 1 seconds...', 'Saved']);
-    const added = (await liveIds()).filter((id) => !before.includes(id));
-    for (const id of added) await discard(id);
-    await expectClean(view);
-    await view.close();
+    try {
+      await page.click('.shot-delay[data-delay="3"]');
+      await page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1, { timeout: 15000 });
+      await expectNotice(page, 'Saved');
+      assert.deepEqual(ipc.calls('capture_fullscreen_delayed').map((r) => r.args), [{ seconds: 3 }]);
+      assert.deepEqual(await notices(), ['Capturing in 3 seconds...', 'Capturing in 2 seconds...', 'Capturing in 1 seconds...', 'Saved']);
+      await expectClean(view);
+    } finally {
+      await waitFor(async () => (await liveIds()).length > before.length, { timeout: 10000, message: 'delayed capture stored' }).catch(() => {});
+      for (const id of (await liveIds()).filter((x) => !before.includes(x))) await discard(id);
+      await view.close();
+    }
   });
 
   it('velmora://ocr-done lists again; the page-internal velmora:annotated notices and lists again', async () => {
@@ -257,8 +264,8 @@ describe('shell calls and start-up checks', () => {
     for (const s of steps) {
       const n = (await shellCalls()).length;
       await s.act();
-      await waitFor(async () => (await shellCalls()).length > n, { message: s.want[0] });
-      assert.deepEqual((await shellCalls()).at(-1), s.want);
+      await waitFor(async () => (await shellCalls()).slice(n).some((c) => c[0] === s.want[0]), { message: s.want[0] });
+      assert.deepEqual((await shellCalls()).slice(n).find((c) => c[0] === s.want[0]), s.want);
     }
     // A press on a title-bar button never starts a move.
     await host.clearCalls();

@@ -17,7 +17,12 @@ export const NOW = Math.floor(Date.now() / 1000);
 export async function instrument(page) {
   const sent = [];
   const scripted = new Map();
+  let inflight = 0;
+  const isIpc = (r) => new URL(r.url()).pathname === '/ipc';
+  page.on('requestfinished', (r) => { if (isIpc(r)) inflight -= 1; });
+  page.on('requestfailed', (r) => { if (isIpc(r)) inflight -= 1; });
   await page.route('**/ipc', async (route) => {
+    inflight += 1;
     let body;
     try {
       body = JSON.parse(route.request().postData() ?? '');
@@ -36,6 +41,7 @@ export async function instrument(page) {
   });
   return {
     sent,
+    get inflight() { return inflight; },
     calls: (cmd) => sent.filter((r) => r.cmd === cmd),
     /** Every later request of `cmd` gets `reply` ({value} | {error} | {hold, pass}). */
     answer: (cmd, reply) => scripted.set(cmd, reply),
@@ -70,14 +76,21 @@ export async function openMain(browser, host, { before, firstRun = false, ...opt
   const ipc = await instrument(view.page);
   if (before) await before(ipc);
   await view.goto();
-  await mainReady(view.page);
+  await mainReady(ipc);
   return { ...view, ipc };
 }
 
-/** The start-up is done when the language is applied and the second listing has answered. */
-export async function mainReady(page) {
-  await page.waitForFunction(() => document.getElementById('grid') !== null);
-  await page.waitForLoadState('networkidle');
+const LISTINGS = new Set(['list_recent', 'search', 'list_trash']);
+
+/**
+ * The start-up is done when both listings (default language, then the stored one)
+ * were sent and no request is waiting for its answer.
+ */
+export async function mainReady(ipc) {
+  await waitFor(() => ipc.sent.filter((r) => LISTINGS.has(r.cmd)).length >= 2 && ipc.inflight === 0,
+    { timeout: 20000, message: 'start-up listings' });
+  await new Promise((r) => setTimeout(r, 150));
+  await waitFor(() => ipc.inflight === 0, { timeout: 20000, message: 'quiet page' });
 }
 
 /** The capture ids of the cards, in display order. */

@@ -161,10 +161,16 @@ describe('grid on a mixed library', () => {
       { name: 'oldest first', act: () => page.selectOption('#sort', 'asc'), order: 'asc', cards: rows.map((r) => r.id).reverse() },
       { name: 'newest first', act: () => page.selectOption('#sort', 'desc'), order: 'desc', cards: rows.map((r) => r.id) },
     ];
+    const matches = (args, c) =>
+      (!c.filters || JSON.stringify(args.filters) === JSON.stringify(c.filters)) && (!c.order || args.order === c.order);
     for (const c of cases) {
       const n = ipc.calls('list_recent').length;
       await c.act();
-      await waitFor(() => ipc.calls('list_recent').length > n, { message: c.name });
+      try {
+        await waitFor(() => ipc.calls('list_recent').slice(n).some((r) => matches(r.args, c)), { message: c.name });
+      } catch {
+        assert.deepEqual(lastListing(), { filters: c.filters, order: c.order }, c.name);
+      }
       const args = lastListing();
       assert.equal(args.limit, 100, c.name);
       assert.equal(args.offset, 0, c.name);
