@@ -1,0 +1,459 @@
+// The translation tables: every language has the English keys with the same
+// placeholders and markup, keeps the fixed words as written, translates every
+// text it is not expected to share with English; the English table is what
+// the four pages show before any translation; and in the browser each page
+// shows each language with no key shown raw and no English text left over.
+//
+// A language counts as written once web/shared/i18n/index.js registers a
+// non-empty table for it; the last static case asks for all of them.
+import { describe, it, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+import { ROOT, startHost, launchBrowser, openPage, waitFor } from './harness.mjs';
+import { TRANSLATIONS } from '../../web/shared/i18n/index.js';
+import { LANGUAGES } from '../../web/shared/languages.js';
+
+// The selector's languages, in its order, each labelled in its own language.
+const EXPECTED_LANGUAGES = [
+  ['en', 'English'],
+  ['ja', '日本語'],
+  ['zh-CN', '简体中文'],
+  ['zh-TW', '繁體中文'],
+  ['ko', '한국어'],
+  ['de', 'Deutsch'],
+  ['fr', 'Français'],
+  ['es', 'Español'],
+  ['pt-BR', 'Português (BR)'],
+  ['ru', 'Русский'],
+  ['pl', 'Polski'],
+  ['tr', 'Türkçe'],
+  ['vi', 'Tiếng Việt'],
+  ['id', 'Bahasa Indonesia'],
+  ['it', 'Italiano'],
+  ['nl', 'Nederlands'],
+  ['uk', 'Українська'],
+];
+
+// Texts a language writes exactly as English does, key -> why. Anything else
+// equal to English is taken for a forgotten translation.
+const SAME_AS_ENGLISH = {
+  ja: {
+    'settings.import.placeholder': 'a file path; the Japanese desktop keeps the folder names',
+  },
+  'zh-CN': {},
+  'zh-TW': {},
+  ko: {},
+  de: {
+    'common.text': 'German "Text"',
+    'annotate.tool.text': 'German "Text"',
+    'settings.update.version': 'German "Version"',
+  },
+  fr: {
+    'settings.capture.heading': 'French "Capture"',
+    'annotate.tool.rect': 'French "Rectangle"',
+    'date.range': 'French "Date"',
+    'settings.stats.total': 'French "Total"',
+    'settings.update.version': 'French "Version"',
+  },
+  es: {},
+  'pt-BR': {},
+  ru: {},
+  pl: {},
+  tr: {},
+  vi: {},
+  id: {},
+  it: {},
+  nl: {},
+  uk: {},
+};
+
+// Written as they are in every language wherever the English text has them.
+const KEPT_AS_WRITTEN = [
+  'velmora', 'CmdOrCtrl+Shift+2', 'Alt+S', 'CommandOrControl+Shift+F', 'Ctrl+Shift+2', 'ja-JP,en-US',
+  'OCR', 'PIN', 'PNG', 'PDF', 'JSON',
+];
+
+const en = TRANSLATIONS.en;
+const EN_KEYS = Object.keys(en).sort();
+const ALL_CODES = EXPECTED_LANGUAGES.map(([code]) => code);
+// The languages written so far (always English and Japanese).
+const WRITTEN = ALL_CODES.filter((code) => TRANSLATIONS[code] && Object.keys(TRANSLATIONS[code]).length > 0);
+const OTHERS = WRITTEN.filter((code) => code !== 'en');
+
+// ---- a small HTML tokenizer (our own pages and tables only) ----
+
+const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'source', 'track', 'wbr']);
+const RAW_TEXT = new Set(['script', 'style']);
+const ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'", nbsp: '\u00a0', hellip: '…', mdash: '—', ndash: '–', rarr: '→', larr: '←', uarr: '↑', darr: '↓', middot: '·', times: '×', copy: '©' };
+
+function decode(text) {
+  return text.replace(/&(#x[0-9a-fA-F]+|#[0-9]+|[a-zA-Z]+);/g, (all, name) => {
+    if (name[0] === '#') return String.fromCodePoint(name[1] === 'x' || name[1] === 'X' ? parseInt(name.slice(2), 16) : parseInt(name.slice(1), 10));
+    return ENTITIES[name] ?? all;
+  });
+}
+
+/** Tokens: {type:'open', name, attrs, selfClosing} | {type:'close', name} | {type:'text', text (decoded)}. */
+function tokenize(html) {
+  const tokens = [];
+  const re = /<!--[\s\S]*?-->|<![^>]*>|<\/([a-zA-Z][a-zA-Z0-9-]*)\s*>|<([a-zA-Z][a-zA-Z0-9-]*)((?:\s+[^\s=\/>]+(?:\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>"']+))?)*)\s*(\/?)>/g;
+  let last = 0;
+  let m;
+  while ((m = re.exec(html))) {
+    if (m.index > last) tokens.push({ type: 'text', text: decode(html.slice(last, m.index)) });
+    last = re.lastIndex;
+    if (m[1]) tokens.push({ type: 'close', name: m[1].toLowerCase() });
+    else if (m[2]) {
+      const name = m[2].toLowerCase();
+      const attrs = {};
+      for (const a of m[3].matchAll(/([^\s=\/>]+)(?:\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))?/g)) {
+        attrs[a[1].toLowerCase()] = decode(a[2] ?? a[3] ?? a[4] ?? '');
+      }
+      tokens.push({ type: 'open', name, attrs, selfClosing: m[4] === '/' || VOID.has(name) });
+      if (RAW_TEXT.has(name)) {
+        const end = html.toLowerCase().indexOf(`</${name}`, last);
+        const stop = end < 0 ? html.length : end;
+        if (stop > last) tokens.push({ type: 'text', text: html.slice(last, stop) });
+        re.lastIndex = last = stop;
+      }
+    }
+  }
+  if (last < html.length) tokens.push({ type: 'text', text: decode(html.slice(last)) });
+  return tokens;
+}
+
+/** Elements of a document with the token range of their content: {name, attrs, from, to}. */
+function elements(tokens) {
+  const out = [];
+  const stack = [];
+  tokens.forEach((t, i) => {
+    if (t.type === 'open') {
+      const node = { name: t.name, attrs: t.attrs, from: i + 1, to: i + 1 };
+      out.push(node);
+      if (!t.selfClosing) stack.push(node);
+    } else if (t.type === 'close') {
+      const at = stack.map((n) => n.name).lastIndexOf(t.name);
+      if (at < 0) return;
+      for (const node of stack.splice(at)) node.to = i;
+    }
+  });
+  for (const node of stack) node.to = tokens.length;
+  return out;
+}
+
+const squash = (text) => text.replace(/\s+/g, ' ').trim();
+const textOf = (tokens) => squash(tokens.filter((t) => t.type === 'text').map((t) => t.text).join(''));
+
+const BLOCK = 'h1|h2|h3|p|ul|ol|li|pre|table|tr|td|th|div|details|summary|section';
+/** Markup in one comparable form: tags with sorted attributes, decoded text, whitespace normalised. */
+function canonical(tokens) {
+  const parts = tokens.map((t) => {
+    if (t.type === 'text') return t.text.replace(/[<>&]/g, (c) => ({ '<': '&lt;', '>': '&gt;', '&': '&amp;' })[c]);
+    if (t.type === 'close') return `</${t.name}>`;
+    const attrs = Object.keys(t.attrs).sort().map((a) => (t.attrs[a] === '' ? ` ${a}` : ` ${a}="${t.attrs[a]}"`)).join('');
+    return `<${t.name}${attrs}>`;
+  });
+  return squash(parts.join('')).replace(new RegExp(`\\s*(</?(?:${BLOCK})\\b[^>]*>)\\s*`, 'g'), '$1');
+}
+
+/** One signature per tag: its name, its attribute names, and the values of id, class and href. */
+function tagSignatures(markup) {
+  return tokenize(markup)
+    .filter((t) => t.type !== 'text')
+    .map((t) => {
+      if (t.type === 'close') return `/${t.name}`;
+      const attrs = Object.keys(t.attrs).sort().map((a) => (['id', 'class', 'href'].includes(a) ? `${a}=${t.attrs[a]}` : a));
+      return [t.name, ...attrs].join(' ');
+    });
+}
+
+const isMarkup = (text) => /<[a-zA-Z]/.test(text);
+const placeholders = (text) => [...text.matchAll(/\{([^{}]*)\}/g)].map((m) => m[0]).sort();
+const backslashes = (text) => (text.match(/\\/g) ?? []).length;
+const codeTexts = (markup) => {
+  const tokens = tokenize(markup);
+  return elements(tokens).filter((e) => e.name === 'code').map((e) => textOf(tokens.slice(e.from, e.to)));
+};
+const count = (list) => list.reduce((c, x) => ((c[x] = (c[x] ?? 0) + 1), c), {});
+
+// ---- static checks over the tables ----
+
+describe('translation tables', () => {
+  it('LANGUAGES lists the 17 languages in order with their own labels', () => {
+    assert.deepEqual(LANGUAGES.map(({ code, label }) => [code, label]), EXPECTED_LANGUAGES);
+    assert.deepEqual(Object.keys(TRANSLATIONS).sort(), [...ALL_CODES].sort());
+  });
+
+  it('English has 229 keys of the form area.word(.word), each a string', () => {
+    assert.equal(EN_KEYS.length, 229);
+    for (const key of EN_KEYS) {
+      assert.match(key, /^[a-z][a-zA-Z0-9]*(\.[a-z][a-zA-Z0-9]*)+$/, key);
+      assert.equal(typeof en[key], 'string', key);
+      assert.ok(en[key].length > 0, `${key} is empty`);
+    }
+  });
+
+  for (const code of OTHERS) {
+    describe(code, () => {
+      const table = TRANSLATIONS[code];
+
+      it('has exactly the English keys, each a non-empty string', () => {
+        const keys = Object.keys(table).sort();
+        const missing = EN_KEYS.filter((k) => !Object.hasOwn(table, k));
+        const extra = keys.filter((k) => !Object.hasOwn(en, k));
+        assert.deepEqual({ missing, extra }, { missing: [], extra: [] });
+        for (const key of keys) assert.ok(typeof table[key] === 'string' && table[key].trim() !== '', `${code} ${key} is empty`);
+      });
+
+      it('keeps the placeholders, brace groups and backslashes of every key', () => {
+        const wrong = EN_KEYS.filter((k) => Object.hasOwn(table, k))
+          .filter((k) => JSON.stringify(placeholders(table[k])) !== JSON.stringify(placeholders(en[k])) || backslashes(table[k]) !== backslashes(en[k]))
+          .map((k) => `${k}: ${JSON.stringify(placeholders(table[k]))} ${backslashes(table[k])}\\ vs en ${JSON.stringify(placeholders(en[k]))} ${backslashes(en[k])}\\`);
+        assert.deepEqual(wrong, []);
+      });
+
+      it('keeps the markup elements, attributes and ids of every key', () => {
+        const wrong = [];
+        for (const key of EN_KEYS.filter((k) => Object.hasOwn(table, k))) {
+          const ours = tagSignatures(table[key]);
+          const theirs = tagSignatures(en[key]);
+          if (!isMarkup(en[key])) {
+            if (ours.length) wrong.push(`${key}: markup in a plain text: ${ours.join(', ')}`);
+            continue;
+          }
+          if (key.startsWith('help.page.')) {
+            // A help page may say a thing in more or fewer list items, but
+            // uses the same kinds of elements and the same outline.
+            const kinds = (list) => [...new Set(list)].sort().join(' | ');
+            if (kinds(ours) !== kinds(theirs)) wrong.push(`${key}: elements ${kinds(ours)} vs en ${kinds(theirs)}`);
+            const outline = (list) => {
+              const c = count(list);
+              return ['h1', 'h2', 'pre', 'table class=kv', 'details', 'details open', 'summary', 'div class=tip'].map((t) => `${t}:${c[t] ?? 0}`).join(' ');
+            };
+            if (outline(ours) !== outline(theirs)) wrong.push(`${key}: outline ${outline(ours)} vs en ${outline(theirs)}`);
+          } else {
+            if (JSON.stringify(ours.sort()) !== JSON.stringify(theirs.sort())) wrong.push(`${key}: ${ours.join(', ')} vs en ${theirs.join(', ')}`);
+            // Code elements hold hotkeys and examples, written as they are.
+            const codes = codeTexts(table[key]).sort();
+            const enCodes = codeTexts(en[key]).sort();
+            if (JSON.stringify(codes) !== JSON.stringify(enCodes)) wrong.push(`${key}: code ${JSON.stringify(codes)} vs en ${JSON.stringify(enCodes)}`);
+          }
+        }
+        assert.deepEqual(wrong, []);
+      });
+
+      it('writes the product name, hotkeys and abbreviations as they are', () => {
+        const wrong = [];
+        for (const key of EN_KEYS.filter((k) => Object.hasOwn(table, k))) {
+          for (const word of KEPT_AS_WRITTEN) {
+            if (en[key].includes(word) && !table[key].includes(word)) wrong.push(`${key}: ${word}`);
+          }
+        }
+        // The search hint keeps its operators; only Japanese translates the word after the minus.
+        const syntax = table['search.syntax'] ?? '';
+        if (!/(^|\s)app:\S/.test(syntax)) wrong.push('search.syntax: app:');
+        if (code !== 'ja' && !/(^|\s)-exclude(\s|$)/.test(syntax)) wrong.push('search.syntax: -exclude');
+        if (/AppName|phrase/.test(syntax)) wrong.push('search.syntax: the example name and phrase are translated');
+        assert.deepEqual(wrong, []);
+      });
+
+      it('translates every text it does not share with English on purpose', () => {
+        const allowed = SAME_AS_ENGLISH[code] ?? {};
+        const same = EN_KEYS.filter((k) => table[k] === en[k] && !Object.hasOwn(allowed, k)).map((k) => `${k}: ${JSON.stringify(en[k])}`);
+        assert.deepEqual(same, [], `${code}: texts equal to English (translate them, or list them in SAME_AS_ENGLISH with the reason)`);
+        const stale = Object.keys(allowed).filter((k) => table[k] !== en[k]);
+        assert.deepEqual(stale, [], `${code}: SAME_AS_ENGLISH lists texts that differ from English`);
+      });
+    });
+  }
+
+  it('the English table is the default text of every marked element of the four pages', () => {
+    const kinds = [
+      ['data-i18n', 'text'],
+      ['data-i18n-html', 'html'],
+      ['data-i18n-placeholder', 'placeholder'],
+      ['data-i18n-title', 'title'],
+      ['data-i18n-aria', 'aria-label'],
+    ];
+    const wrong = [];
+    let marked = 0;
+    for (const file of ['index.html', 'overlay.html', 'settings.html', 'help.html']) {
+      const tokens = tokenize(readFileSync(join(ROOT, 'web', file), 'utf8'));
+      for (const el of elements(tokens)) {
+        for (const [attribute, kind] of kinds) {
+          const key = el.attrs[attribute];
+          if (!key) continue;
+          marked += 1;
+          if (!Object.hasOwn(en, key)) {
+            wrong.push(`${file} <${el.name} ${attribute}="${key}">: no such key`);
+            continue;
+          }
+          const content = tokens.slice(el.from, el.to);
+          let shown;
+          let expected;
+          if (kind === 'text') [shown, expected] = [textOf(content), squash(en[key])];
+          else if (kind === 'html') [shown, expected] = [canonical(content), canonical(tokenize(en[key]))];
+          else [shown, expected] = [el.attrs[kind] === undefined ? undefined : squash(el.attrs[kind]), squash(en[key])];
+          if (shown !== expected) wrong.push(`${file} <${el.name} ${attribute}="${key}">: ${JSON.stringify(shown)} vs en ${JSON.stringify(expected)}`);
+        }
+      }
+    }
+    assert.ok(marked > 100, `only ${marked} marked elements found`);
+    assert.deepEqual(wrong, []);
+  });
+
+  it('all 17 languages are written', () => {
+    const missing = ALL_CODES.filter((code) => !WRITTEN.includes(code));
+    assert.deepEqual(missing, [], 'languages whose table is still empty');
+  });
+});
+
+// ---- every page in every written language, in the browser ----
+
+const RAW_KEY = /^[a-z]+(\.[a-zA-Z]+)+$/;
+
+// What the page shows: visible text nodes and the translated attributes of
+// every element, plus the document title; each item {where, text, key?}.
+function shownTexts() {
+  const out = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    const text = n.textContent.replace(/\s+/g, ' ').trim();
+    const parent = n.parentElement;
+    if (!text || !parent || parent.closest('script, style')) continue;
+    const marked = parent.closest('[data-i18n], [data-i18n-html]');
+    out.push({ where: `${parent.tagName.toLowerCase()}${parent.id ? '#' + parent.id : ''}`, text, key: marked?.getAttribute('data-i18n') ?? marked?.getAttribute('data-i18n-html') ?? null, visible: parent.checkVisibility?.() ?? true });
+  }
+  for (const el of document.querySelectorAll('[placeholder], [title], [aria-label]')) {
+    for (const [attr, marker] of [['placeholder', 'data-i18n-placeholder'], ['title', 'data-i18n-title'], ['aria-label', 'data-i18n-aria']]) {
+      const value = el.getAttribute(attr);
+      if (value) out.push({ where: `${el.tagName.toLowerCase()}${el.id ? '#' + el.id : ''}[${attr}]`, text: value.replace(/\s+/g, ' ').trim(), key: el.getAttribute(marker), visible: true });
+    }
+  }
+  if (document.title) out.push({ where: 'title', text: document.title, key: document.querySelector('title')?.getAttribute('data-i18n') ?? null, visible: true });
+  return out;
+}
+
+// Problems of one page in one language: keys shown raw; English texts left
+// (a text equal to an English table text that this language translates).
+function problems(shown, code) {
+  const table = TRANSLATIONS[code];
+  const allowed = SAME_AS_ENGLISH[code] ?? {};
+  const ownTexts = new Set(Object.values(table).map((t) => t.replace(/\s+/g, ' ').trim()));
+  const englishLeft = new Map();
+  if (code !== 'en') {
+    for (const key of EN_KEYS) {
+      const text = en[key].replace(/\s+/g, ' ').trim();
+      if (!Object.hasOwn(allowed, key) && !ownTexts.has(text) && !isMarkup(en[key])) englishLeft.set(text, key);
+    }
+  }
+  const found = [];
+  for (const item of shown) {
+    if (RAW_KEY.test(item.text) && item.visible) found.push(`${item.where}: raw key ${item.text}`);
+    if (englishLeft.has(item.text)) found.push(`${item.where}: English text of ${englishLeft.get(item.text)}: ${JSON.stringify(item.text)}`);
+  }
+  return found;
+}
+
+// Marked elements still showing the English text of their own key where
+// the language has its own (markup compared as the browser serialises it).
+function markedLeftInEnglish({ en: english, table }) {
+  const left = [];
+  const serialise = (html) => {
+    const t = document.createElement('template');
+    t.innerHTML = html;
+    return t.innerHTML.replace(/\s+/g, ' ').trim();
+  };
+  const norm = (s) => (s ?? '').replace(/\s+/g, ' ').trim();
+  const passes = [
+    ['data-i18n', (el) => norm(el.textContent), norm],
+    ['data-i18n-html', (el) => norm(el.innerHTML), serialise],
+    ['data-i18n-placeholder', (el) => norm(el.getAttribute('placeholder')), norm],
+    ['data-i18n-title', (el) => norm(el.getAttribute('title')), norm],
+    ['data-i18n-aria', (el) => norm(el.getAttribute('aria-label')), norm],
+  ];
+  for (const [attribute, read, form] of passes) {
+    for (const el of document.querySelectorAll(`[${attribute}]`)) {
+      const key = el.getAttribute(attribute);
+      if (!key || table[key] === undefined || table[key] === english[key]) continue;
+      if (read(el) === form(english[key])) left.push(`${attribute}="${key}"`);
+    }
+  }
+  return left;
+}
+
+const PAGES = [
+  { file: 'index.html', label: 'main', how: 'event' },
+  { file: 'overlay.html', label: 'overlay-0', how: 'event' },
+  { file: 'help.html', label: 'help', how: 'event' },
+  { file: 'settings.html', label: 'settings', how: 'stored' },
+];
+
+describe('pages in every written language', () => {
+  let host;
+  let browser;
+
+  before(async () => {
+    const now = Math.floor(Date.now() / 1000);
+    host = await startHost({
+      seed: [
+        { window_title: 'Quarterly report', app_name: 'Editor', created_at: now - 60, tags: ['work'], favorite: true },
+        { window_title: null, app_name: 'Browser', created_at: now - 120, ocr: { state: 2, error: 'no language data' } },
+      ],
+    });
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await host?.stop();
+  });
+
+  async function storeLanguage(language) {
+    const s = await host.command('get_settings');
+    await host.command('save_settings', { s: { ...s, language } });
+  }
+
+  for (const { file, label, how } of PAGES) {
+    it(`${file}: every written language replaces every English text, no key shown raw`, async () => {
+      await storeLanguage('en');
+      const view = await openPage(browser, host, file, { label });
+      const page = view.page;
+      try {
+        await page.waitForFunction(() => document.documentElement.hasAttribute('data-theme'));
+        await page.waitForLoadState('networkidle');
+        // English first: nothing raw.
+        const english = problems(await page.evaluate(shownTexts), 'en');
+        assert.deepEqual(english, [], `${file} in English`);
+
+        const report = {};
+        for (const code of OTHERS) {
+          if (how === 'event') {
+            await host.emit('velmora://language-changed', code);
+          } else {
+            await storeLanguage(code);
+            await page.reload({ waitUntil: 'load' });
+          }
+          await page.waitForFunction((c) => document.documentElement.lang === c, code);
+          // The main page builds some of its texts again after the change:
+          // wait until the page is clean, and report what is left if never.
+          let last = [];
+          await waitFor(async () => {
+            const shown = await page.evaluate(shownTexts);
+            const left = await page.evaluate(markedLeftInEnglish, { en, table: TRANSLATIONS[code] });
+            last = [...problems(shown, code), ...left.map((l) => `still English: ${l}`)];
+            return last.length === 0;
+          }, { timeout: 3000, message: `${file} in ${code}` }).catch(() => {});
+          if (last.length) report[code] = last;
+        }
+        assert.deepEqual(report, {}, `${file}: texts left in English or shown as keys`);
+        await view.expectClean();
+      } finally {
+        await view.close();
+        await storeLanguage('en');
+      }
+    });
+  }
+});
