@@ -328,77 +328,44 @@ TEST(CancelRegionCapture, AnswersNullWithoutOverlaysOrState) {
 
 // ---- open_language_settings -------------------------------------------------------------
 
-// Puts PATH back when the test ends.
-class PathOverride {
- public:
-  explicit PathOverride(const std::string& value) {
-    if (const char* old = std::getenv("PATH")) saved_ = old;
-    ::setenv("PATH", value.c_str(), 1);
-  }
-  ~PathOverride() {
-    if (saved_) {
-      ::setenv("PATH", saved_->c_str(), 1);
-    } else {
-      ::unsetenv("PATH");
-    }
-  }
-
- private:
-  std::optional<std::string> saved_;
-};
-
-// A stand-in for a settings tool that writes its arguments to `out`.
-void fake_tool(const std::string& path, const std::string& out) {
-  testing::write_text_file(path, "#!/bin/sh\nprintf '%s' \"$*\" > " + out + ".tmp && /bin/mv " + out + ".tmp " + out + "\n");
-  ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
-}
-
-TEST(LanguageSettings, WithoutAKnownToolTheCommandAnswersAnError) {
+// No Linux settings panel installs Tesseract data: the command shows the help
+// window on the section that names the packages, and answers success.
+TEST(LanguageSettings, OpensTheHelpWindowOnTheSectionThatNamesThePackages) {
   testing::AppFixture app;
   CommandTable table;
   register_capture_commands(table);
-  TempDir empty;
-  PathOverride path(empty.path());
-  auto answer = invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}"));
-  ASSERT_TRUE(answer);
-  EXPECT_FALSE(answer->ok);
-  EXPECT_EQ(Json::parse(answer->json), Json("言語設定を開くプログラムが見つかりません"));
-}
-
-TEST(LanguageSettings, TheCommandStartsTheToolWithoutWaiting) {
-  testing::AppFixture app;
-  CommandTable table;
-  register_capture_commands(table);
-  TempDir bin;
-  const std::string out = bin.file("args");
-  fake_tool(bin.file("gnome-control-center"), out);
-  PathOverride path("relative/dir:" + bin.path());
+  ASSERT_TRUE(build_help_window(app.shell()));
   auto answer = invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}"));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->ok) << answer->json;
   EXPECT_EQ(answer->json, "null");
-  const auto deadline = std::chrono::steady_clock::now() + testing::kFakeWaitTimeout;
-  while (!testing::file_exists(out) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(testing::read_text_file(out), "region");
+  EXPECT_TRUE(app.fake.windows.visible("help"));
+  EXPECT_EQ(app.fake.windows.focused(), std::optional<std::string>("help"));
+  EXPECT_EQ(app.fake.broadcaster.payloads("velmora://show-help-section"), std::vector<Json>{Json("faq")});
+  EXPECT_TRUE(app.fake.process.opened().empty()) << "no settings panel is started";
 }
 
-TEST(LanguageSettings, TheToolOfTheRunningDesktopComesFirst) {
-  TempDir bin;
-  fake_tool(bin.file("gnome-control-center"), bin.file("gnome"));
-  fake_tool(bin.file("systemsettings"), bin.file("kde"));
-  for (const char* desktop : {"KDE", "GNOME"}) {
-    ASSERT_TRUE(open_language_settings(bin.path(), desktop)) << desktop;
-  }
-  const auto deadline = std::chrono::steady_clock::now() + testing::kFakeWaitTimeout;
-  while (!(testing::file_exists(bin.file("kde")) && testing::file_exists(bin.file("gnome"))) &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(testing::read_text_file(bin.file("kde")), "kcm_regionandlang");
-  EXPECT_EQ(testing::read_text_file(bin.file("gnome")), "region");
-  EXPECT_EQ(language_settings_tools("ubuntu:GNOME").front().front(), "gnome-control-center");
-  EXPECT_EQ(language_settings_tools("KDE").front().front(), "systemsettings");
-  EXPECT_EQ(language_settings_tools("").size(), 3u);
+TEST(LanguageSettings, BuildsAMissingHelpWindowFirst) {
+  testing::AppFixture app;
+  CommandTable table;
+  register_capture_commands(table);
+  auto answer = invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}"));
+  ASSERT_TRUE(answer);
+  EXPECT_TRUE(answer->ok) << answer->json;
+  EXPECT_TRUE(app.fake.windows.visible("help"));
+}
+
+TEST(LanguageSettings, AWindowErrorIsTheAnswerAndNoSectionIsAskedFor) {
+  testing::AppFixture app;
+  CommandTable table;
+  register_capture_commands(table);
+  ASSERT_TRUE(build_help_window(app.shell()));
+  app.fake.windows.fail_op(testing::WindowOp::kShow, "help", "cannot map");
+  auto answer = invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}"));
+  ASSERT_TRUE(answer);
+  EXPECT_FALSE(answer->ok);
+  EXPECT_EQ(Json::parse(answer->json), Json("cannot map"));
+  EXPECT_EQ(app.fake.broadcaster.count("velmora://show-help-section"), 0u);
 }
 
 }  // namespace

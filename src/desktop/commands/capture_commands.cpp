@@ -5,18 +5,8 @@
 
 #include "desktop/windows_tray.h"
 #include "intake/store_pipeline.h"
-#include "platform/detached_process.h"
 
 namespace velmora {
-
-namespace {
-
-std::string_view env_or_empty(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::string_view(value) : std::string_view();
-}
-
-}  // namespace
 
 uint32_t delayed_capture_seconds(uint32_t requested) {
   if (requested == 0) return 1;
@@ -48,23 +38,12 @@ Result<CaptureRow> capture_window(const ShellServices& app, AppState& state, con
   return save_capture(app, state, *image, context);
 }
 
-std::vector<std::vector<std::string>> language_settings_tools(std::string_view desktop) {
-  std::vector<std::vector<std::string>> gnome = {{"gnome-control-center", "region"}};
-  std::vector<std::vector<std::string>> kde = {{"systemsettings", "kcm_regionandlang"},
-                                               {"systemsettings5", "kcm_regionandlang"}};
-  const bool on_kde = desktop.find("KDE") != std::string_view::npos;
-  auto& first = on_kde ? kde : gnome;
-  auto& second = on_kde ? gnome : kde;
-  first.insert(first.end(), second.begin(), second.end());
-  return first;
-}
-
-Status open_language_settings(std::string_view search_path, std::string_view desktop) {
-  for (const auto& tool : language_settings_tools(desktop)) {
-    if (auto program = find_executable(tool.front(), search_path))
-      return spawn_detached(*program, std::vector<std::string>(tool.begin() + 1, tool.end()));
-  }
-  return fail("言語設定を開くプログラムが見つかりません");
+Status open_language_help(const ShellServices& app) {
+  VELMORA_TRY(open_help_window(app));
+  // The help page shows the section that names the packages; an event that
+  // does not arrive leaves the help window open where it was.
+  (void)app.broadcaster->emit(kShowHelpSectionEvent, Json(std::string(kOcrLanguageHelpSection)));
+  return ok();
 }
 
 void register_capture_commands(CommandTable& table, CaptureCommandOptions options) {
@@ -105,8 +84,8 @@ void register_capture_commands(CommandTable& table, CaptureCommandOptions option
     hide_overlay_windows(c.app);
     return Json(nullptr);
   });
-  table.add("open_language_settings", false, [](CommandContext&, const CommandArgs&) -> Result<Json> {
-    VELMORA_TRY(open_language_settings(env_or_empty("PATH"), env_or_empty("XDG_CURRENT_DESKTOP")));
+  table.add("open_language_settings", false, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_TRY(open_language_help(c.app));
     return Json(nullptr);
   });
 }

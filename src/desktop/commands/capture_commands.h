@@ -55,15 +55,18 @@ uint32_t delayed_capture_seconds(uint32_t requested);
 // REQUIRES: app.screen and app.window_inspector are set.
 Result<CaptureRow> capture_window(const ShellServices& app, AppState& state, const SleepFunction& sleep);
 
-// The system's region and language settings, started without waiting. The
-// first of the known tools found in `search_path` (a PATH value) runs; the
-// KDE tools come first when `desktop` (XDG_CURRENT_DESKTOP) names KDE.
-// Returns success, "言語設定を開くプログラムが見つかりません" when no tool is
-// installed, or the system's error when it cannot be started.
-Status open_language_settings(std::string_view search_path, std::string_view desktop);
+// The event that asks the help page to show one of its sections (payload:
+// the section's id as a JSON text), and the section that says which
+// packages add OCR languages.
+inline constexpr std::string_view kShowHelpSectionEvent = "velmora://show-help-section";
+inline constexpr std::string_view kOcrLanguageHelpSection = "faq";
 
-// The known tools in the order they are tried, as a program name followed
-// by its arguments.
-std::vector<std::vector<std::string>> language_settings_tools(std::string_view desktop);
+// What the user needs to add a missing OCR language: no settings panel of a
+// Linux desktop installs Tesseract's language data, so the help window is
+// opened (built first when missing, restored and focused) and asked to show
+// the section naming the packages (tesseract-ocr-jpn, tesseract-ocr-eng).
+// Returns success, or the shell's error from making, showing or focusing
+// the help window.
+Status open_language_help(const ShellServices& app);
 
 }  // namespace velmora

@@ -592,8 +592,27 @@ Status GtkShell::show(std::string_view label) {
 
 Status GtkShell::hide(std::string_view label) {
   VELMORA_ASSIGN(View * view, require(label));
+  const bool was_visible = gtk_widget_get_visible(view->window);
   gtk_widget_hide(view->window);
-  gdk_display_flush(gdk_display_get_default());
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_display_flush(display);
+  // Without a compositing manager the uncovered part of the screen shows
+  // the hidden window until the windows below paint it again. Other
+  // programs do that on their own; ours can only while the main loop runs,
+  // and a caller that hides the overlays and then reads the screen (the
+  // region capture) blocks it. So the loop turns here until our own windows
+  // have had their repaint. Page requests that arrive meanwhile wait in the
+  // executor.
+  if (was_visible && !gdk_screen_is_composited(gdk_display_get_default_screen(display))) {
+    gdk_display_sync(display);
+    bool done = false;
+    g_timeout_add(60, [](gpointer flag) -> gboolean {
+      *static_cast<bool*>(flag) = true;
+      return G_SOURCE_REMOVE;
+    }, &done);
+    while (!done) g_main_context_iteration(nullptr, TRUE);
+    gdk_display_sync(display);
+  }
   return ok();
 }
 

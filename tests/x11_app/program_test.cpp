@@ -1,0 +1,206 @@
+// The real velmora program on an X display with a window manager, driven as a
+// user would drive it. Each test starts its own program on a private data
+// folder and ends it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "library/paths.h"
+#include "support/temp_dir.h"
+#include "x11_app/app_driver.h"
+
+namespace velmora::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  }
+  // Starts the program and waits until its library window shows the page.
+  void start(AppDriver& app) {
+    app.start();
+    ASSERT_TRUE(app.wait_main_visible(true)) << app.output();
+    ASSERT_TRUE(wait_until([&] { return page_ready(app); }, 30s)) << app.output();
+  }
+  // The page has painted its tool bar once the word "Capture" can be read.
+  bool page_ready(AppDriver& app) {
+    auto id = app.main_window();
+    if (!id) return false;
+    auto g = app.geometry(*id);
+    return g && app.find_word("Capture", *g).has_value();
+  }
+  WindowGeometry main_geometry(AppDriver& app) {
+    auto id = app.main_window();
+    EXPECT_TRUE(id.has_value());
+    auto g = id ? app.geometry(*id) : std::nullopt;
+    EXPECT_TRUE(g.has_value());
+    return g.value_or(WindowGeometry{});
+  }
+  void xdotool(const std::string& args) { ASSERT_EQ(run_command("xdotool " + args).status, 0) << args; }
+};
+
+TEST_F(ProgramTest, MainWindowMapsWithTheTitleAndSizeOfItsSpecAndShowsThePage) {
+  AppDriver app;
+  start(app);
+  auto id = app.main_window();
+  ASSERT_TRUE(id);
+  const WindowGeometry g = main_geometry(app);
+  EXPECT_EQ(g.width, 1100);
+  EXPECT_EQ(g.height, 760);
+  // No frame from the window manager: the page draws its own title bar.
+  const std::string extents = run_command("xprop -id " + std::to_string(*id) + " _NET_FRAME_EXTENTS").out;
+  EXPECT_NE(extents.find("= 0, 0, 0, 0"), std::string::npos) << extents;
+  const std::string name = run_command("xprop -id " + std::to_string(*id) + " _NET_WM_NAME").out;
+  EXPECT_NE(name.find("\"velmora\""), std::string::npos) << name;
+
+  const RgbaImage shot = crop(capture_screen(), g.x, g.y, g.width, g.height);
+  save_png(shot, std::filesystem::current_path().string() + "/x11_app-main-window.png");  // kept beside the test program to look at
+  EXPECT_GT(distinct_colours(shot), 50u) << "a blank window has a colour or two";
+  bool search = false;
+  for (const WordBox& w : read_words(shot)) search = search || w.text.rfind("Settings", 0) == 0;
+  EXPECT_TRUE(search) << "the tool bar's Settings button is on screen";
+  // The tray host is missing under Xvfb: said once, and the program runs.
+  const std::string out = app.output();
+  const std::string line = "no system tray is running";
+  ASSERT_NE(out.find(line), std::string::npos) << out;
+  EXPECT_EQ(out.find(line, out.find(line) + 1), std::string::npos) << out;
+  EXPECT_TRUE(app.running());
+}
+
+TEST_F(ProgramTest, RegionHotkeyShowsTheOverlayAndADragStoresACaptureWithThumbnailAndText) {
+  AppDriver app;
+  start(app);
+  // Another program's window with words on it, below the library window.
+  const std::string png = app.root() + "/words.png";
+  ASSERT_EQ(run_command("convert -size 700x120 xc:white -fill black -pointsize 52 -annotate +20+80 "
+                        "'Quarterly invoice 2026' " + png).status, 0);
+  ASSERT_EQ(run_command("display -title words-window -geometry +40+940 " + png + " >/dev/null 2>&1 & echo $! > " +
+                        app.root() + "/display.pid").status, 0);
+  struct Cleanup {
+    std::string pid_file;
+    ~Cleanup() { run_command("kill $(cat " + pid_file + ") 2>/dev/null"); }
+  } cleanup{app.root() + "/display.pid"};
+  ASSERT_TRUE(wait_until([&] { return !run_command("xdotool search --onlyvisible --name words-window").out.empty(); }, 10s));
+  usleep(500 * 1000);
+
+  xdotool("key ctrl+shift+2");
+  ASSERT_TRUE(wait_until([&] { return !app.windows("velmora — 範囲選択", true).empty(); }, 10s)) << app.output();
+  auto overlay = app.geometry(app.windows("velmora — 範囲選択", true).front());
+  ASSERT_TRUE(overlay);
+  EXPECT_EQ(overlay->x, 0);
+  EXPECT_EQ(overlay->y, 0);
+  EXPECT_EQ(overlay->width, 1920);
+  EXPECT_EQ(overlay->height, 1080);
+  save_png(capture_screen(), std::filesystem::current_path().string() + "/x11_app-overlay.png");
+
+  const int x0 = 40, y0 = 940, x1 = 740, y1 = 1060;
+  xdotool("mousemove " + std::to_string(x0) + " " + std::to_string(y0) + " mousedown 1");
+  xdotool("mousemove " + std::to_string((x0 + x1) / 2) + " " + std::to_string((y0 + y1) / 2));
+  xdotool("mousemove " + std::to_string(x1) + " " + std::to_string(y1));
+  usleep(200 * 1000);
+  xdotool("mouseup 1");
+
+  ASSERT_TRUE(wait_until([&] { return app.query("SELECT ocr_state FROM captures") == "1"; }, 60s))
+      << app.query("SELECT ocr_state || ' ' || coalesce(ocr_error,'') FROM captures").value_or("no capture") << "\n"
+      << app.output();
+  EXPECT_TRUE(app.windows("velmora — 範囲選択", true).empty()) << "the overlay hides";
+  EXPECT_EQ(app.query("SELECT width || 'x' || height FROM captures"),
+            std::to_string(x1 - x0) + "x" + std::to_string(y1 - y0));
+  const std::string sha = app.query("SELECT sha256 FROM captures").value_or("");
+  ASSERT_FALSE(sha.empty());
+  EXPECT_TRUE(file_exists(app.data_dir() + "/" + thumb_rel_path(sha))) << "thumbnail written";
+  const std::string text = app.query("SELECT group_concat(text, ' ') FROM ocr_lines").value_or("");
+  EXPECT_NE(text.find("invoice"), std::string::npos) << text;
+}
+
+TEST_F(ProgramTest, CloseWithCloseToTrayOnHidesAndTheSearchHotkeyBringsTheWindowBackFocused) {
+  AppDriver app;
+  start(app);
+  auto id = app.main_window();
+  ASSERT_TRUE(id);
+  xdotool("windowactivate --sync " + std::to_string(*id));
+  xdotool("key alt+F4");  // the window manager's close: a close request
+  ASSERT_TRUE(app.wait_main_visible(false, 10s)) << app.output();
+  EXPECT_TRUE(app.running());
+
+  xdotool("key ctrl+shift+f");
+  ASSERT_TRUE(app.wait_main_visible(true, 10s)) << app.output();
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%lx", *id);
+  ASSERT_TRUE(wait_until([&] {
+    const std::string active = run_command("xprop -root _NET_ACTIVE_WINDOW").out;
+    return active.size() >= std::strlen(hex) && active.ends_with(std::string(hex) + "\n");
+  }, 10s)) << "the library window is focused: " << run_command("xprop -root _NET_ACTIVE_WINDOW").out;
+  // The search box has the keyboard focus: typed text lands in it.
+  usleep(500 * 1000);
+  xdotool("type --delay 40 invoice");
+  const WindowGeometry g = main_geometry(app);
+  const bool typed = wait_until([&] { return app.find_word("invoice", g).has_value(); }, 10s);
+  if (!typed) save_png(capture_screen(), std::filesystem::current_path().string() + "/x11_app-search-focus.png");
+  EXPECT_TRUE(typed) << "the typed word shows in the search box";
+}
+
+TEST_F(ProgramTest, CloseWithCloseToTrayOffEndsTheProgramWithCodeZero) {
+  AppDriver app({{"onboarded", "1"}, {"close_to_tray", "false"}});
+  start(app);
+  auto id = app.main_window();
+  ASSERT_TRUE(id);
+  xdotool("windowactivate --sync " + std::to_string(*id));
+  xdotool("key alt+F4");
+  EXPECT_EQ(app.wait_exit(15s), std::optional<int>(0)) << app.output();
+}
+
+TEST_F(ProgramTest, AnImageOnTheClipboardIsImported) {
+  AppDriver app;
+  start(app);
+  // A picture with words, put on the clipboard by another program.
+  const std::string png = app.root() + "/clip.png";
+  ASSERT_EQ(run_command("convert -size 420x90 xc:white -fill black -pointsize 40 -annotate +10+60 'Quarterly report' " +
+                        png)
+                .status,
+            0);
+  ASSERT_EQ(run_command("xclip -selection clipboard -t image/png -i " + png + " >/dev/null 2>&1 &").status, 0);
+  usleep(300 * 1000);
+  const WindowGeometry g = main_geometry(app);
+  auto button = app.find_word("Clipboard", g);
+  ASSERT_TRUE(button) << "the Clipboard button is on screen";
+  xdotool("mousemove " + std::to_string(button->cx()) + " " + std::to_string(button->cy()) + " click 1");
+  ASSERT_TRUE(wait_until([&] { return app.query("SELECT app_name FROM captures") == "clipboard"; }, 20s))
+      << app.output();
+  EXPECT_EQ(app.query("SELECT width || 'x' || height FROM captures"), "420x90");
+  ASSERT_TRUE(wait_until([&] { return app.query("SELECT ocr_state FROM captures") == "1"; }, 60s));
+  EXPECT_NE(app.query("SELECT group_concat(text, ' ') FROM ocr_lines").value_or("").find("Quarterly"),
+            std::string::npos);
+  run_command("pkill -x xclip >/dev/null 2>&1");
+}
+
+TEST_F(ProgramTest, StartAtLoginWritesTheAutostartEntryInTheUsersConfigFolder) {
+  AppDriver app({{"onboarded", "1"}, {"autostart", "true"}});
+  app.start();
+  const std::string entry = app.config_dir() + "/autostart/velmora.desktop";
+  ASSERT_TRUE(wait_until([&] { return file_exists(entry); }, 30s)) << app.output();
+  const std::string text = read_text_file(entry);
+  EXPECT_NE(text.find("Exec=\"" + std::string(VELMORA_BINARY) + "\"\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Type=Application\n"), std::string::npos);
+}
+
+TEST_F(ProgramTest, StartAtLoginOffRemovesAnEntryLeftBefore) {
+  AppDriver app;
+  const std::string entry = app.config_dir() + "/autostart/velmora.desktop";
+  ::mkdir((app.config_dir() + "/autostart").c_str(), 0700);
+  write_text_file(entry, "[Desktop Entry]\nType=Application\nExec=velmora\n");
+  start(app);
+  ASSERT_TRUE(wait_until([&] { return !file_exists(entry); }, 20s));
+}
+
+}  // namespace
+}  // namespace velmora::testing
