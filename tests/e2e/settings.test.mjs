@@ -187,6 +187,18 @@ describe('settings page: loading and saving', () => {
     await view.close();
   });
 
+  it('a stored language without a table is shown in English and sent back unchanged', async () => {
+    await host.command('save_settings', { s: { ...DEFAULTS, language: 'fr-FR' } });
+    const { page, view, ipc } = await openSettings();
+    await settingsReady(page);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
+    await page.click('#save');
+    await expectStatus(page, 'Saved', false);
+    assert.equal(ipc.calls('save_settings')[0].args.s.language, 'fr-FR');
+    await host.command('save_settings', { s: DEFAULTS });
+    await view.close();
+  });
+
   it('a save that purges trash says how many', async () => {
     const { page, view, ipc } = await openSettings();
     await settingsReady(page);
