@@ -157,6 +157,13 @@ describe('grid on a mixed library', () => {
         filters: { app_name: null, favorite: null, tag: null, since: tokyo(2026, 3, 1, 0, 0, 0), until: tokyo(2026, 3, 31, 23, 59, 59) },
         cards: [],
       },
+      {
+        name: 'a start after the end is sent unchanged and lists nothing',
+        act: async () => { await page.fill('#date-since', '2026-05-02'); await page.fill('#date-until', '2026-05-01'); },
+        filters: { app_name: null, favorite: null, tag: null, since: tokyo(2026, 5, 2, 0, 0, 0), until: tokyo(2026, 5, 1, 23, 59, 59) },
+        cards: [],
+        empty: true,
+      },
       { name: 'Clear empties both dates', act: () => page.click('#date-clear'), filters: { app_name: null, favorite: null, tag: null, since: null, until: null } },
       { name: 'oldest first', act: () => page.selectOption('#sort', 'asc'), order: 'asc', cards: rows.map((r) => r.id).reverse() },
       { name: 'newest first', act: () => page.selectOption('#sort', 'desc'), order: 'desc', cards: rows.map((r) => r.id) },
@@ -177,6 +184,7 @@ describe('grid on a mixed library', () => {
       if (c.filters) assert.deepEqual(args.filters, c.filters, c.name);
       if (c.order) assert.equal(args.order, c.order, c.name);
       if (c.cards) await expectCards(page, c.cards, c.name);
+      if (c.empty) await page.waitForFunction(() => !document.getElementById('empty').hidden);
     }
     // The chips follow: an active application chip, "All" off.
     await chip('Editor').click();
@@ -214,6 +222,28 @@ describe('grid on a mixed library', () => {
     }
     await expectClean(view, { missing: missing() });
     await view.close();
+  });
+});
+
+describe('an empty library', () => {
+  it('shows the empty state with its markup from the table, and no cards', async () => {
+    const host = await startHost();
+    try {
+      const view = await openMain(browser, host);
+      const { page } = view;
+      await page.waitForFunction(() => !document.getElementById('empty').hidden);
+      assert.equal(await page.locator('#grid .card').count(), 0);
+      assert.equal(await page.locator('#empty p').innerHTML(),
+        'Nothing here yet. Use <b>Capture Region</b> or <code>Ctrl+Shift+2</code> to take a screenshot.');
+      assert.equal(await page.locator('#trash-toggle').textContent(), 'Trash');
+      // Only "All" and "★ Favorites" without captures: no tag chips.
+      await page.waitForFunction(() => document.querySelectorAll('#filters .chip').length === 2);
+      assert.deepEqual(await page.$$eval('#filters .chip', (cs) => cs.map((c) => c.textContent)), ['All', '★ Favorites']);
+      await expectClean(view);
+      await view.close();
+    } finally {
+      await host.stop();
+    }
   });
 });
 
