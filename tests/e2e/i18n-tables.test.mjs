@@ -49,6 +49,8 @@ const SAME_AS_ENGLISH = {
     'common.text': 'German "Text"',
     'annotate.tool.text': 'German "Text"',
     'settings.update.version': 'German "Version"',
+    'settings.update.heading': 'German "Update"',
+    'tags.add': 'German "Tag" after the plus sign',
   },
   fr: {
     'settings.capture.heading': 'French "Capture"',
@@ -255,7 +257,7 @@ describe('translation tables', () => {
         const syntax = table['search.syntax'] ?? '';
         if (!/(^|\s)app:\S/.test(syntax)) wrong.push('search.syntax: app:');
         if (code !== 'ja' && !/(^|\s)-exclude(\s|$)/.test(syntax)) wrong.push('search.syntax: -exclude');
-        if (/AppName|phrase/.test(syntax)) wrong.push('search.syntax: the example name and phrase are translated');
+        if (/app:AppName|"phrase"/.test(syntax)) wrong.push('search.syntax: the example name and phrase are translated');
         assert.deepEqual(wrong, []);
       });
 

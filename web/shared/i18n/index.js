@@ -2,6 +2,7 @@
 // all of them with the shared chunk; nothing is fetched later.
 import en from './en.js';
 import ja from './ja.js';
+import de from './de.js';
 
 export const TRANSLATIONS = {
   en,
@@ -11,7 +12,7 @@ export const TRANSLATIONS = {
   'zh-CN': {},
   'zh-TW': {},
   ko: {},
-  de: {},
+  de,
   fr: {},
   es: {},
   'pt-BR': {},
