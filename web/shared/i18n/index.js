@@ -3,6 +3,7 @@
 import en from './en.js';
 import ja from './ja.js';
 import de from './de.js';
+import fr from './fr.js';
 
 export const TRANSLATIONS = {
   en,
@@ -13,7 +14,7 @@ export const TRANSLATIONS = {
   'zh-TW': {},
   ko: {},
   de,
-  fr: {},
+  fr,
   es: {},
   'pt-BR': {},
   ru: {},
