@@ -325,16 +325,18 @@ function shownTexts() {
     const text = n.textContent.replace(/\s+/g, ' ').trim();
     const parent = n.parentElement;
     if (!text || !parent || parent.closest('script, style')) continue;
-    const marked = parent.closest('[data-i18n], [data-i18n-html]');
-    out.push({ where: `${parent.tagName.toLowerCase()}${parent.id ? '#' + parent.id : ''}`, text, key: marked?.getAttribute('data-i18n') ?? marked?.getAttribute('data-i18n-html') ?? null, visible: parent.checkVisibility?.() ?? true });
+    // Words inside translated markup (key caps, a bold button name in the
+    // help) are compared as whole markup texts, not word by word.
+    const inMarkup = parent.closest('[data-i18n-html]') !== null;
+    out.push({ where: `${parent.tagName.toLowerCase()}${parent.id ? '#' + parent.id : ''}`, text, inMarkup, visible: parent.checkVisibility?.() ?? true });
   }
   for (const el of document.querySelectorAll('[placeholder], [title], [aria-label]')) {
-    for (const [attr, marker] of [['placeholder', 'data-i18n-placeholder'], ['title', 'data-i18n-title'], ['aria-label', 'data-i18n-aria']]) {
+    for (const attr of ['placeholder', 'title', 'aria-label']) {
       const value = el.getAttribute(attr);
-      if (value) out.push({ where: `${el.tagName.toLowerCase()}${el.id ? '#' + el.id : ''}[${attr}]`, text: value.replace(/\s+/g, ' ').trim(), key: el.getAttribute(marker), visible: true });
+      if (value) out.push({ where: `${el.tagName.toLowerCase()}${el.id ? '#' + el.id : ''}[${attr}]`, text: value.replace(/\s+/g, ' ').trim(), inMarkup: false, visible: true });
     }
   }
-  if (document.title) out.push({ where: 'title', text: document.title, key: document.querySelector('title')?.getAttribute('data-i18n') ?? null, visible: true });
+  if (document.title) out.push({ where: 'title', text: document.title, inMarkup: false, visible: true });
   return out;
 }
 
@@ -354,7 +356,7 @@ function problems(shown, code) {
   const found = [];
   for (const item of shown) {
     if (RAW_KEY.test(item.text) && item.visible) found.push(`${item.where}: raw key ${item.text}`);
-    if (englishLeft.has(item.text)) found.push(`${item.where}: English text of ${englishLeft.get(item.text)}: ${JSON.stringify(item.text)}`);
+    if (!item.inMarkup && englishLeft.has(item.text)) found.push(`${item.where}: English text of ${englishLeft.get(item.text)}: ${JSON.stringify(item.text)}`);
   }
   return found;
 }

@@ -4,13 +4,14 @@ import en from './en.js';
 import ja from './ja.js';
 import de from './de.js';
 import fr from './fr.js';
+import zhCN from './zh-CN.js';
 
 export const TRANSLATIONS = {
   en,
   ja,
   // Filled when these languages are translated; until then every key falls
   // back to English.
-  'zh-CN': {},
+  'zh-CN': zhCN,
   'zh-TW': {},
   ko: {},
   de,
