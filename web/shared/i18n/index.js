@@ -5,6 +5,7 @@ import ja from './ja.js';
 import de from './de.js';
 import fr from './fr.js';
 import zhCN from './zh-CN.js';
+import zhTW from './zh-TW.js';
 
 export const TRANSLATIONS = {
   en,
@@ -12,7 +13,7 @@ export const TRANSLATIONS = {
   // Filled when these languages are translated; until then every key falls
   // back to English.
   'zh-CN': zhCN,
-  'zh-TW': {},
+  'zh-TW': zhTW,
   ko: {},
   de,
   fr,
