@@ -6,6 +6,7 @@ import de from './de.js';
 import fr from './fr.js';
 import zhCN from './zh-CN.js';
 import zhTW from './zh-TW.js';
+import ko from './ko.js';
 
 export const TRANSLATIONS = {
   en,
@@ -14,7 +15,7 @@ export const TRANSLATIONS = {
   // back to English.
   'zh-CN': zhCN,
   'zh-TW': zhTW,
-  ko: {},
+  ko,
   de,
   fr,
   es: {},
