@@ -69,6 +69,7 @@ class AppDriver {
   const std::string& config_dir() const { return config_; }
   std::string output() const;  // standard output and error so far
   std::string root() const { return dir_.path(); }
+  int pid() const { return pid_; }
 
   // X windows of the program by exact title; visible ones only when asked.
   std::vector<unsigned long> windows(const std::string& title, bool only_visible);

@@ -140,8 +140,10 @@ TEST_F(ProgramTest, CloseWithCloseToTrayOnHidesAndTheSearchHotkeyBringsTheWindow
     const std::string active = run_command("xprop -root _NET_ACTIVE_WINDOW").out;
     return active.size() >= std::strlen(hex) && active.ends_with(std::string(hex) + "\n");
   }, 10s)) << "the library window is focused: " << run_command("xprop -root _NET_ACTIVE_WINDOW").out;
-  // The search box has the keyboard focus: typed text lands in it.
-  usleep(500 * 1000);
+  // The search box has the keyboard focus: typed text lands in it. (The
+  // page selects the box's text when the event arrives; on a busy machine
+  // that may come after the first typed letter, hence the pause.)
+  usleep(2000 * 1000);
   xdotool("type --delay 40 invoice");
   const WindowGeometry g = main_geometry(app);
   const bool typed = wait_until([&] { return app.find_word("invoice", g).has_value(); }, 10s);

@@ -10,6 +10,7 @@
 
 #include "library/file_store.h"
 #include "platform/detached_process.h"
+#include "platform/updater.h"
 
 namespace velmora::gtk {
 
@@ -48,10 +49,12 @@ Status LinuxProcessControl::restart() {
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
-  // The same program file, also when it was started through a link or has
-  // been replaced by an update since: exec replaces this process (every
-  // thread with it) by a fresh start with the same arguments and
-  // environment; descriptors are opened close-on-exec.
+  // The program file by its path, so that a program replaced by an update
+  // since it started runs in its new version (/proc/self/exe would still
+  // name the old, deleted file). exec replaces this process, every thread
+  // with it, by a fresh start with the same arguments and environment;
+  // descriptors are opened close-on-exec.
+  if (auto path = running_program_path()) ::execv(path->c_str(), argv.data());
   ::execv("/proc/self/exe", argv.data());
   return std::unexpected(os_error(errno));
 }
