@@ -8,7 +8,7 @@ import {
 } from "../shared/index.js";
 import { getCurrentWindow } from "../shell/window.js";
 import { check as checkForUpdate } from "../shell/updater.js";
-import { openViewer, isViewerOpen } from "./viewer.js";
+import { openViewer, isViewerOpen, refreshViewerTexts } from "./viewer.js";
 import "./viewer.css";
 import "./editor.css";
 import {
@@ -30,6 +30,7 @@ function reapplyRuntimeTexts() {
   renderTrashCount();
   refreshSelectionBar();
   reapplyGateTexts();
+  refreshViewerTexts();
 }
 
 function relist() {
