@@ -30,9 +30,18 @@ before(async () => {
   browser = await launchBrowser();
 });
 
+const scratch = [];
+// A temporary folder, removed when the tests end.
+function tempDir(prefix) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), prefix));
+  scratch.push(dir);
+  return dir;
+}
+
 after(async () => {
   await browser?.close();
   await host?.stop();
+  for (const dir of scratch) fs.rmSync(dir, { recursive: true, force: true });
 });
 
 // ---------------------------------------------------------------------------
@@ -125,7 +134,7 @@ function png(w, h, rgb) {
 }
 
 function folderOfImages(n) {
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-import-'));
+  const dir = tempDir('velmora-import-');
   for (let i = 0; i < n; i++) fs.writeFileSync(path.join(dir, `shot-${i}.png`), png(8, 6, [i * 40, 100, 200]));
   return dir;
 }
@@ -446,7 +455,7 @@ describe('settings page: library and settings files', () => {
   it('backup shows the backup folder; a refusal is shown; a cancelled dialog says nothing', async () => {
     const { page, view } = await openSettings();
     await settingsReady(page);
-    const target = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-backup-'));
+    const target = tempDir('velmora-backup-');
     await control('dialog', { kind: 'folder', path: target });
     await page.click('#backup-library');
     await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('Backup created: '));
@@ -496,13 +505,13 @@ describe('settings page: library and settings files', () => {
     assert.deepEqual(questions, [['confirm', 'Replace the current library with this backup? The app will restart.']]);
     assert.equal(ipc.calls('restore_library').length, 0);
 
-    const empty = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-notabackup-'));
+    const empty = tempDir('velmora-notabackup-');
     await control('dialog', { kind: 'folder', path: empty });
     page.once('dialog', (d) => d.accept());
     await page.click('#restore-library');
     await expectStatus(page, '有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）', true);
 
-    const backup = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-goodbackup-'));
+    const backup = tempDir('velmora-goodbackup-');
     fs.writeFileSync(path.join(backup, 'db.sqlite'), '');
     fs.mkdirSync(path.join(backup, 'data'));
     await control('dialog', { kind: 'folder', path: backup });
@@ -519,7 +528,7 @@ describe('settings page: library and settings files', () => {
   it('export writes the file and shows its path', async () => {
     const { page, view } = await openSettings();
     await settingsReady(page);
-    const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-export-')), 'mine.json');
+    const file = path.join(tempDir('velmora-export-'), 'mine.json');
     await control('dialog', { kind: 'save', path: file });
     await page.click('#settings-export');
     await expectStatus(page, `Exported: ${file}`, false);
@@ -532,7 +541,7 @@ describe('settings page: library and settings files', () => {
   it('import fills the form from the applied file, hostile names as text; a bad file is refused', async () => {
     const { page, view } = await openSettings();
     await settingsReady(page);
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-import-settings-'));
+    const dir = tempDir('velmora-import-settings-');
     const good = path.join(dir, 'settings.json');
     fs.writeFileSync(good, JSON.stringify({
       ...DEFAULTS, ocr_langs: `en-US,${HOSTILE}`, excluded_apps: `${HOSTILE}\nslack`, trash_retention_days: 9, autostart: true,
