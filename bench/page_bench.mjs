@@ -48,19 +48,34 @@ function ensureLibrary() {
 async function ensureFiles(host) {
   const marker = join(library, '.bench-files');
   if (existsSync(marker)) return;
-  const rows = await host.command('list_recent', { limit: captures, offset: 0, filters: {} });
+  const rows = [];
+  for (let offset = 0; ; offset += 5000) {
+    const page = await host.command('list_recent', { limit: 5000, offset, filters: {} });
+    rows.push(...page);
+    if (page.length < 5000) break;
+  }
   // One real stored picture (the program's own encoder), kept as a plain
   // file while its capture is purged again.
   const { rows: [seeded] } = await host.seed([{ width: 320, height: 200 }]);
-  const source = join(library, 'bench-picture.webp');
-  writeFileSync(source, readFileSync(seeded.abs_path));
+  const picture = readFileSync(seeded.abs_path);
   await host.command('delete_capture', { id: seeded.id });
   await host.command('purge_capture', { id: seeded.id });
+  // A file system allows only so many links to one file: a new source
+  // every 30,000 links.
+  let source = null;
+  let sources = 0;
+  let links = 0;
   for (const row of rows) {
     for (const path of [row.abs_path, row.thumb_abs]) {
       if (existsSync(path)) continue;
+      if (source === null || links === 30000) {
+        source = join(library, `bench-picture-${++sources}.webp`);
+        writeFileSync(source, picture);
+        links = 0;
+      }
       mkdirSync(dirname(path), { recursive: true });
       linkSync(source, path);
+      links++;
     }
   }
   writeFileSync(marker, String(rows.length));
@@ -98,6 +113,25 @@ async function lastSeq(host) {
   return all.length ? all.at(-1).seq : 0;
 }
 
+// Waits until the answer of the last `cmd` request sent after `since`
+// (page clock) has come back and the grid has changed after it; returns
+// {sent, answered, painted}.
+async function paintedAfterAnswer(page, cmd, since) {
+  return waitFor(
+    () =>
+      page.evaluate(
+        ({ cmd, since }) => {
+          const e = window.__velmoraIpcLog.filter((x) => x.cmd === cmd && x.sent >= since).at(-1);
+          if (!e || e.answered === null) return null;
+          const painted = window.__bench.paintedAt;
+          return painted !== null && painted >= e.answered ? { sent: e.sent, answered: e.answered, painted } : null;
+        },
+        { cmd, since },
+      ),
+    { timeout: 60000, message: 'results of ' + cmd },
+  );
+}
+
 async function settle(page, ms = 400) {
   // Quiet: no grid change for `ms`.
   let last = await page.evaluate(() => window.__bench.paintedAt);
@@ -116,7 +150,12 @@ async function main() {
   try {
     await ensureFiles(host);
     await host.command('set_onboarded');
-    const results = { load: [], loadBackend: [], rare: [], rareBackend: [], common: [], commonBackend: [], scroll: [], scrollBackend: [], scrollPages: [] };
+    const results = {
+      load: [], loadBackend: [], loadAfterAnswer: [], loadSlowest: [],
+      rare: [], rareBackend: [], rareSent: [], rareAfterAnswer: [],
+      common: [], commonBackend: [], commonSent: [], commonAfterAnswer: [],
+      scroll: [], scrollBackend: [], scrollPages: [], scrollToSent: [], scrollInFlight: [], scrollToPainted: [],
+    };
 
     for (let run = 0; run < runs; run++) {
       await host.clearCalls();
@@ -125,9 +164,24 @@ async function main() {
       await view.goto();
       const page = view.page;
       await waitFor(() => page.evaluate(() => window.__bench.firstCard), { timeout: 60000, message: 'first card' });
-      results.load.push(await page.evaluate(() => window.__bench.firstCard));
-      const first = (await host.requests('list_recent')).find((r) => r.args.offset === 0);
-      results.loadBackend.push(first?.run_ms ?? NaN);
+      const firstCard = await page.evaluate(() => window.__bench.firstCard);
+      results.load.push(firstCard);
+      // The listing whose answer the first card shows: the last one answered before it.
+      const answered = await page.evaluate(
+        (t) => window.__velmoraIpcLog.filter((e) => e.cmd === 'list_recent' && e.answered !== null && e.answered <= t).at(-1),
+        firstCard,
+      );
+      const listings = (await host.requests('list_recent')).filter((r) => r.args.offset === 0);
+      results.loadBackend.push(listings.at(-1)?.run_ms ?? NaN);
+      results.loadAfterAnswer.push(answered ? firstCard - answered.answered : NaN);
+      results.loadSlowest.push(
+        (await host.requests())
+          .filter((r) => r.run_ms !== undefined)
+          .sort((a, b) => b.run_ms - a.run_ms)
+          .slice(0, 3)
+          .map((r) => `${r.cmd} ${r.run_ms.toFixed(0)} ms`)
+          .join(', '),
+      );
       await settle(page);
 
       for (const [word, key] of [
@@ -140,10 +194,13 @@ async function main() {
           timeout: 60000,
           message: 'search ' + word,
         });
-        const painted = await settle(page);
         const inputAt = await page.evaluate(() => window.__bench.inputAt);
-        results[key].push(painted - inputAt);
+        const searched = await paintedAfterAnswer(page, 'search', inputAt);
+        results[key].push(searched.painted - inputAt);
         results[key + 'Backend'].push((await lastRequest(host, 'search', since)).run_ms);
+        results[key + 'Sent'].push(searched.sent - inputAt);
+        results[key + 'AfterAnswer'].push(searched.painted - searched.answered);
+        await settle(page);
       }
 
       // Back to the whole library, then scroll until 1,000 cards are listed.
@@ -155,16 +212,25 @@ async function main() {
       const since = await lastSeq(host);
       const t0 = await page.evaluate(() => performance.now());
       let pages = 0;
+      const perPage = [];
       for (;;) {
         const count = await page.evaluate(() => document.querySelectorAll('#grid .card').length);
         if (count >= 1000) break;
-        await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+        const scrolledAt = await page.evaluate(() => {
+          window.scrollTo(0, document.documentElement.scrollHeight);
+          return performance.now();
+        });
         await waitFor(async () => (await page.evaluate(() => document.querySelectorAll('#grid .card').length)) > count, {
           timeout: 60000,
           message: 'next page of cards',
         });
+        const listed = await paintedAfterAnswer(page, 'list_recent', scrolledAt);
+        perPage.push({ toSent: listed.sent - scrolledAt, inFlight: listed.answered - listed.sent, toPainted: listed.painted - listed.answered });
         pages++;
       }
+      results.scrollToSent.push(median(perPage.map((p) => p.toSent)));
+      results.scrollInFlight.push(median(perPage.map((p) => p.inFlight)));
+      results.scrollToPainted.push(median(perPage.map((p) => p.toPainted)));
       const painted = await settle(page, 250);
       results.scroll.push(painted - t0);
       const listed = (await host.requests('list_recent')).filter((r) => r.seq > since && r.args.offset > 0);
@@ -179,14 +245,19 @@ async function main() {
     const row = (name, page, backend, extra = 0) =>
       console.log(`${name.padEnd(34)} ${fmt(page)} ${fmt(backend)} ${fmt(page - backend - extra)}`);
     row('load to first card painted', median(results.load), median(results.loadBackend));
-    row(`keystroke to results ("${RARE}")`, median(results.rare), median(results.rareBackend));
-    row(`keystroke to results ("${COMMON}")`, median(results.common), median(results.commonBackend));
-    console.log(`  (keystroke rows include the ${DEBOUNCE_MS} ms debounce; overhead beyond it:` +
-      ` rare ${fmt(median(results.rare) - median(results.rareBackend) - DEBOUNCE_MS)},` +
-      ` common ${fmt(median(results.common) - median(results.commonBackend) - DEBOUNCE_MS)})`);
+    console.log(`  answer of that listing to its first card painted: ${fmt(median(results.loadAfterAnswer))}`);
+    console.log(`  slowest commands during the load (they queue on the one executor): ${results.loadSlowest.at(-1)}`);
+    for (const [key, word] of [['rare', RARE], ['common', COMMON]]) {
+      row(`keystroke to results ("${word}")`, median(results[key]), median(results[key + 'Backend']));
+      console.log(`  keystroke to request sent ${fmt(median(results[key + 'Sent']))} (debounce ${DEBOUNCE_MS} ms),` +
+        ` answer to results painted ${fmt(median(results[key + 'AfterAnswer']))},` +
+        ` overhead beyond debounce and back end ${fmt(median(results[key]) - median(results[key + 'Backend']) - DEBOUNCE_MS)}`);
+    }
     row(`scroll to 1,000 cards (${median(results.scrollPages)} pages)`, median(results.scroll), median(results.scrollBackend));
     console.log(`  per page of 100: page ${fmt(median(results.scroll) / median(results.scrollPages))},` +
-      ` back end ${fmt(median(results.scrollBackend) / median(results.scrollPages))}`);
+      ` back end ${fmt(median(results.scrollBackend) / median(results.scrollPages))};` +
+      ` scroll to request ${fmt(median(results.scrollToSent))}, request in flight ${fmt(median(results.scrollInFlight))},` +
+      ` answer to cards painted ${fmt(median(results.scrollToPainted))}`);
   } finally {
     await browser.close();
     await host.stop();

@@ -11,7 +11,17 @@
   const clientId =
     (crypto.randomUUID && crypto.randomUUID()) || String(Date.now()) + '-' + String(Math.random()).slice(2);
 
+  // When each request left and its answer came back (performance.now()),
+  // for the page benchmark: [{cmd, sent, answered}].
+  const log = [];
+  window.__velmoraIpcLog = log;
+
   async function postMessage(text) {
+    const entry = { cmd: null, sent: performance.now(), answered: null };
+    try {
+      entry.cmd = JSON.parse(text).cmd;
+    } catch {}
+    if (log.length < 10000) log.push(entry);
     const response = await fetch('/ipc', {
       method: 'POST',
       headers: {
@@ -24,7 +34,9 @@
       cache: 'no-store',
     });
     if (!response.ok) throw 'transport failed: HTTP ' + response.status;
-    return response.text();
+    const reply = await response.text();
+    entry.answered = performance.now();
+    return reply;
   }
 
   window.webkit = Object.assign(window.webkit || {}, {
