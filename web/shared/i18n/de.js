@@ -351,7 +351,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- tags
   "tags.add": "＋ Tag",
-  "tags.prompt": "Tag-Name",
+  "tags.prompt": "Geben Sie einen Tag-Namen ein",
   "tags.removeAria": "Tag {name} entfernen",
   // ---- /tags
 

@@ -351,7 +351,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- tags
   "tags.add": "＋ Étiquette",
-  "tags.prompt": "Nom de l’étiquette",
+  "tags.prompt": "Saisissez un nom d’étiquette",
   "tags.removeAria": "Retirer l’étiquette {name}",
   // ---- /tags
 

@@ -351,7 +351,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- tags
   "tags.add": "＋ 태그",
-  "tags.prompt": "태그 이름",
+  "tags.prompt": "태그 이름을 입력하세요",
   "tags.removeAria": "{name} 태그 제거",
   // ---- /tags
 

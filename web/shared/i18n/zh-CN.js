@@ -351,7 +351,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- tags
   "tags.add": "＋ 标签",
-  "tags.prompt": "标签名称",
+  "tags.prompt": "请输入标签名称",
   "tags.removeAria": "移除标签 {name}",
   // ---- /tags
 

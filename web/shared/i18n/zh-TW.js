@@ -351,7 +351,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- tags
   "tags.add": "＋ 標籤",
-  "tags.prompt": "標籤名稱",
+  "tags.prompt": "請輸入標籤名稱",
   "tags.removeAria": "移除標籤 {name}",
   // ---- /tags
 
