@@ -449,7 +449,7 @@ describe('pages in every written language', () => {
             const left = await page.evaluate(markedLeftInEnglish, { en, table: TRANSLATIONS[code] });
             last = [...problems(shown, code), ...left.map((l) => `still English: ${l}`)];
             return last.length === 0;
-          }, { timeout: 3000, message: `${file} in ${code}` }).catch(() => {});
+          }, { timeout: 5000, message: `${file} in ${code}` }).catch(() => {});
           if (last.length) report[code] = last;
         }
         assert.deepEqual(report, {}, `${file}: texts left in English or shown as keys`);

@@ -289,7 +289,7 @@ command = "/path/to/velmora-mcp"
   "bulk.exportPdf": "Exportieren (PDF)",
   "bulk.exportPng": "Exportieren (PNG)",
   "bulk.exportText": "Exportieren (Text)",
-  "bulk.favorite": "Favorit",
+  "bulk.favorite": "Favorisieren",
   "bulk.none": "0 ausgewählt",
   "bulk.select": "Auswählen",
   "bulk.selected": "{n} ausgewählt",

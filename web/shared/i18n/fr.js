@@ -289,7 +289,7 @@ command = "/path/to/velmora-mcp"
   "bulk.exportPdf": "Exporter (PDF)",
   "bulk.exportPng": "Exporter (PNG)",
   "bulk.exportText": "Exporter (texte)",
-  "bulk.favorite": "Favori",
+  "bulk.favorite": "Mettre en favori",
   "bulk.none": "0 sélectionné",
   "bulk.select": "Sélectionner",
   "bulk.selected": "{n} sélectionnés",

@@ -289,7 +289,7 @@ command = "/path/to/velmora-mcp"
   "bulk.exportPdf": "내보내기(PDF)",
   "bulk.exportPng": "내보내기(PNG)",
   "bulk.exportText": "내보내기(텍스트)",
-  "bulk.favorite": "즐겨찾기",
+  "bulk.favorite": "즐겨찾기에 추가",
   "bulk.none": "0개 선택됨",
   "bulk.select": "선택",
   "bulk.selected": "{n}개 선택됨",
