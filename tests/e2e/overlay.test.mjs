@@ -60,14 +60,14 @@ const drawn = (page) =>
   page.evaluate(() => {
     const sel = document.getElementById('sel');
     const size = document.getElementById('size');
-    const box = sel.getBoundingClientRect();
     return {
       selHidden: sel.hidden,
       sizeHidden: size.hidden,
       label: size.textContent,
       labelTop: size.getBoundingClientRect().top,
-      // The content box of the selection (its border lies outside it).
-      content: { x: box.left + sel.clientLeft, y: box.top + sel.clientTop, w: sel.clientWidth, h: sel.clientHeight },
+      // Where the page put the selection (content-box sizing: width and height are the selection's).
+      content: { x: parseFloat(sel.style.left), y: parseFloat(sel.style.top), w: parseFloat(sel.style.width), h: parseFloat(sel.style.height) },
+      contentSize: { w: sel.clientWidth, h: sel.clientHeight },
     };
   });
 
@@ -108,6 +108,7 @@ describe('rectangle in physical pixels', () => {
     await page.mouse.move(300, 90);
     now = await drawn(page);
     assert.deepEqual(now.content, { x: 200, y: 10, w: 100, h: 80 });
+    assert.deepEqual(now.contentSize, { w: 100, h: 80 }, 'the border lies outside the selection');
     assert.equal(now.label, '125 × 100');
     assert.equal(now.labelTop, 0, 'the label never leaves the top edge');
     await page.mouse.move(150, 240);

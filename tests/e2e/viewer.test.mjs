@@ -41,6 +41,7 @@ let ids;
 
 before(async () => {
   host = await startHost();
+  await host.command('set_onboarded', {});
   ids = (await host.seed([WIDE, TALL, PLAIN, HOSTILE, SPARE])).ids;
   browser = await launchBrowser();
 });
@@ -282,18 +283,19 @@ describe('actions', () => {
     });
   }
 
-  test('Copy Text puts the recognised text on the clipboard; Copy the picture', async () => {
+  test('Copy puts the picture on the clipboard, Copy Text the recognised text', async () => {
     const view = await openMain(browser, host);
     await openCard(view, ids[2]);
     const before = (await host.clipboard()).image_writes;
     await view.page.click('#viewer-copy');
     await expectNotice(view.page, 'Copied to clipboard');
-    await view.page.click('#viewer-copytext');
-    await expectNotice(view.page, 'OCR text copied');
-    const clip = await host.clipboard();
-    assert.equal(clip.text, 'mail me at someone@example.com');
+    let clip = await host.clipboard();
     assert.equal(clip.image_writes, before + 1);
     assert.deepEqual(clip.image, { width: PLAIN.width, height: PLAIN.height });
+    await view.page.click('#viewer-copytext');
+    await expectNotice(view.page, 'OCR text copied');
+    clip = await host.clipboard();
+    assert.equal(clip.text, 'mail me at someone@example.com');
     await view.close();
   });
 
