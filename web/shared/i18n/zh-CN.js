@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "解除锁定",
+  "settings.appLock.clear": "移除锁定",
   "settings.appLock.currentState": "当前状态：",
   "settings.appLock.heading": "应用锁",
   "settings.appLock.set": "设置 PIN",

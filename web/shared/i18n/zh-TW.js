@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>我的圖片在哪裡？會被上傳嗎？</summary>
-<p>圖片儲存在本機的 <code>~/Pictures/velmora</code> 中，絕不會上傳。若需要同步，可以把資料夾放進同步資料夾（Nextcloud、Dropbox、Syncthing），並讓 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
+<p>圖片儲存在本機的 <code>~/Pictures/velmora</code> 中，絕不會上傳。若需要同步，可以把整個 velmora 資料夾放進同步資料夾（Nextcloud、Dropbox、Syncthing），並讓 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
 </details>
 <details>
 <summary>支援哪些系統？</summary>
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "解除鎖定",
+  "settings.appLock.clear": "移除鎖定",
   "settings.appLock.currentState": "目前狀態：",
   "settings.appLock.heading": "應用程式鎖定",
   "settings.appLock.set": "設定 PIN",
@@ -169,7 +169,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsHint": "將這些設定儲存為 JSON 檔，或從 JSON 檔載入。不包含應用程式鎖定的 PIN。",
   "settings.backup.settingsLabel": "設定檔",
   "settings.capture.heading": "截圖",
-  "settings.data.folder": "資料夾",
+  "settings.data.folder": "資料儲存位置",
   "settings.data.folderHint": "圖片和資料庫位於 ~/Pictures/velmora（設定了 $VELMORA_DATA_DIR 時則位於該處）。",
   "settings.data.heading": "資料",
   "settings.data.openFolder": "開啟資料夾",
