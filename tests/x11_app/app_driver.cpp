@@ -199,9 +199,13 @@ std::vector<unsigned long> AppDriver::windows(const std::string& title, bool onl
 }
 
 std::optional<unsigned long> AppDriver::main_window(bool only_visible) {
-  auto ids = windows("velmora", only_visible);
-  if (ids.empty()) return std::nullopt;
-  return ids.front();
+  // Several windows carry the title "velmora" (the tray icon's, GTK's
+  // group leader); the shell gives each of its windows its label as role.
+  for (unsigned long id : windows("velmora", only_visible)) {
+    const std::string role = run_command("xprop -id " + std::to_string(id) + " WM_WINDOW_ROLE 2>/dev/null").out;
+    if (role.find("\"main\"") != std::string::npos) return id;
+  }
+  return std::nullopt;
 }
 
 std::optional<WindowGeometry> AppDriver::geometry(unsigned long window) {

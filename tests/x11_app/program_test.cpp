@@ -14,6 +14,7 @@
 #include "library/paths.h"
 #include "support/temp_dir.h"
 #include "x11_app/app_driver.h"
+#include "x11_app/tray_host.h"
 
 namespace velmora::testing {
 namespace {
@@ -202,6 +203,41 @@ TEST_F(ProgramTest, StartAtLoginOffRemovesAnEntryLeftBefore) {
   write_text_file(entry, "[Desktop Entry]\nType=Application\nExec=velmora\n");
   start(app);
   ASSERT_TRUE(wait_until([&] { return !file_exists(entry); }, 20s));
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+// With a system tray running, the icon docks; a left click shows the hidden
+// library window, and the menu's last item quits with code 0.
+TEST_F(ProgramTest, TrayIconShowsTheLibraryOnALeftClickAndItsMenuQuits) {
+  TrayHost host(1700, 0);
+  ASSERT_TRUE(host.started());
+  AppDriver app;
+  start(app);
+  ASSERT_TRUE(wait_until([&] { return host.icon() != 0; }, 15s)) << app.output();
+  EXPECT_EQ(app.output().find("no system tray is running"), std::string::npos) << app.output();
+
+  auto id = app.main_window();
+  ASSERT_TRUE(id);
+  xdotool("windowminimize --sync " + std::to_string(*id));
+  ASSERT_TRUE(app.wait_main_visible(false, 10s));
+  usleep(300 * 1000);
+  xdotool("mousemove 1716 16 click 1");
+  ASSERT_TRUE(app.wait_main_visible(true, 10s)) << "a left click on the icon restores the library window";
+
+  // The right button opens the menu; Up from no selection picks its last
+  // item, "終了".
+  xdotool("mousemove 1716 16 click 3");
+  usleep(800 * 1000);
+  save_png(capture_screen(), std::filesystem::current_path().string() + "/x11_app-tray-menu.png");
+  xdotool("key Up");
+  usleep(200 * 1000);
+  xdotool("key Return");
+  EXPECT_EQ(app.wait_exit(15s), std::optional<int>(0)) << app.output();
 }
 
 }  // namespace
