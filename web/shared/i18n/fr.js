@@ -135,7 +135,7 @@ command = "/path/to/velmora-mcp"
 </table>
 <p class="dim">Les raccourcis de capture se changent dans la section Capture des paramètres. Les raccourcis globaux fonctionnent dans les sessions X11.</p>`,
   "help.page.start": `<h1>Prise en main / Utilisation</h1>
-<p class="lead">velmora est une archive entièrement locale de vos captures d’écran : tout ce que vous capturez peut être retrouvé. Les images ne quittent jamais cet ordinateur, et la reconnaissance de texte (OCR) fonctionne entièrement hors ligne, si bien que le texte de chaque capture devient consultable par la recherche.</p>
+<p class="lead">velmora est une archive entièrement locale de vos captures d’écran : tout ce que vous capturez peut être retrouvé. Les images ne quittent jamais cet ordinateur, et la reconnaissance de texte (OCR) fonctionne entièrement hors ligne, si bien que vous pouvez rechercher le texte de chaque capture.</p>
 <h2>1. Capturer</h2>
 <ul>
 <li><b>Zone</b> : appuyez sur <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> ou sur le bouton <b>Capturer une zone</b>, puis faites glisser sur la zone voulue.</li>
