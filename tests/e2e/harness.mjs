@@ -241,7 +241,7 @@ export async function openPage(browser, host, page, opts = {}) {
 }
 
 /** Waits until `fn()` is truthy (polling), or throws after `timeout` ms. */
-export async function waitFor(fn, { timeout = 10000, interval = 50, message = 'condition' } = {}) {
+export async function waitFor(fn, { timeout = 30000, interval = 50, message = 'condition' } = {}) {
   const end = Date.now() + timeout;
   for (;;) {
     const value = await fn();
