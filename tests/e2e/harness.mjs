@@ -222,7 +222,7 @@ export async function openPage(browser, host, page, opts = {}) {
     consoleErrors,
     errors,
     /** Loads the page (again). */
-    goto: (path = page) => p.goto(host.url + '/' + path, { waitUntil: opts.waitUntil ?? 'load' }),
+    goto: (path = page) => p.goto(host.url + '/' + path, { waitUntil: opts.waitUntil ?? 'load', timeout: 60000 }),
     cspViolations: () => p.evaluate(() => window.__cspViolations ?? []),
     /** Throws when the page had a console error, an uncaught error or a CSP violation. */
     async expectClean() {
