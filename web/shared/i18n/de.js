@@ -398,7 +398,7 @@ command = "/path/to/velmora-mcp"
   // ---- /topbar
 
   // ---- ocr
-  "ocr.openSettings": "So wird es installiert",
+  "ocr.openSettings": "Installationsanleitung",
   "ocr.warning": "Die japanischen OCR-Sprachdaten für Tesseract (tesseract-ocr-jpn) wurden nicht gefunden. Die Suche in japanischen Aufnahmen wird deutlich ungenauer.",
   // ---- /ocr
 
