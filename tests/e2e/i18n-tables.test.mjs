@@ -59,7 +59,10 @@ const SAME_AS_ENGLISH = {
     'settings.stats.total': 'French "Total"',
     'settings.update.version': 'French "Version"',
   },
-  es: {},
+  es: {
+    'settings.stats.total': 'Spanish "Total"',
+    'annotate.color': 'Spanish "Color"',
+  },
   'pt-BR': {},
   ru: {},
   pl: {},

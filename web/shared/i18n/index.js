@@ -7,6 +7,7 @@ import fr from './fr.js';
 import zhCN from './zh-CN.js';
 import zhTW from './zh-TW.js';
 import ko from './ko.js';
+import es from './es.js';
 
 export const TRANSLATIONS = {
   en,
@@ -18,7 +19,7 @@ export const TRANSLATIONS = {
   ko,
   de,
   fr,
-  es: {},
+  es,
   'pt-BR': {},
   ru: {},
   pl: {},
