@@ -342,8 +342,8 @@ class PageHost {
     }
     if (name == "event|emit") {
       if (!args.contains("event") || !args["event"].is_string()) return error_envelope_text("invalid emit arguments");
-      hub_.broadcast(args["event"].get<std::string>(), args.value("payload", Json()));
-      return ok_envelope_text("null");
+      // Recorded with the back end's broadcasts (host.events()), delivered alike.
+      return status_reply(broadcaster_.emit(args["event"].get<std::string>(), args.value("payload", Json())));
     }
     if (name == "event|emit_to") {
       if (!args.contains("event") || !args["event"].is_string()) return error_envelope_text("invalid emit arguments");
