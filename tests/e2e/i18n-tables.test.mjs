@@ -63,7 +63,10 @@ const SAME_AS_ENGLISH = {
     'settings.stats.total': 'Spanish "Total"',
     'annotate.color': 'Spanish "Color"',
   },
-  'pt-BR': {},
+  'pt-BR': {
+    'settings.backup.heading': 'Brazilian Portuguese uses the word "Backup"',
+    'settings.stats.total': 'Portuguese "Total"',
+  },
   ru: {},
   pl: {},
   tr: {},

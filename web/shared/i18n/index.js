@@ -8,6 +8,7 @@ import zhCN from './zh-CN.js';
 import zhTW from './zh-TW.js';
 import ko from './ko.js';
 import es from './es.js';
+import ptBR from './pt-BR.js';
 
 export const TRANSLATIONS = {
   en,
@@ -20,7 +21,7 @@ export const TRANSLATIONS = {
   de,
   fr,
   es,
-  'pt-BR': {},
+  'pt-BR': ptBR,
   ru: {},
   pl: {},
   tr: {},
