@@ -6,6 +6,7 @@ import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser, openPage, startHost, waitFor } from './harness.mjs';
 import { HOSTILE_TITLE, NOW, expectClean, expectNotice, gate, instrument } from './main.support.mjs';
+import ja from '../../web/shared/i18n/ja.js';
 
 // Line boxes in pixels of the stored image; "invoice" occurs in some of them.
 const WIDE = {
@@ -468,6 +469,24 @@ describe('keys and closing', () => {
     await openCard(view, order.at(-1));
     await view.page.keyboard.press('ArrowRight');
     assert.equal(await shown(), order.at(-1), 'no step after the last');
+    await view.close();
+  });
+
+  test('a language change re-translates the texts the viewer built', async () => {
+    const [id] = (await host.seed([{ width: 320, height: 240, window_title: null, tags: ['t1'], created_at: NOW - 80 }])).ids;
+    const view = await openMain(browser, host);
+    await openCard(view, id);
+    await view.page.waitForSelector('#viewer-tags .viewer-tag');
+    await host.emit('velmora://language-changed', 'ja');
+    await view.page.waitForFunction(() => document.documentElement.lang === 'ja');
+    await view.page.waitForFunction((t) => document.querySelector('#viewer-meta .viewer-title').textContent === t, ja['capture.untitled']);
+    assert.equal(await view.page.locator('#viewer-tags .viewer-tag-remove').getAttribute('aria-label'), ja['tags.removeAria'].replace('{name}', 't1'));
+    assert.equal(await view.page.locator('#viewer-tags .viewer-tag-add').textContent(), ja['tags.add']);
+    assert.equal(await view.page.locator('#viewer-reveal').textContent(), ja['viewer.reveal']);
+    assert.equal(await view.page.locator('#viewer-fav').getAttribute('aria-label'), ja['favorite.add']);
+    await host.emit('velmora://language-changed', 'en');
+    await host.command('delete_capture', { id });
+    await expectClean(view);
     await view.close();
   });
 });
