@@ -72,7 +72,9 @@ const SAME_AS_ENGLISH = {
   tr: {},
   vi: {},
   id: {},
-  it: {},
+  it: {
+    'settings.privacy.heading': 'Italian "Privacy"',
+  },
   nl: {},
   uk: {},
 };

@@ -9,6 +9,7 @@ import zhTW from './zh-TW.js';
 import ko from './ko.js';
 import es from './es.js';
 import ptBR from './pt-BR.js';
+import it from './it.js';
 
 export const TRANSLATIONS = {
   en,
@@ -27,7 +28,7 @@ export const TRANSLATIONS = {
   tr: {},
   vi: {},
   id: {},
-  it: {},
+  it,
   nl: {},
   uk: {},
 };
