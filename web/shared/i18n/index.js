@@ -10,6 +10,7 @@ import ko from './ko.js';
 import es from './es.js';
 import ptBR from './pt-BR.js';
 import it from './it.js';
+import ru from './ru.js';
 
 export const TRANSLATIONS = {
   en,
@@ -23,7 +24,7 @@ export const TRANSLATIONS = {
   fr,
   es,
   'pt-BR': ptBR,
-  ru: {},
+  ru,
   pl: {},
   tr: {},
   vi: {},
