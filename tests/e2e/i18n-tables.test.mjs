@@ -75,7 +75,10 @@ const SAME_AS_ENGLISH = {
   it: {
     'settings.privacy.heading': 'Italian "Privacy"',
   },
-  nl: {},
+  nl: {
+    'common.help': 'Dutch "Help"',
+    'settings.privacy.heading': 'Dutch "Privacy"',
+  },
   uk: {},
 };
 

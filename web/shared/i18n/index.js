@@ -11,6 +11,7 @@ import es from './es.js';
 import ptBR from './pt-BR.js';
 import it from './it.js';
 import ru from './ru.js';
+import nl from './nl.js';
 
 export const TRANSLATIONS = {
   en,
@@ -30,6 +31,6 @@ export const TRANSLATIONS = {
   vi: {},
   id: {},
   it,
-  nl: {},
+  nl,
   uk: {},
 };
