@@ -12,6 +12,7 @@ import ptBR from './pt-BR.js';
 import it from './it.js';
 import ru from './ru.js';
 import nl from './nl.js';
+import pl from './pl.js';
 
 export const TRANSLATIONS = {
   en,
@@ -26,7 +27,7 @@ export const TRANSLATIONS = {
   es,
   'pt-BR': ptBR,
   ru,
-  pl: {},
+  pl,
   tr: {},
   vi: {},
   id: {},
