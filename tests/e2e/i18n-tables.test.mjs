@@ -71,7 +71,9 @@ const SAME_AS_ENGLISH = {
   pl: {},
   tr: {},
   vi: {},
-  id: {},
+  id: {
+    'settings.data.heading': 'Indonesian "Data"',
+  },
   it: {
     'settings.privacy.heading': 'Italian "Privacy"',
   },

@@ -13,6 +13,7 @@ import it from './it.js';
 import ru from './ru.js';
 import nl from './nl.js';
 import pl from './pl.js';
+import id from './id.js';
 
 export const TRANSLATIONS = {
   en,
@@ -30,7 +31,7 @@ export const TRANSLATIONS = {
   pl,
   tr: {},
   vi: {},
-  id: {},
+  id,
   it,
   nl,
   uk: {},
