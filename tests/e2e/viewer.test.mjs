@@ -145,6 +145,16 @@ describe('hit boxes', () => {
 
       await view.page.setViewportSize({ width: 700, height: 520 });
       await view.page.waitForFunction((w) => document.getElementById('viewer-img').getBoundingClientRect().width < w, first.image.w);
+      // The resize event comes after the new layout; give the redraw its turn.
+      const onText = async () => {
+        try {
+          assertBoxesOn(await geometry(view.page), capture, matching(capture), 'after the resize');
+          return true;
+        } catch {
+          return false;
+        }
+      };
+      await waitFor(onText, { timeout: 3000, message: 'boxes redrawn' }).catch(() => {});
       const resized = await geometry(view.page);
       assert.notEqual(resized.image.w, first.image.w);
       assertBoxesOn(resized, capture, matching(capture), 'after the resize');
