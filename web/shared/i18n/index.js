@@ -14,6 +14,8 @@ import ru from './ru.js';
 import nl from './nl.js';
 import pl from './pl.js';
 import id from './id.js';
+import vi from './vi.js';
+import tr from './tr.js';
 
 export const TRANSLATIONS = {
   en,
@@ -29,8 +31,8 @@ export const TRANSLATIONS = {
   'pt-BR': ptBR,
   ru,
   pl,
-  tr: {},
-  vi: {},
+  tr,
+  vi,
   id,
   it,
   nl,
