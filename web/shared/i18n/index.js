@@ -16,12 +16,11 @@ import pl from './pl.js';
 import id from './id.js';
 import vi from './vi.js';
 import tr from './tr.js';
+import uk from './uk.js';
 
 export const TRANSLATIONS = {
   en,
   ja,
-  // Filled when these languages are translated; until then every key falls
-  // back to English.
   'zh-CN': zhCN,
   'zh-TW': zhTW,
   ko,
@@ -36,5 +35,5 @@ export const TRANSLATIONS = {
   id,
   it,
   nl,
-  uk: {},
+  uk,
 };
