@@ -3,7 +3,7 @@
 import { describe, it, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 
-import { startHost, launchBrowser } from './harness.mjs';
+import { startHost, launchBrowser, sharedChunk } from './harness.mjs';
 import { NOW, openMain, cardIds, expectCards, expectNotice, expectClean, emptyLibrary, waitFor } from './main.support.mjs';
 
 let browser;
@@ -279,7 +279,11 @@ describe('selection and the bulk bar', () => {
     await page.click('#bulk-tag');
     await settle(page);
     assert.equal(ipc.calls('add_tag').length, 0);
-    assert.deepEqual(asked.map((a) => [a.type, a.message]), [['prompt', 'Enter a tag name'], ['prompt', 'Enter a tag name']]);
+    // The prompt asks with the table's tags.prompt text (quoted as "Enter a tag name").
+    const chunk = await sharedChunk(page);
+    const question = await chunk.evaluate((m) => m.translate('tags.prompt'));
+    assert.notEqual(question, 'tags.prompt');
+    assert.deepEqual(asked.map((a) => [a.type, a.message]), [['prompt', question], ['prompt', question]]);
     await page.click('#bulk-tag');
     await page.waitForFunction(() => [...document.querySelectorAll('#filters .chip')].some((c) => c.textContent === '#project <x>'));
     assert.deepEqual(ipc.calls('add_tag').map((r) => r.args), [{ id: rows[0].id, name: 'project <x>' }, { id: rows[2].id, name: 'project <x>' }]);
