@@ -79,6 +79,25 @@ describe('help page: navigation', () => {
     await view.close();
   });
 
+  it('open_language_settings shows the section that names the OCR language packages; an unknown section changes nothing', async () => {
+    const { page, view } = await openHelp();
+    await page.click('.nav-item[data-target="features"]');
+    await host.command('open_language_settings');
+    await page.waitForFunction(() => document.querySelector('#faq.page.active') !== null);
+    assert.deepEqual(await active(page), { sections: ['faq'], links: ['faq'] });
+    assert.match(await page.locator('#faq').innerText(), /tesseract-ocr-jpn/);
+
+    await page.click('.nav-item[data-target="mcp"]');
+    for (const payload of ['nowhere', null, 7]) {
+      await host.emit('velmora://show-help-section', payload);
+    }
+    await host.emit('velmora://show-help-section', 'data');
+    await page.waitForFunction(() => document.querySelector('#data.page.active') !== null);
+    assert.deepEqual(await active(page), { sections: ['data'], links: ['data'] });
+    await view.expectClean();
+    await view.close();
+  });
+
   it("every section's default markup is the English table's", async () => {
     const { page, view } = await openHelp();
     for (const { id } of SECTIONS) {

@@ -21,6 +21,14 @@ listen('velmora://language-changed', (event) => {
   applyTranslations();
 }).catch((e) => console.error('event listen failed', String(e)));
 
+// The back end opens the help window on a given section (the one that names
+// the OCR language packages when a language is missing); only known
+// sections are shown, anything else leaves the current one.
+listen('velmora://show-help-section', (event) => {
+  const id = typeof event.payload === 'string' ? event.payload : '';
+  if (sections.some((section) => section.id === id)) showHelpSection(id);
+}).catch((e) => console.error('event listen failed', String(e)));
+
 links = [...document.querySelectorAll('.help-nav .nav-item')];
 sections = [...document.querySelectorAll('.help-main .page')];
 for (const link of links) {

@@ -223,7 +223,7 @@ const INTERFACE = {
 
   // ---- tags: tag prompt and chips (VIEWER-EDITOR-OVERLAY)
   "tags.add": "＋ Tag",
-  "tags.prompt": "Tag name",
+  "tags.prompt": "Enter a tag name",
   "tags.removeAria": "Remove {name} tag",
   // ---- /tags
 

@@ -223,7 +223,7 @@ const INTERFACE = {
 
   // ---- tags: tag prompt and chips (VIEWER-EDITOR-OVERLAY)
   "tags.add": "＋ タグ",
-  "tags.prompt": "タグ名",
+  "tags.prompt": "タグ名を入力してください",
   "tags.removeAria": "タグ「{name}」を外す",
   // ---- /tags
 
