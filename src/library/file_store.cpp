@@ -21,6 +21,14 @@ namespace {
 // writers ever share a temporary file.
 std::atomic<uint64_t> g_temp_counter{0};
 
+// A target is there only when its metadata can be read, through a link if it
+// is one: a dangling link stands for no file, so the store goes ahead and its
+// rename replaces the link itself (nothing is ever written through a link).
+bool target_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
 bool exists_no_follow(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -117,7 +125,7 @@ Status create_dir_all(const std::string& dir) {
 }
 
 Status write_file_if_absent(const std::string& target, std::string_view bytes) {
-  if (exists_no_follow(target)) return ok();
+  if (target_exists(target)) return ok();
   const uint64_t n = g_temp_counter.fetch_add(1);
   const std::string temp_name =
       "." + file_name_of(target) + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
@@ -133,7 +141,7 @@ Status write_file_if_absent(const std::string& target, std::string_view bytes) {
     if (outcome && ::rename(temp.c_str(), target.c_str()) != 0) {
       const int err = errno;
       // Another writer installed the same file first: that is success.
-      outcome = exists_no_follow(target) ? ok() : Status(fail(os_error(err)));
+      outcome = target_exists(target) ? ok() : Status(fail(os_error(err)));
     }
   }
   if (exists_no_follow(temp)) ::unlink(temp.c_str());

@@ -12,7 +12,8 @@
 namespace velmora {
 
 // Puts `bytes` at `target` through a temporary sibling file unless something
-// already exists there (which counts as success). Does not create
+// already exists there (which counts as success; a link whose target is
+// missing does not count and is replaced by the file). Does not create
 // directories. On failure neither the target nor the temporary file is left.
 Status write_file_if_absent(const std::string& target, std::string_view bytes);
 

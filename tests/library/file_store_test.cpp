@@ -1,6 +1,7 @@
 #include "library/file_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +50,22 @@ TEST(WriteFileIfAbsent, ExistingSymlinkCountsAsPresentAndIsNotFollowed) {
   ASSERT_EQ(::symlink(outside.c_str(), target.c_str()), 0);
   ASSERT_TRUE(write_file_if_absent(target, "new"));
   EXPECT_EQ(read_text_file(outside), "keep");
+}
+
+TEST(WriteFileIfAbsent, DanglingSymlinkIsReplacedByTheFile) {
+  // A link whose target is missing is no file: the bytes are written and the
+  // rename puts the file in the link's place, nothing is written through it.
+  TempDir dir;
+  const std::string missing = dir.file("gone/elsewhere.webp");
+  const std::string target = dir.file("a.webp");
+  ASSERT_EQ(::symlink(missing.c_str(), target.c_str()), 0);
+  ASSERT_TRUE(write_file_if_absent(target, "bytes"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(read_text_file(target), "bytes");
+  EXPECT_FALSE(file_exists(missing));
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a.webp"});
 }
 
 TEST(WriteFileIfAbsent, MissingParentFailsWithoutLeavingFiles) {
