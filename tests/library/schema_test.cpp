@@ -144,5 +144,27 @@ TEST(Transaction, RollsBackWhenNotCommittedAndWaitsForOtherWriter) {
   EXPECT_EQ(scalar(**a, "SELECT COUNT(*) FROM settings WHERE value = 'w'"), 1);
 }
 
+TEST(OpenDatabase, SwitchToWriteAheadLogWaitsForAnotherOpener) {
+  // Several programs opening a new library at once: while one is about to
+  // write the file in its old journal mode, the switch of another, which
+  // already reads it, cannot take the write lock, and SQLite answers
+  // "database is locked" without calling the busy handler. The open waits
+  // for it within its usual five seconds.
+  TempDir dir;
+  const std::string path = dir.file("db.sqlite");
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "CREATE TABLE t(x); BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  auto db = open_database(path);
+  release.join();
+  sqlite3_close(reader);
+  ASSERT_TRUE(db) << db.error().message;
+  EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"), 1);
+}
+
 }  // namespace
 }  // namespace velmora
