@@ -22,7 +22,8 @@ namespace velmora {
 
 // The error when neither a given tag nor a profile language has an engine.
 inline constexpr std::string_view kNoOcrLanguageMessage =
-    "no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)";
+    "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and "
+    "tesseract-ocr-eng)";
 
 // Recognises the text of the image file at `path` (PNG, lossless WebP or any
 // other format the image codec reads) with the engine of the first tag in

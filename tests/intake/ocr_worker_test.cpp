@@ -145,7 +145,7 @@ TEST_F(OcrWorkerTest, FailuresMarkTheCaptureAndStillAnnounce) {
   // No language at all.
   FakeTextRecognitionService none;
   run_ocr_job(job, events_, *shared_, *languages_, none);
-  EXPECT_EQ(error_of(row.id), "no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)");
+  EXPECT_EQ(error_of(row.id), "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)");
 
   // The image file was deleted while the job waited.
   std::filesystem::remove(job.image_path);

@@ -71,7 +71,7 @@ TEST(RecognizeFile, ChoosesTheFirstLanguageWithAnEngine) {
     EXPECT_EQ(service.requested_tags(), c.requested) << c.name;
     if (c.engine == nullptr) {
       ASSERT_FALSE(result) << c.name;
-      EXPECT_EQ(result.error().message, "no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)")
+      EXPECT_EQ(result.error().message, "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)")
           << c.name;
       EXPECT_TRUE(service.recognitions().empty()) << c.name;
       continue;

@@ -115,7 +115,7 @@ TEST_F(WritingToolsTest, CaptureFullscreenReportsScreenFailures) {
 TEST_F(WritingToolsTest, CaptureFullscreenFailsWithTheRecognitionErrorAndKeepsTheCapture) {
   FakeTextRecognitionService no_languages;
   ctx_.recognition = &no_languages;
-  EXPECT_EQ(call("capture_fullscreen"), "!no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)");
+  EXPECT_EQ(call("capture_fullscreen"), "!no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE ocr_state = 2"), 1);
 }
 
