@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "library/paths.h"
 #include "library/text.h"
@@ -47,7 +49,65 @@ Status write_all_and_sync(int fd, std::string_view bytes) {
   return ok();
 }
 
+std::optional<std::string> real_path(const std::string& path, int& err) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) {
+    err = errno;
+    return std::nullopt;
+  }
+  std::string out(resolved);
+  std::free(resolved);
+  return out;
+}
+
+bool lies_within(const std::string& path, const std::string& root) {
+  if (path.size() < root.size() || path.compare(0, root.size(), root) != 0) return false;
+  return path.size() == root.size() || root == "/" || path[root.size()] == '/';
+}
+
+// The existing part of `path` resolved through its links, with the part that
+// does not exist appended as it is. With follow_last false the last
+// component is never resolved (only its folder is).
+Result<std::string> resolve_existing_prefix(const std::string& path, bool follow_last) {
+  std::string head = path;
+  std::string tail;
+  if (!follow_last) {
+    const size_t slash = head.find_last_of('/');
+    if (slash != std::string::npos && slash + 1 < head.size()) {
+      tail = head.substr(slash);
+      head.erase(slash == 0 ? 1 : slash);
+    }
+  }
+  for (;;) {
+    int err = 0;
+    if (auto resolved = real_path(head, err)) return *resolved + tail;
+    if (err != ENOENT) return fail(os_error(err));
+    const size_t slash = head.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return fail(os_error(err));
+    tail = head.substr(slash) + tail;
+    head.erase(slash);
+  }
+}
+
+Result<std::string> resolve_in_library(const std::string& data_dir, std::string_view rel_path, bool follow_last) {
+  const std::string rel(rel_path);
+  if (!is_safe_rel_path(rel)) return fail("unsafe relative path: " + rel);
+  // A data folder not made yet resolves like any missing part.
+  VELMORA_ASSIGN(const std::string root, resolve_existing_prefix(join_path(data_dir, "data"), true));
+  VELMORA_ASSIGN(std::string resolved, resolve_existing_prefix(join_path(data_dir, rel), follow_last));
+  if (!lies_within(resolved, root)) return fail("stored file lies outside the library: " + rel);
+  return resolved;
+}
+
 }  // namespace
+
+Result<std::string> resolve_stored_file(const std::string& data_dir, std::string_view rel_path) {
+  return resolve_in_library(data_dir, rel_path, true);
+}
+
+Result<std::string> stored_file_entry(const std::string& data_dir, std::string_view rel_path) {
+  return resolve_in_library(data_dir, rel_path, false);
+}
 
 Status write_all(int fd, std::string_view bytes) {
   size_t done = 0;

@@ -17,6 +17,23 @@ namespace velmora {
 // directories. On failure neither the target nor the temporary file is left.
 Status write_file_if_absent(const std::string& target, std::string_view bytes);
 
+// Where a stored file of the library (a rel path from a capture row or a
+// sidecar) lies on disk, for reading or writing it: the data directory joined
+// with the rel path, resolved through every link, and required to lie inside
+// the resolved "data" folder of the data directory. The part that does not
+// exist yet (a file or folders still to be written) is appended unresolved
+// to the resolved rest, so a dangling link at the file itself stands for the
+// link (which a store then replaces). Rows and sidecars may come from a
+// restored backup or another program, and links may have been put inside the
+// folder: a path that leaves the library is refused with
+// "unsafe relative path: <rel>" (it could never stay inside) or
+// "stored file lies outside the library: <rel>" (it leads out through a link).
+Result<std::string> resolve_stored_file(const std::string& data_dir, std::string_view rel_path);
+
+// As resolve_stored_file, except that a link at the file's own name is not
+// followed: the entry to remove when the stored file is deleted.
+Result<std::string> stored_file_entry(const std::string& data_dir, std::string_view rel_path);
+
 // Writes every byte to an open descriptor, retrying interrupted and (for a
 // non-blocking descriptor) would-block writes; a write that accepts nothing
 // fails with "failed to write whole buffer".

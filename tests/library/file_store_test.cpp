@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -102,6 +103,60 @@ TEST(CreateDirAll, CreatesParentsAndAcceptsExisting) {
   EXPECT_TRUE(std::filesystem::is_directory(deep));
   EXPECT_EQ(parent_path("/x/y/z.json"), "/x/y");
 }
+
+TEST(ResolveStoredFile, StaysInsideTheResolvedDataFolder) {
+  TempDir dir;
+  TempDir outside;
+  const std::string library = dir.file("lib");
+  write_text_file(library + "/data/2024/01/ab/inside.webp", "mine");
+  write_text_file(outside.file("secret.txt"), "not mine");
+  ::mkdir(outside.file("year").c_str(), 0755);
+  // The data directory itself may be reached through a link (a Pictures
+  // folder that is one, say): only links inside it are judged.
+  ASSERT_EQ(::symlink(library.c_str(), dir.file("via-link").c_str()), 0);
+  ASSERT_EQ(::symlink(outside.file("secret.txt").c_str(), (library + "/data/2024/01/ab/to-outside.webp").c_str()), 0);
+  ASSERT_EQ(::symlink((library + "/data/2024/01/ab/inside.webp").c_str(),
+                      (library + "/data/2024/01/ab/to-inside.webp").c_str()),
+            0);
+  ASSERT_EQ(::symlink(outside.file("year").c_str(), (library + "/data/2025").c_str()), 0);
+  ASSERT_EQ(::symlink(outside.file("gone.webp").c_str(), (library + "/data/2024/01/ab/dangling.webp").c_str()), 0);
+
+  char* real = ::realpath(library.c_str(), nullptr);
+  const std::string lib_real = real;
+  std::free(real);
+  struct Case {
+    const char* rel;
+    std::string resolved;  // empty when refused
+    const char* error;
+  } cases[] = {
+      {"data/2024/01/ab/inside.webp", lib_real + "/data/2024/01/ab/inside.webp", ""},
+      {"data/2024/01/ab/to-inside.webp", lib_real + "/data/2024/01/ab/inside.webp", ""},
+      {"data/2024/02/cd/not-yet.webp", lib_real + "/data/2024/02/cd/not-yet.webp", ""},
+      {"data/2024/01/ab/dangling.webp", lib_real + "/data/2024/01/ab/dangling.webp", ""},
+      {"data/2024/01/ab/to-outside.webp", "", "stored file lies outside the library: data/2024/01/ab/to-outside.webp"},
+      {"data/2025/01/ab/new.webp", "", "stored file lies outside the library: data/2025/01/ab/new.webp"},
+      {"data/../../secret.txt", "", "unsafe relative path: data/../../secret.txt"},
+      {"/etc/passwd", "", "unsafe relative path: /etc/passwd"},
+  };
+  for (const std::string& data_dir : {library, dir.file("via-link")}) {
+    for (const Case& c : cases) {
+      auto resolved = resolve_stored_file(data_dir, c.rel);
+      if (c.resolved.empty()) {
+        ASSERT_FALSE(resolved) << c.rel << " -> " << *resolved;
+        EXPECT_EQ(resolved.error().message, c.error);
+      } else {
+        ASSERT_TRUE(resolved) << c.rel << ": " << resolved.error().message;
+        EXPECT_EQ(*resolved, c.resolved) << c.rel;
+      }
+    }
+  }
+  // The entry to remove is the link itself, in its resolved folder.
+  auto entry = stored_file_entry(library, "data/2024/01/ab/to-outside.webp");
+  ASSERT_TRUE(entry) << entry.error().message;
+  EXPECT_EQ(*entry, lib_real + "/data/2024/01/ab/to-outside.webp");
+  EXPECT_FALSE(stored_file_entry(library, "data/2025/01/ab/x.webp"));
+}
+
 
 }  // namespace
 }  // namespace velmora

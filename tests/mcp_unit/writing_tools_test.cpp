@@ -268,6 +268,23 @@ TEST_F(WritingToolsTest, ReocrCaptureRecognisesOneCaptureInAnyState) {
   EXPECT_EQ(call("reocr_capture", "{\"id\":" + std::to_string(id) + "}"), "!unsafe relative path: ../../etc/passwd");
 }
 
+TEST_F(WritingToolsTest, ReocrRefusesAnImageLinkedOutsideTheLibrary) {
+  const std::string root = folder("");
+  write_png(root + "/a.png", 1);
+  ASSERT_EQ(import(root), R"(={"failed":0,"imported":1,"skipped":0,"total_files":1})");
+  const int64_t id = scalar("SELECT id FROM captures");
+  const std::string rel = text_of("SELECT rel_path FROM captures");
+  // The stored file replaced by a link to a file elsewhere: never opened.
+  write_png(dir_.file("elsewhere/other.png"), 2);
+  ASSERT_EQ(::unlink(dir_.file(rel).c_str()), 0);
+  ASSERT_EQ(::symlink(dir_.file("elsewhere/other.png").c_str(), dir_.file(rel).c_str()), 0);
+  exec("UPDATE captures SET ocr_state = 2 WHERE id = " + std::to_string(id));
+  EXPECT_EQ(call("reocr_capture", "{\"id\":" + std::to_string(id) + "}"),
+            "!stored file lies outside the library: " + rel);
+  EXPECT_EQ(call("reocr_failed"), R"(={"reocred":0})");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM ocr_lines"), 1);  // the lines of the import stay
+}
+
 TEST_F(WritingToolsTest, ReocrFailedReadsEveryLivePendingOrFailedCapture) {
   const std::string root = folder("");
   for (uint8_t seed = 1; seed <= 4; ++seed) write_png(root + "/" + std::to_string(seed) + ".png", seed);
