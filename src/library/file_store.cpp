@@ -91,7 +91,7 @@ Result<std::string> resolve_existing_prefix(const std::string& path, bool follow
 
 Result<std::string> resolve_in_library(const std::string& data_dir, std::string_view rel_path, bool follow_last) {
   const std::string rel(rel_path);
-  if (!is_safe_rel_path(rel)) return fail("unsafe relative path: " + rel);
+  if (!is_safe_rel_path(rel) || holds_nul(rel)) return fail("unsafe relative path: " + rel);
   // A data folder not made yet resolves like any missing part.
   VELMORA_ASSIGN(const std::string root, resolve_existing_prefix(join_path(data_dir, "data"), true));
   VELMORA_ASSIGN(std::string resolved, resolve_existing_prefix(join_path(data_dir, rel), follow_last));
@@ -129,6 +129,7 @@ Status write_all(int fd, std::string_view bytes) {
 }
 
 Status write_file_replacing(const std::string& path, std::string_view bytes) {
+  if (holds_nul(path)) return fail(os_error(ENOENT));
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(os_error(errno));
   Status written = write_all(fd, bytes);
@@ -137,6 +138,7 @@ Status write_file_replacing(const std::string& path, std::string_view bytes) {
 }
 
 Result<std::string> read_regular_file(const std::string& path, uint64_t max_bytes) {
+  if (holds_nul(path)) return fail(os_error(ENOENT));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(os_error(errno));
   struct Closer {
@@ -178,6 +180,7 @@ std::string parent_path(const std::string& path) {
 
 Status create_dir_all(const std::string& dir) {
   if (dir.empty()) return ok();
+  if (holds_nul(dir)) return fail(os_error(ENOENT));
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return fail(os_error(ec.value()));
@@ -185,6 +188,7 @@ Status create_dir_all(const std::string& dir) {
 }
 
 Status write_file_if_absent(const std::string& target, std::string_view bytes) {
+  if (holds_nul(target)) return fail(os_error(ENOENT));
   if (target_exists(target)) return ok();
   const uint64_t n = g_temp_counter.fetch_add(1);
   const std::string temp_name =

@@ -55,6 +55,9 @@ Status create_dir_all(const std::string& dir);
 // The parent folder of a path ("" when it has none).
 std::string parent_path(const std::string& path);
 
+// Every function here refuses a path holding a NUL, which the system would cut
+// short, with the text of ENOENT before any file call.
+
 // Text of an OS error number, as every I/O failure of the library reports it.
 Error os_error(int err);
 

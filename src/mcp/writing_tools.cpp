@@ -145,8 +145,11 @@ ToolOutcome delete_capture(ToolContext& ctx, const WireJson& arguments) {
 
 ToolOutcome import_folder(ToolContext& ctx, const WireJson& arguments) {
   VELMORA_ASSIGN(std::string dir, arg_str(arguments, "dir"));
+  // A NUL would cut the path short for the system, and every path of the
+  // walk below would keep it: the folder would be listed below itself again.
   struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail("Import path is not a directory: " + dir);
+  if (holds_nul(dir) || ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return fail("Import path is not a directory: " + dir);
 
   std::vector<std::string> files;
   collect_image_files(dir, 0, files);

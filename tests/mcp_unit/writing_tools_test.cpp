@@ -170,6 +170,18 @@ TEST_F(WritingToolsTest, ImportFolderRefusesWhatIsNotADirectory) {
   EXPECT_EQ(import(dir_.file("alias")), R"(={"failed":0,"imported":1,"skipped":0,"total_files":1})");
 }
 
+TEST_F(WritingToolsTest, ImportFolderRefusesAPathHoldingANul) {
+  // The system would see the folder up to the NUL; every path below it would
+  // keep the NUL and list that folder again below itself, without end.
+  const std::string root = folder("");
+  write_png(root + "/a.png", 1);
+  for (const std::string& dir : {root + std::string("\0", 1), root + std::string("\0/../x", 6),
+                                 std::string("\0", 1)}) {
+    EXPECT_EQ(import(dir), "!Import path is not a directory: " + dir);
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures"), 0);
+}
+
 TEST_F(WritingToolsTest, ImportFolderReadsTwentyFourLevelsBelowTheFolder) {
   std::string deep = folder("tree");
   const std::string root = deep;
