@@ -2,16 +2,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "library/folder_walk.h"
 #include "library/paths.h"
 #include "library/text.h"
 
@@ -107,6 +111,49 @@ Result<std::string> resolve_stored_file(const std::string& data_dir, std::string
 
 Result<std::string> stored_file_entry(const std::string& data_dir, std::string_view rel_path) {
   return resolve_in_library(data_dir, rel_path, false);
+}
+
+bool process_is_gone(int64_t pid) {
+  if (pid <= 0 || pid > INT32_MAX) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+namespace {
+
+std::optional<int64_t> decimal(std::string_view digits) {
+  if (digits.empty() || digits.size() > 18) return std::nullopt;
+  int64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<int64_t> store_temporary_pid(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.') return std::nullopt;
+  const size_t mark = name.rfind(".tmp-");
+  if (mark == std::string_view::npos || mark < 2) return std::nullopt;
+  const std::string_view rest = name.substr(mark + 5);
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !decimal(rest.substr(dash + 1))) return std::nullopt;
+  return decimal(rest.substr(0, dash));
+}
+
+uint64_t remove_stale_store_temporaries(const std::string& data_dir) {
+  struct Sweeper final : FolderVisitor {
+    uint64_t removed = 0;
+    void file(const std::string& path, std::string_view name) override {
+      const std::optional<int64_t> pid = store_temporary_pid(name);
+      if (!pid || *pid == ::getpid() || !process_is_gone(*pid)) return;
+      if (::unlink(path.c_str()) == 0) ++removed;
+    }
+  } sweeper;
+  // Images lie three folders below data/ and thumbnails two.
+  walk_folder(join_path(data_dir, "data"), 8, sweeper);
+  return sweeper.removed;
 }
 
 Status write_all(int fd, std::string_view bytes) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,21 @@ Result<std::string> resolve_stored_file(const std::string& data_dir, std::string
 // As resolve_stored_file, except that a link at the file's own name is not
 // followed: the entry to remove when the stored file is deleted.
 Result<std::string> stored_file_entry(const std::string& data_dir, std::string_view rel_path);
+
+// True when no process of that id runs any longer (the system answers that
+// there is none). A process of another user, or one that replaced a dead
+// one under its id, counts as running.
+bool process_is_gone(int64_t pid);
+
+// The process id in a temporary name that write_file_if_absent makes
+// (".<name>.tmp-<pid>-<n>"), or nothing for any other name.
+std::optional<int64_t> store_temporary_pid(std::string_view file_name);
+
+// Removes the temporary files that write_file_if_absent left below
+// data_dir/data when its process was killed: only names of that form whose
+// process is gone, only regular files, links never followed. Returns how many
+// were removed; a file that cannot be removed is passed over.
+uint64_t remove_stale_store_temporaries(const std::string& data_dir);
 
 // Writes every byte to an open descriptor, retrying interrupted and (for a
 // non-blocking descriptor) would-block writes; a write that accepts nothing

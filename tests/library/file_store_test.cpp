@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,6 +158,34 @@ TEST(ResolveStoredFile, StaysInsideTheResolvedDataFolder) {
   EXPECT_FALSE(stored_file_entry(library, "data/2025/01/ab/x.webp"));
 }
 
+// The id of a process that has ended and been reaped.
+int64_t dead_pid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(RemoveStaleStoreTemporaries, OnlyOursAndOnlyOfProcessesThatAreGone) {
+  TempDir dir;
+  const std::string dead = std::to_string(dead_pid());
+  const std::string self = std::to_string(::getpid());
+  const std::string folder = dir.file("data/2024/01/ab");
+  for (const std::string& name : std::vector<std::string>{"." + std::string("x.webp.tmp-") + dead + "-0", ".x.json.tmp-" + self + "-1",
+                                  ".x.webp.tmp-1-2", "x.webp", ".x.webp.tmp-" + dead + "-z", "x.webp.tmp-" + dead + "-3"})
+    write_text_file(folder + "/" + name, "bytes");
+  write_text_file(dir.file("data/thumbs/ab/.t.webp.tmp-" + dead + "-4"), "thumb");
+  ASSERT_EQ(::symlink((folder + "/x.webp").c_str(), (folder + "/.l.webp.tmp-" + dead + "-5").c_str()), 0);
+
+  EXPECT_EQ(remove_stale_store_temporaries(dir.path()), 2u);
+  std::vector<std::string> kept = {".l.webp.tmp-" + dead + "-5", ".x.json.tmp-" + self + "-1",
+                                   ".x.webp.tmp-" + dead + "-z", ".x.webp.tmp-1-2", "x.webp",
+                                   "x.webp.tmp-" + dead + "-3"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(entries(folder), kept);
+  EXPECT_TRUE(entries(dir.file("data/thumbs/ab")).empty());
+  EXPECT_EQ(remove_stale_store_temporaries(dir.file("missing")), 0u);
+}
 
 }  // namespace
 }  // namespace velmora
