@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "intake/image_codec.h"   // RgbaImage
 #include "library/ocr_store.h"  // TextLine, RecognizedText
 #include "library/result.h"
 #include "platform/text_recognition.h"
@@ -51,7 +52,9 @@ inline constexpr std::string_view kNoOcrLanguageMessage =
 Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags,
                                       TextRecognitionService& service);
 
-// As above with the process-wide service, default_text_recognition_service().
-Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags);
+// As recognize_file, for an image already decoded (the caller has resolved
+// and read the file itself): the same size check, engine choice and lines.
+Result<RecognizedText> recognize_image(const RgbaImage& image, const std::vector<std::string>& language_tags,
+                                       TextRecognitionService& service);
 
 }  // namespace velmora
