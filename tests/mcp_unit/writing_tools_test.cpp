@@ -156,6 +156,64 @@ TEST_F(WritingToolsTest, ImportFolderWalksTheTreeAndCountsEveryFile) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE deleted_at IS NOT NULL"), 0);
 }
 
+TEST_F(WritingToolsTest, ImportFolderStoresRecognitionsInFileOrder) {
+  // Recognition overlaps the storing of later files; results, failures and
+  // their lines still come in file order. Images 24 wide fail: their
+  // enlarged copy is wider than the engine takes.
+  ocr_.set_max_image_dimension(40);
+  const std::string root = folder("many");
+  for (int i = 0; i < 12; ++i) {
+    const std::string path = root + "/f" + std::to_string(i) + ".png";
+    if (i == 5) {
+      velmora::testing::write_text_file(path, "not a png");
+      continue;
+    }
+    fs::create_directories(root);
+    auto png = encode_png(test_image(i % 4 == 1 ? 24 : 16, 12, static_cast<uint8_t>(i + 1)));
+    ASSERT_TRUE(png);
+    velmora::testing::write_text_file(path, *png);
+  }
+  std::vector<std::string> order;
+  collect_image_files(root, 0, order);
+  ASSERT_EQ(order.size(), 12u);
+
+  ::testing::internal::CaptureStderr();
+  const std::string result = import(root);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, R"(={"failed":3,"imported":9,"skipped":0,"total_files":12})");
+
+  std::string expected_err;
+  std::string expected_titles;
+  for (const std::string& path : order) {
+    const std::string name = fs::path(path).filename().string();
+    const int i = std::stoi(name.substr(1));
+    if (i == 5 || i % 4 == 1) {
+      expected_err += "velmora-mcp: failed to import " + path + ": ";
+      expected_err += i == 5 ? "" : "image 48x24 exceeds OcrEngine limit 40\n";
+    }
+    if (i != 5) expected_titles += (expected_titles.empty() ? "" : ",") + name;
+  }
+  // The decoding error's own text is not this test's business: compare the
+  // lines up to it.
+  std::string err_without_decode;
+  for (size_t start = 0; start < err.size();) {
+    const size_t end = err.find('\n', start);
+    std::string line = err.substr(start, end - start + 1);
+    if (line.find("/f5.png: ") != std::string::npos) line = line.substr(0, line.find("/f5.png: ") + 9);
+    err_without_decode += line;
+    start = end + 1;
+  }
+  EXPECT_EQ(err_without_decode, expected_err);
+  // Rows in file order, each recognised or marked failed, and the lines
+  // stored in the same order.
+  EXPECT_EQ(text_of("SELECT GROUP_CONCAT(window_title, ',') FROM (SELECT window_title FROM captures ORDER BY id)"),
+            expected_titles);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE ocr_state = 1"), 9);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE ocr_state = 2 AND ocr_error LIKE '%exceeds%'"), 2);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM ocr_lines a JOIN ocr_lines b ON b.id > a.id AND b.capture_id < a.capture_id"),
+            0);
+}
+
 TEST_F(WritingToolsTest, ImportFolderRefusesWhatIsNotADirectory) {
   const std::string file = dir_.file("in/file.png");
   write_png(file, 1);
