@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "bench_library.h"
+#include "library/schema.h"
+#include "library/search.h"
 
 extern char** environ;
 
@@ -147,6 +149,48 @@ int main(int argc, char** argv) {
     server.request(c.line);  // warm the statement cache and the page cache
     auto p = bench::measure(30, [&] { answer_bytes = server.request(c.line).size(); });
     std::printf("%-44s %10.2f %10.2f %10zu\n", c.name, p.p50_ms, p.p95_ms, answer_bytes);
+  }
+
+  // The same queries as statements run straight on SQLite (prepared once,
+  // every row stepped and every column read, as the sqlite3 shell does), and
+  // velmora-mcp's round trip over them: what the tool adds (the 20 snippet
+  // look-ups, the answer's JSON and the pipe).
+  auto opened = open_database(dir + "/db.sqlite");
+  if (!opened) return 1;
+  Database& db = **opened;
+  const struct {
+    const char* name;
+    std::string query;
+    std::string line;
+  } raw_cases[] = {
+      {"listing (list_recent)", "", call("list_recent", "{}")},
+      {"two-character substring", "会議", call("search_screenshots", R"({"query":"会議"})")},
+      {"rare word", bench::kRareWord, call("search_screenshots", R"({"query":")" + bench::kRareWord + "\"}")},
+  };
+  std::printf("\n%-44s %10s %10s %10s\n", "query (limit 20)", "SQLite ms", "mcp ms", "mcp/SQLite");
+  for (const auto& c : raw_cases) {
+    const SearchPlan plan = plan_search(c.query, {}, 20, 0, true);
+    auto stmt = db.prepare(plan.sql);
+    if (!stmt) return 1;
+    auto raw = bench::measure(200, [&] {
+      sqlite3_reset(stmt->raw());
+      for (size_t i = 0; i < plan.params.size(); ++i) {
+        const int n = static_cast<int>(i + 1);
+        if (const auto* text = std::get_if<std::string>(&plan.params[i])) {
+          sqlite3_bind_text(stmt->raw(), n, text->data(), static_cast<int>(text->size()), SQLITE_TRANSIENT);
+        } else if (const auto* number = std::get_if<int64_t>(&plan.params[i])) {
+          sqlite3_bind_int64(stmt->raw(), n, *number);
+        } else {
+          sqlite3_bind_null(stmt->raw(), n);
+        }
+      }
+      while (sqlite3_step(stmt->raw()) == SQLITE_ROW) {
+        for (int col = 0; col < sqlite3_column_count(stmt->raw()); ++col) (void)sqlite3_column_text(stmt->raw(), col);
+      }
+    });
+    server.request(c.line);
+    auto mcp = bench::measure(200, [&] { server.request(c.line); });
+    std::printf("%-44s %10.3f %10.3f %10.2f\n", c.name, raw.p50_ms, mcp.p50_ms, mcp.p50_ms / raw.p50_ms);
   }
   return 0;
 }

@@ -78,8 +78,11 @@ int main(int argc, char** argv) {
       {"full-text + app filter", "invoice", app, 0},
       {"full-text + tag filter", "invoice", tag, 0},
       {"full-text + favourite filter", "invoice", fav, 0},
+      {"full-text common word offset 1000", "invoice", {}, 1000},
+      {"full-text long Japanese word", "請求書会議", {}, 0},
+      {"substring common (2-char + common)", "ab invoice", {}, 0},
   };
-  std::printf("%-34s %10s %10s %8s\n", "path", "p50 ms", "p95 ms", "rows");
+  std::printf("%-36s %10s %10s %8s\n", "path", "p50 ms", "p95 ms", "rows");
   for (const auto& c : cases) {
     size_t rows = 0;
     const int runs = 25;
@@ -87,7 +90,34 @@ int main(int argc, char** argv) {
       auto r = search_captures(db, dir, c.query, c.filters, 100, c.offset, true);
       rows = r ? r->size() : 0;
     });
-    std::printf("%-34s %10.2f %10.2f %8zu\n", c.name, p.p50_ms, p.p95_ms, rows);
+    std::printf("%-36s %10.2f %10.2f %8zu\n", c.name, p.p50_ms, p.p95_ms, rows);
+  }
+  {
+    size_t rows = 0;
+    auto p = bench::measure(25, [&] {
+      auto r = search_captures(db, dir, "invoice", {}, 100, 0, false);
+      rows = r ? r->size() : 0;
+    });
+    std::printf("%-36s %10.2f %10.2f %8zu\n", "full-text common word, oldest first", p.p50_ms, p.p95_ms, rows);
+  }
+
+  // The application chips: list_app_names, and for comparison the same
+  // statement held to the index on app_name alone (the plan before the
+  // index on (app_name, deleted_at) existed).
+  {
+    size_t rows = 0;
+    auto p = bench::measure(25, [&] {
+      auto r = list_app_names(db);
+      rows = r ? r->size() : 0;
+    });
+    std::printf("%-36s %10.2f %10.2f %8zu\n", "app names", p.p50_ms, p.p95_ms, rows);
+    p = bench::measure(25, [&] {
+      auto s = db.prepare("SELECT app_name, COUNT(*) c FROM captures INDEXED BY idx_captures_app\n"
+                          "WHERE deleted_at IS NULL AND app_name IS NOT NULL AND app_name <> ''\n"
+                          "GROUP BY app_name ORDER BY c DESC LIMIT 20");
+      rows = s ? s->collect_texts().value_or(std::vector<std::string>{}).size() : 0;
+    });
+    std::printf("%-36s %10.2f %10.2f %8zu\n", "app names, app_name index only", p.p50_ms, p.p95_ms, rows);
   }
   return 0;
 }

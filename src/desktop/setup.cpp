@@ -50,6 +50,8 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
   VELMORA_ASSIGN(const std::string data_dir, resolve_data_dir(options.env));
   VELMORA_TRY(create_dir_all(join_path(data_dir, "data")));
   apply_pending_restore(data_dir, options.restore);
+  // Files a killed run of either program left behind, off the start's path.
+  spawn_stale_temp_cleanup(data_dir);
   (void)app.file_protocol->allow_folder(join_path(data_dir, "data"));
 
   VELMORA_ASSIGN(RepairedDatabase opened, open_database_with_repair(join_path(data_dir, "db.sqlite")));

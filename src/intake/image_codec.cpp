@@ -50,6 +50,10 @@ Status check_dimensions(uint64_t width, uint64_t height) {
   return ok();
 }
 
+std::string too_short_text(uint64_t width, uint64_t height) {
+  return "the data is too short for an image of " + size_text(width, height);
+}
+
 bool well_formed(const RgbaImage& image) {
   return image.pixels.size() == static_cast<uint64_t>(image.width) * image.height * 4;
 }
@@ -154,7 +158,18 @@ Result<RgbaImage> decode_png(std::string_view data) {
   }
   // The size is checked from the header chunk before libpng sees the file.
   if (data.size() >= 24 && std::memcmp(data.data() + 12, "IHDR", 4) == 0) {
-    VELMORA_TRY(check_dimensions(be32(bytes_of(data) + 16), be32(bytes_of(data) + 20)));
+    const uint32_t width = be32(bytes_of(data) + 16), height = be32(bytes_of(data) + 20);
+    VELMORA_TRY(check_dimensions(width, height));
+    // Deflate packs at most 1032 bytes into one (two bits for a match of 258
+    // bytes): a header whose rows the data cannot hold is refused before any
+    // pixel memory is taken for it.
+    if (data.size() >= 29) {
+      const uint8_t depth = bytes_of(data)[24], colour = bytes_of(data)[25];
+      const uint64_t channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+      const uint64_t pixel_bytes = (uint64_t{width} * height * channels * depth + 7) / 8;
+      if (static_cast<uint64_t>(data.size()) * 1032 < pixel_bytes)
+        return fail("cannot decode PNG image: " + too_short_text(width, height));
+    }
   }
   PixelSink sink;
   PngRead state{bytes_of(data), data.size(), 0, &sink, {}};
@@ -242,10 +257,37 @@ struct JpegState {
   std::longjmp(state->jump, 1);
 }
 
-// libjpeg fills missing data with grey and only warns; a truncated file must
-// fail instead of becoming a capture with a grey bottom half.
+// libjpeg fills missing or damaged data with grey and only warns; a file
+// that ends early (also when an end marker follows the cut) or whose data is
+// corrupt must fail instead of becoming a capture with a grey part.
 void jpeg_on_message(j_common_ptr cinfo, int level) {
-  if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) jpeg_on_error(cinfo);
+  if (level >= 0) return;
+  switch (cinfo->err->msg_code) {
+    case JWRN_JPEG_EOF:          // the data ended
+    case JWRN_HIT_MARKER:        // a marker came before the scan's data ended
+    case JWRN_HUFF_BAD_CODE:     // corrupt entropy-coded data
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_MUST_RESYNC:       // a restart marker is missing
+    case JWRN_NOT_SEQUENTIAL:    // scans out of order
+    case JWRN_BOGUS_PROGRESSION: // a refinement before the data it refines
+      jpeg_on_error(cinfo);
+    default:
+      break;
+  }
+}
+
+// Each block of a component that a Huffman-coded scan covers costs at least
+// one bit (its DC code), and the first scan covers some component whole, so
+// the data must hold at least one bit per block of the smallest component.
+// (Arithmetic coding has no such floor.)
+bool jpeg_data_can_hold(const jpeg_decompress_struct* cinfo, size_t size) {
+  if (cinfo->arith_code) return true;
+  uint64_t fewest = UINT64_MAX;
+  for (int i = 0; i < cinfo->num_components; ++i) {
+    const jpeg_component_info& c = cinfo->comp_info[i];
+    fewest = std::min<uint64_t>(fewest, uint64_t{c.width_in_blocks} * c.height_in_blocks);
+  }
+  return fewest == UINT64_MAX || static_cast<uint64_t>(size) * 8 >= fewest;
 }
 
 void jpeg_on_progress(j_common_ptr cinfo) {
@@ -264,6 +306,15 @@ bool jpeg_decode_into(jpeg_decompress_struct* cinfo, JpegState* state, const uin
   cinfo->progress = &state->progress;
   jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(cinfo, TRUE);
+  if (auto dims = check_dimensions(cinfo->image_width, cinfo->image_height); !dims) {
+    state->sink->error = dims.error().message;
+    return false;
+  }
+  if (!jpeg_data_can_hold(cinfo, size)) {
+    std::snprintf(state->message, sizeof state->message, "%s",
+                  too_short_text(cinfo->image_width, cinfo->image_height).c_str());
+    return false;
+  }
   const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
   cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   uint8_t* pixels = state->sink->allocate(cinfo->image_width, cinfo->image_height);
@@ -392,6 +443,30 @@ Result<RgbaImage> decode_gif(std::string_view data) {
 
   const int frame_w = std::max(frame.Width, 0);
   const int frame_h = std::max(frame.Height, 0);
+  // The frame is clipped to its screen before it is decoded: rows below the
+  // screen are never read. LZW gives the rows in order, so an interlaced
+  // frame needs every row of the passes before the last visible row; when
+  // that is more pixels than the largest image stored, the frame is refused.
+  static constexpr int kStart[4] = {0, 4, 2, 1};
+  static constexpr int kStep[4] = {8, 8, 4, 2};
+  const int64_t visible_end = std::clamp<int64_t>(int64_t{canvas_h} - frame.Top, 0, frame_h);  // rows [0, end)
+  uint64_t rows_to_read = static_cast<uint64_t>(visible_end);
+  if (frame.Interlace && visible_end > 0) {
+    rows_to_read = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+      const int64_t in_pass = frame_h > kStart[pass] ? (frame_h - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+      const int64_t visible = visible_end > kStart[pass] ? (visible_end - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+      // The last pass holding a visible row ends the reading at that row.
+      bool later_visible = false;
+      for (int next = pass + 1; next < 4; ++next) later_visible = later_visible || visible_end > kStart[next];
+      rows_to_read += static_cast<uint64_t>(later_visible ? in_pass : visible);
+      if (!later_visible) break;
+    }
+  }
+  if (rows_to_read * static_cast<uint64_t>(frame_w) > uint64_t{kMaxImageSide} * kMaxImageSide) {
+    return fail("cannot decode GIF image: the frame " + size_text(static_cast<uint64_t>(frame_w), static_cast<uint64_t>(frame_h)) +
+                " reaches far outside its " + size_text(canvas_w, canvas_h) + " screen");
+  }
   std::vector<GifPixelType> line(static_cast<size_t>(frame_w) + 1);
   auto draw_line = [&](int row) {
     const int64_t cy = int64_t{frame.Top} + row;
@@ -411,17 +486,16 @@ Result<RgbaImage> decode_gif(std::string_view data) {
     }
   };
   if (frame_w > 0) {
+    uint64_t read = 0;
     if (frame.Interlace) {
-      static constexpr int kStart[4] = {0, 4, 2, 1};
-      static constexpr int kStep[4] = {8, 8, 4, 2};
-      for (int pass = 0; pass < 4; ++pass) {
-        for (int row = kStart[pass]; row < frame_h; row += kStep[pass]) {
+      for (int pass = 0; pass < 4 && read < rows_to_read; ++pass) {
+        for (int row = kStart[pass]; row < frame_h && read < rows_to_read; row += kStep[pass], ++read) {
           if (DGifGetLine(gif, line.data(), frame_w) != GIF_OK) return gif_failure(gif->Error);
           draw_line(row);
         }
       }
     } else {
-      for (int row = 0; row < frame_h; ++row) {
+      for (int row = 0; read < rows_to_read; ++row, ++read) {
         if (DGifGetLine(gif, line.data(), frame_w) != GIF_OK) return gif_failure(gif->Error);
         draw_line(row);
       }

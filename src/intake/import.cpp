@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <exception>
@@ -182,6 +183,101 @@ ImportSummary run_import(const ShellServices& shell, const LibraryHandle& librar
 
   (void)shell.broadcaster->emit(kDoneEvent, import_summary_json(summary));
   return summary;
+}
+
+OrderedRecognition::OrderedRecognition(size_t threads, Recognize recognize, Deliver deliver)
+    : recognize_(std::move(recognize)), deliver_(std::move(deliver)) {
+  threads = std::max<size_t>(threads, 1);
+  for (size_t i = 0; i < threads; ++i) {
+    try {
+      workers_.emplace_back([this] { work(); });
+    } catch (const std::exception& e) {
+      // Fewer workers only make it slower; without any, the jobs are
+      // recognised on the importing thread in finish().
+      std::cerr << "Failed to start a recognition thread: " << e.what() << std::endl;
+      break;
+    }
+  }
+}
+
+OrderedRecognition::~OrderedRecognition() { finish(); }
+
+size_t OrderedRecognition::threads_for(size_t files) {
+  const size_t processors = std::max<unsigned>(std::thread::hardware_concurrency(), 1);
+  return std::clamp<size_t>(std::min(processors / 2, files), 1, 4);
+}
+
+void OrderedRecognition::submit(OcrJob job) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto slot = std::make_shared<Slot>(Slot{std::move(job), std::nullopt});
+    pending_.push_back(slot);
+    unclaimed_.push_back(std::move(slot));
+  }
+  job_ready_.notify_one();
+  deliver_ready(false);
+}
+
+void OrderedRecognition::drain() { deliver_ready(false); }
+
+void OrderedRecognition::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (workers_.empty()) {
+    // No worker could be started: recognise here, in order.
+    while (!unclaimed_.empty()) {
+      auto slot = std::move(unclaimed_.front());
+      unclaimed_.pop_front();
+      slot->result = recognize_(slot->job);
+    }
+  }
+  deliver_ready(true);
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    closing_ = true;
+  }
+  job_ready_.notify_all();
+  for (auto& worker : workers_) worker.join();
+  workers_.clear();
+}
+
+void OrderedRecognition::work() {
+  for (;;) {
+    std::shared_ptr<Slot> slot;
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      job_ready_.wait(lock, [this] { return closing_ || !unclaimed_.empty(); });
+      if (unclaimed_.empty()) return;
+      slot = std::move(unclaimed_.front());
+      unclaimed_.pop_front();
+    }
+    Result<RecognizedText> result = recognize_(slot->job);
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      slot->result = std::move(result);
+    }
+    result_ready_.notify_all();
+  }
+}
+
+void OrderedRecognition::deliver_ready(bool wait) {
+  for (;;) {
+    std::shared_ptr<Slot> slot;
+    {
+      std::unique_lock<std::mutex> lock(mu_);
+      if (pending_.empty()) return;
+      if (wait) {
+        result_ready_.wait(lock, [this] { return pending_.front()->result.has_value(); });
+      } else if (!pending_.front()->result) {
+        return;
+      }
+      slot = std::move(pending_.front());
+      pending_.pop_front();
+    }
+    // Outside the lock: storing the result takes the database, and workers
+    // must not wait for it.
+    deliver_(slot->job, std::move(*slot->result));
+  }
 }
 
 size_t spawn_import(const ShellServices& shell, const AppState& state, std::vector<std::string> files) {

@@ -12,12 +12,22 @@
 // may run at once; each keeps its own counters.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "intake/app_state.h"
+#include "intake/ocr_queue.h"
+#include "library/ocr_store.h"
+#include "library/result.h"
 #include "library/json.h"
 #include "platform/shell.h"
 
@@ -82,5 +92,60 @@ ImportSummary run_import(const ShellServices& shell, const LibraryHandle& librar
 // and "velmora://import-done" reports every file as failed, so a page that
 // waits for it is not left waiting.
 size_t spawn_import(const ShellServices& shell, const AppState& state, std::vector<std::string> files);
+
+// The recognition of the captures that one import stores, overlapped with
+// the storing of the files after them: jobs are recognised on a few threads
+// of their own (each with its own engine), and their results are handed back
+// to the importing thread in the order the jobs were submitted, so they are
+// stored in file order as a sequential import would store them.
+//
+// Thread contract: submit, drain and finish are called from one thread (the
+// importing one), which is also where `deliver` runs; `recognize` runs on the
+// worker threads, several at once, and must be safe for that.
+class OrderedRecognition {
+ public:
+  using Recognize = std::function<Result<RecognizedText>(const OcrJob& job)>;
+  using Deliver = std::function<void(const OcrJob& job, Result<RecognizedText> result)>;
+
+  // Starts `threads` workers (at least one).
+  OrderedRecognition(size_t threads, Recognize recognize, Deliver deliver);
+  // Finishes (see finish).
+  ~OrderedRecognition();
+  OrderedRecognition(const OrderedRecognition&) = delete;
+  OrderedRecognition& operator=(const OrderedRecognition&) = delete;
+
+  // Queues a job, then delivers every result that is ready in order.
+  void submit(OcrJob job);
+  // Delivers the results that are ready in order, without waiting.
+  void drain();
+  // Waits for every job and delivers the rest in order; ends the workers.
+  // Nothing may be submitted after it.
+  void finish();
+
+  // The worker count for an import of `files` files on this machine: one
+  // thread per two processors (the storing thread needs one too), at least
+  // one, at most four and never more than the files.
+  static size_t threads_for(size_t files);
+
+ private:
+  void work();
+  void deliver_ready(bool wait);
+
+  Recognize recognize_;
+  Deliver deliver_;
+  std::mutex mu_;
+  std::condition_variable job_ready_, result_ready_;
+  // Submitted jobs in order, from the next one to deliver; the result is
+  // set by the worker that recognised it.
+  struct Slot {
+    OcrJob job;
+    std::optional<Result<RecognizedText>> result;
+  };
+  std::deque<std::shared_ptr<Slot>> pending_;
+  std::deque<std::shared_ptr<Slot>> unclaimed_;  // waiting for a worker, in order
+  bool closing_ = false;
+  bool finished_ = false;
+  std::vector<std::thread> workers_;
+};
 
 }  // namespace velmora

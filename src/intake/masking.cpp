@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "intake/store_pipeline.h"
+#include "library/file_store.h"
 #include "library/paths.h"
 #include "library/text.h"
 
@@ -190,7 +191,7 @@ Result<CaptureRow> store_edited_capture(const ShellServices& shell, const AppSta
   // thumbnail is the command's failure here rather than a log line.
   VELMORA_TRY(make_thumbnail(state.data_dir, stored.row.sha256, image));
   // Also for a reused capture: masking again asks for its text again.
-  enqueue_ocr(state.ocr_queue, stored.row.id, join_path(state.data_dir, stored.row.rel_path));
+  enqueue_stored_ocr(state.ocr_queue, state.data_dir, stored.row);
   broadcast_captured(shell, stored.row.id);
   return std::move(stored.row);
 }
@@ -213,8 +214,8 @@ Result<CaptureRow> mask_capture(const ShellServices& shell, const AppState& stat
   const CaptureRow& capture = *source.capture;
   // The path comes from the database, which a restored backup or another
   // program may have written: it must not name a file outside the library.
-  if (!is_safe_rel_path(capture.rel_path)) return fail("unsafe relative path: " + capture.rel_path);
-  VELMORA_ASSIGN(RgbaImage image, decode_image_file(join_path(state.data_dir, capture.rel_path)));
+  VELMORA_ASSIGN(const std::string path, resolve_stored_file(state.data_dir, capture.rel_path));
+  VELMORA_ASSIGN(RgbaImage image, decode_image_file(path));
   for (const TextLine& line : sensitive) pixelate_region(image, line);
   return store_edited_capture(shell, state, image, capture.app_name, masked_title(capture.window_title));
 }

@@ -1,11 +1,16 @@
 #include "intake/ocr_worker.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "intake/image_codec.h"
@@ -17,6 +22,20 @@ namespace velmora {
 namespace {
 
 constexpr uint32_t kMaxHeightToEnlarge = 799;
+constexpr std::string_view kOcrTempPrefix = "velmora-ocr-";
+
+// The process id of a name "velmora-ocr-<pid>-<digits>.png", else nothing.
+std::optional<int64_t> ocr_temp_pid(std::string_view name) {
+  if (!name.starts_with(kOcrTempPrefix) || !name.ends_with(".png")) return std::nullopt;
+  std::string_view middle = name.substr(kOcrTempPrefix.size(), name.size() - kOcrTempPrefix.size() - 4);
+  const size_t dash = middle.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == middle.size() || dash > 18) return std::nullopt;
+  for (size_t i = 0; i < middle.size(); ++i)
+    if (i != dash && (middle[i] < '0' || middle[i] > '9')) return std::nullopt;
+  int64_t pid = 0;
+  for (char c : middle.substr(0, dash)) pid = pid * 10 + (c - '0');
+  return pid;
+}
 constexpr uint32_t kMaxEnlargedWidth = 8192;
 
 std::string temp_dir() {
@@ -41,12 +60,43 @@ Result<TempFile> create_ocr_temp_file() {
   // The temporary folder is shared with other users: a name that exists
   // (or a link planted under it) is never opened, another name is tried.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = dir + "/velmora-ocr-" + std::to_string(nanos_since_epoch() + attempt) + ".png";
+    std::string path = dir + "/" + std::string(kOcrTempPrefix) + std::to_string(::getpid()) + "-" +
+                       std::to_string(nanos_since_epoch() + attempt) + ".png";
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0) return TempFile{std::move(path), fd};
     if (errno != EEXIST) return fail(os_error(errno));
   }
   return fail(os_error(EEXIST));
+}
+
+uint64_t remove_stale_ocr_temp_files() {
+  const std::string dir = temp_dir();
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return 0;
+  uint64_t removed = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    const std::optional<int64_t> pid = ocr_temp_pid(name);
+    if (!pid || *pid == ::getpid()) continue;
+    // The folder is shared with other users: only our own regular files.
+    struct stat st {};
+    if (::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || !process_is_gone(*pid)) continue;
+    if (::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(folder);
+  return removed;
+}
+
+void spawn_stale_temp_cleanup(std::string data_dir) {
+  try {
+    std::thread([data_dir = std::move(data_dir)] {
+      (void)remove_stale_ocr_temp_files();
+      (void)remove_stale_store_temporaries(data_dir);
+    }).detach();
+  } catch (const std::system_error&) {
+    // Without a thread the files wait for the next start.
+  }
 }
 
 Result<RecognizedText> recognize_stored_image(const std::string& image_path,
@@ -55,7 +105,8 @@ Result<RecognizedText> recognize_stored_image(const std::string& image_path,
   VELMORA_ASSIGN(RgbaImage image, decode_image_file(image_path));
   const uint32_t w = image.width, h = image.height;
   if (!(h <= kMaxHeightToEnlarge && 2ull * w <= kMaxEnlargedWidth)) {
-    return recognize_file(image_path, language_tags, service);
+    // Recognised as stored: the pixels just decoded are those the file holds.
+    return recognize_image(image, language_tags, service);
   }
   const RgbaImage enlarged = resize_lanczos3(image, 2 * w, 2 * h);
   VELMORA_ASSIGN(std::string png, encode_png(enlarged));

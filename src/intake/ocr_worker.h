@@ -47,14 +47,26 @@ void run_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<S
 void spawn_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<SharedDatabase> db,
                       std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service);
 
-// Creates a new private file "velmora-ocr-<nanoseconds>.png" in the user's
-// temporary folder (TMPDIR, else /tmp): create-new, no link followed, owner
-// only; another name is tried when one exists. Returns the path and an open
-// descriptor.
+// Creates a new private file "velmora-ocr-<pid>-<nanoseconds>.png" in the
+// user's temporary folder (TMPDIR, else /tmp): create-new, no link followed,
+// owner only; another name is tried when one exists. Returns the path and an
+// open descriptor. The process id lets a later start-up tell the files of a
+// killed process from those in use.
 struct TempFile {
   std::string path;
   int fd = -1;
 };
 Result<TempFile> create_ocr_temp_file();
+
+// Removes the files create_ocr_temp_file left in the temporary folder when
+// its process was killed: only names of that form, only regular files of
+// this user, only those whose process is gone. Returns how many.
+uint64_t remove_stale_ocr_temp_files();
+
+// At start-up of either program: removes on a detached thread the
+// temporary files of killed processes, below data_dir/data and in the
+// temporary folder (each file holds capture content), never blocking the
+// start.
+void spawn_stale_temp_cleanup(std::string data_dir);
 
 }  // namespace velmora

@@ -45,7 +45,9 @@ Result<Rebuilt> rebuild_one(Database& db, const std::string& data_dir, const Ocr
   VELMORA_ASSIGN(SidecarData sidecar, parse_sidecar(text));
   if (!is_safe_rel_path(sidecar.rel_path)) return fail("invalid sidecar image path: " + sidecar.rel_path);
   if (!is_sha256_hex(sidecar.sha256)) return fail("invalid sidecar sha256: " + sidecar.sha256);
-  const std::string image_path = join_path(data_dir, sidecar.rel_path);
+  // The walk never follows links, but the image a sidecar names may be one:
+  // it must still resolve inside the data folder.
+  VELMORA_ASSIGN(const std::string image_path, resolve_stored_file(data_dir, sidecar.rel_path));
   if (!is_existing_file(image_path)) return Rebuilt::kPassedOver;
 
   VELMORA_ASSIGN(auto known, find_by_sha(db, data_dir, sidecar.sha256));

@@ -13,9 +13,9 @@ namespace velmora {
 
 Status store_bytes(const std::string& data_dir, const std::string& rel_path, std::string_view bytes) {
   // A stored path comes from the database or a sidecar that another program
-  // (or a restored backup) wrote: it must not reach outside the data folder.
-  if (!is_safe_rel_path(rel_path)) return fail("unsafe relative path: " + rel_path);
-  const std::string target = join_path(data_dir, rel_path);
+  // (or a restored backup) wrote, and a folder on the way may be a link: the
+  // file must land inside the data folder.
+  VELMORA_ASSIGN(const std::string target, resolve_stored_file(data_dir, rel_path));
   VELMORA_TRY(create_dir_all(parent_path(target)));
   return write_file_if_absent(target, bytes);
 }
@@ -32,6 +32,15 @@ void ensure_thumbnail(const std::string& data_dir, const std::string& sha256, co
 
 void enqueue_ocr(const OcrSender& queue, int64_t capture_id, const std::string& image_abs_path) {
   queue.send(OcrJob{capture_id, image_abs_path});
+}
+
+void enqueue_stored_ocr(const OcrSender& queue, const std::string& data_dir, const CaptureRow& row) {
+  auto image = resolve_stored_file(data_dir, row.rel_path);
+  if (!image) {
+    std::cerr << "OCR をキューに入れられません (capture " << row.id << "): " << image.error().message << std::endl;
+    return;
+  }
+  enqueue_ocr(queue, row.id, *image);
 }
 
 Status copy_image_to_clipboard(const ShellServices& shell, const RgbaImage& image) {
@@ -96,8 +105,7 @@ void finish_stored_capture(const ShellServices& shell, const AppState& state, co
                            const RgbaImage& image) {
   ensure_thumbnail(state.data_dir, stored.row.sha256, image);
   // A reused capture has been (or is being) recognised already.
-  if (stored.kind == StoreKind::kInserted)
-    enqueue_ocr(state.ocr_queue, stored.row.id, join_path(state.data_dir, stored.row.rel_path));
+  if (stored.kind == StoreKind::kInserted) enqueue_stored_ocr(state.ocr_queue, state.data_dir, stored.row);
   broadcast_captured(shell, stored.row.id);
 }
 
@@ -119,15 +127,15 @@ Result<CaptureRow> save_capture(const ShellServices& shell, const AppState& stat
   ensure_thumbnail(state.data_dir, stored.row.sha256, image);
   if (auto copied = copy_image_to_clipboard(shell, image); !copied)
     std::cerr << "クリップボードへのコピーに失敗 (保存は継続): " << copied.error().message << std::endl;
-  if (stored.kind == StoreKind::kInserted)
-    enqueue_ocr(state.ocr_queue, stored.row.id, join_path(state.data_dir, stored.row.rel_path));
+  if (stored.kind == StoreKind::kInserted) enqueue_stored_ocr(state.ocr_queue, state.data_dir, stored.row);
   broadcast_captured(shell, stored.row.id);
   return std::move(stored.row);
 }
 
 void backfill_thumbnails(const std::vector<CaptureRow>& captures, const std::string& data_dir) {
   for (const auto& capture : captures) {
-    auto image = decode_image_file(join_path(data_dir, capture.rel_path));
+    auto path = resolve_stored_file(data_dir, capture.rel_path);
+    auto image = path ? decode_image_file(*path) : Result<RgbaImage>(std::unexpected(path.error()));
     Status made = image ? make_thumbnail(data_dir, capture.sha256, *image) : Status(fail(image.error()));
     if (!made)
       std::cerr << "サムネイル生成に失敗 (capture " << capture.id << "): " << made.error().message << std::endl;

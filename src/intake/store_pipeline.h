@@ -27,7 +27,8 @@ namespace velmora {
 
 // Creates the missing parent folders of data_dir/rel_path and writes the bytes
 // unless a file is there already (success too). A relative path that could
-// leave the data folder is refused.
+// leave the data folder, or leads out of it through a link, is refused (see
+// resolve_stored_file).
 Status store_bytes(const std::string& data_dir, const std::string& rel_path, std::string_view bytes);
 
 // Fits the image into 480x480 (never enlarged), encodes it and stores it at
@@ -38,6 +39,10 @@ void ensure_thumbnail(const std::string& data_dir, const std::string& sha256, co
 
 // Sends one job; a queue whose worker is gone drops it silently.
 void enqueue_ocr(const OcrSender& queue, int64_t capture_id, const std::string& image_abs_path);
+// Sends the job of a stored capture, its image resolved by
+// resolve_stored_file; an image path that leaves the library is not sent
+// and gets a line on standard error instead.
+void enqueue_stored_ocr(const OcrSender& queue, const std::string& data_dir, const CaptureRow& row);
 
 // Hands the pixels to the clipboard service.
 Status copy_image_to_clipboard(const ShellServices& shell, const RgbaImage& image);

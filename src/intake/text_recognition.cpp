@@ -53,14 +53,8 @@ std::optional<TextLine> to_text_line(const RecognizedLine& raw) {
 
 }  // namespace
 
-Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags,
-                                      TextRecognitionService& service) {
-  std::error_code ec;
-  const std::filesystem::path canonical = std::filesystem::canonical(path, ec);
-  if (ec) return fail(ec.message());
-
-  VELMORA_ASSIGN(RgbaImage image, decode_image_file(canonical.string()));
-
+Result<RecognizedText> recognize_image(const RgbaImage& image, const std::vector<std::string>& language_tags,
+                                       TextRecognitionService& service) {
   const uint32_t limit = service.max_image_dimension();
   if (image.width > limit || image.height > limit) {
     return fail("image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
@@ -82,8 +76,14 @@ Result<RecognizedText> recognize_file(const std::string& path, const std::vector
   return result;
 }
 
-Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags) {
-  return recognize_file(path, language_tags, default_text_recognition_service());
+Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags,
+                                      TextRecognitionService& service) {
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::canonical(path, ec);
+  if (ec) return fail(ec.message());
+
+  VELMORA_ASSIGN(RgbaImage image, decode_image_file(canonical.string()));
+  return recognize_image(image, language_tags, service);
 }
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "intake/image_codec.h"   // RgbaImage
 #include "library/ocr_store.h"  // TextLine, RecognizedText
 #include "library/result.h"
 #include "platform/text_recognition.h"
@@ -22,7 +23,8 @@ namespace velmora {
 
 // The error when neither a given tag nor a profile language has an engine.
 inline constexpr std::string_view kNoOcrLanguageMessage =
-    "no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)";
+    "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and "
+    "tesseract-ocr-eng)";
 
 // Recognises the text of the image file at `path` (PNG, lossless WebP or any
 // other format the image codec reads) with the engine of the first tag in
@@ -50,7 +52,9 @@ inline constexpr std::string_view kNoOcrLanguageMessage =
 Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags,
                                       TextRecognitionService& service);
 
-// As above with the process-wide service, default_text_recognition_service().
-Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags);
+// As recognize_file, for an image already decoded (the caller has resolved
+// and read the file itself): the same size check, engine choice and lines.
+Result<RecognizedText> recognize_image(const RgbaImage& image, const std::vector<std::string>& language_tags,
+                                       TextRecognitionService& service);
 
 }  // namespace velmora

@@ -1,21 +1,30 @@
 #include "library/db.h"
 
+#include <utility>
+
 namespace velmora {
+
+Statement::Statement(Statement&& other) noexcept
+    : owner_(std::move(other.owner_)),
+      stmt_(std::exchange(other.stmt_, nullptr)),
+      db_(std::exchange(other.db_, nullptr)),
+      cached_(std::exchange(other.cached_, false)) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
-    this->~Statement();
+    release();
     owner_ = std::move(other.owner_);
     stmt_ = std::exchange(other.stmt_, nullptr);
-    db_ = other.db_;
-    cached_ = other.cached_;
+    db_ = std::exchange(other.db_, nullptr);
+    cached_ = std::exchange(other.cached_, false);
   }
   return *this;
 }
 
-Statement::~Statement() {
-  if (!stmt_) return;
-  if (cached_) {
+Statement::~Statement() { release(); }
+
+void Statement::release() noexcept {
+  if (stmt_ && cached_) {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
   }

@@ -32,7 +32,7 @@ class Statement {
   Statement() = default;
   Statement(std::shared_ptr<sqlite3_stmt> stmt, sqlite3* db, bool cached)
       : owner_(std::move(stmt)), stmt_(owner_.get()), db_(db), cached_(cached) {}
-  Statement(Statement&& other) noexcept { *this = std::move(other); }
+  Statement(Statement&& other) noexcept;
   Statement& operator=(Statement&& other) noexcept;
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -80,6 +80,8 @@ class Statement {
 
  private:
   Error last_error(int rc) const;
+  // Resets a cached statement for its next user and drops this handle.
+  void release() noexcept;
   std::shared_ptr<sqlite3_stmt> owner_;
   sqlite3_stmt* stmt_ = nullptr;
   sqlite3* db_ = nullptr;

@@ -2,14 +2,20 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
+#include "library/folder_walk.h"
 #include "library/paths.h"
 #include "library/text.h"
 
@@ -20,6 +26,14 @@ namespace {
 // Temporary names differ by process id and by this counter, so no two
 // writers ever share a temporary file.
 std::atomic<uint64_t> g_temp_counter{0};
+
+// A target is there only when its metadata can be read, through a link if it
+// is one: a dangling link stands for no file, so the store goes ahead and its
+// rename replaces the link itself (nothing is ever written through a link).
+bool target_exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
 
 bool exists_no_follow(const std::string& path) {
   struct stat st;
@@ -39,7 +53,108 @@ Status write_all_and_sync(int fd, std::string_view bytes) {
   return ok();
 }
 
+std::optional<std::string> real_path(const std::string& path, int& err) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) {
+    err = errno;
+    return std::nullopt;
+  }
+  std::string out(resolved);
+  std::free(resolved);
+  return out;
+}
+
+bool lies_within(const std::string& path, const std::string& root) {
+  if (path.size() < root.size() || path.compare(0, root.size(), root) != 0) return false;
+  return path.size() == root.size() || root == "/" || path[root.size()] == '/';
+}
+
+// The existing part of `path` resolved through its links, with the part that
+// does not exist appended as it is. With follow_last false the last
+// component is never resolved (only its folder is).
+Result<std::string> resolve_existing_prefix(const std::string& path, bool follow_last) {
+  std::string head = path;
+  std::string tail;
+  if (!follow_last) {
+    const size_t slash = head.find_last_of('/');
+    if (slash != std::string::npos && slash + 1 < head.size()) {
+      tail = head.substr(slash);
+      head.erase(slash == 0 ? 1 : slash);
+    }
+  }
+  for (;;) {
+    int err = 0;
+    if (auto resolved = real_path(head, err)) return *resolved + tail;
+    if (err != ENOENT) return fail(os_error(err));
+    const size_t slash = head.find_last_of('/');
+    if (slash == std::string::npos || slash == 0) return fail(os_error(err));
+    tail = head.substr(slash) + tail;
+    head.erase(slash);
+  }
+}
+
+Result<std::string> resolve_in_library(const std::string& data_dir, std::string_view rel_path, bool follow_last) {
+  const std::string rel(rel_path);
+  if (!is_safe_rel_path(rel) || holds_nul(rel)) return fail("unsafe relative path: " + rel);
+  // A data folder not made yet resolves like any missing part.
+  VELMORA_ASSIGN(const std::string root, resolve_existing_prefix(join_path(data_dir, "data"), true));
+  VELMORA_ASSIGN(std::string resolved, resolve_existing_prefix(join_path(data_dir, rel), follow_last));
+  if (!lies_within(resolved, root)) return fail("stored file lies outside the library: " + rel);
+  return resolved;
+}
+
 }  // namespace
+
+Result<std::string> resolve_stored_file(const std::string& data_dir, std::string_view rel_path) {
+  return resolve_in_library(data_dir, rel_path, true);
+}
+
+Result<std::string> stored_file_entry(const std::string& data_dir, std::string_view rel_path) {
+  return resolve_in_library(data_dir, rel_path, false);
+}
+
+bool process_is_gone(int64_t pid) {
+  if (pid <= 0 || pid > INT32_MAX) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+namespace {
+
+std::optional<int64_t> decimal(std::string_view digits) {
+  if (digits.empty() || digits.size() > 18) return std::nullopt;
+  int64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<int64_t> store_temporary_pid(std::string_view name) {
+  if (name.size() < 2 || name.front() != '.') return std::nullopt;
+  const size_t mark = name.rfind(".tmp-");
+  if (mark == std::string_view::npos || mark < 2) return std::nullopt;
+  const std::string_view rest = name.substr(mark + 5);
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || !decimal(rest.substr(dash + 1))) return std::nullopt;
+  return decimal(rest.substr(0, dash));
+}
+
+uint64_t remove_stale_store_temporaries(const std::string& data_dir) {
+  struct Sweeper final : FolderVisitor {
+    uint64_t removed = 0;
+    void file(const std::string& path, std::string_view name) override {
+      const std::optional<int64_t> pid = store_temporary_pid(name);
+      if (!pid || *pid == ::getpid() || !process_is_gone(*pid)) return;
+      if (::unlink(path.c_str()) == 0) ++removed;
+    }
+  } sweeper;
+  // Images lie three folders below data/ and thumbnails two.
+  walk_folder(join_path(data_dir, "data"), 8, sweeper);
+  return sweeper.removed;
+}
 
 Status write_all(int fd, std::string_view bytes) {
   size_t done = 0;
@@ -61,6 +176,7 @@ Status write_all(int fd, std::string_view bytes) {
 }
 
 Status write_file_replacing(const std::string& path, std::string_view bytes) {
+  if (holds_nul(path)) return fail(os_error(ENOENT));
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(os_error(errno));
   Status written = write_all(fd, bytes);
@@ -69,6 +185,7 @@ Status write_file_replacing(const std::string& path, std::string_view bytes) {
 }
 
 Result<std::string> read_regular_file(const std::string& path, uint64_t max_bytes) {
+  if (holds_nul(path)) return fail(os_error(ENOENT));
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return fail(os_error(errno));
   struct Closer {
@@ -110,6 +227,7 @@ std::string parent_path(const std::string& path) {
 
 Status create_dir_all(const std::string& dir) {
   if (dir.empty()) return ok();
+  if (holds_nul(dir)) return fail(os_error(ENOENT));
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) return fail(os_error(ec.value()));
@@ -117,7 +235,8 @@ Status create_dir_all(const std::string& dir) {
 }
 
 Status write_file_if_absent(const std::string& target, std::string_view bytes) {
-  if (exists_no_follow(target)) return ok();
+  if (holds_nul(target)) return fail(os_error(ENOENT));
+  if (target_exists(target)) return ok();
   const uint64_t n = g_temp_counter.fetch_add(1);
   const std::string temp_name =
       "." + file_name_of(target) + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
@@ -133,7 +252,7 @@ Status write_file_if_absent(const std::string& target, std::string_view bytes) {
     if (outcome && ::rename(temp.c_str(), target.c_str()) != 0) {
       const int err = errno;
       // Another writer installed the same file first: that is success.
-      outcome = exists_no_follow(target) ? ok() : Status(fail(os_error(err)));
+      outcome = target_exists(target) ? ok() : Status(fail(os_error(err)));
     }
   }
   if (exists_no_follow(temp)) ::unlink(temp.c_str());

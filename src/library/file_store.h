@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,9 +13,42 @@
 namespace velmora {
 
 // Puts `bytes` at `target` through a temporary sibling file unless something
-// already exists there (which counts as success). Does not create
+// already exists there (which counts as success; a link whose target is
+// missing does not count and is replaced by the file). Does not create
 // directories. On failure neither the target nor the temporary file is left.
 Status write_file_if_absent(const std::string& target, std::string_view bytes);
+
+// Where a stored file of the library (a rel path from a capture row or a
+// sidecar) lies on disk, for reading or writing it: the data directory joined
+// with the rel path, resolved through every link, and required to lie inside
+// the resolved "data" folder of the data directory. The part that does not
+// exist yet (a file or folders still to be written) is appended unresolved
+// to the resolved rest, so a dangling link at the file itself stands for the
+// link (which a store then replaces). Rows and sidecars may come from a
+// restored backup or another program, and links may have been put inside the
+// folder: a path that leaves the library is refused with
+// "unsafe relative path: <rel>" (it could never stay inside) or
+// "stored file lies outside the library: <rel>" (it leads out through a link).
+Result<std::string> resolve_stored_file(const std::string& data_dir, std::string_view rel_path);
+
+// As resolve_stored_file, except that a link at the file's own name is not
+// followed: the entry to remove when the stored file is deleted.
+Result<std::string> stored_file_entry(const std::string& data_dir, std::string_view rel_path);
+
+// True when no process of that id runs any longer (the system answers that
+// there is none). A process of another user, or one that replaced a dead
+// one under its id, counts as running.
+bool process_is_gone(int64_t pid);
+
+// The process id in a temporary name that write_file_if_absent makes
+// (".<name>.tmp-<pid>-<n>"), or nothing for any other name.
+std::optional<int64_t> store_temporary_pid(std::string_view file_name);
+
+// Removes the temporary files that write_file_if_absent left below
+// data_dir/data when its process was killed: only names of that form whose
+// process is gone, only regular files, links never followed. Returns how many
+// were removed; a file that cannot be removed is passed over.
+uint64_t remove_stale_store_temporaries(const std::string& data_dir);
 
 // Writes every byte to an open descriptor, retrying interrupted and (for a
 // non-blocking descriptor) would-block writes; a write that accepts nothing
@@ -36,6 +70,9 @@ Status create_dir_all(const std::string& dir);
 
 // The parent folder of a path ("" when it has none).
 std::string parent_path(const std::string& path);
+
+// Every function here refuses a path holding a NUL, which the system would cut
+// short, with the text of ENOENT before any file call.
 
 // Text of an OS error number, as every I/O failure of the library reports it.
 Error os_error(int err);

@@ -6,8 +6,6 @@ namespace velmora {
 
 namespace {
 
-bool is_leap(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 int64_t floor_div(int64_t a, int64_t b) {
   int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -23,29 +21,36 @@ std::string_view fan_out(std::string_view sha256) {
   return sha256.size() < 2 ? sha256 : sha256.substr(0, 2);
 }
 
+// The proleptic Gregorian date of a day count since 1970-01-01, in constant
+// time (whole 400-year cycles first), so any 64-bit time answers at once.
+void civil_from_days(int64_t days, int64_t& year, int& month) {
+  const int64_t z = days + 719468;  // days since 0000-03-01
+  const int64_t era = floor_div(z, 146097);
+  const int64_t doe = z - era * 146097;                                   // [0, 146096]
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);             // [0, 365]
+  const int64_t mp = (5 * doy + 2) / 153;                                  // [0, 11], March first
+  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
 }  // namespace
 
 std::string capture_rel_path(std::string_view sha256, int64_t created_at) {
-  int64_t days = floor_div(created_at, 86400);
+  // The walk counts whole years from 1970, so a time before it (never given
+  // by a storing path) falls into January 1970; a year the folder cannot
+  // name in four digits is stored under the last month of 9999.
   int64_t year = 1970;
-  while (true) {
-    const int64_t len = is_leap(year) ? 366 : 365;
-    if (days < len) break;
-    days -= len;
-    ++year;
-  }
-  static constexpr int kMonths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  int month = 0;
-  while (month < 11) {
-    const int len = (month == 1 && is_leap(year)) ? 29 : kMonths[month];
-    if (days < len) break;
-    days -= len;
-    ++month;
+  int month = 1;
+  if (created_at > 0) civil_from_days(floor_div(created_at, 86400), year, month);
+  if (year > 9999) {
+    year = 9999;
+    month = 12;
   }
   std::string out = "data/";
   out += std::to_string(year);
   out += "/";
-  out += two_digits(month + 1);
+  out += two_digits(month);
   out += "/";
   out += fan_out(sha256);
   out += "/";

@@ -25,6 +25,11 @@ std::string sidecar_rel_path(std::string_view rel_path);
 // reach outside the data folder.
 bool is_safe_rel_path(std::string_view rel_path);
 
+// True when the text holds a NUL character. A path from outside that holds
+// one would be cut short by every system call (the file opened is another
+// than the one named), so it is refused before any file call.
+inline bool holds_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
 // The path in the same directory with its last component replaced.
 std::string sibling_path(std::string_view path, std::string_view file_name);
 

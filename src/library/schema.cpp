@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <string_view>
+#include <thread>
 
 #include "library/file_store.h"
 #include "library/paths.h"
@@ -38,6 +41,10 @@ CREATE TABLE IF NOT EXISTS captures (
 CREATE INDEX IF NOT EXISTS idx_captures_created ON captures(created_at DESC);
 CREATE INDEX IF NOT EXISTS idx_captures_app ON captures(app_name);
 CREATE INDEX IF NOT EXISTS idx_captures_pending ON captures(ocr_state) WHERE ocr_state = 0;
+-- The application chips count live captures per name; this index answers
+-- that from the index alone. Added by a later version: an existing database
+-- gets it the next time it is opened.
+CREATE INDEX IF NOT EXISTS idx_captures_app_deleted ON captures(app_name, deleted_at);
 
 CREATE TABLE IF NOT EXISTS tags (
   id   INTEGER PRIMARY KEY,
@@ -87,12 +94,36 @@ namespace {
 
 constexpr const char* kMigration = "ALTER TABLE captures ADD COLUMN favorite INTEGER NOT NULL DEFAULT 0";
 
+constexpr int kBusyTimeoutMs = 5000;
+constexpr std::string_view kJournalModeStep = "PRAGMA journal_mode = WAL;";
+
+bool is_busy(const Error& error) {
+  const int primary = primary_sqlite_code(error);
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// The switch to the write-ahead log upgrades a read lock to a write lock, and
+// SQLite answers "database is locked" at once when another connection (say a
+// second program opening the same new library) holds the write lock, without
+// calling the busy handler. The step is retried until the busy timeout of the
+// open has passed.
+Status switch_to_wal(Database& db, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    Status switched = db.exec(kJournalModeStep);
+    if (switched || !is_busy(switched.error()) || std::chrono::steady_clock::now() >= deadline) return switched;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 }  // namespace
 
 Result<std::unique_ptr<Database>> open_database(const std::string& path) {
   VELMORA_ASSIGN(auto db, Database::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                                                    SQLITE_OPEN_NOMUTEX));
-  sqlite3_busy_timeout(db->handle(), 5000);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  sqlite3_busy_timeout(db->handle(), kBusyTimeoutMs);
+  VELMORA_TRY(switch_to_wal(*db, deadline));
+  // The script begins with the same step, which is now answered at once.
   VELMORA_TRY(db->exec(kSchemaSql));
   if (auto migrated = db->exec(kMigration); !migrated) {
     if (to_lower_full(migrated.error().message).find("duplicate column name") == std::string::npos)

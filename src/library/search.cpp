@@ -1,5 +1,6 @@
 #include "library/search.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -150,9 +151,19 @@ std::string filter_lines(std::string_view col, std::string_view owner_id, int ap
          "AND (" + param(favorite) + " = 0 OR " + c + "favorite = 1)\n";
 }
 
+// Captures with equal times come in one fixed order: ascending id in a
+// newest-first list, descending id in an oldest-first one. That is the order
+// in which the index on created_at holds them (its entries end with the row
+// id), so every path, the walk of search_captures included, gets it without
+// a sort of its own.
+std::string order_by(std::string_view col, bool descending) {
+  const std::string c(col);
+  return "ORDER BY " + c + "created_at " + (descending ? "DESC, " : "ASC, ") + c + "id " +
+         (descending ? "ASC" : "DESC");
+}
+
 std::string order_line(std::string_view col, bool descending, int limit, int offset) {
-  return "ORDER BY " + std::string(col) + "created_at " + (descending ? "DESC" : "ASC") + " LIMIT " +
-         param(limit) + " OFFSET " + param(offset);
+  return order_by(col, descending) + " LIMIT " + param(limit) + " OFFSET " + param(offset);
 }
 
 // One term's substring test: the title, the application, the source URL or
@@ -200,8 +211,11 @@ SearchPlan plan_full_text(const ParsedQuery& q, const std::optional<std::string>
   return plan;
 }
 
+// `narrow`, when given, is a MATCH expression that every row the LIKE tests
+// accept also matches; it becomes one more condition (the last parameter).
 SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>& app, const SearchFilters& f,
-                          int64_t limit, int64_t offset, bool descending) {
+                          int64_t limit, int64_t offset, bool descending,
+                          const std::optional<std::string>& narrow = std::nullopt) {
   SearchPlan plan;
   plan.path = SearchPlan::Path::kSubstring;
   int k = 0;
@@ -228,6 +242,7 @@ SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>
     condition = "1 = 1";
   }
   const int n = k;
+  if (narrow) condition += "\nAND c.id IN (SELECT rowid FROM captures_fts WHERE captures_fts MATCH " + param(n + 8) + ")";
   plan.sql = "SELECT DISTINCT " + prefixed_columns() + " FROM captures c\n" +
              "WHERE c.deleted_at IS NULL AND " + condition + "\n" +
              filter_lines("c.", "c.id", n + 1, n + 2, n + 3, n + 6, n + 7) +
@@ -239,6 +254,7 @@ SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>
   plan.params.emplace_back(offset);
   plan.params.push_back(opt_value(f.tag));
   plan.params.push_back(favorite_value(f));
+  if (narrow) plan.params.emplace_back(*narrow);
   return plan;
 }
 
@@ -324,7 +340,10 @@ QueryToken read_query_token(const std::u32string& chars, size_t& position) {
 }
 
 ParsedQuery parse_query(std::string_view query) {
-  const std::u32string chars = utf8_to_u32(trim_unicode(query));
+  std::u32string chars = utf8_to_u32(trim_unicode(query));
+  // No stored text holds a NUL, and SQLite reads some texts only up to one:
+  // it separates words like a space, so it never reaches a statement.
+  std::replace(chars.begin(), chars.end(), U'\0', U' ');
   std::vector<std::string> plain_include, phrase_include, plain_exclude, phrase_exclude;
   ParsedQuery parsed;
   size_t pos = 0;
@@ -375,18 +394,214 @@ SearchPlan plan_listing(const SearchFilters& f, int64_t limit, int64_t offset, b
   return plan;
 }
 
-SearchPlan plan_search(std::string_view query, const SearchFilters& filters, int64_t limit, int64_t offset,
+namespace {
+
+// The application value of a query: the override when one was typed, the
+// filter otherwise (never both), normalised.
+std::optional<std::string> app_value(const ParsedQuery& q, const SearchFilters& filters) {
+  return normalized(q.app_override ? q.app_override : filters.app_name);
+}
+
+SearchPlan plan_parsed(const ParsedQuery& q, const SearchFilters& filters, int64_t limit, int64_t offset,
                        bool descending) {
-  const ParsedQuery q = parse_query(query);
   if (q.include.empty() && q.exclude.empty() && !q.app_override) {
     return plan_listing(filters, limit, offset, descending);
   }
-  // The override replaces the filter; the two are never combined.
-  const std::optional<std::string> app = normalized(q.app_override ? q.app_override : filters.app_name);
+  const std::optional<std::string> app = app_value(q, filters);
   if (!q.include.empty() && !has_short_word(q.include) && !has_short_word(q.exclude)) {
     return plan_full_text(q, app, filters, limit, offset, descending);
   }
   return plan_substring(q, app, filters, limit, offset, descending);
+}
+
+// ---- Limits ------------------------------------------------------------------
+
+// See kMaxQueryTerms (search.h); the search tests run a query of exactly
+// that many terms on the substring path.
+constexpr size_t kMaxSearchTerms = kMaxQueryTerms;
+
+Status check_limits(Database& db, const ParsedQuery& q, SearchPlan::Path path) {
+  const size_t terms = q.include.size() + q.exclude.size();
+  if (terms > kMaxSearchTerms) {
+    return fail("the search has too many words: " + std::to_string(terms) + ", at most " +
+                std::to_string(kMaxSearchTerms));
+  }
+  if (path != SearchPlan::Path::kSubstring) return ok();
+  // LIKE refuses a pattern longer than its limit; the pattern is the escaped
+  // term between two "%".
+  const int max_pattern = sqlite3_limit(db.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+  for (const auto* terms_of : {&q.include, &q.exclude}) {
+    for (const auto& term : *terms_of) {
+      const size_t pattern = escape_like(term).size() + 2;
+      if (pattern > static_cast<size_t>(max_pattern)) {
+        return fail("a search word is too long: " + std::to_string(term.size()) + " bytes, at most " +
+                    std::to_string(max_pattern - 2) + " (\"%\", \"_\" and \"\\\" count twice) when the query " +
+                    "has a word of one or two characters");
+      }
+    }
+  }
+  return ok();
+}
+
+// ---- Faster execution with the same rows -----------------------------------
+//
+// The statements above are the reference: search_captures returns exactly
+// their rows in their order. Two shapes of query are answered another way,
+// because the reference statement costs far more there than needed:
+// - a full-text word found in most captures: the reference sorts every match
+//   to return the newest hundred; walking the captures newest first and
+//   keeping those the index matches stops after about a page;
+// - a substring query with a short word and a long one: the reference tests
+//   every line of every capture; the full-text index names the few captures
+//   that contain the long word (every row the LIKE test accepts contains it,
+//   as the index holds the same texts and folds case more widely than LIKE).
+
+// Fewer matches than this in the whole index make a full-text word rare.
+constexpr int64_t kRareMatches = 256;
+// Matches of the long words below which a substring query is narrowed.
+constexpr int64_t kNarrowMatches = 500;
+// The walk gives up (and the reference statement runs) after this many
+// captures, when the page lies deeper than this, or when a batch of
+// captures spans ids far wider than the batch (ids and times unrelated, as
+// after imports of old files, or filters that keep few captures).
+constexpr int64_t kMaxWalk = 20000;
+constexpr int64_t kMaxSpanPerCapture = 64;
+
+Result<int64_t> count_matches_up_to(Database& db, const std::string& match, int64_t bound) {
+  VELMORA_ASSIGN(Statement stmt,
+                 db.cached("SELECT count(*) FROM (SELECT 1 FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2)"));
+  VELMORA_TRY(stmt.bind_all(match, bound));
+  VELMORA_ASSIGN(bool has_row, stmt.step());
+  return has_row ? stmt.column_int(0) : 0;
+}
+
+Result<std::vector<int64_t>> matches_between(Database& db, const std::string& match, int64_t lo, int64_t hi) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 "
+                                           "AND rowid BETWEEN ?2 AND ?3 ORDER BY rowid"));
+  VELMORA_TRY(stmt.bind_all(match, lo, hi));
+  std::vector<int64_t> ids;
+  while (true) {
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    if (!has_row) break;
+    ids.push_back(stmt.column_int(0));
+  }
+  return ids;
+}
+
+// Walks the ids of the live captures that pass the filters in result order,
+// in batches, and keeps those whose full-text row matches; then maps the
+// rows of the page. Returns the page, or nothing when the walk gave up (the
+// caller then runs the reference statement).
+Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, const std::string& data_dir,
+                                                              const std::string& match,
+                                                              const std::optional<std::string>& app,
+                                                              const SearchFilters& f, int64_t limit,
+                                                              int64_t offset, bool descending) {
+  using Page = std::optional<std::vector<CaptureRow>>;
+  const std::string sql = "SELECT c.id FROM captures c\nWHERE c.deleted_at IS NULL\n" +
+                          filter_lines("c.", "c.id", 1, 2, 3, 4, 5) + order_by("c.", descending) + " LIMIT ?6";
+  std::vector<int64_t> page_ids;
+  {
+    VELMORA_ASSIGN(Statement walk, db.cached(sql));
+    const SqlValue values[] = {opt_value(app),   opt_value(f.since), opt_value(f.until),
+                               opt_value(f.tag), favorite_value(f),  kMaxWalk + 1};
+    for (int i = 0; i < 6; ++i) VELMORA_TRY(bind_value(walk, i + 1, values[i]));
+    const int64_t wanted = offset + limit;
+    int64_t skipped = 0;
+    int64_t walked = 0;
+    size_t batch_size = static_cast<size_t>(std::max<int64_t>(64, wanted + wanted / 4 + 16));
+    std::vector<int64_t> batch;
+    bool full = false;
+    for (bool exhausted = false; !exhausted && !full;) {
+      batch.clear();
+      while (batch.size() < batch_size) {
+        VELMORA_ASSIGN(bool has_row, walk.step());
+        if (!has_row) {
+          exhausted = true;
+          break;
+        }
+        if (++walked > kMaxWalk) return Page();
+        batch.push_back(walk.column_int(0));
+      }
+      if (batch.empty()) break;
+      const auto [lo, hi] = std::minmax_element(batch.begin(), batch.end());
+      if (*hi - *lo >= kMaxSpanPerCapture * static_cast<int64_t>(batch.size()) + 1024) return Page();
+      VELMORA_ASSIGN(std::vector<int64_t> ids, matches_between(db, match, *lo, *hi));
+      for (int64_t id : batch) {
+        if (!std::binary_search(ids.begin(), ids.end(), id)) continue;
+        if (skipped < offset) {
+          ++skipped;
+          continue;
+        }
+        page_ids.push_back(id);
+        if (static_cast<int64_t>(page_ids.size()) == limit) {
+          full = true;
+          break;
+        }
+      }
+      // None among the newest: the word is rare (the reference sorts its few
+      // matches at little cost) or its matches lie far back.
+      if (!full && !exhausted && skipped == 0 && page_ids.empty()) {
+        VELMORA_ASSIGN(int64_t matches, count_matches_up_to(db, match, kRareMatches));
+        if (matches < kRareMatches) return Page();
+      }
+      batch_size *= 2;
+    }
+  }
+  std::vector<CaptureRow> page;
+  page.reserve(page_ids.size());
+  VELMORA_ASSIGN(Statement row, db.cached("SELECT " + prefixed_columns() + " FROM captures c WHERE c.id = ?1"));
+  for (int64_t id : page_ids) {
+    VELMORA_TRY(row.bind(1, id));
+    VELMORA_ASSIGN(bool has_row, row.step());
+    if (!has_row) return Page();  // cannot happen inside one read; let the reference answer
+    VELMORA_ASSIGN(CaptureRow mapped, capture_from_row(data_dir, row));
+    page.push_back(std::move(mapped));
+    sqlite3_reset(row.raw());
+  }
+  return Page(std::move(page));
+}
+
+// True when a walk can stand in for the statement's LIMIT and OFFSET (SQLite
+// reads a negative limit as none).
+bool walkable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >= 0 && offset + limit <= kMaxWalk; }
+
+Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& data_dir, const ParsedQuery& q,
+                                              const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
+                                              int64_t offset, bool descending) {
+  if (walkable_page(limit, offset)) {
+    const std::string& match = std::get<std::string>(plan.params[0]);
+    VELMORA_ASSIGN(auto page,
+                   walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
+    if (page) return std::move(*page);
+  }
+  return run_search_plan(db, data_dir, plan);
+}
+
+Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& data_dir, const ParsedQuery& q,
+                                              const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
+                                              int64_t offset, bool descending) {
+  std::string narrow;
+  for (const auto& term : q.include) {
+    if (is_short_term(term)) continue;
+    if (!narrow.empty()) narrow += ' ';
+    narrow += quote_fts_term(term);
+  }
+  if (!narrow.empty()) {
+    VELMORA_ASSIGN(int64_t matches, count_matches_up_to(db, narrow, kNarrowMatches));
+    if (matches < kNarrowMatches) {
+      return run_search_plan(db, data_dir,
+                             plan_substring(q, app_value(q, filters), filters, limit, offset, descending, narrow));
+    }
+  }
+  return run_search_plan(db, data_dir, plan);
+}
+
+}  // namespace
+
+SearchPlan plan_search(std::string_view query, const SearchFilters& filters, int64_t limit, int64_t offset,
+                       bool descending) {
+  return plan_parsed(parse_query(query), filters, limit, offset, descending);
 }
 
 Result<std::vector<CaptureRow>> run_search_plan(Database& db, const std::string& data_dir, const SearchPlan& plan) {
@@ -400,7 +615,18 @@ Result<std::vector<CaptureRow>> run_search_plan(Database& db, const std::string&
 Result<std::vector<CaptureRow>> search_captures(Database& db, const std::string& data_dir, std::string_view query,
                                                 const SearchFilters& filters, int64_t limit, int64_t offset,
                                                 bool descending) {
-  return run_search_plan(db, data_dir, plan_search(query, filters, limit, offset, descending));
+  const ParsedQuery q = parse_query(query);
+  const SearchPlan plan = plan_parsed(q, filters, limit, offset, descending);
+  VELMORA_TRY(check_limits(db, q, plan.path));
+  switch (plan.path) {
+    case SearchPlan::Path::kFullText:
+      return run_full_text(db, data_dir, q, plan, filters, limit, offset, descending);
+    case SearchPlan::Path::kSubstring:
+      return run_substring(db, data_dir, q, plan, filters, limit, offset, descending);
+    case SearchPlan::Path::kListing:
+      break;
+  }
+  return run_search_plan(db, data_dir, plan);
 }
 
 Result<std::vector<CaptureRow>> list_captures(Database& db, const std::string& data_dir, int64_t limit,

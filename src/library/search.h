@@ -89,7 +89,8 @@ struct ParsedQuery {
   bool operator==(const ParsedQuery&) const = default;
 };
 
-// Tokenises a query. Never fails: every input has a reading.
+// Tokenises a query. Never fails: every input has a reading. A NUL
+// character separates words as white space does.
 ParsedQuery parse_query(std::string_view query);
 
 // A value bound to a statement parameter.
@@ -116,10 +117,24 @@ SearchPlan plan_search(std::string_view query, const SearchFilters& filters, int
 // the statement's order, or the database error (a failing row fails all).
 Result<std::vector<CaptureRow>> run_search_plan(Database& db, const std::string& data_dir, const SearchPlan& plan);
 
+// The most terms (included and excluded together) a search may have. Each
+// term of the substring statement nests its expression one level deeper, and
+// SQLite refuses a tree deeper than 1000 (at about 980 terms); the same
+// bound holds on every path, so that adding a short word to a long query
+// does not make it fail.
+inline constexpr size_t kMaxQueryTerms = 900;
+
 // Returns up to `limit` live captures that match the query and the filters,
-// ordered by created_at (descending when asked; equal times in no defined
-// order) after skipping `offset`, or the database error. There is no
-// fallback from one path to another.
+// ordered by created_at (descending when asked; equal times by ascending id
+// when descending, by descending id otherwise) after skipping `offset`, or
+// the database error. The rows are exactly those of the plan_search
+// statement in its order; where that statement would sort a great many
+// matches or test every line, the same rows are found a faster way (see
+// search.cpp). There is no fallback from one path to another.
+//
+// Queries beyond what SQLite accepts fail with an error of their own before
+// any statement runs: more than kMaxQueryTerms terms, or, on the substring
+// path, a term whose LIKE pattern exceeds SQLite's pattern length limit.
 Result<std::vector<CaptureRow>> search_captures(Database& db, const std::string& data_dir, std::string_view query,
                                                 const SearchFilters& filters, int64_t limit, int64_t offset,
                                                 bool descending);

@@ -88,7 +88,7 @@ Result<SidecarData> parse_sidecar(std::string_view text) {
 }
 
 Status write_sidecar(const std::string& data_dir, const std::string& sidecar_rel, const SidecarData& record) {
-  const std::string target = join_path(data_dir, sidecar_rel);
+  VELMORA_ASSIGN(const std::string target, resolve_stored_file(data_dir, sidecar_rel));
   VELMORA_TRY(create_dir_all(parent_path(target)));
   return write_file_if_absent(target, serialize_sidecar(record));
 }

@@ -32,11 +32,14 @@ int64_t saturating_mul(int64_t a, int64_t b) {
 }
 
 void remove_stored_file(const std::string& data_dir, const std::string& rel) {
-  if (!is_safe_rel_path(rel)) {
+  // The entry itself is removed (a link, not what it points to), and only
+  // inside the data folder: a folder on the way may be a link out of it.
+  auto entry = stored_file_entry(data_dir, rel);
+  if (!entry) {
     std::cerr << "完全削除で不正なパスをスキップしました: " << rel << std::endl;
     return;
   }
-  const std::string abs = join_path(data_dir, rel);
+  const std::string& abs = *entry;
   if (::unlink(abs.c_str()) != 0 && errno != ENOENT) {
     const Error e = os_error(errno);
     std::cerr << "完全削除でファイルを削除できませんでした (" << abs << "): " << e.message << std::endl;

@@ -1,17 +1,19 @@
 // velmora-mcp: the screenshot library as a Model Context Protocol server on
 // standard input and output. It reads no command-line arguments.
+#include "mcp/recognition_module.h"
 #include "mcp/server.h"
-#include "platform/text_recognition.h"
 #include "platform/x11_screen.h"
 #include "platform/x11_window_inspector.h"
 
 int main() {
   // The X services connect on first use, so a server without a display works
-  // for every tool but the screen capture.
+  // for every tool but the screen capture; the recognition engine is loaded
+  // on first use too.
   velmora::X11ScreenCapture screen;
   velmora::X11WindowInspector windows;
+  velmora::mcp::LazyRecognitionService recognition(velmora::mcp::running_program_dir());
   velmora::mcp::PlatformServices services;
-  services.recognition = &velmora::default_text_recognition_service();
+  services.recognition = &recognition;
   services.screen = &screen;
   services.windows = &windows;
   return velmora::mcp::mcp_main(services);

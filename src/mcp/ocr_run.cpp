@@ -19,8 +19,10 @@ Result<RecognizedText> reocr_capture_now(SharedDatabase& db, int64_t capture_id,
                                          const std::vector<std::string>& language_tags,
                                          TextRecognitionService& recognition) {
   VELMORA_TRY(db.with([&](Database& conn) { return mark_ocr_pending(conn, capture_id); }));
+  return store_recognition(db, capture_id, recognize_stored_image(image_path, language_tags, recognition));
+}
 
-  Result<RecognizedText> result = recognize_stored_image(image_path, language_tags, recognition);
+Result<RecognizedText> store_recognition(SharedDatabase& db, int64_t capture_id, Result<RecognizedText> result) {
   Status stored = result ? db.with([&](Database& conn) { return store_ocr_result(conn, capture_id, *result); })
                          : Status(fail(result.error()));
   if (stored) return result;

@@ -42,4 +42,9 @@ Result<RecognizedText> reocr_capture_now(SharedDatabase& db, int64_t capture_id,
                                          const std::vector<std::string>& language_tags,
                                          TextRecognitionService& recognition);
 
+// The second half of reocr_capture_now, for a recognition run elsewhere
+// (the overlapped recognition of import_folder): stores the result, or marks
+// the capture failed with its error, and returns as reocr_capture_now does.
+Result<RecognizedText> store_recognition(SharedDatabase& db, int64_t capture_id, Result<RecognizedText> result);
+
 }  // namespace velmora::mcp

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "intake/ocr_worker.h"
 #include "library/data_dir.h"
 #include "library/file_store.h"
 #include "library/paths.h"
@@ -120,6 +121,8 @@ int mcp_main(const PlatformServices& services) {
     write_stderr_line(made.error().message);
     return 1;
   }
+  // Files a killed run of either program left behind, off the start's path.
+  spawn_stale_temp_cleanup(*dir);
   auto db = open_database(join_path(*dir, "db.sqlite"));
   if (!db) {
     write_stderr_line(db.error().message);

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "library/file_store.h"
 #include "library/paths.h"
 #include "mcp/reading_tools.h"
 #include "mcp/writing_tools.h"
@@ -54,8 +55,7 @@ std::string join_line_texts(const std::vector<TextLine>& lines) {
 }
 
 Result<std::string> capture_image_path(const ToolContext& ctx, const std::string& rel_path) {
-  if (!is_safe_rel_path(rel_path)) return fail("unsafe relative path: " + rel_path);
-  return join_path(ctx.data_dir, rel_path);
+  return resolve_stored_file(ctx.data_dir, rel_path);
 }
 
 }  // namespace velmora::mcp

@@ -52,9 +52,10 @@ Result<CaptureRow> load_capture(ToolContext& ctx, int64_t id);
 // for none).
 std::string join_line_texts(const std::vector<TextLine>& lines);
 
-// A capture's stored image as an absolute path. Refuses a stored relative
-// path that could reach outside the data folder (another program or a
-// restored backup wrote the row), with "unsafe relative path: {rel_path}".
+// A capture's stored image as an absolute path, resolved by
+// resolve_stored_file: a stored relative path that could reach outside the
+// data folder (another program or a restored backup wrote the row) or leads
+// out of it through a link is refused.
 Result<std::string> capture_image_path(const ToolContext& ctx, const std::string& rel_path);
 
 }  // namespace velmora::mcp

@@ -3,18 +3,22 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <deque>
 #include <iostream>
+#include <optional>
 #include <vector>
 
 #include "intake/image_codec.h"
 #include "intake/import.h"
 #include "intake/ocr_queue.h"
+#include "intake/ocr_worker.h"
 #include "intake/rebuild.h"
 #include "intake/screen_capture.h"
 #include "intake/store_pipeline.h"
 #include "library/folder_walk.h"
 #include "library/file_store.h"
 #include "library/ocr_rerun.h"
+#include "library/ocr_store.h"
 #include "library/paths.h"
 #include "library/trash.h"
 #include "mcp/clock.h"
@@ -53,7 +57,10 @@ Result<RgbaImage> capture_primary_monitor(ScreenCapture& screen) {
 
 enum class ImportOutcome { kImported, kSkipped };
 
-Result<ImportOutcome> import_one(ToolContext& ctx, const std::string& path, const std::vector<std::string>& langs) {
+// Stores one file of a folder import. A new capture is reset to pending as
+// reocr_capture_now does and handed back for recognition (`job`); the
+// outcome then waits for the recognition's result.
+Result<ImportOutcome> store_one(ToolContext& ctx, const std::string& path, std::optional<OcrJob>& job) {
   VELMORA_ASSIGN(RgbaImage image, decode_image_file(path));
   VELMORA_ASSIGN(EncodedImage encoded, encode_webp(image));
   VELMORA_ASSIGN(int64_t created_at, import_created_at(path));
@@ -64,7 +71,11 @@ Result<ImportOutcome> import_one(ToolContext& ctx, const std::string& path, cons
   values.sidecar_required = true;
   VELMORA_ASSIGN(StoredCapture stored, store_image(library_of(ctx), encoded, values));
   if (stored.kind == StoreKind::kAlreadyLive) return ImportOutcome::kSkipped;
-  if (stored.kind == StoreKind::kInserted) VELMORA_TRY(recognize_new_capture(ctx, stored.row, langs));
+  if (stored.kind == StoreKind::kInserted) {
+    VELMORA_ASSIGN(std::string image_path, capture_image_path(ctx, stored.row.rel_path));
+    VELMORA_TRY(ctx.db->with([&](Database& conn) { return mark_ocr_pending(conn, stored.row.id); }));
+    job = OcrJob{stored.row.id, std::move(image_path)};
+  }
   return ImportOutcome::kImported;
 }
 
@@ -145,24 +156,73 @@ ToolOutcome delete_capture(ToolContext& ctx, const WireJson& arguments) {
 
 ToolOutcome import_folder(ToolContext& ctx, const WireJson& arguments) {
   VELMORA_ASSIGN(std::string dir, arg_str(arguments, "dir"));
+  // A NUL would cut the path short for the system, and every path of the
+  // walk below would keep it: the folder would be listed below itself again.
   struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail("Import path is not a directory: " + dir);
+  if (holds_nul(dir) || ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    return fail("Import path is not a directory: " + dir);
 
   std::vector<std::string> files;
   collect_image_files(dir, 0, files);
   const std::vector<std::string> langs = load_ocr_langs(*ctx.db);
   uint64_t imported = 0, skipped = 0, failed = 0;
-  for (const std::string& path : files) {
-    auto outcome = import_one(ctx, path, langs);
-    if (!outcome) {
-      std::cerr << "velmora-mcp: failed to import " << path << ": " << outcome.error().message << std::endl;
-      ++failed;
-    } else if (*outcome == ImportOutcome::kImported) {
-      ++imported;
-    } else {
-      ++skipped;
+
+  // Each file's outcome in file order; a new capture's waits for its
+  // recognition. Outcomes are counted and reported from the front, so the
+  // lines on standard error come in file order as in a sequential import.
+  struct FileOutcome {
+    const std::string* path;
+    std::optional<Result<ImportOutcome>> outcome;
+  };
+  std::deque<FileOutcome> outcomes;
+  auto report_resolved = [&] {
+    while (!outcomes.empty() && outcomes.front().outcome) {
+      const FileOutcome& front = outcomes.front();
+      const Result<ImportOutcome>& outcome = *front.outcome;
+      if (!outcome) {
+        std::cerr << "velmora-mcp: failed to import " << *front.path << ": " << outcome.error().message << std::endl;
+        ++failed;
+      } else if (*outcome == ImportOutcome::kImported) {
+        ++imported;
+      } else {
+        ++skipped;
+      }
+      outcomes.pop_front();
     }
+  };
+
+  // Recognition takes most of an import's time: it runs on a few threads of
+  // its own while the next files are stored, and the results are stored
+  // here in file order, as reocr_capture_now would store them.
+  TextRecognitionService& recognition = *ctx.recognition;
+  OrderedRecognition ocr(
+      OrderedRecognition::threads_for(files.size()),
+      [&langs, &recognition](const OcrJob& job) { return recognize_stored_image(job.image_path, langs, recognition); },
+      [&](const OcrJob& job, Result<RecognizedText> result) {
+        Result<RecognizedText> stored = store_recognition(*ctx.db, job.capture_id, std::move(result));
+        for (FileOutcome& entry : outcomes) {
+          if (entry.outcome) continue;
+          entry.outcome = stored ? Result<ImportOutcome>(ImportOutcome::kImported)
+                                 : Result<ImportOutcome>(std::unexpected(stored.error()));
+          break;
+        }
+        report_resolved();
+      });
+
+  for (const std::string& path : files) {
+    std::optional<OcrJob> job;
+    Result<ImportOutcome> outcome = store_one(ctx, path, job);
+    if (job) {
+      outcomes.push_back(FileOutcome{&path, std::nullopt});
+      ocr.submit(std::move(*job));
+    } else {
+      outcomes.push_back(FileOutcome{&path, std::move(outcome)});
+      ocr.drain();
+    }
+    report_resolved();
   }
+  ocr.finish();
+  report_resolved();
   return WireJson{{"imported", imported}, {"skipped", skipped}, {"failed", failed}, {"total_files", files.size()}};
 }
 

@@ -183,5 +183,21 @@ TEST(ExportPdf, RefusesAnEmptyListAndReportsAnUnwritableFile) {
             "No such file or directory (os error 2)");
 }
 
+TEST_F(ExportCommands, AnImageLinkedOutsideTheLibraryIsNotRead) {
+  testing::TempDir outside;
+  const CaptureRow row = store_pattern(h.app.state.library(), pattern_image(3, 3, 11), "linked");
+  const std::string stored = join_path(data_dir, row.rel_path);
+  fs::copy_file(stored, outside.file("elsewhere.webp"));
+  fs::remove(stored);
+  fs::create_symlink(outside.file("elsewhere.webp"), stored);
+  for (const char* format : {"png", "pdf"}) {
+    EXPECT_EQ(h.error("export_captures",
+                      R"({"ids":[)" + std::to_string(row.id) + R"(],"format":")" + format + "\"}"),
+              "stored file lies outside the library: " + row.rel_path)
+        << format;
+  }
+  EXPECT_TRUE(h.app.fake.process.opened().empty());
+}
+
 }  // namespace
 }  // namespace velmora

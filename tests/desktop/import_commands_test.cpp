@@ -109,6 +109,20 @@ TEST_F(ImportCommands, ImportFolderHandsOverEveryImageBelowIt) {
   EXPECT_EQ(h.app.queued_jobs().size(), 3u);
 }
 
+TEST_F(ImportCommands, ImportFolderRefusesAPathHoldingANul) {
+  // The system would open the folder up to the NUL, and every path below it
+  // would keep the NUL and list that folder again below itself, without end.
+  write_png(files.file("image.png"), 1);
+  for (const std::string& dir : {files.path() + std::string("\0", 1), files.path() + std::string("\0/sub", 5),
+                                 std::string("\0", 1)}) {
+    EXPECT_EQ(h.error("import_folder", Json{{"dir", dir}}.dump()), "フォルダが見つかりません: " + dir);
+  }
+  EXPECT_EQ(events.count(kImportDone), 0u) << "nothing was started";
+  // Dropped paths holding one name another file than they show: passed over.
+  EXPECT_EQ(importable_paths({files.file("image.png") + std::string("\0.png", 5), files.file("image.png")}),
+            std::vector<std::string>{files.file("image.png")});
+}
+
 TEST_F(ImportCommands, ImportPathsKeepsOnlyImageFiles) {
   write_png(files.file("upper.PNG"), 1);
   write_png(files.file(".png"), 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "command_harness.h"
 #include "intake/image_codec.h"
 #include "intake/store_pipeline.h"
+#include "library/file_store.h"
 #include "library/paths.h"
 #include "library/search.h"
 #include "platform/tesseract_recognition.h"
@@ -205,6 +207,34 @@ TEST_F(OcrCommands, ArgumentsAndDatabaseErrors) {
   EXPECT_NE(h.error("reocr_capture", R"({"id":1})").find("no such table: captures"), std::string::npos);
   EXPECT_TRUE(jobs().empty());
   EXPECT_EQ(h.call("ocr_status").json, R"({"languages":[],"japanese":false})") << "never fails";
+}
+
+TEST_F(OcrCommands, ReocrRefusesStoredPathsThatLeaveTheLibrary) {
+  testing::TempDir outside;
+  write_text_file(outside.file("passwd"), "root:x:0:0");
+  const CaptureRow good = lib.add(1, 100);
+  const CaptureRow linked = lib.add(2, 100);
+  const CaptureRow unsafe = lib.add(3, 100);
+  write_text_file(image_of(good), "image");
+  write_text_file(lib.file("data/.keep"), "");
+  ::mkdir(parent_path(image_of(linked)).c_str(), 0755);
+  ASSERT_EQ(::symlink(outside.file("passwd").c_str(), image_of(linked).c_str()), 0);
+  ASSERT_TRUE(lib.db().exec("UPDATE captures SET rel_path = '../outside.webp' WHERE id = " + std::to_string(unsafe.id)));
+  for (const CaptureRow& row : {good, linked, unsafe}) set_state(row.id, 2, "before");
+
+  EXPECT_EQ(h.error("reocr_capture", R"({"id":)" + std::to_string(linked.id) + "}"),
+            "stored file lies outside the library: " + linked.rel_path);
+  EXPECT_EQ(h.error("reocr_capture", R"({"id":)" + std::to_string(unsafe.id) + "}"),
+            "unsafe relative path: ../outside.webp");
+  EXPECT_TRUE(jobs().empty());
+  EXPECT_EQ(state_of(linked.id), 2);
+
+  // The retry of every failed capture passes over those two with a line.
+  EXPECT_EQ(h.ok("reocr_failed"), Json(1));
+  EXPECT_EQ(jobs(), (std::vector<std::pair<int64_t, std::string>>{{good.id, image_of(good)}}));
+  EXPECT_EQ(state_of(good.id), 0);
+  EXPECT_EQ(state_of(linked.id), 2);
+  EXPECT_EQ(state_of(unsafe.id), 2);
 }
 
 }  // namespace

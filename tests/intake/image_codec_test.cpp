@@ -575,6 +575,15 @@ std::vector<RefuseCase> refuse_cases() {
       {"empty file named .png", "empty.png", [] { return std::string(); }, "the data is empty"},
       {"truncated PNG", "t.png", [=] { return truncated(*encode_png(big)); }, "truncated"},
       {"truncated JPEG", "t.jpg", [] { return truncated(flat_jpeg(64, 64, 1, 2, 3)); }, "Premature end of JPEG file"},
+      {"first half of a JPEG closed with an end marker", "half.jpg",
+       [] {
+         const RgbaImage pattern = noise(64, 64, 5, true);
+         std::vector<uint8_t> rgb;
+         for (size_t i = 0; i < pattern.pixels.size(); i += 4)
+           rgb.insert(rgb.end(), {pattern.pixels[i], pattern.pixels[i + 1], pattern.pixels[i + 2]});
+         return truncated(jpeg_of(64, 64, 3, JCS_RGB, rgb)) + "\xFF\xD9";
+       },
+       "Corrupt JPEG data"},
       {"truncated GIF", "t.gif",
        [] { return truncated(gif_of(64, 64, {0, 0xFFFFFF}, -1, {{0, 0, 64, 64, false, std::vector<uint8_t>(4096, 1)}})); },
        "cannot decode GIF image"},
@@ -614,6 +623,17 @@ std::vector<RefuseCase> huge_cases() {
          return jpeg;
        },
        "image is too large: 20000x20000"},
+      {"JPEG declaring 16383x16383 over a few hundred bytes", "sparse.jpg",
+       [] {
+         std::string jpeg = flat_jpeg(8, 8, 1, 2, 3);
+         const size_t sof = jpeg.find("\xFF\xC0");
+         jpeg[sof + 5] = jpeg[sof + 7] = char(16383 >> 8);
+         jpeg[sof + 6] = jpeg[sof + 8] = char(16383 & 255);
+         return jpeg;
+       },
+       "the data is too short for an image of 16383x16383"},
+      {"PNG declaring 16383x16383 over a few bytes", "sparse.png", [] { return png_declaring(16383, 16383); },
+       "the data is too short for an image of 16383x16383"},
       {"GIF declaring a 20000x20000 screen", "huge.gif",
        [] {
          std::string gif = gif_of(2, 2, {0, 0xFFFFFF}, -1, {{0, 0, 2, 2, false, {0, 1, 1, 0}}});
@@ -666,6 +686,38 @@ TEST(DecodeImageDeathTest, HugeHeadersAreRefusedBeforeAnyPixelMemory) {
     EXPECT_EXIT(decode_with_capped_memory(bytes, c.file_name, c.message_part), ::testing::ExitedWithCode(0), "")
         << c.name;
   }
+}
+
+TEST(DecodeImage, GifFrameIsClippedToItsScreenBeforeItIsDecoded) {
+  // A frame declared far taller than its 1x1 screen, whose data holds only its
+  // first rows: the rows below the screen are never decoded, so neither the
+  // missing data nor the declared size matters.
+  std::vector<uint8_t> indices(300 * 4, 1);
+  indices[0] = 2;
+  std::string gif = gif_of(300, 4, {0, 0xFFFFFF, 0x336699, 0x123456}, -1, {{0, 0, 300, 4, false, indices}});
+  gif[6] = gif[8] = 1;  // screen 1x1
+  gif[7] = gif[9] = 0;
+  const size_t desc = gif.find('\x2C', 13 + 3 * 4);
+  ASSERT_NE(desc, std::string::npos);
+  gif[desc + 7] = gif[desc + 8] = char(0xFF);  // frame height 65535
+  auto decoded = decode_image(gif, "tall.gif");
+  ASSERT_TRUE(decoded.has_value()) << decoded.error().message;
+  EXPECT_EQ(decoded->width, 1u);
+  EXPECT_EQ(decoded->height, 1u);
+  EXPECT_EQ(decoded->pixels, (std::vector<uint8_t>{0x33, 0x66, 0x99, 0xFF}));
+
+  // Interlaced, the rows of a frame come in four passes over its height; one
+  // that reaches far below its screen would cost more than any image stored.
+  std::string interlaced = gif_of(300, 4, {0, 0xFFFFFF}, -1, {{0, 0, 300, 4, true, indices}});
+  const size_t idesc = interlaced.find('\x2C', 13 + 3 * 4);
+  interlaced[idesc + 5] = interlaced[idesc + 6] = char(0xFF);  // frame 65535 wide
+  interlaced[idesc + 7] = interlaced[idesc + 8] = char(0xFF);  // and high
+  auto refused = decode_image(interlaced, "wide.gif");
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_NE(refused.error().message.find("cannot decode GIF image: the frame 65535x65535 reaches far outside its "
+                                         "300x4 screen"),
+            std::string::npos)
+      << refused.error().message;
 }
 
 TEST(DecodeImageFile, ReportsTheSystemError) {

@@ -436,5 +436,43 @@ TEST(SpawnImport, AnswersTheCountAndImportsOnItsOwnThread) {
   EXPECT_EQ(app.queued_jobs().size(), 2u);
 }
 
+TEST(OrderedRecognition, RunsJobsTogetherAndDeliversThemInSubmitOrder) {
+  // Job 0 finishes only after jobs 1 and 2 have started, so it can only
+  // finish when three run at once; its result still comes first.
+  std::mutex mu;
+  std::condition_variable cv;
+  int started = 0;
+  std::vector<int64_t> delivered;
+  std::vector<std::string> errors;
+  {
+    OrderedRecognition ocr(
+        3,
+        [&](const OcrJob& job) -> Result<RecognizedText> {
+          std::unique_lock<std::mutex> lock(mu);
+          ++started;
+          cv.notify_all();
+          if (job.capture_id == 0) {
+            if (!cv.wait_for(lock, std::chrono::seconds(10), [&] { return started >= 3; }))
+              return fail("job 0 ran alone");
+          }
+          if (job.capture_id == 4) return fail("cannot read " + job.image_path);
+          RecognizedText text;
+          text.width = job.capture_id;
+          return text;
+        },
+        [&](const OcrJob& job, Result<RecognizedText> result) {
+          delivered.push_back(job.capture_id);
+          if (!result) errors.push_back(result.error().message);
+          else EXPECT_EQ(result->width, job.capture_id);
+        });
+    for (int64_t id = 0; id < 6; ++id) ocr.submit(OcrJob{id, "/img/" + std::to_string(id)});
+    ocr.finish();
+    EXPECT_EQ(delivered, (std::vector<int64_t>{0, 1, 2, 3, 4, 5}));
+  }
+  EXPECT_EQ(errors, (std::vector<std::string>{"cannot read /img/4"}));
+  EXPECT_EQ(OrderedRecognition::threads_for(1), 1u);
+  EXPECT_LE(OrderedRecognition::threads_for(100), 4u);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -145,7 +147,7 @@ TEST_F(OcrWorkerTest, FailuresMarkTheCaptureAndStillAnnounce) {
   // No language at all.
   FakeTextRecognitionService none;
   run_ocr_job(job, events_, *shared_, *languages_, none);
-  EXPECT_EQ(error_of(row.id), "no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)");
+  EXPECT_EQ(error_of(row.id), "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)");
 
   // The image file was deleted while the job waited.
   std::filesystem::remove(job.image_path);
@@ -228,6 +230,36 @@ TEST(OcrTempFile, PrivateAndNeverReusesAnExistingName) {
   EXPECT_EQ(first->path.substr(first->path.size() - 4), ".png");
   ::close(first->fd);
   ::close(second->fd);
+  ::unsetenv("TMPDIR");
+}
+
+TEST(OcrTempFile, StartUpRemovesOnlyTheFilesOfProcessesThatAreGone) {
+  TempDir tmp;
+  ::setenv("TMPDIR", tmp.path().c_str(), 1);
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  auto mine = create_ocr_temp_file();  // in use by this process
+  ASSERT_TRUE(mine);
+  ::close(mine->fd);
+  const std::string mine_name = mine->path.substr(tmp.path().size() + 1);
+  EXPECT_EQ(mine_name.rfind("velmora-ocr-" + std::to_string(::getpid()) + "-", 0), 0u) << mine_name;
+  for (const std::string& name : std::vector<std::string>{"velmora-ocr-" + dead + "-17.png", "velmora-ocr-1-17.png", "velmora-ocr-17.png",
+                                  "velmora-ocr-" + dead + "-17.png.bak", "other-" + dead + "-17.png"})
+    testing::write_text_file(tmp.file(name), "capture content");
+  ASSERT_EQ(::symlink(tmp.file("other-" + dead + "-17.png").c_str(), tmp.file("velmora-ocr-" + dead + "-18.png").c_str()),
+            0);
+
+  EXPECT_EQ(remove_stale_ocr_temp_files(), 1u);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(tmp.path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = {"other-" + dead + "-17.png", "velmora-ocr-" + dead + "-17.png.bak",
+                                       "velmora-ocr-" + dead + "-18.png", "velmora-ocr-1-17.png", "velmora-ocr-17.png",
+                                       mine_name};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
   ::unsetenv("TMPDIR");
 }
 

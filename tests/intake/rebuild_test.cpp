@@ -254,6 +254,15 @@ TEST(RebuildFromSidecars, EachSidecarIsJudgedOnItsOwn) {
          return std::string("data/link.json");
        },
        0, Log::kNone, ""},
+      {"the image is a link to a picture outside the library",
+       [&](auto& d, auto& img) {
+         const std::string image = join_path(d, img.sidecar.rel_path);
+         std::filesystem::create_directories(join_path(d, "elsewhere"));
+         std::filesystem::rename(image, join_path(d, "elsewhere/picture.webp"));
+         EXPECT_EQ(::symlink(join_path(d, "elsewhere/picture.webp").c_str(), image.c_str()), 0);
+         return at(d, img.sidecar_rel, serialize_sidecar(img.sidecar));
+       },
+       0, Log::kExact, "stored file lies outside the library: " + capture_rel_path(sha, 1704067200)},
       {"a FIFO named like a sidecar does not block",
        [&](auto& d, auto&) {
          EXPECT_EQ(::mkfifo(join_path(d, "data/pipe.json").c_str(), 0600), 0);

@@ -159,5 +159,38 @@ TEST(StoreBytes, RefusesPathsLeavingTheDataFolder) {
   EXPECT_TRUE(file_exists(dir.file("data/a/b/c.webp")));
 }
 
+TEST(Backfill, AnImageLinkedOutsideTheLibraryIsNotRead) {
+  AppFixture app;
+  testing::TempDir outside;
+  auto a = save_capture(app.shell(), app.state, pattern_image(30, 30, 8), {});
+  ASSERT_TRUE(a);
+  std::filesystem::rename(a->abs_path, outside.file("picture.webp"));
+  std::filesystem::create_symlink(outside.file("picture.webp"), a->abs_path);
+  std::filesystem::remove(a->thumb_abs);
+  ::testing::internal::CaptureStderr();
+  backfill_thumbnails({*a}, app.state.data_dir);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "サムネイル生成に失敗 (capture " + std::to_string(a->id) +
+                     "): stored file lies outside the library: " + a->rel_path + "\n");
+  EXPECT_FALSE(file_exists(a->thumb_abs));
+}
+
+TEST(StoreBytes, NeverWritesThroughALinkedFolderOrFile) {
+  testing::TempDir dir;
+  testing::TempDir outside;
+  std::filesystem::create_directories(dir.file("data/2024/01/ab"));
+  std::filesystem::create_directory_symlink(outside.path(), dir.file("data/2031"));
+  auto refused = store_bytes(dir.path(), "data/2031/01/ab/x.webp", "x");
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "stored file lies outside the library: data/2031/01/ab/x.webp");
+  EXPECT_TRUE(std::filesystem::is_empty(outside.path()));
+
+  // A file that is a link to one outside is no stored file either.
+  testing::write_text_file(outside.file("victim"), "keep");
+  std::filesystem::create_symlink(outside.file("victim"), dir.file("data/2024/01/ab/y.webp"));
+  EXPECT_FALSE(store_bytes(dir.path(), "data/2024/01/ab/y.webp", "x"));
+  EXPECT_EQ(testing::read_text_file(outside.file("victim")), "keep");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -71,7 +71,7 @@ TEST(RecognizeFile, ChoosesTheFirstLanguageWithAnEngine) {
     EXPECT_EQ(service.requested_tags(), c.requested) << c.name;
     if (c.engine == nullptr) {
       ASSERT_FALSE(result) << c.name;
-      EXPECT_EQ(result.error().message, "no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)")
+      EXPECT_EQ(result.error().message, "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)")
           << c.name;
       EXPECT_TRUE(service.recognitions().empty()) << c.name;
       continue;
@@ -205,7 +205,8 @@ TEST(RecognizeFile, ResolvesDotDotAndLinks) {
 // The real engines, through the process-wide service.
 
 TEST(RecognizeFileWithTesseract, EnglishLines) {
-  auto result = recognize_file(kFixtures + "/ocr_english_lines.png", {"xx-INVALID", "en-US"});
+  auto result =
+      recognize_file(kFixtures + "/ocr_english_lines.png", {"xx-INVALID", "en-US"}, default_text_recognition_service());
   ASSERT_TRUE(result) << result.error().message;
   EXPECT_EQ(result->width, 560);
   EXPECT_EQ(result->height, 96);
@@ -225,7 +226,8 @@ TEST(RecognizeFileWithTesseract, EnglishLines) {
 }
 
 TEST(RecognizeFileWithTesseract, JapaneseLine) {
-  auto result = recognize_file(kFixtures + "/ocr_japanese_line.png", {"ja-JP", "en-US"});
+  auto result =
+      recognize_file(kFixtures + "/ocr_japanese_line.png", {"ja-JP", "en-US"}, default_text_recognition_service());
   ASSERT_TRUE(result) << result.error().message;
   ASSERT_EQ(result->lines.size(), 1u);
   EXPECT_EQ(without_spaces(result->lines[0].text), "日本語の文章を認識します");

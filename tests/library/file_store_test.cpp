@@ -1,9 +1,12 @@
 #include "library/file_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -51,6 +54,22 @@ TEST(WriteFileIfAbsent, ExistingSymlinkCountsAsPresentAndIsNotFollowed) {
   EXPECT_EQ(read_text_file(outside), "keep");
 }
 
+TEST(WriteFileIfAbsent, DanglingSymlinkIsReplacedByTheFile) {
+  // A link whose target is missing is no file: the bytes are written and the
+  // rename puts the file in the link's place, nothing is written through it.
+  TempDir dir;
+  const std::string missing = dir.file("gone/elsewhere.webp");
+  const std::string target = dir.file("a.webp");
+  ASSERT_EQ(::symlink(missing.c_str(), target.c_str()), 0);
+  ASSERT_TRUE(write_file_if_absent(target, "bytes"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(read_text_file(target), "bytes");
+  EXPECT_FALSE(file_exists(missing));
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a.webp"});
+}
+
 TEST(WriteFileIfAbsent, MissingParentFailsWithoutLeavingFiles) {
   TempDir dir;
   const std::string target = dir.file("missing/a.webp");
@@ -84,6 +103,88 @@ TEST(CreateDirAll, CreatesParentsAndAcceptsExisting) {
   ASSERT_TRUE(create_dir_all(deep));
   EXPECT_TRUE(std::filesystem::is_directory(deep));
   EXPECT_EQ(parent_path("/x/y/z.json"), "/x/y");
+}
+
+TEST(ResolveStoredFile, StaysInsideTheResolvedDataFolder) {
+  TempDir dir;
+  TempDir outside;
+  const std::string library = dir.file("lib");
+  write_text_file(library + "/data/2024/01/ab/inside.webp", "mine");
+  write_text_file(outside.file("secret.txt"), "not mine");
+  ::mkdir(outside.file("year").c_str(), 0755);
+  // The data directory itself may be reached through a link (a Pictures
+  // folder that is one, say): only links inside it are judged.
+  ASSERT_EQ(::symlink(library.c_str(), dir.file("via-link").c_str()), 0);
+  ASSERT_EQ(::symlink(outside.file("secret.txt").c_str(), (library + "/data/2024/01/ab/to-outside.webp").c_str()), 0);
+  ASSERT_EQ(::symlink((library + "/data/2024/01/ab/inside.webp").c_str(),
+                      (library + "/data/2024/01/ab/to-inside.webp").c_str()),
+            0);
+  ASSERT_EQ(::symlink(outside.file("year").c_str(), (library + "/data/2025").c_str()), 0);
+  ASSERT_EQ(::symlink(outside.file("gone.webp").c_str(), (library + "/data/2024/01/ab/dangling.webp").c_str()), 0);
+
+  char* real = ::realpath(library.c_str(), nullptr);
+  const std::string lib_real = real;
+  std::free(real);
+  struct Case {
+    const char* rel;
+    std::string resolved;  // empty when refused
+    const char* error;
+  } cases[] = {
+      {"data/2024/01/ab/inside.webp", lib_real + "/data/2024/01/ab/inside.webp", ""},
+      {"data/2024/01/ab/to-inside.webp", lib_real + "/data/2024/01/ab/inside.webp", ""},
+      {"data/2024/02/cd/not-yet.webp", lib_real + "/data/2024/02/cd/not-yet.webp", ""},
+      {"data/2024/01/ab/dangling.webp", lib_real + "/data/2024/01/ab/dangling.webp", ""},
+      {"data/2024/01/ab/to-outside.webp", "", "stored file lies outside the library: data/2024/01/ab/to-outside.webp"},
+      {"data/2025/01/ab/new.webp", "", "stored file lies outside the library: data/2025/01/ab/new.webp"},
+      {"data/../../secret.txt", "", "unsafe relative path: data/../../secret.txt"},
+      {"/etc/passwd", "", "unsafe relative path: /etc/passwd"},
+  };
+  for (const std::string& data_dir : {library, dir.file("via-link")}) {
+    for (const Case& c : cases) {
+      auto resolved = resolve_stored_file(data_dir, c.rel);
+      if (c.resolved.empty()) {
+        ASSERT_FALSE(resolved) << c.rel << " -> " << *resolved;
+        EXPECT_EQ(resolved.error().message, c.error);
+      } else {
+        ASSERT_TRUE(resolved) << c.rel << ": " << resolved.error().message;
+        EXPECT_EQ(*resolved, c.resolved) << c.rel;
+      }
+    }
+  }
+  // The entry to remove is the link itself, in its resolved folder.
+  auto entry = stored_file_entry(library, "data/2024/01/ab/to-outside.webp");
+  ASSERT_TRUE(entry) << entry.error().message;
+  EXPECT_EQ(*entry, lib_real + "/data/2024/01/ab/to-outside.webp");
+  EXPECT_FALSE(stored_file_entry(library, "data/2025/01/ab/x.webp"));
+}
+
+// The id of a process that has ended and been reaped.
+int64_t dead_pid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(RemoveStaleStoreTemporaries, OnlyOursAndOnlyOfProcessesThatAreGone) {
+  TempDir dir;
+  const std::string dead = std::to_string(dead_pid());
+  const std::string self = std::to_string(::getpid());
+  const std::string folder = dir.file("data/2024/01/ab");
+  for (const std::string& name : std::vector<std::string>{"." + std::string("x.webp.tmp-") + dead + "-0", ".x.json.tmp-" + self + "-1",
+                                  ".x.webp.tmp-1-2", "x.webp", ".x.webp.tmp-" + dead + "-z", "x.webp.tmp-" + dead + "-3"})
+    write_text_file(folder + "/" + name, "bytes");
+  write_text_file(dir.file("data/thumbs/ab/.t.webp.tmp-" + dead + "-4"), "thumb");
+  ASSERT_EQ(::symlink((folder + "/x.webp").c_str(), (folder + "/.l.webp.tmp-" + dead + "-5").c_str()), 0);
+
+  EXPECT_EQ(remove_stale_store_temporaries(dir.path()), 2u);
+  std::vector<std::string> kept = {".l.webp.tmp-" + dead + "-5", ".x.json.tmp-" + self + "-1",
+                                   ".x.webp.tmp-" + dead + "-z", ".x.webp.tmp-1-2", "x.webp",
+                                   "x.webp.tmp-" + dead + "-3"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(entries(folder), kept);
+  EXPECT_TRUE(entries(dir.file("data/thumbs/ab")).empty());
+  EXPECT_EQ(remove_stale_store_temporaries(dir.file("missing")), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace velmora {
 namespace {
 
@@ -19,6 +21,24 @@ TEST(CaptureRelPath, FolderComesFromUtcDate) {
       {"leap day 2000", 951782400, "data/2000/02/"},
       {"day after leap day 2000", 951868800, "data/2000/03/"},
       {"1900-rule does not apply to 2100 (Feb 28 -> Mar 1)", 4107542400, "data/2100/03/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(capture_rel_path(kSha, c.created_at), std::string(c.folder) + "ab/" + kSha + ".webp") << c.name;
+  }
+}
+
+TEST(CaptureRelPath, TimesBeyondFourDigitYearsClampToTheLastDay) {
+  // The folder is worked out in constant time: the largest time a file
+  // system can hold answers at once instead of counting years one by one.
+  struct Case {
+    const char* name;
+    int64_t created_at;
+    const char* folder;
+  } cases[] = {
+      {"last second of 9999", 253402300799, "data/9999/12/"},
+      {"first second of 10000", 253402300800, "data/9999/12/"},
+      {"largest file time", INT64_MAX, "data/9999/12/"},
+      {"early 2531", 17706312000, "data/2531/02/"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(capture_rel_path(kSha, c.created_at), std::string(c.folder) + "ab/" + kSha + ".webp") << c.name;

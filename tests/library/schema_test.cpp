@@ -41,7 +41,7 @@ TEST(OpenDatabase, CreatesEverySchemaObjectAndIsIdempotent) {
     EXPECT_EQ(scalar(**db, "SELECT version FROM schema_version"), 1);
     for (const char* name : {"captures", "tags", "capture_tags", "ocr_lines", "captures_fts", "settings",
                              "idx_captures_created", "idx_captures_app", "idx_captures_pending",
-                             "idx_capture_tags_tag", "idx_ocr_lines_capture"}) {
+                             "idx_captures_app_deleted", "idx_capture_tags_tag", "idx_ocr_lines_capture"}) {
       EXPECT_EQ(scalar(**db, std::string("SELECT COUNT(*) FROM sqlite_master WHERE name = '") + name + "'"), 1)
           << name;
     }
@@ -70,6 +70,8 @@ TEST(OpenDatabase, MigrationAddsFavouriteToOlderLibraries) {
   auto db = open_database(path);
   ASSERT_TRUE(db) << db.error().message;
   EXPECT_EQ(scalar(**db, "SELECT favorite FROM captures WHERE sha256 = 's'"), 0);
+  // Indexes added later reach an existing library on its next open.
+  EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_captures_app_deleted'"), 1);
 }
 
 TEST(OpenDatabase, ZeroLengthFileIsAnEmptyDatabase) {
@@ -142,6 +144,28 @@ TEST(Transaction, RollsBackWhenNotCommittedAndWaitsForOtherWriter) {
   ASSERT_TRUE((*b)->exec("UPDATE settings SET value = 'w' WHERE key = 'k'"));
   ASSERT_TRUE(tx_b->commit());
   EXPECT_EQ(scalar(**a, "SELECT COUNT(*) FROM settings WHERE value = 'w'"), 1);
+}
+
+TEST(OpenDatabase, SwitchToWriteAheadLogWaitsForAnotherOpener) {
+  // Several programs opening a new library at once: while one is about to
+  // write the file in its old journal mode, the switch of another, which
+  // already reads it, cannot take the write lock, and SQLite answers
+  // "database is locked" without calling the busy handler. The open waits
+  // for it within its usual five seconds.
+  TempDir dir;
+  const std::string path = dir.file("db.sqlite");
+  sqlite3* reader = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(reader, "CREATE TABLE t(x); BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  auto db = open_database(path);
+  release.join();
+  sqlite3_close(reader);
+  ASSERT_TRUE(db) << db.error().message;
+  EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM pragma_journal_mode WHERE journal_mode = 'wal'"), 1);
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST(SearchPlanSql, FullTextStatementAndParameters) {
                           "SELECT 1 FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id\n"
                           "WHERE ct.capture_id = c.id AND t.name = ?5))\n"
                           "AND (?6 = 0 OR c.favorite = 1)\n"
-                          "ORDER BY c.created_at DESC LIMIT ?7 OFFSET ?8");
+                          "ORDER BY c.created_at DESC, c.id ASC LIMIT ?7 OFFSET ?8");
   const std::vector<SqlValue> params = {std::string("\"東京都\" NOT \"会議メモ\""),
                                         std::string("EXCEL"),
                                         int64_t{10},
@@ -234,7 +234,7 @@ TEST(SearchPlanSql, SubstringStatementNumbersFiltersAfterTerms) {
                           "SELECT 1 FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id\n"
                           "WHERE ct.capture_id = c.id AND t.name = ?8))\n"
                           "AND (?9 = 0 OR c.favorite = 1)\n"
-                          "ORDER BY c.created_at ASC LIMIT ?6 OFFSET ?7");
+                          "ORDER BY c.created_at ASC, c.id DESC LIMIT ?6 OFFSET ?7");
   const std::vector<SqlValue> params = {std::string("ab"), std::string("cd"), nullptr,   nullptr,  nullptr,
                                         int64_t{100},      int64_t{0},        nullptr,   int64_t{0}};
   EXPECT_EQ(plan.params, params);
@@ -265,7 +265,7 @@ TEST(SearchPlanSql, ListingStatementAndParameters) {
             "SELECT 1 FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id\n"
             "WHERE ct.capture_id = captures.id AND t.name = ?4))\n"
             "AND (?5 = 0 OR favorite = 1)\n"
-            "ORDER BY created_at DESC LIMIT ?6 OFFSET ?7");
+            "ORDER BY created_at DESC, id ASC LIMIT ?6 OFFSET ?7");
   const std::vector<SqlValue> params = {std::string("EXCEL"), nullptr,     int64_t{20}, nullptr,
                                         int64_t{0},           int64_t{50}, int64_t{10}};
   EXPECT_EQ(plan.params, params);

@@ -136,7 +136,7 @@ TEST_F(OcrRunTest, AFailureMarksTheCaptureFailedWithTheTextItReturns) {
   FakeTextRecognitionService none;
   auto no_language = reocr_capture_now(*ctx_.db, id, path, {"xx-YY"}, none);
   ASSERT_FALSE(no_language);
-  EXPECT_EQ(no_language.error().message, "no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)");
+  EXPECT_EQ(no_language.error().message, "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)");
 }
 
 TEST_F(OcrRunTest, LanguagesComeFromTheSettingWithTheDefaultWhenNoneIsLeft) {

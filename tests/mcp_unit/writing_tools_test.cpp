@@ -115,7 +115,7 @@ TEST_F(WritingToolsTest, CaptureFullscreenReportsScreenFailures) {
 TEST_F(WritingToolsTest, CaptureFullscreenFailsWithTheRecognitionErrorAndKeepsTheCapture) {
   FakeTextRecognitionService no_languages;
   ctx_.recognition = &no_languages;
-  EXPECT_EQ(call("capture_fullscreen"), "!no OCR language pack installed (設定 > 時刻と言語 > 言語 > オプション)");
+  EXPECT_EQ(call("capture_fullscreen"), "!no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE ocr_state = 2"), 1);
 }
 
@@ -156,6 +156,64 @@ TEST_F(WritingToolsTest, ImportFolderWalksTheTreeAndCountsEveryFile) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE deleted_at IS NOT NULL"), 0);
 }
 
+TEST_F(WritingToolsTest, ImportFolderStoresRecognitionsInFileOrder) {
+  // Recognition overlaps the storing of later files; results, failures and
+  // their lines still come in file order. Images 24 wide fail: their
+  // enlarged copy is wider than the engine takes.
+  ocr_.set_max_image_dimension(40);
+  const std::string root = folder("many");
+  for (int i = 0; i < 12; ++i) {
+    const std::string path = root + "/f" + std::to_string(i) + ".png";
+    if (i == 5) {
+      velmora::testing::write_text_file(path, "not a png");
+      continue;
+    }
+    fs::create_directories(root);
+    auto png = encode_png(test_image(i % 4 == 1 ? 24 : 16, 12, static_cast<uint8_t>(i + 1)));
+    ASSERT_TRUE(png);
+    velmora::testing::write_text_file(path, *png);
+  }
+  std::vector<std::string> order;
+  collect_image_files(root, 0, order);
+  ASSERT_EQ(order.size(), 12u);
+
+  ::testing::internal::CaptureStderr();
+  const std::string result = import(root);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, R"(={"failed":3,"imported":9,"skipped":0,"total_files":12})");
+
+  std::string expected_err;
+  std::string expected_titles;
+  for (const std::string& path : order) {
+    const std::string name = fs::path(path).filename().string();
+    const int i = std::stoi(name.substr(1));
+    if (i == 5 || i % 4 == 1) {
+      expected_err += "velmora-mcp: failed to import " + path + ": ";
+      expected_err += i == 5 ? "" : "image 48x24 exceeds OcrEngine limit 40\n";
+    }
+    if (i != 5) expected_titles += (expected_titles.empty() ? "" : ",") + name;
+  }
+  // The decoding error's own text is not this test's business: compare the
+  // lines up to it.
+  std::string err_without_decode;
+  for (size_t start = 0; start < err.size();) {
+    const size_t end = err.find('\n', start);
+    std::string line = err.substr(start, end - start + 1);
+    if (line.find("/f5.png: ") != std::string::npos) line = line.substr(0, line.find("/f5.png: ") + 9);
+    err_without_decode += line;
+    start = end + 1;
+  }
+  EXPECT_EQ(err_without_decode, expected_err);
+  // Rows in file order, each recognised or marked failed, and the lines
+  // stored in the same order.
+  EXPECT_EQ(text_of("SELECT GROUP_CONCAT(window_title, ',') FROM (SELECT window_title FROM captures ORDER BY id)"),
+            expected_titles);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE ocr_state = 1"), 9);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE ocr_state = 2 AND ocr_error LIKE '%exceeds%'"), 2);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM ocr_lines a JOIN ocr_lines b ON b.id > a.id AND b.capture_id < a.capture_id"),
+            0);
+}
+
 TEST_F(WritingToolsTest, ImportFolderRefusesWhatIsNotADirectory) {
   const std::string file = dir_.file("in/file.png");
   write_png(file, 1);
@@ -168,6 +226,18 @@ TEST_F(WritingToolsTest, ImportFolderRefusesWhatIsNotADirectory) {
   write_png(dir_.file("real/x.png"), 2);
   ASSERT_EQ(::symlink(dir_.file("real").c_str(), dir_.file("alias").c_str()), 0);
   EXPECT_EQ(import(dir_.file("alias")), R"(={"failed":0,"imported":1,"skipped":0,"total_files":1})");
+}
+
+TEST_F(WritingToolsTest, ImportFolderRefusesAPathHoldingANul) {
+  // The system would see the folder up to the NUL; every path below it would
+  // keep the NUL and list that folder again below itself, without end.
+  const std::string root = folder("");
+  write_png(root + "/a.png", 1);
+  for (const std::string& dir : {root + std::string("\0", 1), root + std::string("\0/../x", 6),
+                                 std::string("\0", 1)}) {
+    EXPECT_EQ(import(dir), "!Import path is not a directory: " + dir);
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures"), 0);
 }
 
 TEST_F(WritingToolsTest, ImportFolderReadsTwentyFourLevelsBelowTheFolder) {
@@ -266,6 +336,23 @@ TEST_F(WritingToolsTest, ReocrCaptureRecognisesOneCaptureInAnyState) {
 
   exec("UPDATE captures SET rel_path = '../../etc/passwd' WHERE id = " + std::to_string(id));
   EXPECT_EQ(call("reocr_capture", "{\"id\":" + std::to_string(id) + "}"), "!unsafe relative path: ../../etc/passwd");
+}
+
+TEST_F(WritingToolsTest, ReocrRefusesAnImageLinkedOutsideTheLibrary) {
+  const std::string root = folder("");
+  write_png(root + "/a.png", 1);
+  ASSERT_EQ(import(root), R"(={"failed":0,"imported":1,"skipped":0,"total_files":1})");
+  const int64_t id = scalar("SELECT id FROM captures");
+  const std::string rel = text_of("SELECT rel_path FROM captures");
+  // The stored file replaced by a link to a file elsewhere: never opened.
+  write_png(dir_.file("elsewhere/other.png"), 2);
+  ASSERT_EQ(::unlink(dir_.file(rel).c_str()), 0);
+  ASSERT_EQ(::symlink(dir_.file("elsewhere/other.png").c_str(), dir_.file(rel).c_str()), 0);
+  exec("UPDATE captures SET ocr_state = 2 WHERE id = " + std::to_string(id));
+  EXPECT_EQ(call("reocr_capture", "{\"id\":" + std::to_string(id) + "}"),
+            "!stored file lies outside the library: " + rel);
+  EXPECT_EQ(call("reocr_failed"), R"(={"reocred":0})");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM ocr_lines"), 1);  // the lines of the import stay
 }
 
 TEST_F(WritingToolsTest, ReocrFailedReadsEveryLivePendingOrFailedCapture) {

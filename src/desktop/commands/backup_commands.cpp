@@ -1,5 +1,6 @@
 #include "desktop/commands/backup_commands.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "desktop/backup.h"
@@ -16,6 +17,8 @@ namespace {
 Result<std::string> pick_folder(const ShellServices& app) {
   VELMORA_ASSIGN(const std::optional<std::string> chosen, app.dialogs->pick_folder());
   if (!chosen) return fail(kDialogCancelledMessage);
+  // The system would take the folder up to a NUL: another one than shown.
+  if (holds_nul(*chosen)) return fail(os_error(ENOENT).message + ": " + *chosen);
   return *chosen;
 }
 

@@ -5,6 +5,7 @@
 
 #include "intake/image_codec.h"
 #include "intake/store_pipeline.h"
+#include "library/file_store.h"
 #include "library/paths.h"
 #include "library/text.h"
 
@@ -21,8 +22,8 @@ Status copy_capture(const ShellServices& app, AppState& state, int64_t id) {
   if (!found) return fail("capture not found: " + std::to_string(id));
   // The row may come from a restored backup or another program: its path
   // must not lead the read outside the data folder.
-  if (!is_safe_rel_path(found->rel_path)) return fail("unsafe relative path: " + found->rel_path);
-  VELMORA_ASSIGN(RgbaImage image, decode_image_file(join_path(state.data_dir, found->rel_path)));
+  VELMORA_ASSIGN(const std::string path, resolve_stored_file(state.data_dir, found->rel_path));
+  VELMORA_ASSIGN(RgbaImage image, decode_image_file(path));
   return copy_image_to_clipboard(app, image);
 }
 

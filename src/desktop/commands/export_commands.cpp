@@ -48,7 +48,8 @@ Result<std::string> export_captures(const ShellServices& app, const AppState& st
     const std::string stem = join_path(folder, base + "_" + std::to_string(id));
     switch (*kind) {
       case ExportFormat::kPng: {
-        VELMORA_ASSIGN(const RgbaImage image, decode_image_file(join_path(state.data_dir, row->rel_path)));
+        VELMORA_ASSIGN(const std::string path, resolve_stored_file(state.data_dir, row->rel_path));
+        VELMORA_ASSIGN(const RgbaImage image, decode_image_file(path));
         VELMORA_TRY(write_png_file(image, stem + ".png"));
         ++counted;
         break;
@@ -61,7 +62,8 @@ Result<std::string> export_captures(const ShellServices& app, const AppState& st
         break;
       }
       case ExportFormat::kPdf: {
-        VELMORA_ASSIGN(RgbaImage image, decode_image_file(join_path(state.data_dir, row->rel_path)));
+        VELMORA_ASSIGN(const std::string path, resolve_stored_file(state.data_dir, row->rel_path));
+        VELMORA_ASSIGN(RgbaImage image, decode_image_file(path));
         if (image.width == 0 || image.height == 0) break;
         pages.push_back(std::move(image));
         ++counted;

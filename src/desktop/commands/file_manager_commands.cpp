@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "library/captures.h"
+#include "library/file_store.h"
 #include "library/paths.h"
 
 namespace velmora {
@@ -38,8 +39,11 @@ Result<Json> reveal_capture(const ShellServices& app, const AppState& state, int
   VELMORA_ASSIGN(const std::optional<CaptureRow> row,
                  state.db->with([&](Database& db) { return find_by_id(db, state.data_dir, id); }));
   if (!row) return fail("capture not found: " + std::to_string(id));
+  // The row may come from a restored backup or another program: its path
+  // must not lead the file manager outside the library.
+  VELMORA_ASSIGN(const std::string path, resolve_stored_file(state.data_dir, row->rel_path));
   // The file manager is not waited for and its outcome does not matter here.
-  (void)app.process->reveal(join_path(state.data_dir, row->rel_path));
+  (void)app.process->reveal(path);
   return Json(nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include "intake/import.h"
 #include "intake/store_pipeline.h"
+#include "library/paths.h"
 
 namespace velmora {
 
@@ -18,7 +19,9 @@ std::optional<mode_t> file_mode(const std::string& path) {
 }  // namespace
 
 Result<uint64_t> import_folder(const ShellServices& app, const AppState& state, const std::string& dir) {
-  const auto mode = file_mode(dir);
+  // A NUL would cut the path short for the system, and every path of the
+  // walk below would keep it: the folder would be listed below itself again.
+  const auto mode = holds_nul(dir) ? std::nullopt : file_mode(dir);
   if (!mode || !S_ISDIR(*mode)) return fail("フォルダが見つかりません: " + dir);
   std::vector<std::string> files;
   collect_import_files(dir, files, 0);
@@ -30,6 +33,8 @@ std::vector<std::string> importable_paths(const std::vector<std::string>& paths)
   for (const std::string& path : paths) {
     // Only regular files: reading a FIFO or a device named like an image
     // would stall the import thread for good.
+    // A NUL names another file to the system than the one shown.
+    if (holds_nul(path)) continue;
     const auto mode = file_mode(path);
     if (mode && S_ISREG(*mode) && is_importable_image(path)) kept.push_back(path);
   }

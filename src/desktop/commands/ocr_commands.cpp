@@ -1,5 +1,6 @@
 #include "desktop/commands/ocr_commands.h"
 
+#include <iostream>
 #include <optional>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "intake/store_pipeline.h"
 #include "library/captures.h"
 #include "library/ocr_rerun.h"
+#include "library/file_store.h"
 #include "library/paths.h"
 #include "platform/tesseract_recognition.h"
 
@@ -39,24 +41,35 @@ Result<OcrStats> ocr_stats(const AppState& state) {
 Result<int64_t> reset_ocr_state(Database& db, int64_t capture_id) { return mark_ocr_pending(db, capture_id); }
 
 Status reocr_capture(const AppState& state, int64_t id) {
-  VELMORA_ASSIGN(CaptureRow record, state.db->with([&](Database& db) -> Result<CaptureRow> {
+  VELMORA_ASSIGN(std::string image, state.db->with([&](Database& db) -> Result<std::string> {
     VELMORA_ASSIGN(std::optional<CaptureRow> found, find_by_id(db, state.data_dir, id));
     if (!found) return fail("capture not found: " + std::to_string(id));
+    // A row from a restored backup or another program may name a file
+    // outside the library: it is refused before its state changes.
+    VELMORA_ASSIGN(std::string path, resolve_stored_file(state.data_dir, found->rel_path));
     VELMORA_TRY(reset_ocr_state(db, id));
-    return std::move(*found);
+    return path;
   }));
-  enqueue_ocr(state.ocr_queue, record.id, join_path(state.data_dir, record.rel_path));
+  enqueue_ocr(state.ocr_queue, id, image);
   return ok();
 }
 
 Result<int64_t> reocr_failed(const AppState& state) {
   VELMORA_ASSIGN(std::vector<OcrRetryCandidate> pending,
                  state.db->with([](Database& db) { return list_ocr_retry_candidates(db); }));
+  int64_t queued = 0;
   for (const auto& capture : pending) {
+    auto image = resolve_stored_file(state.data_dir, capture.rel_path);
+    if (!image) {
+      // Passed over as it is; the others are still queued.
+      std::cerr << "再OCRをスキップ (capture " << capture.id << "): " << image.error().message << std::endl;
+      continue;
+    }
     VELMORA_TRY(state.db->with([&](Database& db) { return mark_ocr_pending(db, capture.id); }));
-    enqueue_ocr(state.ocr_queue, capture.id, join_path(state.data_dir, capture.rel_path));
+    enqueue_ocr(state.ocr_queue, capture.id, *image);
+    ++queued;
   }
-  return static_cast<int64_t>(pending.size());
+  return queued;
 }
 
 uint64_t reindex_from_disk(const AppState& state) {

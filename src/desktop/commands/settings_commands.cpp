@@ -8,6 +8,7 @@
 
 #include "desktop/hotkeys.h"
 #include "library/file_store.h"
+#include "library/paths.h"
 #include "library/text.h"
 #include "platform/dialogs.h"
 
@@ -24,6 +25,7 @@ constexpr const char* kCancelled = "キャンセルしました";
 
 
 Result<std::string> read_whole_file(const std::string& path) {
+  if (holds_nul(path)) return fail(os_error(ENOENT));  // the system would cut it short
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(os_error(errno));
   std::string out;

@@ -1,0 +1,239 @@
+// search_captures answers some queries another way than by the statement
+// plan_search builds (a walk of the newest captures for common full-text
+// words, a narrowing by the full-text index for substring queries with a long
+// word). These tests hold both to the same rows in the same order on a
+// generated library, and check the limits that keep raw SQLite failures away
+// from the user.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "library/captures.h"
+#include "library/hit_lines.h"
+#include "library/ocr_store.h"
+#include "library/paths.h"
+#include "library/schema.h"
+#include "library/search.h"
+#include "support/temp_dir.h"
+
+namespace velmora {
+namespace {
+
+std::vector<int64_t> ids_of(const Result<std::vector<CaptureRow>>& rows) {
+  std::vector<int64_t> ids;
+  if (!rows) return {-1};
+  for (const auto& row : *rows) ids.push_back(row.id);
+  return ids;
+}
+
+class GeneratedLibrary : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new testing::TempDir();
+    auto opened = open_database(dir_->file("db.sqlite"));
+    ASSERT_TRUE(opened.has_value()) << opened.error().message;
+    db_ = opened->release();
+    generate();
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    delete dir_;
+  }
+
+  static void exec(const std::string& sql) {
+    auto status = db_->exec(sql);
+    ASSERT_TRUE(status.has_value()) << sql << ": " << status.error().message;
+  }
+
+  // 1600 captures: most created in id order three to a second (ties), some
+  // "imported" with old times unrelated to their ids, some sharing a time with
+  // an imported one; words from dense to rare; trash, favourites, tags and
+  // three applications.
+  static void generate() {
+    std::mt19937 rng(7);
+    auto chance = [&](int percent) { return static_cast<int>(rng() % 100) < percent; };
+    exec("INSERT INTO tags(name) VALUES ('work'), ('home')");
+    const char* apps[] = {"chrome", "code", "slack"};
+    for (int i = 0; i < 1600; ++i) {
+      NewCapture c;
+      char sha[65];
+      std::snprintf(sha, sizeof sha, "%064x", i + 1);
+      c.sha256 = sha;
+      c.created_at = chance(15) ? 100000 + static_cast<int64_t>(rng() % 400) * 10 : 1000000 + i / 3;
+      c.rel_path = capture_rel_path(c.sha256, c.created_at);
+      c.width = c.height = 10;
+      c.bytes = 100;
+      c.app_name = apps[rng() % 3];
+      c.window_title = chance(20) ? "Alpha report" : "window " + std::to_string(i);
+      auto row = insert_capture(*db_, dir_->path(), c);
+      ASSERT_TRUE(row.has_value()) << row.error().message;
+      RecognizedText text;
+      text.width = text.height = 10;
+      auto line = [&](std::string s) { text.lines.push_back(TextLine{std::move(s), 1.0f, 0, 0, 5, 5}); };
+      if (chance(80)) line("alpha beta gamma");
+      if (chance(60)) line("東京の請求書です");
+      if (chance(5)) line("bravo delta");
+      if (chance(3)) line("alpha bravo");
+      if (i % 200 == 7) line("charlie");
+      if (chance(30)) line("ab cd");
+      if (chance(50)) {
+        const Status stored = store_ocr_result(*db_, row->id, text);
+        ASSERT_TRUE(stored.has_value()) << stored.error().message;
+      }
+      const std::string where = " WHERE id = " + std::to_string(row->id);
+      if (chance(10)) exec("UPDATE captures SET favorite = 1" + where);
+      if (chance(20))
+        exec("INSERT INTO capture_tags(capture_id, tag_id) VALUES (" + std::to_string(row->id) + ", " +
+             std::to_string(1 + rng() % 2) + ")");
+      if (chance(5)) exec("UPDATE captures SET deleted_at = 5" + where);
+    }
+  }
+
+  static testing::TempDir* dir_;
+  static Database* db_;
+};
+
+testing::TempDir* GeneratedLibrary::dir_ = nullptr;
+Database* GeneratedLibrary::db_ = nullptr;
+
+TEST_F(GeneratedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
+  const char* queries[] = {
+      "alpha",       "請求書",     "bravo",          "charlie",   "alpha -bravo", "\"alpha bravo\"",
+      "alpha gamma", "-alpha",     "ab charlie",     "ab alpha",  "ab bravo",     "ab \"alpha bravo\"",
+      "cd -bravo",   "app:code",   "app:code alpha", "report",    "ALPHA",        "ab zzzzz",
+      "ab",          "",           "東京",           "ab 請求書", "gamma -ab",    "bravo delta",
+  };
+  const SearchFilters filters[] = {
+      {},
+      {.app_name = "slack"},
+      {.tag = "work"},
+      {.favorite = true},
+      {.since = 1000100, .until = 1000400},
+      {.since = 100000, .until = 102000},
+      {.app_name = "code", .tag = "home"},
+  };
+  const struct {
+    int64_t limit, offset;
+  } pages[] = {{100, 0}, {100, 100}, {7, 3}, {-1, 0}, {20, 1500}, {5, -3}};
+  int compared = 0;
+  for (const char* query : queries) {
+    for (const SearchFilters& f : filters) {
+      for (const auto& page : pages) {
+        for (bool descending : {true, false}) {
+          const SearchPlan plan = plan_search(query, f, page.limit, page.offset, descending);
+          const auto expected = ids_of(run_search_plan(*db_, dir_->path(), plan));
+          const auto actual = ids_of(search_captures(*db_, dir_->path(), query, f, page.limit, page.offset, descending));
+          ASSERT_EQ(actual, expected) << '"' << query << "\" limit " << page.limit << " offset " << page.offset
+                                      << (descending ? " DESC" : " ASC") << " app " << f.app_name.value_or("-")
+                                      << " tag " << f.tag.value_or("-");
+          ++compared;
+        }
+      }
+    }
+  }
+  // The comparison is only worth something when pages are not empty.
+  EXPECT_GT(ids_of(search_captures(*db_, dir_->path(), "alpha", {}, 100, 0, true)).size(), 99u);
+  EXPECT_GT(ids_of(search_captures(*db_, dir_->path(), "ab charlie", {}, 100, 0, true)).size(), 0u);
+  EXPECT_GT(compared, 0);
+}
+
+TEST_F(GeneratedLibrary, EqualTimesComeInOneFixedOrder) {
+  // Three captures share each second: newest first lists them by ascending
+  // id, oldest first by descending id, on every path.
+  for (const char* query : {"", "alpha", "ab alpha"}) {
+    for (bool descending : {true, false}) {
+      auto rows = search_captures(*db_, dir_->path(), query, {}, -1, 0, descending);
+      ASSERT_TRUE(rows.has_value()) << rows.error().message;
+      for (size_t i = 1; i < rows->size(); ++i) {
+        const CaptureRow& a = (*rows)[i - 1];
+        const CaptureRow& b = (*rows)[i];
+        if (a.created_at != b.created_at) {
+          EXPECT_EQ(a.created_at > b.created_at, descending) << query;
+        } else {
+          EXPECT_EQ(a.id < b.id, descending) << query << " at " << a.created_at;
+        }
+      }
+    }
+  }
+}
+
+// Texts SQLite cannot take never reach it: a NUL separates words, and limits
+// give one error of ours instead of SQLite's own text.
+TEST_F(GeneratedLibrary, QueriesBeyondSqliteLimitsGetOurErrors) {
+  using Ids = std::vector<int64_t>;
+  auto search = [&](const std::string& query) { return search_captures(*db_, dir_->path(), query, {}, 100, 0, true); };
+
+  const std::string nul_query = std::string("charlie") + '\0' + "ab";
+  auto with_nul = search(nul_query);
+  ASSERT_TRUE(with_nul.has_value()) << with_nul.error().message;
+  EXPECT_EQ(ids_of(with_nul), ids_of(search("charlie ab")));
+  auto nul_only_word = search(std::string("alpha\0", 6));
+  ASSERT_TRUE(nul_only_word.has_value()) << nul_only_word.error().message;
+  EXPECT_EQ(ids_of(nul_only_word), ids_of(search("alpha")));
+
+  auto words = [](size_t n, const std::string& word) {
+    std::string q;
+    for (size_t i = 0; i < n; ++i) q += word + " ";
+    return q;
+  };
+  const std::string too_many =
+      "the search has too many words: " + std::to_string(kMaxQueryTerms + 1) + ", at most " +
+      std::to_string(kMaxQueryTerms);
+  for (const std::string word : {"ab", "alpha", "-ab"}) {
+    auto at_limit = search(words(kMaxQueryTerms - 1, word) + "charlie");
+    EXPECT_TRUE(at_limit.has_value()) << word << ": " << at_limit.error().message;
+    auto over = search(words(kMaxQueryTerms, word) + "charlie");
+    ASSERT_FALSE(over.has_value()) << word;
+    EXPECT_EQ(over.error().message, too_many) << word;
+  }
+  auto many = search(words(996, "ab"));
+  ASSERT_FALSE(many.has_value());
+  EXPECT_EQ(many.error().message.rfind("the search has too many words: 996", 0), 0u) << many.error().message;
+
+  // LIKE takes patterns up to 50000 bytes: the term between two "%".
+  const std::string longest(49998, 'x');
+  EXPECT_EQ(ids_of(search("ab " + longest)), Ids{});
+  auto too_long = search("ab " + longest + "x");
+  ASSERT_FALSE(too_long.has_value());
+  EXPECT_EQ(too_long.error().message.rfind("a search word is too long: 49999 bytes, at most 49998", 0), 0u)
+      << too_long.error().message;
+  auto escaped = search("ab " + std::string(25000, '%'));  // 50002 bytes once escaped
+  ASSERT_FALSE(escaped.has_value());
+  EXPECT_EQ(escaped.error().message.rfind("a search word is too long: 25000 bytes", 0), 0u);
+  // The full-text index takes long words: no limit of ours there.
+  EXPECT_EQ(ids_of(search(longest + "x")), Ids{});
+}
+
+TEST_F(GeneratedLibrary, HitLinesTakeTermsLikeCannot) {
+  NewCapture c;
+  c.sha256 = std::string(64, 'f');
+  c.created_at = 7;
+  c.rel_path = capture_rel_path(c.sha256, c.created_at);
+  c.width = c.height = 10;
+  c.bytes = 1;
+  auto row = insert_capture(*db_, dir_->path(), c);
+  ASSERT_TRUE(row.has_value());
+  const std::string long_line = "Start " + std::string(60000, 'y') + " End";
+  RecognizedText text{{TextLine{long_line, 1.0f, 0, 0, 1, 1}, TextLine{"short yyy", 1.0f, 0, 2, 1, 1}}, 10, 10};
+  ASSERT_TRUE(store_ocr_result(*db_, row->id, text).has_value());
+
+  auto texts = [&](std::string_view term) {
+    std::vector<std::string> out;
+    auto lines = find_hit_lines(*db_, row->id, term);
+    if (!lines) return std::vector<std::string>{"error: " + lines.error().message};
+    for (const auto& line : *lines) out.push_back(line.text.substr(0, 5));
+    return out;
+  };
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(texts(std::string(55000, 'Y')), Texts{"Start"}) << "ASCII case is folded as LIKE does";
+  EXPECT_EQ(texts("start " + std::string(50000, 'y')), Texts{"Start"});
+  EXPECT_EQ(texts(std::string(50000, 'y') + "x"), Texts{});
+  EXPECT_EQ(texts("yyy"), (Texts{"Start", "short"}));
+  EXPECT_EQ(texts(std::string("yy\0y", 4)), Texts{}) << "no line holds a NUL";
+  EXPECT_EQ(choose_hit_term(std::string("shortest\0longer_word", 20)), "longer_word");
+}
+
+}  // namespace
+}  // namespace velmora
