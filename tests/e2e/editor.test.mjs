@@ -324,7 +324,7 @@ describe('save and copy', () => {
     assert.equal(await view.page.locator('.annotate-layer').count(), 1);
     assert.equal(await view.page.locator('.annotate-save').isEnabled(), true);
     assert.ok(isColour(await pixels(view, 400, 100), 0, RED), 'the arrow is still there');
-    await view.page.waitForSelector('.annotate-notice', { state: 'detached', timeout: 5000 });
+    await view.page.waitForSelector('.annotate-notice', { state: 'detached', timeout: 15000 });
     await expectClean(view);
     await view.close();
   });

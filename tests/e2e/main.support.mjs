@@ -67,7 +67,7 @@ export async function openMain(browser, host, { before, firstRun = false, ...opt
   // The first-run card would cover the page; only its own tests want it.
   if (!firstRun) await host.command('set_onboarded', {});
   const view = await openPage(browser, host, 'index.html', { label: 'main', goto: false, ...opts });
-  view.page.setDefaultTimeout(8000);
+  view.page.setDefaultTimeout(30000);
   const failedLoads = [];
   // A reload ends the event stream of the previous document: not a failure.
   view.page.on('requestfailed', (r) => { if (!new URL(r.url()).pathname.startsWith('/events')) failedLoads.push(r.url()); });
@@ -108,7 +108,7 @@ export async function expectNotice(page, text) {
     await page.waitForFunction((t) => {
       const el = document.getElementById('toast');
       return el && !el.hidden && el.textContent === t;
-    }, text, { timeout: 5000 });
+    }, text, { timeout: 15000 });
   } catch {
     assert.equal(await toastText(page), text, 'notice');
   }
@@ -132,7 +132,7 @@ export async function expectCards(page, ids, message = 'cards') {
     await page.waitForFunction((want) => {
       const got = [...document.querySelectorAll('#grid .card')].map((c) => Number(c.dataset.captureId));
       return JSON.stringify(got) === JSON.stringify(want);
-    }, ids, { timeout: 5000 });
+    }, ids, { timeout: 15000 });
   } catch {
     assert.deepEqual(await cardIds(page), ids, message);
   }

@@ -23,7 +23,9 @@ let host;
 let browser;
 
 before(async () => {
-  host = await startHost({ seed: mixedLibrary() });
+  // Every capture has its thumbnail here: a missing one is fetched (404) before
+  // the back end makes it, which the clean-page checks below would count.
+  host = await startHost({ seed: mixedLibrary().filter((c) => c.thumbnail !== false) });
   browser = await launchBrowser();
 });
 
