@@ -6,27 +6,18 @@
 #include <memory>
 
 #include "config/default_icon.h"
+#include "desktop/windows_tray.h"
 #include "platform/updater.h"
 
 namespace velmora {
 
 namespace {
 
+// The back end's own spec of "main" (it builds the other windows beside it)
+// is the one the configuration hands the shell, with the product name as title.
 WindowSpec main_window(const std::string& title) {
-  WindowSpec spec;
-  spec.label = "main";
-  spec.page = "index.html";
+  WindowSpec spec = main_window_spec();
   spec.title = title;
-  spec.size = {1100, 760};
-  spec.min_size = LogicalSize{720, 480};
-  spec.position = std::nullopt;  // placed by the system, not centred
-  spec.visible = true;
-  spec.resizable = true;
-  spec.decorations = false;  // the page draws its own title bar
-  spec.transparent = false;
-  spec.always_on_top = false;
-  spec.skip_taskbar = false;
-  spec.shadow = true;
   return spec;
 }
 
