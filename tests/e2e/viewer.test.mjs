@@ -404,7 +404,10 @@ describe('actions', () => {
     await view.page.click('#viewer-mask');
     await expectNotice(view.page, 'Masked copy saved');
     await view.page.waitForFunction((t) => document.querySelector('#viewer-meta .viewer-title').textContent === t, `${PLAIN.window_title} (マスク)`);
-    const masked = view.ipc.calls('tags_for').at(-1).args.id;
+    // The title changes before the viewer asks for the new capture's tags.
+    const isCopy = (c) => c.args.id !== ids[0] && c.args.id !== ids[2];
+    await waitFor(() => view.ipc.calls('tags_for').some(isCopy), { message: 'the masked copy shown' });
+    const masked = view.ipc.calls('tags_for').find(isCopy).args.id;
     assert.notEqual(masked, ids[2]);
     assert.match(await view.page.locator('#viewer-img').getAttribute('src'), /\/asset\//);
     await host.command('delete_capture', { id: masked });
