@@ -267,6 +267,10 @@ describe('shell calls and start-up checks', () => {
       await waitFor(async () => (await shellCalls()).slice(n).some((c) => c[0] === s.want[0]), { message: s.want[0] });
       assert.deepEqual((await shellCalls()).slice(n).find((c) => c[0] === s.want[0]), s.want);
     }
+    // The first press of the double click started a move too; its request
+    // may still be on its way, so wait for it before counting afresh.
+    await waitFor(async () => (await shellCalls()).filter(([c]) => c === 'plugin:window|start_dragging').length >= 2,
+      { message: 'the double click\'s first press' });
     // A press on a title-bar button never starts a move.
     await host.clearCalls();
     await page.locator('#tb-theme').dispatchEvent('mousedown', { button: 0, detail: 1 });
