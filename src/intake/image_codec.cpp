@@ -20,7 +20,10 @@
 #include <jerror.h>
 
 #include <gif_lib.h>
-#include <openssl/evp.h>
+// SHA256_Init and its kin are marked deprecated in OpenSSL 3 in favour of
+// the provider interface, and stay supported.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
 #include <png.h>
 #include <tiffio.h>
 #include <webp/decode.h>
@@ -1144,9 +1147,13 @@ Result<std::string> encode_png(const RgbaImage& image) {
 }
 
 std::string sha256_hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length != 32) {
+  // The digest function itself rather than the generic digest interface:
+  // that one brings OpenSSL's whole provider machinery into velmora-mcp,
+  // most of its size and of the relocations its every start pays for.
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256_CTX ctx;
+  if (SHA256_Init(&ctx) != 1 || SHA256_Update(&ctx, bytes.data(), bytes.size()) != 1 ||
+      SHA256_Final(digest, &ctx) != 1) {
     // Only a broken OpenSSL installation gets here; an empty text can never
     // match a stored hash.
     return std::string();

@@ -1,5 +1,6 @@
 #include "library/file_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,10 +13,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 
-#include "library/folder_walk.h"
 #include "library/paths.h"
 #include "library/text.h"
 
@@ -142,18 +143,108 @@ std::optional<int64_t> store_temporary_pid(std::string_view name) {
   return decimal(rest.substr(0, dash));
 }
 
-uint64_t remove_stale_store_temporaries(const std::string& data_dir) {
-  struct Sweeper final : FolderVisitor {
-    uint64_t removed = 0;
-    void file(const std::string& path, std::string_view name) override {
-      const std::optional<int64_t> pid = store_temporary_pid(name);
-      if (!pid || *pid == ::getpid() || !process_is_gone(*pid)) return;
-      if (::unlink(path.c_str()) == 0) ++removed;
+namespace {
+
+// A sweep that met every temporary file it could remove leaves its start
+// time on this file beside the database. The next one then lists only the
+// folders changed since: making, renaming or removing a temporary file
+// changes its folder's time, so a folder without subfolders whose time is
+// older holds no temporary file, and a start does not read every name of a
+// large library again.
+constexpr const char* kSweepStampName = ".temp-sweep";
+
+// Folder times come from the file system's coarse clock and may be a little
+// behind the clock read at the start, or kept in whole seconds.
+constexpr int64_t kSweepSlackNs = 2'000'000'000;
+
+int64_t nanos_of(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+struct Sweep {
+  std::optional<int64_t> unchanged_before;  // folder times below this are skipped
+  uint64_t removed = 0;
+  bool complete = true;  // every temporary file met was removed, every folder read
+};
+
+void sweep_folder(int parent, const char* name, int depth, Sweep& sweep) {
+  // Looked at before it is opened: most folders are passed over.
+  struct stat st {};
+  if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT) sweep.complete = false;
+    return;
+  }
+  if (!S_ISDIR(st.st_mode)) return;
+  // Two links mean no subfolders (file systems that do not count them
+  // report fewer, and are always read).
+  if (sweep.unchanged_before && st.st_nlink == 2 && nanos_of(st.st_mtim) < *sweep.unchanged_before) return;
+  const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT) sweep.complete = false;
+    return;
+  }
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    sweep.complete = false;
+    return;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (!entry) {
+      if (errno != 0) sweep.complete = false;
+      break;
     }
-  } sweeper;
-  // Images lie three folders below data/ and thumbnails two.
-  walk_folder(join_path(data_dir, "data"), 8, sweeper);
-  return sweeper.removed;
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+      struct stat entry_st {};
+      if (::fstatat(::dirfd(dir), entry->d_name, &entry_st, AT_SYMLINK_NOFOLLOW) != 0) {
+        sweep.complete = false;
+        continue;
+      }
+      type = S_ISDIR(entry_st.st_mode) ? DT_DIR : S_ISREG(entry_st.st_mode) ? DT_REG : DT_FIFO;
+    }
+    if (type == DT_DIR) {
+      // Images lie three folders below data/ and thumbnails two.
+      if (depth < 8) sweep_folder(::dirfd(dir), entry->d_name, depth + 1, sweep);
+      continue;
+    }
+    if (type != DT_REG) continue;  // links and special files are never followed nor removed
+    const std::optional<int64_t> pid = store_temporary_pid(entry_name);
+    if (!pid) continue;
+    if (*pid != ::getpid() && process_is_gone(*pid) && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
+      ++sweep.removed;
+    } else {
+      // A writer still at work, or a file that stays: its folder must be
+      // read again next time.
+      sweep.complete = false;
+    }
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+uint64_t remove_stale_store_temporaries(const std::string& data_dir) {
+  if (holds_nul(data_dir)) return 0;
+  const std::string stamp = join_path(data_dir, kSweepStampName);
+  Sweep sweep;
+  struct stat st {};
+  if (::lstat(stamp.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    sweep.unchanged_before = nanos_of(st.st_mtim) - kSweepSlackNs;
+  timespec started {};
+  ::clock_gettime(CLOCK_REALTIME, &started);
+  sweep_folder(AT_FDCWD, join_path(data_dir, "data").c_str(), 0, sweep);
+  if (sweep.complete) {
+    const int fd = ::open(stamp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      const timespec times[2] = {started, started};
+      (void)::futimens(fd, times);
+      ::close(fd);
+    }
+  }
+  return sweep.removed;
 }
 
 Status write_all(int fd, std::string_view bytes) {

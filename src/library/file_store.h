@@ -47,7 +47,9 @@ std::optional<int64_t> store_temporary_pid(std::string_view file_name);
 // Removes the temporary files that write_file_if_absent left below
 // data_dir/data when its process was killed: only names of that form whose
 // process is gone, only regular files, links never followed. Returns how many
-// were removed; a file that cannot be removed is passed over.
+// were removed; a file that cannot be removed is passed over. A sweep that
+// leaves no such file behind marks its start on data_dir/.temp-sweep, and the
+// next sweep skips the folders without subfolders unchanged since then.
 uint64_t remove_stale_store_temporaries(const std::string& data_dir);
 
 // Writes every byte to an open descriptor, retrying interrupted and (for a

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "intake/ocr_worker.h"
 #include "library/data_dir.h"
@@ -30,6 +31,10 @@ void write_stderr_line(const std::string& text) { (void)write_all(STDERR_FILENO,
 
 bool LineReader::fill() {
   char chunk[kReadChunk];
+  if (first_wait_) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, 0) == 0) std::exchange(first_wait_, nullptr)();
+  }
   for (;;) {
     const ssize_t n = ::read(fd_, chunk, sizeof chunk);
     if (n > 0) {
@@ -90,8 +95,9 @@ void ensure_standard_descriptors() {
   }
 }
 
-int serve(ToolContext& ctx, int in_fd, int out_fd) {
+int serve(ToolContext& ctx, int in_fd, int out_fd, std::function<void()> on_first_wait) {
   LineReader reader(in_fd);
+  if (on_first_wait) reader.on_first_wait(std::move(on_first_wait));
   while (auto line = reader.next()) {
     if (!line->valid_utf8) {
       write_stderr_line("failed to read stdin: stream did not contain valid UTF-8");
@@ -121,8 +127,6 @@ int mcp_main(const PlatformServices& services) {
     write_stderr_line(made.error().message);
     return 1;
   }
-  // Files a killed run of either program left behind, off the start's path.
-  spawn_stale_temp_cleanup(*dir);
   auto db = open_database(join_path(*dir, "db.sqlite"));
   if (!db) {
     write_stderr_line(db.error().message);
@@ -135,7 +139,11 @@ int mcp_main(const PlatformServices& services) {
   ctx.recognition = services.recognition;
   ctx.screen = services.screen;
   ctx.windows = services.windows;
-  const int code = serve(ctx, STDIN_FILENO, STDOUT_FILENO);
+  // Files a killed run of either program left behind are looked for once
+  // the client first leaves the server waiting: a run that answers a piped
+  // batch of requests and ends does not pay for the look.
+  const std::string data_dir = *dir;
+  const int code = serve(ctx, STDIN_FILENO, STDOUT_FILENO, [data_dir] { spawn_stale_temp_cleanup(data_dir); });
   ctx.db.reset();  // closes the database before the process ends
   return code;
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,9 +35,14 @@ class LineReader {
   std::optional<Line> next();
   const std::optional<std::string>& last_error() const { return last_error_; }
 
+  // Called once, the first time a read finds no input waiting: the client
+  // is between requests, and work that can wait starts then.
+  void on_first_wait(std::function<void()> work) { first_wait_ = std::move(work); }
+
  private:
   bool fill();
   int fd_;
+  std::function<void()> first_wait_;
   std::string buffer_;
   size_t scanned_ = 0;  // bytes of buffer_ known to hold no LF
   bool ended_ = false;
@@ -56,7 +62,9 @@ void ensure_standard_descriptors();
 // answer cannot be written (1, after "velmora-mcp: {error}" on standard
 // error). A line that is not valid UTF-8, or a read error, gives
 // "velmora-mcp: failed to read stdin: {error}" and no answer.
-int serve(ToolContext& ctx, int in_fd, int out_fd);
+// `on_first_wait`, when given, runs once when the input first has nothing
+// waiting (see LineReader::on_first_wait).
+int serve(ToolContext& ctx, int in_fd, int out_fd, std::function<void()> on_first_wait = {});
 
 // The services the program's main hands over; they outlive the call.
 struct PlatformServices {

@@ -1,12 +1,16 @@
 #include "library/file_store.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -185,6 +189,56 @@ TEST(RemoveStaleStoreTemporaries, OnlyOursAndOnlyOfProcessesThatAreGone) {
   EXPECT_EQ(entries(folder), kept);
   EXPECT_TRUE(entries(dir.file("data/thumbs/ab")).empty());
   EXPECT_EQ(remove_stale_store_temporaries(dir.file("missing")), 0u);
+}
+
+// Sets a folder's time as if nothing had changed in it for an hour.
+void age_folder(const std::string& folder) {
+  timespec t {};
+  ::clock_gettime(CLOCK_REALTIME, &t);
+  t.tv_sec -= 3600;
+  const timespec times[2] = {t, t};
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0) << folder;
+}
+
+TEST(RemoveStaleStoreTemporaries, LaterSweepsSkipOnlyFoldersThatCannotHoldALeftover) {
+  TempDir dir;
+  const std::string quiet = dir.file("data/2024/01/ab");
+  const std::string busy = dir.file("data/2024/02/cd");
+  write_text_file(quiet + "/x.webp", "bytes");
+  write_text_file(busy + "/y.webp", "bytes");
+  EXPECT_EQ(remove_stale_store_temporaries(dir.path()), 0u);
+
+  // A leftover made the usual way changes its folder's time and is found.
+  write_text_file(busy + "/.y.webp.tmp-" + std::to_string(dead_pid()) + "-0", "bytes");
+  EXPECT_EQ(remove_stale_store_temporaries(dir.path()), 1u);
+
+  // A folder unchanged since the last complete sweep is not read again...
+  const std::string hidden = quiet + "/.x.webp.tmp-" + std::to_string(dead_pid()) + "-1";
+  write_text_file(hidden, "bytes");
+  age_folder(quiet);
+  EXPECT_EQ(remove_stale_store_temporaries(dir.path()), 0u);
+  EXPECT_TRUE(std::filesystem::exists(hidden));
+
+  // ...but a sweep that meets a writer still at work leaves the mark of the
+  // last complete sweep as it was, so the writer's folder is read again and
+  // its file removed once the process is gone.
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  const std::string pending = busy + "/.z.webp.tmp-" + std::to_string(writer) + "-2";
+  write_text_file(pending, "bytes");
+  const auto marked = std::filesystem::last_write_time(dir.file(".temp-sweep"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(remove_stale_store_temporaries(dir.path()), 0u);
+  EXPECT_TRUE(std::filesystem::exists(pending));
+  EXPECT_EQ(std::filesystem::last_write_time(dir.file(".temp-sweep")), marked);
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  EXPECT_EQ(remove_stale_store_temporaries(dir.path()), 1u);
+  EXPECT_FALSE(std::filesystem::exists(pending));
+  EXPECT_GT(std::filesystem::last_write_time(dir.file(".temp-sweep")), marked);
 }
 
 }  // namespace

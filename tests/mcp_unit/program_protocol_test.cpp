@@ -1,9 +1,15 @@
 // Protocol cases against the built program over real pipes, compared byte
 // for byte.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "library/schema.h"
 #include "mcp_process.h"
@@ -238,6 +244,46 @@ TEST(ProgramStartUp, CreatesTheLibraryInTheWorkingDirectoryForAnEmptyDataDir) {
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_TRUE(std::filesystem::is_directory(cwd.file("data")));
   EXPECT_TRUE(std::filesystem::exists(cwd.file("db.sqlite")));
+}
+
+TEST(ProgramStartUp, LeftoversOfKilledRunsGoOnceTheClientLeavesTheServerWaiting) {
+  TempDir library, tmp;
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string store_leftover = library.file("data/2024/01/ab/.x.webp.tmp-" + std::to_string(gone) + "-0");
+  const std::string ocr_leftover = tmp.file("velmora-ocr-" + std::to_string(gone) + "-1.png");
+  velmora::testing::write_text_file(store_leftover, "capture");
+  velmora::testing::write_text_file(ocr_leftover, "capture");
+
+  int in[2];
+  ASSERT_EQ(::pipe(in), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+  posix_spawn_file_actions_addclose(&actions, in[1]);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::string data_env = "VELMORA_DATA_DIR=" + library.path(), tmp_env = "TMPDIR=" + tmp.path();
+  char* envp[] = {data_env.data(), tmp_env.data(), nullptr};
+  char* argv[] = {const_cast<char*>(mcp_binary()), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, mcp_binary(), &actions, nullptr, argv, envp), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
+  const std::string request = ping("\"id\":1,") + "\n";
+  ASSERT_EQ(::write(in[1], request.data(), request.size()), static_cast<ssize_t>(request.size()));
+
+  // The input stays open: the server answers, then waits for the next line.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((std::filesystem::exists(store_leftover) || std::filesystem::exists(ocr_leftover)) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(std::filesystem::exists(store_leftover));
+  EXPECT_FALSE(std::filesystem::exists(ocr_leftover));
+  ::close(in[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(ProgramStartUp, FailsWithCode1WhenTheLibraryCannotBeMade) {

@@ -43,7 +43,7 @@ TEST(RecognitionModule, ProgramLinksNoRecognitionLibrary) {
   char buffer[4096];
   while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
   ::pclose(pipe);
-  ASSERT_NE(out.find("libsqlite3"), std::string::npos) << out;
+  ASSERT_NE(out.find("libc.so"), std::string::npos) << out;
   EXPECT_EQ(out.find("libtesseract"), std::string::npos) << out;
   EXPECT_EQ(out.find("liblept"), std::string::npos) << out;
 }
