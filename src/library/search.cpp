@@ -446,11 +446,13 @@ Status check_limits(Database& db, const ParsedQuery& q, SearchPlan::Path path) {
 // ---- Faster execution with the same rows -----------------------------------
 //
 // The statements above are the reference: search_captures returns exactly
-// their rows in their order. Two shapes of query are answered another way,
-// because the reference statement costs far more there than needed:
+// their rows in their order. Some shapes of query are answered another way,
+// because the reference statement costs more there than needed:
 // - a full-text word found in most captures: the reference sorts every match
 //   to return the newest hundred; walking the captures newest first and
 //   keeping those the index matches stops after about a page;
+// - a rare full-text word: telling it from a common one already lists all
+//   its matches, so their rows are read by id;
 // - a substring query with a short word and a long one: the reference tests
 //   every line of every capture; the full-text index names the few captures
 //   that contain the long word (every row the LIKE test accepts contains it,
@@ -539,12 +541,6 @@ Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, cons
           break;
         }
       }
-      // None among the newest: the word is rare (the reference sorts its few
-      // matches at little cost) or its matches lie far back.
-      if (!full && !exhausted && skipped == 0 && page_ids.empty()) {
-        VELMORA_ASSIGN(int64_t matches, count_matches_up_to(db, match, kRareMatches));
-        if (matches < kRareMatches) return Page();
-      }
       batch_size *= 2;
     }
   }
@@ -566,11 +562,51 @@ Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, cons
 // reads a negative limit as none).
 bool walkable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >= 0 && offset + limit <= kMaxWalk; }
 
+// Every match of a full-text expression, in ascending id order, when there
+// are fewer than kRareMatches; nothing otherwise.
+Result<std::optional<std::vector<int64_t>>> rare_matches(Database& db, const std::string& match) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2"));
+  VELMORA_TRY(stmt.bind_all(match, kRareMatches));
+  std::vector<int64_t> ids;
+  while (true) {
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    if (!has_row) break;
+    ids.push_back(stmt.column_int(0));
+  }
+  if (static_cast<int64_t>(ids.size()) >= kRareMatches) return std::optional<std::vector<int64_t>>();
+  return std::optional<std::vector<int64_t>>(std::move(ids));
+}
+
+// The reference statement with its full-text condition replaced by the
+// known set of matching ids: the same filters, order and page.
+SearchPlan plan_matching_ids(const SearchPlan& full_text, const std::vector<int64_t>& ids, bool descending) {
+  std::string list = "[";
+  for (int64_t id : ids) {
+    if (list.size() > 1) list += ',';
+    list += std::to_string(id);
+  }
+  list += ']';
+  SearchPlan plan;
+  plan.path = SearchPlan::Path::kFullText;
+  plan.sql = "SELECT " + prefixed_columns() + " FROM captures c\n" +
+             "WHERE c.id IN (SELECT value FROM json_each(?1)) AND c.deleted_at IS NULL\n" +
+             filter_lines("c.", "c.id", 2, 3, 4, 5, 6) + order_line("c.", descending, 7, 8);
+  plan.params = full_text.params;
+  plan.params[0] = std::move(list);
+  return plan;
+}
+
 Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& data_dir, const ParsedQuery& q,
                                               const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
                                               int64_t offset, bool descending) {
+  // A rare expression: its few matches are all known after one pass over the
+  // index, and their rows come by id (the reference would evaluate the
+  // expression again to join it).
+  const std::string& match = std::get<std::string>(plan.params[0]);
+  VELMORA_ASSIGN(auto rare, rare_matches(db, match));
+  if (rare) return run_search_plan(db, data_dir, plan_matching_ids(plan, *rare, descending));
+  // A common one: the newest captures are walked and tested against it.
   if (walkable_page(limit, offset)) {
-    const std::string& match = std::get<std::string>(plan.params[0]);
     VELMORA_ASSIGN(auto page,
                    walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
     if (page) return std::move(*page);

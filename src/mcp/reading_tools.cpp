@@ -15,15 +15,31 @@ WireJson opt_text(const std::optional<std::string>& text) {
   return *text;
 }
 
-// The first lines of the capture joined with single spaces ("" without lines).
-Result<std::string> snippet_for(Database& db, int64_t capture_id) {
-  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT group_concat(text, ' ') FROM (SELECT text FROM ocr_lines "
-                                           "WHERE capture_id = ?1 ORDER BY id LIMIT " +
-                                           std::to_string(kSnippetLines) + ")"));
-  VELMORA_TRY(stmt.bind(1, capture_id));
-  VELMORA_ASSIGN(bool has_row, stmt.step());
-  if (!has_row || stmt.column_type(0) == SQLITE_NULL) return std::string();
-  return cut_snippet(stmt.column_text(0));
+// The snippets of the captures, in their order: each capture's first lines
+// joined with single spaces ("" without lines). One statement for the page,
+// so that a search costs one read of the database rather than one a hit.
+Result<std::vector<std::string>> snippets_for(Database& db, const std::vector<CaptureRow>& rows) {
+  std::vector<std::string> snippets(rows.size());
+  if (rows.empty()) return snippets;
+  std::string ids = "[";
+  for (const CaptureRow& row : rows) {
+    if (ids.size() > 1) ids += ',';
+    ids += std::to_string(row.id);
+  }
+  ids += ']';
+  VELMORA_ASSIGN(Statement stmt,
+                 db.cached("SELECT h.key, (SELECT group_concat(text, ' ') FROM (SELECT text FROM ocr_lines "
+                           "WHERE capture_id = h.value ORDER BY id LIMIT " +
+                           std::to_string(kSnippetLines) + ")) FROM json_each(?1) h"));
+  VELMORA_TRY(stmt.bind(1, ids));
+  while (true) {
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    if (!has_row) break;
+    const int64_t index = stmt.column_int(0);
+    if (index < 0 || static_cast<size_t>(index) >= snippets.size() || stmt.column_type(1) == SQLITE_NULL) continue;
+    snippets[static_cast<size_t>(index)] = cut_snippet(stmt.column_text(1));
+  }
+  return snippets;
 }
 
 }  // namespace
@@ -43,9 +59,11 @@ ToolOutcome search_screenshots(ToolContext& ctx, const WireJson& arguments) {
 
   return ctx.db->with([&](Database& db) -> ToolOutcome {
     VELMORA_ASSIGN(auto rows, search_captures(db, ctx.data_dir, query, filters, limit, 0, /*descending=*/true));
+    VELMORA_ASSIGN(std::vector<std::string> snippets, snippets_for(db, rows));
     WireJson hits = WireJson::array();
-    for (const CaptureRow& row : rows) {
-      VELMORA_ASSIGN(std::string snippet, snippet_for(db, row.id));
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const CaptureRow& row = rows[i];
+      std::string& snippet = snippets[i];
       hits.push_back(WireJson{{"id", row.id},
                               {"created_at", row.created_at},
                               {"app_name", opt_text(row.app_name)},

@@ -142,6 +142,10 @@ TEST(WireJsonWriter, SortsMembersByBytesAndEscapesOnlyWhatJsonRequires) {
 
   EXPECT_EQ(write_wire_json(WireJson("q\"b\\s/\x01\x1f\x7f\b\t\n\f\r日本")),
             "\"q\\\"b\\\\s/\\u0001\\u001f\x7f\\b\\t\\n\\f\\r日本\"");
+  // Escapes first and last and back to back, and an empty text.
+  EXPECT_EQ(write_wire_json(WireJson("\"\n")), "\"\\\"\\n\"");
+  EXPECT_EQ(write_wire_json(WireJson("\\x\\")), "\"\\\\x\\\\\"");
+  EXPECT_EQ(write_wire_json(WireJson("")), "\"\"");
   // Text that is not UTF-8 (from a damaged database row) is written with
   // U+FFFD in place of the bad bytes instead of breaking the answer.
   EXPECT_EQ(write_wire_json(WireJson("a\xFF" "b")), "\"a\xEF\xBF\xBD" "b\"");
