@@ -1,14 +1,19 @@
 // Prints velmora-mcp's start-up time (process start to the "initialize"
-// answer) and the round trip of its reading tools over real pipes, on a
+// answer), the round trip of its reading tools over real pipes, and whole
+// runs against the sqlite3 shell running the same statements, on a
 // large library:
 //   mcp_bench [DIR]   (DIR defaults to the library generated once in /tmp)
 // The program is taken from VELMORA_MCP, else from the build tree beside
 // this benchmark (build/src/velmora-mcp).
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "bench_library.h"
+#include "library/file_store.h"
 #include "library/schema.h"
 #include "library/search.h"
 
@@ -102,6 +108,67 @@ std::string call(const std::string& tool, const std::string& arguments) {
          arguments + "}}";
 }
 
+// The statement as text for the sqlite3 shell: its parameters written in
+// as literals.
+std::string inline_parameters(const SearchPlan& plan) {
+  std::string sql;
+  for (size_t i = 0; i < plan.sql.size(); ++i) {
+    if (plan.sql[i] != '?') {
+      sql += plan.sql[i];
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < plan.sql.size() && std::isdigit(static_cast<unsigned char>(plan.sql[end]))) ++end;
+    const size_t index = std::stoul(plan.sql.substr(i + 1, end - i - 1)) - 1;
+    const SqlValue& value = plan.params.at(index);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      sql += '\'';
+      for (char ch : *text) {
+        if (ch == '\'') sql += '\'';
+        sql += ch;
+      }
+      sql += '\'';
+    } else if (const auto* number = std::get_if<int64_t>(&value)) {
+      sql += std::to_string(*number);
+    } else {
+      sql += "NULL";
+    }
+    i = end - 1;
+  }
+  return sql + ";\n";
+}
+
+// Runs a program to its end with standard input from a file and standard
+// output thrown away; returns the wall time in milliseconds.
+double run_whole(const std::vector<std::string>& argv_text, const std::string& input,
+                 const std::vector<std::string>& extra_env) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (const auto& e : extra_env) env.push_back(e);
+  std::vector<char*> envp, argv;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args = argv_text;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 const char* kInitialize =
     R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2024-11-05","capabilities":{},)"
     R"("clientInfo":{"name":"bench","version":"1"}}})";
@@ -116,6 +183,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "generating a library of 100000 captures in %s ...\n", dir.c_str());
     bench::generate_library(dir, bench::GenerateOptions{});
   }
+  // A library in use has had one complete sweep for leftover temporary
+  // files (the desktop program or any longer session finishes it); later
+  // starts read only the folders changed since, which is what is timed here.
+  remove_stale_store_temporaries(dir);
   const std::string program = program_path();
   std::printf("program: %s\nlibrary: %s\n\n", program.c_str(), dir.c_str());
   std::printf("%-44s %10s %10s %10s\n", "measure", "p50 ms", "p95 ms", "bytes");
@@ -192,5 +263,41 @@ int main(int argc, char** argv) {
     auto mcp = bench::measure(200, [&] { server.request(c.line); });
     std::printf("%-44s %10.3f %10.3f %10.2f\n", c.name, raw.p50_ms, mcp.p50_ms, mcp.p50_ms / raw.p50_ms);
   }
+
+  // Whole processes, as an assistant or a script meets them: velmora-mcp
+  // started for the initialize request and one query, against the sqlite3
+  // shell started for the same statement; run in turn, the ratio taken pair
+  // by pair so that the machine's drift cancels.
+  if (run_whole({"sqlite3", "-version"}, "/dev/null", {}) < 0) {
+    std::printf("\n(no sqlite3 shell: whole-process comparison skipped)\n");
+    return 0;
+  }
+  std::printf("\n%-44s %10s %10s %10s\n", "whole process, median of 60 pairs", "sqlite3 ms", "mcp ms", "mcp/sqlite3");
+  const std::string scratch = std::filesystem::temp_directory_path() / ("velmora-mcp-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(scratch);
+  for (const auto& c : raw_cases) {
+    const SearchPlan plan = plan_search(c.query, {}, 20, 0, true);
+    const std::string sql_file = scratch + "/query.sql", mcp_file = scratch + "/query.txt";
+    {
+      std::FILE* f = std::fopen(sql_file.c_str(), "w");
+      std::fputs(inline_parameters(plan).c_str(), f);
+      std::fclose(f);
+      f = std::fopen(mcp_file.c_str(), "w");
+      std::fprintf(f, "%s\n%s\n", kInitialize, c.line.c_str());
+      std::fclose(f);
+    }
+    const std::vector<std::string> shell = {"sqlite3", dir + "/db.sqlite"};
+    const std::vector<std::string> env = {"VELMORA_DATA_DIR=" + dir};
+    run_whole(shell, sql_file, {});
+    run_whole({program}, mcp_file, env);
+    std::vector<double> shell_ms, mcp_ms, ratios;
+    for (int i = 0; i < 60; ++i) {
+      shell_ms.push_back(run_whole(shell, sql_file, {}));
+      mcp_ms.push_back(run_whole({program}, mcp_file, env));
+      ratios.push_back(mcp_ms.back() / shell_ms.back());
+    }
+    std::printf("%-44s %10.2f %10.2f %10.2f\n", c.name, median(shell_ms), median(mcp_ms), median(ratios));
+  }
+  std::filesystem::remove_all(scratch);
   return 0;
 }
