@@ -166,9 +166,11 @@ struct Sweep {
 };
 
 void sweep_folder(int parent, const char* name, int depth, Sweep& sweep) {
-  // Looked at before it is opened: most folders are passed over.
+  // Looked at before it is opened: most folders are passed over. The data
+  // folder itself may be a link; nothing below it is followed.
+  const int no_follow = depth == 0 ? 0 : AT_SYMLINK_NOFOLLOW;
   struct stat st {};
-  if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::fstatat(parent, name, &st, no_follow) != 0) {
     if (errno != ENOENT) sweep.complete = false;
     return;
   }
@@ -176,7 +178,7 @@ void sweep_folder(int parent, const char* name, int depth, Sweep& sweep) {
   // Two links mean no subfolders (file systems that do not count them
   // report fewer, and are always read).
   if (sweep.unchanged_before && st.st_nlink == 2 && nanos_of(st.st_mtim) < *sweep.unchanged_before) return;
-  const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (depth == 0 ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     if (errno != ENOENT) sweep.complete = false;
     return;

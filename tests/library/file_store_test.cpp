@@ -191,6 +191,21 @@ TEST(RemoveStaleStoreTemporaries, OnlyOursAndOnlyOfProcessesThatAreGone) {
   EXPECT_EQ(remove_stale_store_temporaries(dir.file("missing")), 0u);
 }
 
+TEST(RemoveStaleStoreTemporaries, ALinkedDataFolderIsSweptButNoLinkBelowIt) {
+  TempDir library, elsewhere;
+  const std::string dead = std::to_string(dead_pid());
+  const std::string inside = elsewhere.file("data/2024/01/ab/.x.webp.tmp-" + dead + "-0");
+  const std::string outside = elsewhere.file("other/01/ab/.y.webp.tmp-" + dead + "-1");
+  write_text_file(inside, "bytes");
+  write_text_file(outside, "bytes");
+  ASSERT_EQ(::symlink(elsewhere.file("data").c_str(), library.file("data").c_str()), 0);
+  ASSERT_EQ(::symlink(elsewhere.file("other").c_str(), elsewhere.file("data/2025").c_str()), 0);
+
+  EXPECT_EQ(remove_stale_store_temporaries(library.path()), 1u);
+  EXPECT_FALSE(std::filesystem::exists(inside));
+  EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
 // Sets a folder's time as if nothing had changed in it for an hour.
 void age_folder(const std::string& folder) {
   timespec t {};
