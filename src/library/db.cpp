@@ -89,6 +89,16 @@ Result<std::vector<std::string>> Statement::collect_texts() {
   return texts;
 }
 
+Result<std::vector<int64_t>> Statement::collect_ints() {
+  std::vector<int64_t> values;
+  while (true) {
+    VELMORA_ASSIGN(bool row, step());
+    if (!row) break;
+    values.push_back(column_int(0));
+  }
+  return values;
+}
+
 int Statement::column_count() const { return sqlite3_column_count(stmt_); }
 
 int Statement::column_index(std::string_view name) const {

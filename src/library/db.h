@@ -66,6 +66,8 @@ class Statement {
   Result<int64_t> run();
   // Steps to completion, collecting the first column of every row as text.
   Result<std::vector<std::string>> collect_texts();
+  // Steps to completion, collecting the first column of every row as an integer.
+  Result<std::vector<int64_t>> collect_ints();
 
   int column_count() const;
   // Index of the result column with that name, or -1.

@@ -481,13 +481,7 @@ Result<std::vector<int64_t>> matches_between(Database& db, const std::string& ma
   VELMORA_ASSIGN(Statement stmt, db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 "
                                            "AND rowid BETWEEN ?2 AND ?3 ORDER BY rowid"));
   VELMORA_TRY(stmt.bind_all(match, lo, hi));
-  std::vector<int64_t> ids;
-  while (true) {
-    VELMORA_ASSIGN(bool has_row, stmt.step());
-    if (!has_row) break;
-    ids.push_back(stmt.column_int(0));
-  }
-  return ids;
+  return stmt.collect_ints();
 }
 
 // Walks the ids of the live captures that pass the filters in result order,
@@ -567,12 +561,7 @@ bool walkable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >
 Result<std::optional<std::vector<int64_t>>> rare_matches(Database& db, const std::string& match) {
   VELMORA_ASSIGN(Statement stmt, db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2"));
   VELMORA_TRY(stmt.bind_all(match, kRareMatches));
-  std::vector<int64_t> ids;
-  while (true) {
-    VELMORA_ASSIGN(bool has_row, stmt.step());
-    if (!has_row) break;
-    ids.push_back(stmt.column_int(0));
-  }
+  VELMORA_ASSIGN(std::vector<int64_t> ids, stmt.collect_ints());
   if (static_cast<int64_t>(ids.size()) >= kRareMatches) return std::optional<std::vector<int64_t>>();
   return std::optional<std::vector<int64_t>>(std::move(ids));
 }
@@ -580,19 +569,13 @@ Result<std::optional<std::vector<int64_t>>> rare_matches(Database& db, const std
 // The reference statement with its full-text condition replaced by the
 // known set of matching ids: the same filters, order and page.
 SearchPlan plan_matching_ids(const SearchPlan& full_text, const std::vector<int64_t>& ids, bool descending) {
-  std::string list = "[";
-  for (int64_t id : ids) {
-    if (list.size() > 1) list += ',';
-    list += std::to_string(id);
-  }
-  list += ']';
   SearchPlan plan;
   plan.path = SearchPlan::Path::kFullText;
   plan.sql = "SELECT " + prefixed_columns() + " FROM captures c\n" +
              "WHERE c.id IN (SELECT value FROM json_each(?1)) AND c.deleted_at IS NULL\n" +
              filter_lines("c.", "c.id", 2, 3, 4, 5, 6) + order_line("c.", descending, 7, 8);
   plan.params = full_text.params;
-  plan.params[0] = std::move(list);
+  plan.params[0] = dump_compact(Json(ids));
   return plan;
 }
 

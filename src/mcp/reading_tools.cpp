@@ -1,6 +1,7 @@
 #include "mcp/reading_tools.h"
 
 #include "library/hit_lines.h"
+#include "library/json.h"
 #include "library/ocr_stats.h"
 #include "library/search.h"
 #include "library/text.h"
@@ -21,17 +22,13 @@ WireJson opt_text(const std::optional<std::string>& text) {
 Result<std::vector<std::string>> snippets_for(Database& db, const std::vector<CaptureRow>& rows) {
   std::vector<std::string> snippets(rows.size());
   if (rows.empty()) return snippets;
-  std::string ids = "[";
-  for (const CaptureRow& row : rows) {
-    if (ids.size() > 1) ids += ',';
-    ids += std::to_string(row.id);
-  }
-  ids += ']';
+  Json ids = Json::array();
+  for (const CaptureRow& row : rows) ids.push_back(row.id);
   VELMORA_ASSIGN(Statement stmt,
                  db.cached("SELECT h.key, (SELECT group_concat(text, ' ') FROM (SELECT text FROM ocr_lines "
                            "WHERE capture_id = h.value ORDER BY id LIMIT " +
                            std::to_string(kSnippetLines) + ")) FROM json_each(?1) h"));
-  VELMORA_TRY(stmt.bind(1, ids));
+  VELMORA_TRY(stmt.bind(1, dump_compact(ids)));
   while (true) {
     VELMORA_ASSIGN(bool has_row, stmt.step());
     if (!has_row) break;
