@@ -1,6 +1,5 @@
 #include "library/file_store.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -17,6 +16,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "library/folder_walk.h"
 #include "library/paths.h"
 #include "library/text.h"
 
@@ -159,86 +159,52 @@ constexpr int64_t kSweepSlackNs = 2'000'000'000;
 
 int64_t nanos_of(const timespec& t) { return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
-struct Sweep {
-  std::optional<int64_t> unchanged_before;  // folder times below this are skipped
-  uint64_t removed = 0;
-  bool complete = true;  // every temporary file met was removed, every folder read
-};
-
-void sweep_folder(int parent, const char* name, int depth, Sweep& sweep) {
-  // Looked at before it is opened: most folders are passed over. The data
-  // folder itself may be a link; nothing below it is followed.
-  const int no_follow = depth == 0 ? 0 : AT_SYMLINK_NOFOLLOW;
-  struct stat st {};
-  if (::fstatat(parent, name, &st, no_follow) != 0) {
-    if (errno != ENOENT) sweep.complete = false;
-    return;
-  }
-  if (!S_ISDIR(st.st_mode)) return;
-  // Two links mean no subfolders (file systems that do not count them
-  // report fewer, and are always read).
-  if (sweep.unchanged_before && st.st_nlink == 2 && nanos_of(st.st_mtim) < *sweep.unchanged_before) return;
-  const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | (depth == 0 ? 0 : O_NOFOLLOW));
-  if (fd < 0) {
-    if (errno != ENOENT) sweep.complete = false;
-    return;
-  }
-  DIR* dir = ::fdopendir(fd);
-  if (!dir) {
-    ::close(fd);
-    sweep.complete = false;
-    return;
-  }
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir);
-    if (!entry) {
-      if (errno != 0) sweep.complete = false;
-      break;
-    }
-    const std::string_view entry_name = entry->d_name;
-    if (entry_name == "." || entry_name == "..") continue;
-    unsigned char type = entry->d_type;
-    if (type == DT_UNKNOWN) {
-      struct stat entry_st {};
-      if (::fstatat(::dirfd(dir), entry->d_name, &entry_st, AT_SYMLINK_NOFOLLOW) != 0) {
-        sweep.complete = false;
-        continue;
-      }
-      type = S_ISDIR(entry_st.st_mode) ? DT_DIR : S_ISREG(entry_st.st_mode) ? DT_REG : DT_FIFO;
-    }
-    if (type == DT_DIR) {
-      // Images lie three folders below data/ and thumbnails two.
-      if (depth < 8) sweep_folder(::dirfd(dir), entry->d_name, depth + 1, sweep);
-      continue;
-    }
-    if (type != DT_REG) continue;  // links and special files are never followed nor removed
-    const std::optional<int64_t> pid = store_temporary_pid(entry_name);
-    if (!pid) continue;
-    if (*pid != ::getpid() && process_is_gone(*pid) && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) {
-      ++sweep.removed;
-    } else {
-      // A writer still at work, or a file that stays: its folder must be
-      // read again next time.
-      sweep.complete = false;
-    }
-  }
-  ::closedir(dir);
-}
-
 }  // namespace
 
 uint64_t remove_stale_store_temporaries(const std::string& data_dir) {
   if (holds_nul(data_dir)) return 0;
+  struct Sweeper final : FolderVisitor {
+    std::optional<int64_t> unchanged_before;  // folder times below this are passed over
+    uint64_t removed = 0;
+    bool complete = true;  // every temporary file met was removed, every folder read
+
+    bool enter(const std::string& folder) override {
+      struct stat st {};
+      if (::lstat(folder.c_str(), &st) != 0) {
+        if (errno != ENOENT) complete = false;
+        return false;
+      }
+      // Two links mean no subfolders (file systems that do not count them
+      // report fewer, and are always read).
+      return !(unchanged_before && st.st_nlink == 2 && nanos_of(st.st_mtim) < *unchanged_before);
+    }
+    void file(const std::string& path, std::string_view name) override {
+      const std::optional<int64_t> pid = store_temporary_pid(name);
+      if (!pid) return;
+      if (*pid != ::getpid() && process_is_gone(*pid) && ::unlink(path.c_str()) == 0) {
+        ++removed;
+      } else {
+        // A writer still at work, or a file that stays: its folder must be
+        // read again next time.
+        complete = false;
+      }
+    }
+    void unreadable_folder(const std::string&, int err) override {
+      if (err != ENOENT) complete = false;
+    }
+    void broken_listing(const std::string&, int) override { complete = false; }
+    void unreadable_entry(const std::string&, int) override { complete = false; }
+  } sweeper;
+
   const std::string stamp = join_path(data_dir, kSweepStampName);
-  Sweep sweep;
   struct stat st {};
   if (::lstat(stamp.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-    sweep.unchanged_before = nanos_of(st.st_mtim) - kSweepSlackNs;
+    sweeper.unchanged_before = nanos_of(st.st_mtim) - kSweepSlackNs;
   timespec started {};
   ::clock_gettime(CLOCK_REALTIME, &started);
-  sweep_folder(AT_FDCWD, join_path(data_dir, "data").c_str(), 0, sweep);
-  if (sweep.complete) {
+  // Images lie three folders below data/ and thumbnails two.
+  walk_folder(join_path(data_dir, "data"), 8, sweeper);
+  if (sweeper.complete) {
     const int fd = ::open(stamp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
       const timespec times[2] = {started, started};
@@ -246,7 +212,7 @@ uint64_t remove_stale_store_temporaries(const std::string& data_dir) {
       ::close(fd);
     }
   }
-  return sweep.removed;
+  return sweeper.removed;
 }
 
 Status write_all(int fd, std::string_view bytes) {

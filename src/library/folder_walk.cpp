@@ -56,7 +56,7 @@ void walk(const std::string& folder, int depth, int max_depth, FolderVisitor& vi
       case DT_DIR:
         if (depth >= max_depth) {
           visitor.too_deep(path);
-        } else {
+        } else if (visitor.enter(path)) {
           walk(path, depth + 1, max_depth, visitor);
         }
         break;

@@ -18,6 +18,11 @@ class FolderVisitor {
   // An entry that is neither a folder, a link nor a regular file (a FIFO,
   // socket or device): never opened, since opening a FIFO can block for good.
   virtual void special_file(const std::string& path, std::string_view name) { (void)path, (void)name; }
+  // A folder below the root, before it is entered: false passes over it.
+  virtual bool enter(const std::string& folder) {
+    (void)folder;
+    return true;
+  }
   // A link, to a file or a folder; never followed.
   virtual void link(const std::string& path) { (void)path; }
   // A folder below the depth limit, not entered.
