@@ -37,6 +37,16 @@ std::string program_path() {
   return (self.parent_path().parent_path() / "src" / "velmora-mcp").string();
 }
 
+// This process's environment with the library set to `data_dir` (an inherited
+// VELMORA_DATA_DIR would otherwise be the one the program reads first).
+std::vector<std::string> environment_for(const std::string& data_dir) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("VELMORA_DATA_DIR=", 0) != 0) env.emplace_back(*e);
+  env.push_back("VELMORA_DATA_DIR=" + data_dir);
+  return env;
+}
+
 // One velmora-mcp process with pipes on its standard input and output.
 class Server {
  public:
@@ -49,10 +59,7 @@ class Server {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("VELMORA_DATA_DIR=", 0) != 0) env.emplace_back(*e);
-    env.push_back("VELMORA_DATA_DIR=" + data_dir);
+    std::vector<std::string> env = environment_for(data_dir);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -138,17 +145,15 @@ std::string inline_parameters(const SearchPlan& plan) {
   return sql + ";\n";
 }
 
-// Runs a program to its end with standard input from a file and standard
-// output thrown away; returns the wall time in milliseconds.
+// Runs a program with the environment `env` to its end, standard input from
+// a file and standard output thrown away; returns the wall time in
+// milliseconds.
 double run_whole(const std::vector<std::string>& argv_text, const std::string& input,
-                 const std::vector<std::string>& extra_env) {
+                 std::vector<std::string> env) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  for (const auto& e : extra_env) env.push_back(e);
   std::vector<char*> envp, argv;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -268,7 +273,7 @@ int main(int argc, char** argv) {
   // started for the initialize request and one query, against the sqlite3
   // shell started for the same statement; run in turn, the ratio taken pair
   // by pair so that the machine's drift cancels.
-  if (run_whole({"sqlite3", "-version"}, "/dev/null", {}) < 0) {
+  if (run_whole({"sqlite3", "-version"}, "/dev/null", environment_for(dir)) < 0) {
     std::printf("\n(no sqlite3 shell: whole-process comparison skipped)\n");
     return 0;
   }
@@ -287,12 +292,12 @@ int main(int argc, char** argv) {
       std::fclose(f);
     }
     const std::vector<std::string> shell = {"sqlite3", dir + "/db.sqlite"};
-    const std::vector<std::string> env = {"VELMORA_DATA_DIR=" + dir};
-    run_whole(shell, sql_file, {});
+    const std::vector<std::string> env = environment_for(dir);
+    run_whole(shell, sql_file, env);
     run_whole({program}, mcp_file, env);
     std::vector<double> shell_ms, mcp_ms, ratios;
     for (int i = 0; i < 60; ++i) {
-      shell_ms.push_back(run_whole(shell, sql_file, {}));
+      shell_ms.push_back(run_whole(shell, sql_file, env));
       mcp_ms.push_back(run_whole({program}, mcp_file, env));
       ratios.push_back(mcp_ms.back() / shell_ms.back());
     }
