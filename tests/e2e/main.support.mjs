@@ -1,6 +1,7 @@
 // Helpers of the library-window tests (main*, trash*, lock* test files): opening the
 // page on a host, watching its requests, scripting single replies, and the checks
-// every test ends with. No tests here.
+// every test ends with; the other pages' tests use the request watcher too. No
+// tests here.
 import assert from 'node:assert/strict';
 
 import { openPage, waitFor } from './harness.mjs';

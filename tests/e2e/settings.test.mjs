@@ -7,6 +7,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import { startHost, launchBrowser, openPage } from './harness.mjs';
+import { instrument } from './main.support.mjs';
 
 const DEFAULTS = {
   close_to_tray: true,
@@ -46,29 +47,6 @@ after(async () => {
 
 // ---------------------------------------------------------------------------
 // helpers
-
-// Records every request the page sends, and answers chosen commands with a
-// scripted reply instead of the back end's.
-async function instrument(page) {
-  const sent = [];
-  const scripted = new Map();
-  await page.route('**/ipc', async (route) => {
-    const body = route.request().postDataJSON();
-    sent.push(body);
-    const answer = scripted.get(body.cmd);
-    if (!answer) return route.continue();
-    if (answer.hold) await answer.hold;
-    if (answer.pass) return route.continue();
-    const envelope = 'error' in answer ? { ok: false, error: answer.error } : { ok: true, value: answer.value };
-    return route.fulfill({ status: 200, contentType: 'application/json', body: JSON.stringify(envelope) });
-  });
-  return {
-    sent,
-    calls: (cmd) => sent.filter((r) => r.cmd === cmd),
-    answer: (cmd, reply) => scripted.set(cmd, reply),
-    reset: (cmd) => scripted.delete(cmd),
-  };
-}
 
 // The settings window at its own size, with its requests recorded from the
 // first one on.
