@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "bridge/bridge_core.h"
 #include "config/app_context.h"
 #include "config/asset_provider.h"
 #include "config/asset_table.h"
+#include "config/page_admission.h"
 #include "config/page_serving.h"
 #include "desktop/dispatcher.h"
 #include "desktop/hotkeys.h"
@@ -23,6 +25,8 @@
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_dialogs.h"
 #include "platform/gtk/gtk_tray.h"
+#include "platform/gtk/main_thread.h"
+#include "platform/gtk/user_time.h"
 #include "platform/gtk/process_control.h"
 #include "platform/gtk/shell.h"
 #include "platform/gtk/x11_shortcuts.h"
@@ -42,12 +46,11 @@ namespace {
   std::abort();
 }
 
-gtk::ShellOptions shell_options(const AppContext& context) {
+gtk::ShellOptions shell_options(const AppContext& context, bool automation) {
   gtk::ShellOptions options;
   options.app_version = context.identity.version;
   options.app_name = context.identity.product_name;
-  options.app_identifier = context.identity.identifier;
-  options.grant = context.grant;
+  options.automation = automation;
   options.page_script = std::string(shell_page_script());
   options.icon_width = context.default_icon.width;
   options.icon_height = context.default_icon.height;
@@ -64,16 +67,38 @@ UpdateSettings update_settings(const AppContext& context) {
   return settings;
 }
 
-gtk::CommandReply reply_of(const CommandAnswer& answer) {
-  if (answer.ok) return gtk::CommandReply::value(answer.json);
+bridge::CommandReply reply_of(const CommandAnswer& answer) {
+  if (answer.ok) return bridge::CommandReply::value(answer.json);
   // The dispatcher writes an error as a JSON string; the envelope wants the
   // bare text.
   const Json text = Json::parse(answer.json, nullptr, false);
-  return gtk::CommandReply::error(text.is_string() ? text.get<std::string>() : answer.json);
+  return bridge::CommandReply::error(text.is_string() ? text.get<std::string>() : answer.json);
+}
+
+// The bridge's callbacks reach the pages through the shell's views.
+class ViewSink final : public bridge::PageSink {
+ public:
+  explicit ViewSink(gtk::GtkShell& shell) : shell_(shell) {}
+  void call_back(const std::string& view, uint64_t handler, std::string value_json) override {
+    shell_.call_back(view, handler, std::move(value_json));
+  }
+
+ private:
+  gtk::GtkShell& shell_;
+};
+
+// The one test-only switch: a WebDriver session (WebKitWebDriver starts the
+// program with it) may drive the pages. The program reads no other
+// argument, and without it nothing outside the program can drive a view.
+bool automation_requested(const std::vector<std::string>& arguments) {
+  for (size_t i = 1; i < arguments.size(); ++i)
+    if (arguments[i] == "--automation") return true;
+  return false;
 }
 
 int run(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
+  const bool automation = automation_requested(arguments);
 
   // The shell's services, registered in the order the pages and the grant
   // know them: clipboard-manager, updater, process, dialog, autostart,
@@ -104,56 +129,69 @@ int run(int argc, char** argv) {
   const AppContext* context = new AppContext(std::move(*built));
 
   // The application: display, web context, scheme, then the main window.
-  auto* shell = new gtk::GtkShell(shell_options(*context));
+  auto* shell = new gtk::GtkShell(shell_options(*context, automation));
   shell_ptr = shell;
   if (Status started = shell->init(&argc, &argv); !started)
     fault("velmora の起動に失敗しました: " + started.error().message);
 
-  auto* services = new ShellServices{shell,     clipboard, shell,   tray,  shortcuts, dialogs,
-                                     autostart, process,   scope,   screen, inspector};
-  shortcuts->set_handler(global_shortcut_handler(*services, *managed));
-  shortcuts->set_dispatch([shell](std::function<void()> run, uint32_t time) { shell->dispatch(std::move(run), time); });
-  tray->set_dispatch([shell](std::function<void()> run, uint32_t time) { shell->dispatch(std::move(run), time); });
-
   auto* provider = new AssetProvider(*context->assets);
   provider->setup();
+  *updater = std::make_unique<UpdateService>(std::make_shared<CurlUpdater>(update_settings(*context)));
+
+  // The bridge: every page request, close request, tray and hotkey event
+  // runs through its one executor.
+  auto* executor = new bridge::SerialExecutor([](std::function<void()> fn) { gtk::post_to_main(std::move(fn)); });
+  auto* sink = new ViewSink(*shell);
+  auto* services = new ShellServices{nullptr,   clipboard, nullptr, tray,   shortcuts, dialogs,
+                                     autostart, process,   scope,   screen, inspector};
+  bridge::BridgeOptions bridge_options;
+  bridge_options.grant = context->grant;
+  bridge_options.is_own_page = [provider](std::string_view url) {
+    return own_page_of_url(*provider, gtk::kOrigin, url).has_value();
+  };
+  bridge_options.program = [services, managed](std::string_view name, const std::string& args) {
+    auto answer = invoke_handler(command_table(), *services, *managed, name, CommandPayload::json(args));
+    if (!answer) return bridge::CommandReply::error(command_not_found(name));
+    return reply_of(*answer);
+  };
+  bridge_options.app_version = context->identity.version;
+  bridge_options.app_name = context->identity.product_name;
+  bridge_options.app_identifier = context->identity.identifier;
+  bridge_options.shell_version = gtk::GtkShell::engine_version();
+  bridge_options.windows = shell;
+  bridge_options.updater = updater->get();
+  bridge_options.process = process;
+  auto* core = new bridge::BridgeCore(std::move(bridge_options), *executor, *sink);
+  services->windows = shell;
+  services->broadcaster = core;
+
+  auto dispatch = [executor](std::function<void()> work, uint32_t x_time) {
+    executor->submit([work = std::move(work), x_time] {
+      gtk::ScopedUserTime scoped(x_time);
+      work();
+    });
+  };
+  gtk::ShellHooks hooks;
+  hooks.request = [core](const std::string& view, const std::string& url, std::string text, gtk::PageReply reply) {
+    core->request(bridge::PageRef{view, view, view, url}, std::move(text), std::move(reply));
+  };
+  hooks.page_gone = [core](const std::string& view) { core->page_gone(view); };
+  hooks.view_event = [core](const std::string& view, const std::string& event, const Json& payload) {
+    core->emit_to(bridge::EventTarget{false, view}, event, payload);
+  };
+  hooks.dispatch = dispatch;
+  hooks.navigation_allowed = [provider](std::string_view own_page, std::string_view url) {
+    return navigation_allowed(*provider, gtk::kOrigin, own_page, url);
+  };
+  shell->set_hooks(std::move(hooks));
+  shortcuts->set_handler(global_shortcut_handler(*services, *managed));
+  shortcuts->set_dispatch(dispatch);
+  tray->set_dispatch(dispatch);
+
   shell->set_scheme_server([provider, scope](std::string_view path) {
     ServedResponse served = serve_request(*provider, *scope, path);
     return gtk::SchemeResponse{served.status, std::move(served.content_type), std::move(served.headers),
                                std::move(served.body)};
-  });
-  shell->set_program_handler([services, managed](std::string_view name, const std::string& args)
-                                 -> std::optional<gtk::CommandReply> {
-    auto answer = invoke_handler(command_table(), *services, *managed, name, CommandPayload::json(args));
-    if (!answer) return std::nullopt;
-    return reply_of(*answer);
-  });
-
-  *updater = std::make_unique<UpdateService>(std::make_shared<CurlUpdater>(update_settings(*context)));
-  for (const char* command : {"check", "download", "download_and_install", "install"}) {
-    shell->add_shell_command(std::string("plugin:updater|") + command,
-                             [shell, updater, command](const gtk::ShellRequest& request, const gtk::Responder& responder) {
-                               const std::string view = request.webview_label;
-                               (*updater)->invoke(
-                                   command, request.args,
-                                   [shell, view](uint64_t channel) { return shell->channel(view, channel); },
-                                   [responder](Result<Json> result) {
-                                     if (result)
-                                       responder.ok(result->dump(-1, ' ', false, Json::error_handler_t::replace));
-                                     else
-                                       responder.error(result.error().message);
-                                   });
-                             });
-  }
-  shell->add_shell_command("plugin:process|restart", [process](const gtk::ShellRequest&, const gtk::Responder& r) {
-    // Does not return on success; the page waits for no answer.
-    if (Status restarted = process->restart(); !restarted) r.error(restarted.error().message);
-  });
-  shell->add_shell_command("plugin:process|exit", [process](const gtk::ShellRequest& request, const gtk::Responder&) {
-    int code = 0;
-    if (auto it = request.args.find("code"); it != request.args.end() && it->is_number_integer())
-      code = it->get<int>();
-    process->exit(code);
   });
 
   // The window the shell makes by itself, before the set-up.
@@ -162,7 +200,7 @@ int run(int argc, char** argv) {
 
   // The set-up runs first of all work, from the loop's first idle callback;
   // page requests that arrive earlier wait behind it.
-  shell->run_first([services, managed, context] {
+  executor->submit_first([services, managed, context] {
     SetupOptions options;
     options.tray_icon = WindowIcon{context->default_icon.width, context->default_icon.height, context->default_icon.rgba};
     auto placed = setup(*services, *managed, options);

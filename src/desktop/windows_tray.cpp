@@ -58,6 +58,8 @@ WindowSpec main_window_spec() {
   spec.always_on_top = false;
   spec.skip_taskbar = false;
   spec.shadow = true;
+  // The library imports what is dropped on it; no other page does.
+  spec.accepts_file_drops = true;
   return spec;
 }
 

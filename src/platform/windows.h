@@ -62,6 +62,21 @@ struct WindowSpec {
   bool always_on_top = false;
   bool skip_taskbar = false;  // true: not listed in the taskbar
   bool shadow = true;
+  // Files dragged from other programs may be dropped on the page (they
+  // reach it as drop events with their paths); elsewhere a drop is refused.
+  bool accepts_file_drops = false;
+};
+
+// A window as its page may ask about it.
+struct WindowState {
+  bool visible = false;  // minimised counts as visible
+  bool minimized = false;
+  bool maximized = false;
+  bool focused = false;
+  std::string title;
+  double scale_factor = 1.0;
+  PhysicalSize inner_size;           // the content area
+  PhysicalPosition outer_position;   // the frame's top-left corner
 };
 
 struct Monitor {
@@ -147,6 +162,24 @@ class Windows {
   // the list (empty when the display reports none), or an error when the
   // display cannot be asked.
   virtual Result<std::vector<Monitor>> monitors() = 0;
+
+  // ---- What the pages' own title bar and window commands ask of a window.
+  // Each returns success, or an error when no window has the label.
+
+  // Minimises, maximises or restores from maximised (no change when the
+  // window is in that state already).
+  virtual Status minimize(std::string_view label) = 0;
+  virtual Status maximize(std::string_view label) = 0;
+  virtual Status unmaximize(std::string_view label) = 0;
+  // Lets the window follow the pointer until the primary button that is
+  // down now is released (a press on a page's drag region).
+  virtual Status start_dragging(std::string_view label) = 0;
+  // The window's close request, as its frame's close button raises it: the
+  // handler's verdict decides. Returns whether the window closed.
+  virtual Result<bool> request_close(std::string_view label) = 0;
+  // The window's state now, and the spec it was created with.
+  virtual Result<WindowState> state(std::string_view label) = 0;
+  virtual Result<WindowSpec> spec(std::string_view label) = 0;
 };
 
 }  // namespace velmora

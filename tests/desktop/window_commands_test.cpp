@@ -26,7 +26,7 @@ TEST(WindowCommands, ShowAndFocusTheirWindowBuildingItWhenMissing) {
     EXPECT_TRUE(h.app.fake.windows.visible(c.label)) << c.command;
     EXPECT_EQ(h.app.fake.windows.focused(), c.label);
     // Closed by the user, it is only hidden; the next open shows it again.
-    EXPECT_FALSE(h.app.fake.windows.request_close(c.label));
+    EXPECT_FALSE(h.app.fake.windows.request_close(c.label).value_or(true));
     EXPECT_EQ(h.ok(c.command, R"({"ignored":1})"), Json(nullptr));
     EXPECT_TRUE(h.app.fake.windows.visible(c.label));
   }

@@ -132,7 +132,7 @@ TEST(LibraryWindow, ClosingHidesToTrayOrExitsByTheStoredSetting) {
       ASSERT_TRUE(app.lib.db().exec("DROP TABLE settings"));
     }
     attach_main_window_handler(app.shell(), app.state);
-    EXPECT_FALSE(app.fake.windows.request_close("main")) << c.name << ": the shell never closes it";
+    EXPECT_FALSE(app.fake.windows.request_close("main").value_or(true)) << c.name << ": the shell never closes it";
     EXPECT_TRUE(app.fake.windows.window("main").has_value()) << c.name;
     if (c.exits) {
       EXPECT_EQ(app.fake.process.exit_codes(), std::vector<int>{0}) << c.name;
@@ -185,7 +185,7 @@ TEST(SideWindows, AreBuiltHiddenAndOnlyHiddenWhenClosed) {
 
     ASSERT_TRUE(w.open(app.shell()));
     EXPECT_TRUE(app.fake.windows.visible(w.label));
-    EXPECT_FALSE(app.fake.windows.request_close(w.label)) << w.label;
+    EXPECT_FALSE(app.fake.windows.request_close(w.label).value_or(true)) << w.label;
     EXPECT_FALSE(app.fake.windows.visible(w.label)) << w.label;
 
     // Opened again it is the same window: nothing is made anew.

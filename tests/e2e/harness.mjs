@@ -110,7 +110,9 @@ export async function startHost(opts = {}) {
         'X-Velmora-Window': label,
         'X-Velmora-Webview': label,
         'X-Velmora-Client': 'node-' + label,
-        ...(origin ? { Origin: origin } : {}),
+        // A page's request names its document; the host admits only the
+        // program's own pages.
+        ...(origin ? { Origin: origin, Referer: origin + '/index.html' } : {}),
       });
       return JSON.parse(r.text);
     },

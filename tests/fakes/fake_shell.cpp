@@ -336,20 +336,80 @@ void FakeWindows::fail_monitors(std::string message) {
   monitors_failure_ = std::move(message);
 }
 
-void FakeWindows::minimize(std::string_view label) {
+Status FakeWindows::minimize(std::string_view label) {
   Lock lock(mu_);
   for (auto& w : windows_) {
-    if (w.first == label) w.second.state.minimized = true;
+    if (w.first == label) {
+      w.second.state.minimized = true;
+      return ok();
+    }
   }
+  return fail("window not found: " + std::string(label));
 }
 
-bool FakeWindows::request_close(std::string_view label) {
+Status FakeWindows::maximize(std::string_view label) {
+  Lock lock(mu_);
+  for (auto& w : windows_) {
+    if (w.first == label) {
+      w.second.state.maximized = true;
+      return ok();
+    }
+  }
+  return fail("window not found: " + std::string(label));
+}
+
+Status FakeWindows::unmaximize(std::string_view label) {
+  Lock lock(mu_);
+  for (auto& w : windows_) {
+    if (w.first == label) {
+      w.second.state.maximized = false;
+      return ok();
+    }
+  }
+  return fail("window not found: " + std::string(label));
+}
+
+Status FakeWindows::start_dragging(std::string_view label) {
+  Lock lock(mu_);
+  calls_.push_back("start_dragging " + std::string(label));
+  for (auto& w : windows_)
+    if (w.first == label) return ok();
+  return fail("window not found: " + std::string(label));
+}
+
+Result<WindowState> FakeWindows::state(std::string_view label) {
+  Lock lock(mu_);
+  for (auto& w : windows_) {
+    if (w.first != label) continue;
+    const FakeWindow& f = w.second.state;
+    WindowState s;
+    s.visible = f.visible;
+    s.minimized = f.minimized;
+    s.maximized = f.maximized;
+    s.focused = focused_ == label;
+    s.title = f.spec.title;
+    s.inner_size = f.physical_size.value_or(
+        PhysicalSize{static_cast<uint32_t>(f.spec.size.width), static_cast<uint32_t>(f.spec.size.height)});
+    s.outer_position = f.physical_position.value_or(PhysicalPosition{});
+    return s;
+  }
+  return fail("window not found: " + std::string(label));
+}
+
+Result<WindowSpec> FakeWindows::spec(std::string_view label) {
+  Lock lock(mu_);
+  for (auto& w : windows_)
+    if (w.first == label) return w.second.state.spec;
+  return fail("window not found: " + std::string(label));
+}
+
+Result<bool> FakeWindows::request_close(std::string_view label) {
   WindowEventHandler handler;
   {
     Lock lock(mu_);
     auto it = std::find_if(windows_.begin(), windows_.end(),
                            [&](const auto& w) { return w.first == label; });
-    if (it == windows_.end()) return false;
+    if (it == windows_.end()) return fail("window not found: " + std::string(label));
     handler = it->second.handler;
   }
   // The handler runs unlocked: it typically hides this very window.

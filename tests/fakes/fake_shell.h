@@ -135,6 +135,7 @@ struct FakeWindow {
   WindowSpec spec;
   bool visible = false;
   bool minimized = false;
+  bool maximized = false;
   std::optional<PhysicalSize> physical_size;          // last set
   std::optional<PhysicalPosition> physical_position;  // last set
   bool has_handler = false;
@@ -156,6 +157,19 @@ class FakeWindows final : public Windows {
   Result<bool> is_visible(std::string_view label) override;
   Status set_event_handler(std::string_view label, WindowEventHandler handler) override;
   Result<std::vector<Monitor>> monitors() override;
+  // The user or the page minimises the window (it stays visible).
+  Status minimize(std::string_view label) override;
+  Status maximize(std::string_view label) override;
+  Status unmaximize(std::string_view label) override;
+  // Recorded as "start_dragging <label>"; nothing moves.
+  Status start_dragging(std::string_view label) override;
+  // The user, the system or the page asks to close the window: its handler
+  // decides; without one, or on kClose, the window closes and the handler
+  // receives kDestroyed. Returns true when the window closed; false when it
+  // stayed; an error when it does not exist.
+  Result<bool> request_close(std::string_view label) override;
+  Result<WindowState> state(std::string_view label) override;
+  Result<WindowSpec> spec(std::string_view label) override;
 
   std::optional<FakeWindow> window(std::string_view label) const;
   bool visible(std::string_view label) const;  // false for no such window
@@ -180,13 +194,6 @@ class FakeWindows final : public Windows {
   // monitors() fails with `message` until set_monitors is called.
   void fail_monitors(std::string message);
 
-  // The user minimises the window (it stays visible).
-  void minimize(std::string_view label);
-  // The user, the system or the page asks to close the window: its handler
-  // decides; without one, or on kClose, the window closes and the handler
-  // receives kDestroyed. Returns true when the window closed; false when it
-  // stayed or does not exist.
-  bool request_close(std::string_view label);
   // Delivers another event (focus, move, resize) to the window's handler.
   // Returns false when the window does not exist.
   bool deliver(std::string_view label, WindowEventKind kind);

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <future>
 #include <iostream>
 #include <map>
 #include <mutex>
@@ -31,9 +32,11 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/bridge_core.h"
 #include "config/app_context.h"
 #include "config/asset_provider.h"
 #include "config/asset_table.h"
+#include "config/page_admission.h"
 #include "config/page_grant.h"
 #include "config/page_serving.h"
 #include "desktop/dispatcher.h"
@@ -53,28 +56,20 @@ using testing::FakeTextRecognitionService;
 
 std::string dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::string ok_envelope_text(std::string_view value_json) {
-  return std::string("{\"ok\":true,\"value\":") + std::string(value_json) + "}";
-}
-std::string error_envelope_text(std::string_view message) {
-  Json j = Json::object();
-  j["ok"] = false;
-  j["error"] = std::string(message);
-  return dump(j);
-}
+// The host's updater: answers as a test scripted it (an offered update,
+// errors, the progress of a download), behind the program's own update
+// service, so rids and channels work as in the program.
+class ScriptedUpdater;
 
-// Broadcasts of the back end: recorded by the fake, delivered to the pages.
-class HostBroadcaster final : public Broadcaster {
+// The bridge's callbacks reach the pages through their event streams.
+class HubSink final : public bridge::PageSink {
  public:
-  HostBroadcaster(testing::FakeBroadcaster& record, EventHub& hub) : record_(record), hub_(hub) {}
-  Status emit(std::string_view event, const Json& payload) override {
-    VELMORA_TRY(record_.emit(event, payload));
-    hub_.broadcast(std::string(event), payload);
-    return ok();
+  explicit HubSink(EventHub& hub) : hub_(hub) {}
+  void call_back(const std::string& view, uint64_t handler, std::string value_json) override {
+    hub_.push(view, handler, value_json);
   }
 
  private:
-  testing::FakeBroadcaster& record_;
   EventHub& hub_;
 };
 
@@ -120,18 +115,128 @@ struct UpdaterScript {
   std::vector<uint64_t> chunks = {1000, 1000, 1000};
 };
 
+class ScriptedUpdater final : public Updater {
+ public:
+  explicit ScriptedUpdater(std::string current_version) : current_version_(std::move(current_version)) {}
+
+  void set(UpdaterScript script) {
+    std::lock_guard lock(mu_);
+    script_ = std::move(script);
+  }
+
+  Result<std::optional<Update>> check() override {
+    const UpdaterScript script = get();
+    if (script.check_error) return fail(*script.check_error);
+    if (!script.check.is_object()) return std::optional<Update>();
+    Update update;
+    update.version = script.check.value("version", "0.0.0");
+    update.current_version = current_version_;
+    if (script.check.contains("date") && script.check["date"].is_string()) update.date = script.check["date"].get<std::string>();
+    if (script.check.contains("body") && script.check["body"].is_string()) update.body = script.check["body"].get<std::string>();
+    return std::optional<Update>(update);
+  }
+
+  Status download_and_install(const Update&, const std::function<void(const DownloadEvent&)>& on_event) override {
+    const UpdaterScript script = get();
+    DownloadEvent started;
+    started.kind = DownloadEvent::Kind::Started;
+    started.content_length = script.content_length;
+    on_event(started);
+    for (uint64_t chunk : script.chunks) {
+      DownloadEvent progress;
+      progress.kind = DownloadEvent::Kind::Progress;
+      progress.chunk_length = chunk;
+      on_event(progress);
+    }
+    if (script.install_error) return fail(*script.install_error);
+    DownloadEvent finished;
+    finished.kind = DownloadEvent::Kind::Finished;
+    on_event(finished);
+    return ok();
+  }
+
+ private:
+  UpdaterScript get() {
+    std::lock_guard lock(mu_);
+    return script_;
+  }
+  std::mutex mu_;
+  UpdaterScript script_;
+  const std::string current_version_;
+};
+
 class PageHost {
  public:
   PageHost(std::string data_dir, std::vector<Monitor> monitors)
       : data_dir_(std::move(data_dir)),
         monitors_(std::move(monitors)),
-        broadcaster_(shell_.broadcaster, hub_),
+        sink_(hub_),
         provider_(embedded_assets()),
-        context_(build_context(&embedded_assets())) {}
+        context_(build_context(&embedded_assets())),
+        updater_(std::make_shared<ScriptedUpdater>(context_.identity.version)),
+        update_service_(updater_) {}
 
-  Status start() {
+  // The bridge needs the origin the pages are served from, known once the
+  // port is bound.
+  void make_bridge(const std::string& origin) {
+    bridge::BridgeOptions options;
+    options.grant = page_grant();
+    options.is_own_page = [this, origin](std::string_view url) {
+      return own_page_of_url(provider_, origin, url).has_value();
+    };
+    options.program = [this](std::string_view name, const std::string& args) {
+      auto answer = invoke_handler(command_table(), services_, managed_, name, CommandPayload::json(args));
+      if (!answer) return bridge::CommandReply::error(command_not_found(name));
+      if (answer->ok) return bridge::CommandReply::value(answer->json);
+      const Json text = Json::parse(answer->json, nullptr, false);
+      return bridge::CommandReply::error(text.is_string() ? text.get<std::string>() : answer->json);
+    };
+    options.app_version = context_.identity.version;
+    options.app_name = context_.identity.product_name;
+    options.app_identifier = context_.identity.identifier;
+    options.shell_version = "velmora-pagehost";
+    options.windows = &shell_.windows;
+    options.updater = &update_service_;
+    options.process = &shell_.process;
+    core_ = std::make_unique<bridge::BridgeCore>(std::move(options), executor_, sink_);
+    bridge::BridgeObserver observer;
+    observer.arrived = [this](const bridge::RequestTrace& trace) { record(trace); };
+    observer.finished = [this](uint64_t seq, double run_ms) {
+      // The time the command itself took on the executor (what the back end
+      // costs, without the transport), for the page benchmark.
+      std::lock_guard lock(control_mu_);
+      if (auto it = slots_.find(seq); it != slots_.end() && it->second < requests_.size())
+        requests_[it->second]["run_ms"] = run_ms;
+    };
+    observer.intercept = [this](const std::string& cmd) -> std::optional<bridge::CommandReply> {
+      auto injected = take_injection(cmd);
+      if (!injected) return std::nullopt;
+      if (injected->delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(injected->delay_ms));
+      if (injected->error) return bridge::CommandReply::error(*injected->error);
+      return std::nullopt;
+    };
+    // Broadcasts are recorded for host.events(), the back end's and the
+    // pages' own alike.
+    observer.emitted = [this](std::string_view event, const Json& payload) {
+      (void)shell_.broadcaster.emit(event, payload);
+    };
+    core_->set_observer(std::move(observer));
+  }
+
+  // Runs `fn` on the bridge's executor, as a command would, and waits.
+  template <class F>
+  auto serial(F fn) -> decltype(fn()) {
+    using R = decltype(fn());
+    std::promise<R> done;
+    auto future = done.get_future();
+    core_->executor().submit([&] { done.set_value(fn()); });
+    return future.get();
+  }
+
+  Status start(const std::string& origin) {
+    make_bridge(origin);
     services_ = shell_.services();
-    services_.broadcaster = &broadcaster_;
+    services_.broadcaster = core_.get();
     services_.file_protocol = &scope_;
 
     shell_.windows.set_monitors(monitors_);
@@ -156,11 +261,24 @@ class PageHost {
     };
     options.recognition = &recognition_;
     options.tray_icon = WindowIcon{context_.default_icon.width, context_.default_icon.height, context_.default_icon.rgba};
-    VELMORA_ASSIGN(state_, setup(services_, managed_, options));
-    return ok();
+    return serial([&]() -> Status {
+      VELMORA_ASSIGN(state_, setup(services_, managed_, options));
+      return ok();
+    });
   }
 
-  void serve(int port) {
+  // Binds 127.0.0.1:`port` (0: any free port); the origin of the pages.
+  std::string bind(int port) {
+    const int bound = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound < 0) {
+      std::cerr << "velmora-pagehost: cannot listen on 127.0.0.1:" << port << "\n";
+      std::_Exit(1);
+    }
+    origin_ = "http://127.0.0.1:" + std::to_string(bound);
+    return origin_;
+  }
+
+  void serve() {
     server_.new_task_queue = [] { return new httplib::ThreadPool(CPPHTTPLIB_THREAD_POOL_COUNT); };
     server_.set_keep_alive_timeout(2);
     server_.set_payload_max_length(size_t{256} << 20);
@@ -175,12 +293,6 @@ class PageHost {
     });
     server_.Get(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) { page_file(req, res); });
 
-    const int bound = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
-    if (bound < 0) {
-      std::cerr << "velmora-pagehost: cannot listen on 127.0.0.1:" << port << "\n";
-      std::_Exit(1);
-    }
-    origin_ = "http://127.0.0.1:" + std::to_string(bound);
     std::cout << "LISTENING " << origin_ << std::endl;
     server_.listen_after_bind();
   }
@@ -221,55 +333,27 @@ class PageHost {
           if (!sink.write(text.data(), text.size())) return false;
           return !stopping_.load();
         },
-        [this, client](bool) { hub_.drop_client(client); });
+        [this, client](bool) {
+          // The page is gone with its stream: so are its subscriptions.
+          core_->page_gone(client);
+          hub_.drop_client(client);
+        });
   }
 
   void ipc(const httplib::Request& req, httplib::Response& res) {
-    PageClient client{req.get_header_value("X-Velmora-Client"), req.get_header_value("X-Velmora-Window"),
-                      req.get_header_value("X-Velmora-Webview")};
-    if (client.webview_label.empty()) client.webview_label = client.window_label;
-    const bool local = req.get_header_value("Origin") == origin_;
-    const std::string reply = handle_request(client, local, req.body);
+    bridge::PageRef page;
+    page.view = req.get_header_value("X-Velmora-Client");
+    page.window_label = req.get_header_value("X-Velmora-Window");
+    page.webview_label = req.get_header_value("X-Velmora-Webview");
+    if (page.webview_label.empty()) page.webview_label = page.window_label;
+    // The sending document, as the browser names it: a page of ours, or
+    // anything else (another origin, a stored file) that gets nothing.
+    page.document_url = req.get_header_value("Referer");
+    auto answered = std::make_shared<std::promise<std::string>>();
+    auto reply = answered->get_future();
+    core_->request(std::move(page), req.body, [answered](std::string envelope) { answered->set_value(std::move(envelope)); });
     res.set_header("Cache-Control", "no-store");
-    res.set_content(reply, "application/json");
-  }
-
-  // One request, as the shell's bridge takes it: refused or run on the
-  // serial executor, answered with an envelope.
-  std::string handle_request(const PageClient& client, bool local, const std::string& text) {
-    auto parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string())
-      return error_envelope_text("invalid request");
-    const std::string cmd = parsed["cmd"].get<std::string>();
-    Json args = parsed.contains("args") && !parsed["args"].is_null() ? parsed["args"] : Json::object();
-
-    auto decision = decide_access(page_grant(), cmd, client.window_label, local);
-    const size_t slot = record(client, cmd, args, decision.has_value());
-    if (!decision) return error_envelope_text(decision.error().message);
-
-    std::lock_guard executor(executor_);  // one request at a time, like the shell's serial executor
-    const auto started = std::chrono::steady_clock::now();
-    std::string reply = run_admitted(client, cmd, args, *decision);
-    // The time the command itself took on the executor (what the back end
-    // costs, without the transport), for the page benchmark.
-    const double run_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    {
-      std::lock_guard lock(control_mu_);
-      if (slot < requests_.size()) requests_[slot]["run_ms"] = run_ms;
-    }
-    return reply;
-  }
-
-  std::string run_admitted(const PageClient& client, const std::string& cmd, const Json& args, CommandKind kind) {
-    if (auto injected = take_injection(cmd)) {
-      if (injected->delay_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(injected->delay_ms));
-      if (injected->error) return error_envelope_text(*injected->error);
-    }
-    if (kind == CommandKind::kShell) return shell_command(client, cmd, args);
-    auto answer = invoke_handler(command_table(), services_, managed_, cmd, CommandPayload::json(dump(args)));
-    if (!answer) return error_envelope_text(command_not_found(cmd));
-    if (answer->ok) return ok_envelope_text(answer->json);
-    return "{\"ok\":false,\"error\":" + answer->json + "}";
+    res.set_content(reply.get(), "application/json");
   }
 
   std::optional<Injection> take_injection(const std::string& cmd) {
@@ -295,163 +379,22 @@ class PageHost {
     return value;
   }
 
-  // Returns the record's index (until the records are cleared).
-  size_t record(const PageClient& client, const std::string& cmd, const Json& args, bool admitted) {
+  void record(const bridge::RequestTrace& trace) {
     Json entry = Json::object();
     entry["seq"] = ++seq_;
-    entry["cmd"] = cmd;
-    entry["window"] = client.window_label;
-    entry["webview"] = client.webview_label;
-    entry["client"] = client.id;
-    entry["args"] = shorten(args);
-    entry["admitted"] = admitted;
+    entry["cmd"] = trace.cmd;
+    entry["window"] = trace.page.window_label;
+    entry["webview"] = trace.page.webview_label;
+    entry["client"] = trace.page.view;
+    entry["args"] = shorten(trace.args);
+    entry["admitted"] = trace.admitted;
     entry["time_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now().time_since_epoch())
                            .count();
     std::lock_guard lock(control_mu_);
+    if (trace.cmd == "plugin:updater|download_and_install") installs_.push_back(trace.args);
+    slots_[trace.seq] = requests_.size();
     requests_.push_back(std::move(entry));
-    return requests_.size() - 1;
-  }
-
-  // ---- the shell's own commands
-
-  std::string shell_command(const PageClient& client, const std::string& cmd, const Json& args) {
-    const std::string name = cmd.substr(kShellCommandPrefix.size());
-    auto label_arg = [&]() {
-      return args.contains("label") && args["label"].is_string() ? args["label"].get<std::string>()
-                                                                 : client.window_label;
-    };
-    auto status_reply = [](const Status& s) {
-      return s ? ok_envelope_text("null") : error_envelope_text(s.error().message);
-    };
-
-    if (name == "event|listen") {
-      if (!args.contains("event") || !args["event"].is_string() || !args.contains("handler") ||
-          !args["handler"].is_number_unsigned())
-        return error_envelope_text("invalid listen arguments");
-      const uint64_t id = hub_.listen(client, args["event"].get<std::string>(),
-                                      EventTarget::from_json(args.value("target", Json::object())),
-                                      args["handler"].get<uint64_t>());
-      return ok_envelope_text(std::to_string(id));
-    }
-    if (name == "event|unlisten") {
-      if (args.contains("event") && args["event"].is_string() && args.contains("eventId") &&
-          args["eventId"].is_number_unsigned())
-        hub_.unlisten(client.id, args["event"].get<std::string>(), args["eventId"].get<uint64_t>());
-      return ok_envelope_text("null");
-    }
-    if (name == "event|emit") {
-      if (!args.contains("event") || !args["event"].is_string()) return error_envelope_text("invalid emit arguments");
-      // Recorded with the back end's broadcasts (host.events()), delivered alike.
-      return status_reply(broadcaster_.emit(args["event"].get<std::string>(), args.value("payload", Json())));
-    }
-    if (name == "event|emit_to") {
-      if (!args.contains("event") || !args["event"].is_string()) return error_envelope_text("invalid emit arguments");
-      hub_.emit_to(EventTarget::from_json(args.value("target", Json::object())), args["event"].get<std::string>(),
-                   args.value("payload", Json()));
-      return ok_envelope_text("null");
-    }
-    if (name == "app|version") return ok_envelope_text(dump(Json(context_.identity.version)));
-    if (name == "app|name") return ok_envelope_text(dump(Json(context_.identity.product_name)));
-    if (name == "app|identifier") return ok_envelope_text(dump(Json(context_.identity.identifier)));
-
-    if (name == "window|minimize") {
-      const std::string label = label_arg();
-      if (!shell_.windows.exists(label)) return error_envelope_text("window not found");
-      shell_.windows.minimize(label);
-      return ok_envelope_text("null");
-    }
-    if (name == "window|maximize" || name == "window|unmaximize" || name == "window|toggle_maximize" ||
-        name == "window|internal_toggle_maximize") {
-      const std::string label = name == "window|internal_toggle_maximize" ? client.window_label : label_arg();
-      if (!shell_.windows.exists(label)) return error_envelope_text("window not found");
-      std::lock_guard lock(control_mu_);
-      bool& maximized = maximized_[label];
-      maximized = name == "window|maximize" ? true : name == "window|unmaximize" ? false : !maximized;
-      return ok_envelope_text("null");
-    }
-    if (name == "window|is_maximized") {
-      std::lock_guard lock(control_mu_);
-      return ok_envelope_text(maximized_[label_arg()] ? "true" : "false");
-    }
-    if (name == "window|close") {
-      const std::string label = label_arg();
-      if (!shell_.windows.exists(label)) return error_envelope_text("window not found");
-      shell_.windows.request_close(label);
-      return ok_envelope_text("null");
-    }
-    if (name == "window|show") return status_reply(shell_.windows.show(label_arg()));
-    if (name == "window|hide") return status_reply(shell_.windows.hide(label_arg()));
-    if (name == "window|set_focus") return status_reply(shell_.windows.focus(label_arg()));
-    if (name == "window|start_dragging") return ok_envelope_text("null");  // recorded; nothing to move
-
-    if (name == "updater|check") return updater_check();
-    if (name == "updater|download_and_install") return updater_install(client, args);
-    if (name == "resources|close") {
-      std::lock_guard lock(control_mu_);
-      if (args.contains("rid") && args["rid"].is_number_unsigned()) updates_.erase(args["rid"].get<uint64_t>());
-      return ok_envelope_text("null");
-    }
-    if (name == "process|restart") {
-      // The program would end here and start again; the host records it.
-      return status_reply(shell_.process.restart());
-    }
-    if (name == "process|exit") {
-      shell_.process.exit(args.value("code", 0));
-      return ok_envelope_text("null");
-    }
-    return error_envelope_text("the page host does not carry out " + cmd);
-  }
-
-  std::string updater_check() {
-    std::lock_guard lock(control_mu_);
-    if (updater_.check_error) return error_envelope_text(*updater_.check_error);
-    if (updater_.check.is_null()) return ok_envelope_text("null");
-    const uint64_t rid = next_rid_++;
-    updates_[rid] = updater_.check;
-    Json meta = Json::object();
-    meta["rid"] = rid;
-    meta["currentVersion"] = context_.identity.version;
-    meta["version"] = updater_.check.value("version", "0.0.0");
-    meta["date"] = updater_.check.value("date", Json());
-    meta["body"] = updater_.check.value("body", Json());
-    meta["rawJson"] = updater_.check;
-    return ok_envelope_text(dump(meta));
-  }
-
-  std::string updater_install(const PageClient& client, const Json& args) {
-    UpdaterScript script;
-    {
-      std::lock_guard lock(control_mu_);
-      script = updater_;
-      if (!args.contains("rid") || !args["rid"].is_number_unsigned() || !updates_.contains(args["rid"].get<uint64_t>()))
-        return error_envelope_text("resource id not found");
-      installs_.push_back(args);
-    }
-    const Json channel = args.value("onEvent", Json::object());
-    const bool has_channel = channel.is_object() && channel.contains("__channel__") &&
-                             channel["__channel__"].is_number_unsigned();
-    uint64_t index = 0;
-    auto send = [&](Json message) {
-      if (has_channel) hub_.channel_message(client.id, channel["__channel__"].get<uint64_t>(), index++, message);
-    };
-    Json started = Json::object();
-    started["event"] = "Started";
-    started["data"] = Json::object();
-    started["data"]["contentLength"] = script.content_length;
-    send(started);
-    for (uint64_t chunk : script.chunks) {
-      Json progress = Json::object();
-      progress["event"] = "Progress";
-      progress["data"] = Json::object();
-      progress["data"]["chunkLength"] = chunk;
-      send(progress);
-    }
-    if (script.install_error) return error_envelope_text(*script.install_error);
-    Json finished = Json::object();
-    finished["event"] = "Finished";
-    send(finished);
-    return ok_envelope_text("null");
   }
 
   // ---- the control API
@@ -474,6 +417,7 @@ class PageHost {
     res.set_content(dump(*answer), "application/json");
   }
 
+  // REQUIRES: on the bridge's executor.
   Result<Json> run_command(const std::string& cmd, const Json& args) {
     auto answer = invoke_handler(command_table(), services_, managed_, cmd, CommandPayload::json(dump(args)));
     if (!answer) return fail(command_not_found(cmd));
@@ -491,15 +435,15 @@ class PageHost {
 
   Result<Json> control_answer(const std::string& what, const Json& body) {
     if (what == "seed") {
-      std::lock_guard executor(executor_);
-      SeedContext seed{*state_, services_, [this](const std::string& c, const Json& a) { return run_command(c, a); }};
-      return seed_captures(seed, body.value("captures", Json::array()));
+      return serial([&]() -> Result<Json> {
+        SeedContext seed{*state_, services_, [this](const std::string& c, const Json& a) { return run_command(c, a); }};
+        return seed_captures(seed, body.value("captures", Json::array()));
+      });
     }
     if (what == "command") {
       // Runs a program command as a page would, outside any page (set-up of
       // a test: settings, language, PIN).
-      std::lock_guard executor(executor_);
-      return run_command(body.value("cmd", ""), body.value("args", Json::object()));
+      return serial([&] { return run_command(body.value("cmd", ""), body.value("args", Json::object())); });
     }
     if (what == "has-commands") {
       Json missing = Json::array();
@@ -522,6 +466,7 @@ class PageHost {
       {
         std::lock_guard lock(control_mu_);
         requests_.clear();
+        slots_.clear();
         installs_.clear();
       }
       shell_.windows.clear_calls();
@@ -538,10 +483,7 @@ class PageHost {
         e["page"] = w ? w->spec.page : "";
         e["visible"] = w && w->visible;
         e["minimized"] = w && w->minimized;
-        {
-          std::lock_guard lock(control_mu_);
-          e["maximized"] = maximized_[label];
-        }
+        e["maximized"] = w && w->maximized;
         windows.push_back(std::move(e));
       }
       j["windows"] = windows;
@@ -552,7 +494,18 @@ class PageHost {
       j["revealed"] = shell_.process.revealed();
       j["data_dir"] = state_->data_dir;
       j["scope"] = scope_.folders();
-      j["subscriptions"] = hub_.subscriptions();
+      Json subscriptions = Json::array();
+      for (const Json& s : core_->subscriptions()) {
+        Json e = Json::object();
+        e["client"] = s["view"];
+        e["window"] = s["label"];
+        e["webview"] = s["label"];
+        e["event"] = s["event"];
+        e["target"] = s["target"];
+        e["id"] = s["id"];
+        subscriptions.push_back(std::move(e));
+      }
+      j["subscriptions"] = std::move(subscriptions);
       return j;
     }
     if (what == "events") {
@@ -569,9 +522,10 @@ class PageHost {
       const std::string event = body.value("event", "");
       if (event.empty()) return fail("event missing");
       if (body.contains("target")) {
-        hub_.emit_to(EventTarget::from_json(body["target"]), event, body.value("payload", Json()));
+        VELMORA_ASSIGN(bridge::EventTarget target, bridge::parse_event_target(body["target"]));
+        core_->emit_to(target, event, body.value("payload", Json()));
       } else {
-        VELMORA_TRY(broadcaster_.emit(event, body.value("payload", Json())));
+        VELMORA_TRY(core_->emit(event, body.value("payload", Json())));
       }
       return Json::object();
     }
@@ -641,13 +595,13 @@ class PageHost {
       return Json::object();
     }
     if (what == "updater") {
-      std::lock_guard lock(control_mu_);
-      updater_ = UpdaterScript{};
-      if (body.contains("check")) updater_.check = body["check"];
-      if (body.contains("check_error")) updater_.check_error = body["check_error"].get<std::string>();
-      if (body.contains("install_error")) updater_.install_error = body["install_error"].get<std::string>();
-      if (body.contains("content_length")) updater_.content_length = body["content_length"].get<uint64_t>();
-      if (body.contains("chunks")) updater_.chunks = body["chunks"].get<std::vector<uint64_t>>();
+      UpdaterScript script;
+      if (body.contains("check")) script.check = body["check"];
+      if (body.contains("check_error")) script.check_error = body["check_error"].get<std::string>();
+      if (body.contains("install_error")) script.install_error = body["install_error"].get<std::string>();
+      if (body.contains("content_length")) script.content_length = body["content_length"].get<uint64_t>();
+      if (body.contains("chunks")) script.chunks = body["chunks"].get<std::vector<uint64_t>>();
+      updater_->set(std::move(script));
       return Json::object();
     }
     if (what == "fail") {
@@ -668,7 +622,8 @@ class PageHost {
     if (what == "close-window") {
       // The user or the system asks to close a window.
       Json j = Json::object();
-      j["closed"] = shell_.windows.request_close(body.value("label", "main"));
+      const std::string label = body.value("label", "main");
+      j["closed"] = serial([&] { return shell_.windows.request_close(label).value_or(false); });
       return j;
     }
     return fail("unknown control request " + what);
@@ -678,10 +633,14 @@ class PageHost {
   std::vector<Monitor> monitors_;
   FakeShell shell_;
   EventHub hub_;
-  HostBroadcaster broadcaster_;
+  HubSink sink_;
   AssetScope scope_;
   AssetProvider provider_;
   AppContext context_;
+  std::shared_ptr<ScriptedUpdater> updater_;
+  UpdateService update_service_;
+  bridge::WorkerExecutor executor_;
+  std::unique_ptr<bridge::BridgeCore> core_;
   FakeTextRecognitionService recognition_;
   ManagedState managed_;
   ShellServices services_;
@@ -690,16 +649,12 @@ class PageHost {
   httplib::Server server_;
   std::string origin_;
   std::atomic<bool> stopping_{false};
-  std::mutex executor_;
   std::mutex control_mu_;
   std::vector<Json> requests_;
+  std::map<uint64_t, size_t> slots_;  // a request's trace number -> its record
   std::vector<Json> installs_;
   uint64_t seq_ = 0;
   std::map<std::string, Injection> injections_;
-  std::map<std::string, bool> maximized_;
-  UpdaterScript updater_;
-  std::map<uint64_t, Json> updates_;
-  uint64_t next_rid_ = 1;
 };
 
 PageHost* g_host = nullptr;
@@ -745,7 +700,8 @@ int main(int argc, char** argv) {
   if (monitors.empty()) monitors.push_back(Monitor{PhysicalPosition{0, 0}, PhysicalSize{1920, 1080}, 1.0});
 
   static pagehost::PageHost host(data_dir, monitors);
-  if (auto started = host.start(); !started) {
+  const std::string origin = host.bind(port);
+  if (auto started = host.start(origin); !started) {
     std::cerr << "velmora-pagehost: set-up failed: " << started.error().message << "\n";
     return 1;
   }
@@ -760,6 +716,6 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::_Exit(0);
   }).detach();
-  host.serve(port);
+  host.serve();
   std::_Exit(0);
 }

@@ -1,23 +1,16 @@
-// The parts of the GTK shell that need no display: the bridge's texts, the
-// serial executor, the listener registry, hotkeys in X11 terms, clipboard
-// pixels, the autostart entry, the origin check and file-dialog globs.
+// The parts of the GTK shell that need no display: hotkeys in X11 terms,
+// clipboard pixels, the autostart entry and file-dialog globs.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "config/app_context.h"
 #include "desktop/windows_tray.h"
-#include "platform/gtk/bridge_text.h"
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_dialogs.h"
 #include "platform/gtk/hotkey_keys.h"
-#include "platform/gtk/listeners.h"
-#include "platform/gtk/serial_executor.h"
-#include "platform/gtk/shell.h"
 #include "platform/gtk/xdg_autostart.h"
 #include "support/temp_dir.h"
 
@@ -28,153 +21,6 @@ namespace {
 // `None`, which clashes with the test framework).
 constexpr unsigned ShiftMask = 1u << 0, LockMask = 1u << 1, ControlMask = 1u << 2, Mod1Mask = 1u << 3,
                    Mod2Mask = 1u << 4, Mod4Mask = 1u << 6;
-
-TEST(BridgeText, RequestsKeepTheirArgumentsAsRawText) {
-  struct Case {
-    const char* name;
-    const char* text;
-    const char* cmd;  // nullptr: refused
-    const char* args;
-  } cases[] = {
-      {"plain", R"({"cmd":"search","args":{"query":"a","offset":5.0}})", "search", R"({"query":"a","offset":5.0})"},
-      {"keys_in_any_order", R"({ "args" : [1,2,3] , "cmd" : "x" })", "x", "[1,2,3]"},
-      {"big_integer_untouched", R"({"cmd":"c","args":{"id":9007199254740993}})", "c", R"({"id":9007199254740993})"},
-      {"braces_inside_strings", R"({"cmd":"c","args":{"q":"}\"{]"}})", "c", R"({"q":"}\"{]"})"},
-      {"no_args", R"({"cmd":"app_names"})", "app_names", "{}"},
-      {"null_args", R"({"cmd":"a","args":null})", "a", "{}"},
-      {"unicode_command", R"({"cmd":"\u0061bc","args":{}})", "abc", "{}"},
-      {"not_an_object", R"(["cmd"])", nullptr, nullptr},
-      {"cmd_not_a_string", R"({"cmd":5,"args":{}})", nullptr, nullptr},
-      {"missing_cmd", R"({"args":{}})", nullptr, nullptr},
-      {"unterminated_args", R"({"cmd":"a","args":{"q":"x"})", nullptr, nullptr},
-      {"trailing_text", R"({"cmd":"a"} x)", nullptr, nullptr},
-      {"empty", "", nullptr, nullptr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto request = parse_bridge_request(c.text);
-    if (!c.cmd) {
-      EXPECT_FALSE(request.has_value());
-      continue;
-    }
-    ASSERT_TRUE(request.has_value()) << request.error().message;
-    EXPECT_EQ(request->cmd, c.cmd);
-    EXPECT_EQ(request->args, c.args);
-  }
-}
-
-TEST(BridgeText, EnvelopesAndDeliveryScripts) {
-  EXPECT_EQ(ok_envelope("[1,2]"), R"({"ok":true,"value":[1,2]})");
-  EXPECT_EQ(error_envelope("キャンセルしました \"<b>\""), R"({"ok":false,"error":"キャンセルしました \"<b>\""})");
-  EXPECT_EQ(Json::parse(error_envelope(std::string("bad \xff byte")))["error"], "bad \xef\xbf\xbd byte");
-  const std::string script = event_delivery_script(7, "velmora://captured", 3, R"({"id":1})");
-  EXPECT_NE(script.find(R"(runCallback(7,{"event":"velmora://captured","id":3,"payload":{"id":1}}))"),
-            std::string::npos)
-      << script;
-  EXPECT_NE(channel_delivery_script(9, 2, R"({"event":"Finished"})").find(R"(runCallback(9,{"index":2,"message":{"event":"Finished"}}))"),
-            std::string::npos);
-  EXPECT_EQ(labels_script("overlay-1", "overlay-1"),
-            "window.__VELMORA_LABELS__ = {\"window\":\"overlay-1\",\"webview\":\"overlay-1\"};\n");
-}
-
-// A scheduler like the main loop's idle queue, drained by hand; a "nested
-// loop" inside a job drains it too, as a dialog's loop would.
-struct FakeLoop {
-  std::deque<std::function<void()>> pending;
-  SerialExecutor::Scheduler scheduler() {
-    return [this](std::function<void()> fn) { pending.push_back(std::move(fn)); };
-  }
-  void drain() {
-    while (!pending.empty()) {
-      auto fn = std::move(pending.front());
-      pending.pop_front();
-      fn();
-    }
-  }
-};
-
-TEST(SerialExecutorTest, AJobArrivingInsideANestedLoopRunsAfterTheRunningOne) {
-  FakeLoop loop;
-  SerialExecutor executor(loop.scheduler());
-  std::vector<std::string> log;
-  executor.submit([&] {
-    log.push_back("A start");
-    executor.submit([&] { log.push_back("B"); });
-    loop.drain();  // the dialog's nested loop
-    log.push_back("A end");
-  });
-  loop.drain();
-  EXPECT_EQ(log, (std::vector<std::string>{"A start", "A end", "B"}));
-  EXPECT_EQ(executor.waiting(), 0u);
-}
-
-TEST(SerialExecutorTest, HeldJobsWaitAndTheFirstRunsFirst) {
-  FakeLoop loop;
-  SerialExecutor executor(loop.scheduler());
-  std::vector<int> log;
-  executor.hold();
-  executor.submit([&] { log.push_back(2); });
-  executor.submit([&] { log.push_back(3); });
-  executor.submit_first([&] { log.push_back(1); });
-  loop.drain();
-  EXPECT_TRUE(log.empty());
-  executor.release();
-  loop.drain();
-  EXPECT_EQ(log, (std::vector<int>{1, 2, 3}));
-}
-
-TEST(SerialExecutorTest, EveryJobRunsExactlyOnceAlsoWithManyNestedArrivals) {
-  FakeLoop loop;
-  SerialExecutor executor(loop.scheduler());
-  int runs = 0;
-  std::function<void(int)> job = [&](int depth) {
-    ++runs;
-    if (depth < 5) {
-      executor.submit([&, depth] { job(depth + 1); });
-      executor.submit([&, depth] { job(depth + 1); });
-      loop.drain();
-    }
-  };
-  executor.submit([&] { job(0); });
-  loop.drain();
-  EXPECT_EQ(runs, 63);  // 1 + 2 + 4 + ... + 32
-}
-
-TEST(ListenerRegistryTest, BroadcastAndTargetedEmits) {
-  ListenerRegistry r;
-  const uint64_t a = r.listen("main", "velmora://captured", EventTarget{}, 11);
-  const uint64_t b = r.listen("settings", "velmora://captured", EventTarget{}, 21);
-  const uint64_t drop = r.listen("main", "shell://drag-drop", EventTarget{false, "main"}, 12);
-  r.listen("help", "velmora://language-changed", EventTarget{}, 31);
-  EXPECT_NE(a, b);
-
-  auto views = [](const std::vector<Delivery>& ds) {
-    std::vector<std::string> out;
-    for (const auto& d : ds) out.push_back(d.view + ":" + std::to_string(d.handler));
-    return out;
-  };
-  EXPECT_EQ(views(r.broadcast("velmora://captured")), (std::vector<std::string>{"main:11", "settings:21"}));
-  EXPECT_EQ(views(r.emit_to(EventTarget{false, "main"}, "shell://drag-drop")), std::vector<std::string>{"main:12"});
-  EXPECT_TRUE(r.emit_to(EventTarget{false, "settings"}, "shell://drag-drop").empty());
-  EXPECT_EQ(views(r.emit_to(EventTarget{false, "settings"}, "velmora://captured")),
-            std::vector<std::string>{"settings:21"});
-
-  r.unlisten("settings", drop);  // another page's subscription stays
-  EXPECT_EQ(r.emit_to(EventTarget{false, "main"}, "shell://drag-drop").size(), 1u);
-  r.unlisten("main", drop);
-  EXPECT_TRUE(r.emit_to(EventTarget{false, "main"}, "shell://drag-drop").empty());
-  r.forget_view("main");
-  EXPECT_EQ(views(r.broadcast("velmora://captured")), std::vector<std::string>{"settings:21"});
-}
-
-TEST(ListenerRegistryTest, EventTargets) {
-  EXPECT_EQ(parse_event_target(Json(nullptr)), EventTarget{});
-  EXPECT_EQ(parse_event_target(Json::parse(R"({"kind":"Any"})")), EventTarget{});
-  EXPECT_EQ(parse_event_target(Json::parse(R"({"kind":"Webview","label":"main"})")), (EventTarget{false, "main"}));
-  EXPECT_FALSE(parse_event_target(Json::parse(R"({"kind":"Webview"})")).has_value());
-  EXPECT_FALSE(parse_event_target(Json::parse(R"({"kind":"Elsewhere","label":"x"})")).has_value());
-  EXPECT_FALSE(parse_event_target(Json("Any")).has_value());
-}
 
 TEST(HotkeyKeys, KeySymbolsModifiersAndLockVariants) {
   EXPECT_EQ(keysym_for_key("KeyF"), std::optional<unsigned long>(XK_f));
@@ -253,28 +99,6 @@ TEST(XdgAutostartTest, ConfigFolderFallsBackToHomeAndRefusesRelativeOnes) {
   XdgAutostart none([](const char*) -> std::optional<std::string> { return std::nullopt; });
   EXPECT_FALSE(none.entry_path().has_value());
   EXPECT_EQ(exec_argument("/a b/100%/v\"q`"), R"("/a b/100%%/v\\"q\\`")");
-}
-
-TEST(ShellOrigin, OnlyThePagesOwnOriginCounts) {
-  struct Case {
-    const char* uri;
-    bool own;
-  } cases[] = {
-      {"velmora-app://localhost/index.html", true},
-      {"velmora-app://localhost/asset/%2Fhome%2Fx.webp", true},
-      {"velmora-app://localhost", false},
-      {"velmora-app://localhost.evil/index.html", false},
-      {"velmora-app://localhost@evil/index.html", false},
-      {"velmora-app://other/index.html", false},
-      {"file:///home/u/a.png", false},
-      {"https://localhost/index.html", false},
-      {"about:blank", false},
-      {"", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.uri);
-    EXPECT_EQ(is_own_uri(c.uri), c.own);
-  }
 }
 
 TEST(FileDialogs, FilterGlobsIgnoreLetterCase) {

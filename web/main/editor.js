@@ -60,8 +60,11 @@ async function loadPicture(url) {
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
     return await createImageBitmap(await response.blob());
   } catch {
-    // Some pictures decode only through an image element.
+    // Some pictures decode only through an image element. Asked for in CORS
+    // mode, so that drawing it keeps the canvas exportable even where the
+    // engine would count the picture as foreign.
     const picture = new Image();
+    picture.crossOrigin = 'anonymous';
     picture.decoding = 'async';
     try {
       await new Promise((resolve, reject) => {

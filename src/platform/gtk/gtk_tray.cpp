@@ -2,12 +2,15 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <glib/gstdio.h>
 #include <libayatana-appindicator/app-indicator.h>
 #undef Status
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -193,6 +196,30 @@ bool GtkTray::embedded(std::string_view id) const {
   return false;
 }
 
+namespace {
+
+// Earlier versions kept the icon in "velmora-tray-<pid>", one folder per run,
+// never removed. Those of processes that are gone go now: only that folder
+// shape, only the one picture file written into it.
+void remove_folders_of_earlier_runs(const std::string& parent) {
+  GDir* dir = g_dir_open(parent.c_str(), 0, nullptr);
+  if (!dir) return;
+  constexpr std::string_view kPrefix = "velmora-tray-";
+  while (const char* name = g_dir_read_name(dir)) {
+    const std::string_view entry(name);
+    if (!entry.starts_with(kPrefix)) continue;
+    const std::string pid(entry.substr(kPrefix.size()));
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (std::filesystem::exists("/proc/" + pid)) continue;  // that run is still going
+    const std::string folder = parent + "/" + std::string(entry);
+    std::remove((folder + "/velmora-tray.png").c_str());
+    g_rmdir(folder.c_str());
+  }
+  g_dir_close(dir);
+}
+
+}  // namespace
+
 Status GtkTray::create(TraySpec spec) {
   if (spec.id.empty() || spec.icon_width == 0 || spec.icon_height == 0 ||
       spec.icon_rgba.size() != size_t{spec.icon_width} * spec.icon_height * 4)
@@ -207,11 +234,16 @@ Status GtkTray::create(TraySpec spec) {
   GdkPixbuf* pixbuf = pixbuf_of(icon->spec);
 
   if (has_bus_name("org.kde.StatusNotifierWatcher")) {
-    // The indicator names its image by a file in a folder of ours.
-    icon->icon_dir = std::string(g_get_user_runtime_dir()) + "/velmora-tray-" + std::to_string(getpid());
+    // The indicator names its image by a file in a folder of ours. The
+    // folder is one for every run (the process ends without cleaning up, so
+    // a folder per run would pile up); runs at the same time write the same
+    // picture, each through a name of its own renamed into place.
+    icon->icon_dir = std::string(g_get_user_runtime_dir()) + "/velmora-tray";
     g_mkdir_with_parents(icon->icon_dir.c_str(), 0700);
+    remove_folders_of_earlier_runs(g_get_user_runtime_dir());
     const std::string file = icon->icon_dir + "/velmora-tray.png";
-    if (gdk_pixbuf_save(pixbuf, file.c_str(), "png", nullptr, nullptr)) {
+    const std::string part = file + ".part-" + std::to_string(getpid());
+    if (gdk_pixbuf_save(pixbuf, part.c_str(), "png", nullptr, nullptr) && std::rename(part.c_str(), file.c_str()) == 0) {
       icon->indicator = app_indicator_new_with_path(icon->spec.id.c_str(), "velmora-tray",
                                                     APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon->icon_dir.c_str());
       app_indicator_set_title(icon->indicator, icon->spec.tooltip.c_str());

@@ -10,63 +10,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "platform/gtk/bridge_text.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/user_time.h"
 
 namespace velmora::gtk {
-
-// ---------------------------------------------------------------------------
-// Origin
-
-bool is_own_uri(std::string_view uri) {
-  // The authority must be exactly "localhost": the slash after it rules out
-  // "localhost.example" and "localhost@host".
-  const std::string prefix = std::string(kOrigin) + "/";
-  return uri.starts_with(prefix);
-}
-
-// ---------------------------------------------------------------------------
-// Responder
-
-struct Responder::State {
-  WebKitScriptMessageReply* reply = nullptr;
-  JSCContext* context = nullptr;
-  bool answered = false;
-
-  ~State() {
-    WebKitScriptMessageReply* r = reply;
-    JSCContext* c = context;
-    auto release = [r, c] {
-      if (r) webkit_script_message_reply_unref(r);
-      if (c) g_object_unref(c);
-    };
-    if (on_main_thread()) {
-      release();
-    } else {
-      post_to_main(release);
-    }
-  }
-
-  void send(const CommandReply& answer) {
-    if (answered || !reply) return;
-    answered = true;
-    const std::string envelope = answer.ok ? ok_envelope(answer.text) : error_envelope(answer.text);
-    JSCValue* value = jsc_value_new_string(context, envelope.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
-  }
-};
-
-void Responder::answer(CommandReply reply) const {
-  if (!state_) return;
-  if (on_main_thread()) {
-    state_->send(reply);
-  } else {
-    auto state = state_;
-    post_to_main([state, reply = std::move(reply)] { state->send(reply); });
-  }
-}
 
 // ---------------------------------------------------------------------------
 // One window with its web view
@@ -82,6 +29,7 @@ struct GtkShell::View {
   bool maximized = false;
   bool minimized = false;
   bool focused = false;
+  bool first_load_done = false;               // the page's own first load was let through
   std::optional<PhysicalPosition> placed_at;  // last physical position set
   // A drag of files from another program over the view.
   bool drag_inside = false;
@@ -95,6 +43,21 @@ namespace {
 
 using View = GtkShell::View;
 
+// The script that calls a page callback. A callback may be missing (a page
+// without the shell script, or one that is still loading); a failed call
+// must not throw into the page.
+std::string callback_script(uint64_t handler, const std::string& value_json) {
+  return "(function(){var s=window.__velmoraShell;if(s&&s.runCallback){s.runCallback(" + std::to_string(handler) +
+         "," + value_json + ");}})();";
+}
+
+std::string labels_script(std::string_view window_label, std::string_view webview_label) {
+  Json labels = Json::object();
+  labels["window"] = std::string(window_label);
+  labels["webview"] = std::string(webview_label);
+  return "window.__VELMORA_LABELS__ = " + labels.dump(-1, ' ', false, Json::error_handler_t::replace) + ";\n";
+}
+
 Json position_json(double x, double y) {
   Json p = Json::object();
   p["x"] = x;
@@ -102,10 +65,7 @@ Json position_json(double x, double y) {
   return p;
 }
 
-void emit_drag_event(View* view, const char* event, Json payload) {
-  view->shell->deliver_to(EventTarget{false, view->label}, event,
-                          payload.dump(-1, ' ', false, Json::error_handler_t::replace));
-}
+void emit_drag_event(View* view, const char* event, Json payload);
 
 bool is_external_file_drag(GdkDragContext* context) {
   if (gtk_drag_get_source_widget(context) != nullptr) return false;  // a drag inside our own pages
@@ -115,10 +75,22 @@ bool is_external_file_drag(GdkDragContext* context) {
   return false;
 }
 
-bool accepts_drops(const View* view) { return view->label == "main"; }
+bool accepts_drops(const View* view) { return view->spec.accepts_file_drops; }
+
+// A drag that started in one of our own views (a picture, a link) and is
+// over another one: it must not drop there, or WebKit would load what was
+// dragged into that view.
+bool is_drag_from_another_view(GtkWidget* widget, GdkDragContext* context) {
+  GtkWidget* source = gtk_drag_get_source_widget(context);
+  return source != nullptr && source != widget;
+}
 
 gboolean on_drag_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
   auto* view = static_cast<View*>(data);
+  if (is_drag_from_another_view(widget, context)) {
+    gdk_drag_status(context, static_cast<GdkDragAction>(0), time);
+    return TRUE;
+  }
   if (!is_external_file_drag(context)) return FALSE;  // WebKit's own drag and drop
   if (!accepts_drops(view)) {
     gdk_drag_status(context, static_cast<GdkDragAction>(0), time);
@@ -137,7 +109,6 @@ gboolean on_drag_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint
   }
   emit_drag_event(view, "shell://drag-over", payload);
   gdk_drag_status(context, GDK_ACTION_COPY, time);
-  (void)widget;
   return TRUE;
 }
 
@@ -162,6 +133,10 @@ void on_drag_leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer d
 
 gboolean on_drag_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
   auto* view = static_cast<View*>(data);
+  if (is_drag_from_another_view(widget, context)) {
+    gtk_drag_finish(context, FALSE, FALSE, time);
+    return TRUE;
+  }
   if (!is_external_file_drag(context)) return FALSE;
   if (!accepts_drops(view)) {
     gtk_drag_finish(context, FALSE, FALSE, time);
@@ -200,7 +175,13 @@ void on_drag_data_received(GtkWidget* widget, GdkDragContext* context, gint, gin
   gtk_drag_finish(context, TRUE, FALSE, time);
 }
 
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+void emit_drag_event(View* view, const char* event, Json payload) {
+  view->shell->view_event(view->label, event, payload);
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
+  auto* view = static_cast<View*>(data);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
     // No page opens windows: every window of the program is made by the
     // program itself.
@@ -212,7 +193,9 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     WebKitURIRequest* request = webkit_navigation_action_get_request(action);
     const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
-    if (!uri || !is_own_uri(uri)) {
+    // A view shows its own page and nothing else: not a stored file (which
+    // would then run as a document of our origin), not another page.
+    if (!uri || !view->shell->navigation_allowed(view, uri)) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -272,9 +255,49 @@ void on_web_process_terminated(WebKitWebView* webview, WebKitWebProcessTerminati
   webkit_web_view_reload(webview);
 }
 
+// The reply of one script message: answered at most once; the reply object
+// is released on the main thread whoever drops the last copy.
+struct ReplyState {
+  WebKitScriptMessageReply* reply = nullptr;
+  JSCContext* context = nullptr;
+  bool answered = false;
+
+  ~ReplyState() {
+    WebKitScriptMessageReply* r = reply;
+    JSCContext* c = context;
+    auto release = [r, c] {
+      if (r) webkit_script_message_reply_unref(r);
+      if (c) g_object_unref(c);
+    };
+    if (on_main_thread()) {
+      release();
+    } else {
+      post_to_main(release);
+    }
+  }
+
+  void send(const std::string& envelope) {
+    if (answered || !reply) return;
+    answered = true;
+    JSCValue* value = jsc_value_new_string(context, envelope.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
+  }
+};
+
+PageReply page_reply(std::shared_ptr<ReplyState> state) {
+  return [state = std::move(state)](std::string envelope) {
+    if (on_main_thread()) {
+      state->send(envelope);
+    } else {
+      post_to_main([state, envelope = std::move(envelope)] { state->send(envelope); });
+    }
+  };
+}
+
 gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto* view = static_cast<View*>(data);
-  auto state = std::make_shared<Responder::State>();
+  auto state = std::make_shared<ReplyState>();
   state->reply = webkit_script_message_reply_ref(reply);
   state->context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   std::string text;
@@ -283,17 +306,15 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
     text = s ? s : "";
     g_free(s);
   }
-  view->shell->on_script_message(view, text, Responder(std::move(state)));
+  view->shell->on_script_message(view, std::move(text), page_reply(std::move(state)));
   return TRUE;
 }
 
 gboolean on_delete_event(GtkWidget*, GdkEvent* event, gpointer data) {
   auto* view = static_cast<View*>(data);
-  // The back end's handler decides, from the executor; the window stays
-  // until it has.
-  const std::string label = view->label;
-  GtkShell* shell = view->shell;
-  shell->dispatch([shell, label] { shell->request_close(label); }, gdk_event_get_time(event));
+  // The back end's handler decides, from the program's work queue; the
+  // window stays until it has.
+  view->shell->dispatch_close(view->label, gdk_event_get_time(event));
   return TRUE;
 }
 
@@ -305,10 +326,22 @@ gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) 
   return FALSE;
 }
 
+// A WebDriver session asks for a browsing context: the library window's
+// view (every view of an automated program is marked as controlled by
+// automation, so the session finds the others as further windows).
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer data) {
+  return WEBKIT_WEB_VIEW(static_cast<GtkShell*>(data)->view_for_automation());
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* shell = static_cast<GtkShell*>(data);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), shell);
+}
+
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   auto* shell = static_cast<GtkShell*>(data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (!uri || !is_own_uri(uri)) {
+  if (!uri || !std::string_view(uri).starts_with(std::string(kOrigin) + "/")) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not a velmora address");
     webkit_uri_scheme_request_finish_error(request, error);
     g_error_free(error);
@@ -361,12 +394,14 @@ int logical(double v) { return std::max(1, static_cast<int>(std::lround(v))); }
 // ---------------------------------------------------------------------------
 // Set-up
 
-GtkShell::GtkShell(ShellOptions options)
-    : options_(std::move(options)), executor_([](std::function<void()> fn) { post_to_main(std::move(fn)); }) {
-  register_builtin_commands();
-}
+GtkShell::GtkShell(ShellOptions options) : options_(std::move(options)) {}
 
 GtkShell::~GtkShell() = default;
+
+std::string GtkShell::engine_version() {
+  return std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) + "." +
+         std::to_string(webkit_get_micro_version());
+}
 
 Status GtkShell::init(int* argc, char*** argv) {
   init_main_thread();
@@ -387,29 +422,23 @@ Status GtkShell::init(int* argc, char*** argv) {
   const std::string scheme(kScheme);
   webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_scheme_request, this, nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  // Secure, so the pages get the APIs of a secure context; CORS-enabled, so
+  // module scripts and fetch() of the same origin load. Not "local": WebKit
+  // then treats the origin's own pictures as foreign to its canvases, so
+  // createImageBitmap of a fetched capture fails and a drawn <img> taints
+  // the annotation editor's canvas, which can then be neither saved nor
+  // copied.
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_local(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   // Pages keep nothing in browser storage; no cache of our own pages is
   // wanted either (a new program file brings new pages).
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  if (options_.automation) {
+    webkit_web_context_set_automation_allowed(context, TRUE);
+    g_signal_connect(context, "automation-started", G_CALLBACK(on_automation_started), this);
+  }
   initialised_ = true;
   return ok();
-}
-
-void GtkShell::add_shell_command(std::string name, ShellCommand command) {
-  shell_commands_[std::move(name)] = std::move(command);
-}
-
-void GtkShell::dispatch(std::function<void()> run, uint32_t x_time) {
-  executor_.submit([run = std::move(run), x_time] {
-    ScopedUserTime scoped(x_time);
-    run();
-  });
-}
-
-void GtkShell::run_first(std::function<void()> setup) {
-  executor_.submit_first(std::move(setup));
 }
 
 void GtkShell::run() {
@@ -447,6 +476,11 @@ std::string GtkShell::view_uri(std::string_view label) const {
   return uri ? uri : "";
 }
 
+void* GtkShell::view_for_automation() {
+  if (View* main = find("main")) return main->webview;
+  return views_.empty() ? nullptr : views_.begin()->second->webview;
+}
+
 uint32_t GtkShell::focus_time() const {
   if (uint32_t t = current_user_time()) return t;
   // A command from a page: the click or key press behind it was the last
@@ -454,6 +488,50 @@ uint32_t GtkShell::focus_time() const {
   GdkDisplay* display = gdk_display_get_default();
   if (display && GDK_IS_X11_DISPLAY(display)) return gdk_x11_display_get_user_time(display);
   return GDK_CURRENT_TIME;
+}
+
+// ---------------------------------------------------------------------------
+// The transport
+
+void GtkShell::on_script_message(View* view, std::string text, PageReply reply) {
+  if (!hooks_.request) {
+    reply("{\"ok\":false,\"error\":\"the program is not ready\"}");
+    return;
+  }
+  hooks_.request(view->label, view_uri(view->label), std::move(text), std::move(reply));
+}
+
+void GtkShell::page_gone(View* view) {
+  if (hooks_.page_gone) hooks_.page_gone(view->label);
+}
+
+void GtkShell::view_event(const std::string& view, const std::string& event, const Json& payload) {
+  if (hooks_.view_event) hooks_.view_event(view, event, payload);
+}
+
+bool GtkShell::navigation_allowed(const View* view, std::string_view uri) const {
+  if (hooks_.navigation_allowed) return hooks_.navigation_allowed(view->spec.page, uri);
+  return uri == std::string(kOrigin) + "/" + view->spec.page;
+}
+
+void GtkShell::dispatch_close(const std::string& label, uint32_t x_time) {
+  if (!hooks_.dispatch) {
+    (void)request_close(label);
+    return;
+  }
+  hooks_.dispatch([this, label] { (void)request_close(label); }, x_time);
+}
+
+void GtkShell::call_back(const std::string& view, uint64_t handler, std::string value_json) {
+  // Always through the main thread's queue: the caller may be a worker
+  // thread, and calls of one thread keep their order this way.
+  post_to_main([this, view, handler, value_json = std::move(value_json)] {
+    View* target = find(view);
+    if (!target) return;
+    const std::string script = callback_script(handler, value_json);
+    webkit_web_view_evaluate_javascript(target->webview, script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -522,12 +600,15 @@ Status GtkShell::create(const WindowSpec& spec) {
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, console && std::string_view(console) == "1");
 
   GObject* webview_object = nullptr;
+  const gboolean automated = options_.automation ? TRUE : FALSE;
   if (options_.share_web_process && first_view_) {
     webview_object = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first_view_, "user-content-manager",
-                                           content, "settings", settings, nullptr));
+                                           content, "settings", settings, "is-controlled-by-automation", automated,
+                                           nullptr));
   } else {
     webview_object = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
-                                           content, "settings", settings, nullptr));
+                                           content, "settings", settings, "is-controlled-by-automation", automated,
+                                           nullptr));
   }
   g_object_unref(settings);
   WebKitWebView* webview = WEBKIT_WEB_VIEW(webview_object);
@@ -688,17 +769,71 @@ Result<std::vector<Monitor>> GtkShell::monitors() {
   return out;
 }
 
-void GtkShell::request_close(const std::string& label) {
-  View* view = find(label);
-  if (!view) return;
+Status GtkShell::minimize(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  gtk_window_iconify(GTK_WINDOW(view->window));
+  return ok();
+}
+
+Status GtkShell::maximize(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  gtk_window_maximize(GTK_WINDOW(view->window));
+  return ok();
+}
+
+Status GtkShell::unmaximize(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  gtk_window_unmaximize(GTK_WINDOW(view->window));
+  return ok();
+}
+
+Status GtkShell::start_dragging(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  GdkDisplay* display = gdk_display_get_default();
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  gint x = 0, y = 0;
+  gdk_device_get_position(pointer, nullptr, &x, &y);
+  const guint32 time = gdk_x11_display_get_user_time(display);
+  gtk_window_begin_move_drag(GTK_WINDOW(view->window), 1, x, y, time);
+  return ok();
+}
+
+Result<WindowState> GtkShell::state(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  WindowState s;
+  s.visible = gtk_widget_get_visible(view->window);
+  s.minimized = view->minimized;
+  s.maximized = view->maximized;
+  s.focused = gtk_window_is_active(GTK_WINDOW(view->window));
+  const char* title = gtk_window_get_title(GTK_WINDOW(view->window));
+  s.title = title ? title : "";
+  const int scale = gtk_widget_get_scale_factor(view->window);
+  s.scale_factor = scale;
+  int w = 0, h = 0;
+  gtk_window_get_size(GTK_WINDOW(view->window), &w, &h);
+  s.inner_size = PhysicalSize{static_cast<uint32_t>(std::max(0, w * scale)), static_cast<uint32_t>(std::max(0, h * scale))};
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(view->window), &x, &y);
+  s.outer_position = PhysicalPosition{x * scale, y * scale};
+  return s;
+}
+
+Result<WindowSpec> GtkShell::spec(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
+  return view->spec;
+}
+
+Result<bool> GtkShell::request_close(std::string_view label) {
+  VELMORA_ASSIGN(View * view, require(label));
   CloseVerdict verdict = CloseVerdict::kClose;
+  const std::string name(label);
   if (view->handler) {
     WindowEventHandler handler = view->handler;  // the handler may replace itself
-    verdict = handler(WindowEvent{label, WindowEventKind::kCloseRequested});
+    verdict = handler(WindowEvent{name, WindowEventKind::kCloseRequested});
   }
-  if (verdict == CloseVerdict::kClose) {
-    if (View* still = find(label)) close_window(still);
-  }
+  if (verdict != CloseVerdict::kClose) return false;
+  if (View* still = find(name)) close_window(still);
+  return true;
 }
 
 void GtkShell::close_window(View* view) {
@@ -706,7 +841,7 @@ void GtkShell::close_window(View* view) {
   if (it == views_.end()) return;
   std::unique_ptr<View> owned = std::move(it->second);
   views_.erase(it);
-  listeners_.forget_view(owned->label);
+  if (hooks_.page_gone) hooks_.page_gone(owned->label);
   if (first_view_ == owned->webview) first_view_ = nullptr;
   if (owned->leave_source) g_source_remove(owned->leave_source);
   g_signal_handlers_disconnect_by_data(owned->content, owned.get());
@@ -715,321 +850,6 @@ void GtkShell::close_window(View* view) {
   gtk_widget_destroy(owned->window);
   g_object_unref(owned->content);
   if (owned->handler) owned->handler(WindowEvent{owned->label, WindowEventKind::kDestroyed});
-}
-
-// ---------------------------------------------------------------------------
-// Events
-
-Status GtkShell::emit(std::string_view event, const Json& payload) {
-  if (event.empty()) return fail("an event needs a name");
-  std::string name(event);
-  std::string text = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
-  // Always through the main thread's queue: the caller may be a worker
-  // thread, and events of one thread keep their order this way.
-  post_to_main([this, name = std::move(name), text = std::move(text)] { deliver_broadcast(name, text); });
-  return ok();
-}
-
-void GtkShell::deliver_broadcast(const std::string& event, const std::string& payload_json) {
-  for (const Delivery& d : listeners_.broadcast(event)) {
-    View* view = find(d.view);
-    if (!view) continue;
-    const std::string script = event_delivery_script(d.handler, event, d.event_id, payload_json);
-    webkit_web_view_evaluate_javascript(view->webview, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
-  }
-}
-
-void GtkShell::deliver_to(const EventTarget& target, const std::string& event, const std::string& payload_json) {
-  for (const Delivery& d : listeners_.emit_to(target, event)) {
-    View* view = find(d.view);
-    if (!view) continue;
-    const std::string script = event_delivery_script(d.handler, event, d.event_id, payload_json);
-    webkit_web_view_evaluate_javascript(view->webview, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
-  }
-}
-
-void GtkShell::page_gone(View* view) { listeners_.forget_view(view->label); }
-
-ChannelSender GtkShell::channel(std::string view_label, uint64_t id) {
-  auto index = std::make_shared<uint64_t>(0);
-  return [this, view_label = std::move(view_label), id, index](const Json& message) {
-    std::string text = message.dump(-1, ' ', false, Json::error_handler_t::replace);
-    post_to_main([this, view_label, id, index, text = std::move(text)] {
-      View* view = find(view_label);
-      const uint64_t n = (*index)++;
-      if (!view) return;
-      const std::string script = channel_delivery_script(id, n, text);
-      webkit_web_view_evaluate_javascript(view->webview, script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                          nullptr, nullptr, nullptr, nullptr);
-    });
-  };
-}
-
-// ---------------------------------------------------------------------------
-// The bridge
-
-void GtkShell::on_script_message(View* view, const std::string& text, const Responder& responder) {
-  // Where the request comes from is judged when it arrives: the page that
-  // sent it, not whatever the view shows when its turn comes.
-  const bool local = is_own_uri(view_uri(view->label));
-  const std::string label = view->label;
-  executor_.submit([this, label, local, text, responder] {
-    View* current = find(label);
-    if (!current) return;  // the window is gone; nobody waits for the answer
-    if (!local) {
-      responder.error("request refused: the page is not one of velmora's");
-      return;
-    }
-    run_request(current, text, responder);
-  });
-}
-
-void GtkShell::run_request(View* view, const std::string& text, const Responder& responder) {
-  auto request = parse_bridge_request(text);
-  if (!request) {
-    responder.error(request.error().message);
-    return;
-  }
-  auto kind = decide_access(options_.grant, request->cmd, view->label, true);
-  if (!kind) {
-    responder.error(kind.error().message);
-    return;
-  }
-  if (*kind == CommandKind::kProgram) {
-    std::optional<CommandReply> reply;
-    if (program_handler_) reply = program_handler_(request->cmd, request->args);
-    responder.answer(reply ? std::move(*reply) : CommandReply::error("Command " + request->cmd + " not found"));
-    return;
-  }
-  ShellRequest shell_request;
-  shell_request.command = request->cmd;
-  shell_request.window_label = view->label;
-  shell_request.webview_label = view->label;
-  Json args = Json::parse(request->args, nullptr, false);
-  shell_request.args = args.is_object() ? std::move(args) : Json::object();
-  run_shell_command(shell_request, responder);
-}
-
-void GtkShell::run_shell_command(const ShellRequest& request, const Responder& responder) {
-  auto it = shell_commands_.find(request.command);
-  if (it == shell_commands_.end()) {
-    responder.error(request.command + " is not available in velmora");
-    return;
-  }
-  ShellCommand command = it->second;  // may replace itself while running
-  command(request, responder);
-}
-
-// ---------------------------------------------------------------------------
-// The shell's own commands
-
-namespace {
-
-std::string target_label(const ShellRequest& request) {
-  if (auto it = request.args.find("label"); it != request.args.end() && it->is_string()) return it->get<std::string>();
-  return request.window_label;
-}
-
-Result<uint64_t> unsigned_arg(const Json& args, const char* key) {
-  auto it = args.find(key);
-  if (it == args.end() || !it->is_number_integer() || it->get<int64_t>() < 0)
-    return fail(std::string("missing or invalid `") + key + "`");
-  return it->get<uint64_t>();
-}
-
-std::string null_json() { return "null"; }
-
-}  // namespace
-
-void GtkShell::register_builtin_commands() {
-  // A window command on a label without a window answers an error.
-  auto on_window = [this](std::function<Result<Json>(View*)> body) {
-    return [this, body](const ShellRequest& request, const Responder& responder) {
-      View* view = find(target_label(request));
-      if (!view) {
-        responder.error("window not found: " + target_label(request));
-        return;
-      }
-      auto result = body(view);
-      if (result)
-        responder.ok(result->dump(-1, ' ', false, Json::error_handler_t::replace));
-      else
-        responder.error(result.error().message);
-    };
-  };
-  auto toggle = [](View* view) -> Result<Json> {
-    if (view->maximized)
-      gtk_window_unmaximize(GTK_WINDOW(view->window));
-    else
-      gtk_window_maximize(GTK_WINDOW(view->window));
-    return Json(nullptr);
-  };
-
-  add_shell_command("plugin:window|minimize", on_window([](View* v) -> Result<Json> {
-                      gtk_window_iconify(GTK_WINDOW(v->window));
-                      return Json(nullptr);
-                    }));
-  add_shell_command("plugin:window|maximize", on_window([](View* v) -> Result<Json> {
-                      gtk_window_maximize(GTK_WINDOW(v->window));
-                      return Json(nullptr);
-                    }));
-  add_shell_command("plugin:window|unmaximize", on_window([](View* v) -> Result<Json> {
-                      gtk_window_unmaximize(GTK_WINDOW(v->window));
-                      return Json(nullptr);
-                    }));
-  add_shell_command("plugin:window|toggle_maximize", on_window(toggle));
-  add_shell_command("plugin:window|internal_toggle_maximize", on_window([toggle](View* v) -> Result<Json> {
-                      // A double press on a drag region: only where the user
-                      // may resize the window at all.
-                      if (!v->spec.resizable) return Json(nullptr);
-                      return toggle(v);
-                    }));
-  add_shell_command("plugin:window|start_dragging", on_window([](View* v) -> Result<Json> {
-                      GdkDisplay* display = gdk_display_get_default();
-                      GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-                      gint x = 0, y = 0;
-                      gdk_device_get_position(pointer, nullptr, &x, &y);
-                      const guint32 time = gdk_x11_display_get_user_time(display);
-                      gtk_window_begin_move_drag(GTK_WINDOW(v->window), 1, x, y, time);
-                      return Json(nullptr);
-                    }));
-  add_shell_command("plugin:window|close", [this](const ShellRequest& request, const Responder& responder) {
-    const std::string label = target_label(request);
-    if (!find(label)) {
-      responder.error("window not found: " + label);
-      return;
-    }
-    // The same close request as the window frame's: the back end's handler
-    // hides the window or ends the program. Answered first, as the page
-    // does not wait for the outcome (and an ending leaves no one to answer).
-    responder.ok(null_json());
-    request_close(label);
-  });
-  add_shell_command("plugin:window|show", on_window([this](View* v) -> Result<Json> {
-                      VELMORA_TRY(show(v->label));
-                      return Json(nullptr);
-                    }));
-  add_shell_command("plugin:window|hide", on_window([this](View* v) -> Result<Json> {
-                      VELMORA_TRY(hide(v->label));
-                      return Json(nullptr);
-                    }));
-  add_shell_command("plugin:window|set_focus", on_window([this](View* v) -> Result<Json> {
-                      VELMORA_TRY(focus(v->label));
-                      return Json(nullptr);
-                    }));
-  add_shell_command("plugin:window|is_maximized", on_window([](View* v) -> Result<Json> { return Json(v->maximized); }));
-  add_shell_command("plugin:window|is_minimized", on_window([](View* v) -> Result<Json> { return Json(v->minimized); }));
-  add_shell_command("plugin:window|is_visible", on_window([](View* v) -> Result<Json> {
-                      return Json(static_cast<bool>(gtk_widget_get_visible(v->window)));
-                    }));
-  add_shell_command("plugin:window|is_focused", on_window([](View* v) -> Result<Json> {
-                      return Json(static_cast<bool>(gtk_window_is_active(GTK_WINDOW(v->window))));
-                    }));
-  add_shell_command("plugin:window|is_decorated",
-                    on_window([](View* v) -> Result<Json> { return Json(v->spec.decorations); }));
-  add_shell_command("plugin:window|is_resizable",
-                    on_window([](View* v) -> Result<Json> { return Json(v->spec.resizable); }));
-  add_shell_command("plugin:window|is_always_on_top",
-                    on_window([](View* v) -> Result<Json> { return Json(v->spec.always_on_top); }));
-  add_shell_command("plugin:window|title", on_window([](View* v) -> Result<Json> {
-                      const char* title = gtk_window_get_title(GTK_WINDOW(v->window));
-                      return Json(std::string(title ? title : ""));
-                    }));
-  add_shell_command("plugin:window|scale_factor", on_window([](View* v) -> Result<Json> {
-                      return Json(gtk_widget_get_scale_factor(v->window));
-                    }));
-  add_shell_command("plugin:window|inner_size", on_window([](View* v) -> Result<Json> {
-                      const int scale = gtk_widget_get_scale_factor(v->window);
-                      int w = 0, h = 0;
-                      gtk_window_get_size(GTK_WINDOW(v->window), &w, &h);
-                      Json size = Json::object();
-                      size["width"] = w * scale;
-                      size["height"] = h * scale;
-                      return size;
-                    }));
-  add_shell_command("plugin:window|outer_position", on_window([](View* v) -> Result<Json> {
-                      const int scale = gtk_widget_get_scale_factor(v->window);
-                      int x = 0, y = 0;
-                      gtk_window_get_position(GTK_WINDOW(v->window), &x, &y);
-                      Json pos = Json::object();
-                      pos["x"] = x * scale;
-                      pos["y"] = y * scale;
-                      return pos;
-                    }));
-
-  // Events.
-  add_shell_command("plugin:event|listen", [this](const ShellRequest& request, const Responder& responder) {
-    auto event = request.args.find("event");
-    if (event == request.args.end() || !event->is_string() || event->get<std::string>().empty()) {
-      responder.error("missing or invalid `event`");
-      return;
-    }
-    auto handler = unsigned_arg(request.args, "handler");
-    if (!handler) {
-      responder.error(handler.error().message);
-      return;
-    }
-    auto target = parse_event_target(request.args.contains("target") ? request.args["target"] : Json(nullptr));
-    if (!target) {
-      responder.error(target.error().message);
-      return;
-    }
-    const uint64_t id = listeners_.listen(request.webview_label, event->get<std::string>(), *target, *handler);
-    responder.ok(std::to_string(id));
-  });
-  add_shell_command("plugin:event|unlisten", [this](const ShellRequest& request, const Responder& responder) {
-    auto id = unsigned_arg(request.args, "eventId");
-    if (!id) {
-      responder.error(id.error().message);
-      return;
-    }
-    listeners_.unlisten(request.webview_label, *id);
-    responder.ok(null_json());
-  });
-  auto emit_command = [this](bool targeted) {
-    return [this, targeted](const ShellRequest& request, const Responder& responder) {
-      auto event = request.args.find("event");
-      if (event == request.args.end() || !event->is_string() || event->get<std::string>().empty()) {
-        responder.error("missing or invalid `event`");
-        return;
-      }
-      EventTarget target;
-      if (targeted) {
-        auto parsed = parse_event_target(request.args.contains("target") ? request.args["target"] : Json(nullptr));
-        if (!parsed) {
-          responder.error(parsed.error().message);
-          return;
-        }
-        target = *parsed;
-      }
-      const Json payload = request.args.contains("payload") ? request.args["payload"] : Json(nullptr);
-      const std::string name = event->get<std::string>();
-      const std::string text = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
-      // Delivered from the main loop like every other event, after the
-      // answer, so the sender's own listener sees it as a later event.
-      post_to_main([this, target, name, text] { deliver_to(target, name, text); });
-      responder.ok(null_json());
-    };
-  };
-  add_shell_command("plugin:event|emit", emit_command(false));
-  add_shell_command("plugin:event|emit_to", emit_command(true));
-
-  // The application's identity.
-  auto constant = [](std::function<Json()> value) {
-    return [value](const ShellRequest&, const Responder& responder) { responder.ok(value().dump()); };
-  };
-  add_shell_command("plugin:app|version", constant([this] { return Json(options_.app_version); }));
-  add_shell_command("plugin:app|name", constant([this] { return Json(options_.app_name); }));
-  add_shell_command("plugin:app|identifier", constant([this] { return Json(options_.app_identifier); }));
-  add_shell_command("plugin:app|shell_version", constant([] {
-                      return Json(std::to_string(webkit_get_major_version()) + "." +
-                                  std::to_string(webkit_get_minor_version()) + "." +
-                                  std::to_string(webkit_get_micro_version()));
-                    }));
-  add_shell_command("plugin:app|supports_multiple_windows", constant([] { return Json(true); }));
-  add_shell_command("plugin:app|bundle_type", constant([] { return Json(nullptr); }));
 }
 
 }  // namespace velmora::gtk

@@ -1,23 +1,22 @@
 // The GTK 3 + WebKitGTK application shell of the desktop program: native
 // windows with one web view each, the program's own URI scheme that serves
-// the embedded pages and the stored images, the command bridge from the
-// pages to the back end, the events the pages subscribe to, and file drops.
+// the embedded pages and the stored images, the transport of the pages'
+// command bridge (script messages with replies) and of the callbacks the
+// program sends them, and file drops.
+//
+// What the bridge decides (which document may send which command, their
+// order, the answers, the subscriptions) is not decided here: every
+// message goes to the request hook with the view's current URL, and the
+// program calls back through call_back(). This shell adds the GTK side only.
 //
 // Every page is loaded from one origin, velmora-app://localhost, so that a
 // page's fetch of a stored image and a canvas export of it are same-origin.
-// Commands are taken only from views whose current page is of that origin,
-// and every navigation or new window that would leave it is refused: a
-// link, a form, window.open, a dropped file. Drops of files reach the main
-// page as shell://drag-* events carrying their paths.
+// Each navigation is put to the navigation hook; no page opens a window, and
+// a drag from one of our views never drops on another. Files dragged from
+// other programs reach a page that accepts drops as shell://drag-* events.
 //
-// Work that reaches the back end (page requests, close requests, tray and
-// hotkey events, the set-up) runs through one serial executor, so a command
-// that iterates the main loop (a dialog, a clipboard read) never has a
-// second one run inside it, and each request is answered exactly once.
-//
-// Thread contract: main thread only, except emit(), which any thread may
-// call (the event is handed to the main thread), and the channel senders
-// handed out by channel().
+// Thread contract: main thread only, except call_back(), which any thread
+// may call (the call is handed to the main thread).
 #pragma once
 
 #include <cstdint>
@@ -29,12 +28,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config/page_grant.h"
 #include "library/json.h"
 #include "library/result.h"
-#include "platform/broadcaster.h"
-#include "platform/gtk/listeners.h"
-#include "platform/gtk/serial_executor.h"
 #include "platform/windows.h"
 
 typedef struct _GtkWindow GtkWindow;
@@ -44,9 +39,6 @@ namespace velmora::gtk {
 inline constexpr std::string_view kScheme = "velmora-app";
 // Every page and stored image lives under this origin.
 inline constexpr std::string_view kOrigin = "velmora-app://localhost";
-
-// True when `uri` names a resource of the program's own origin.
-bool is_own_uri(std::string_view uri);
 
 // What the scheme answers for one request path.
 struct SchemeResponse {
@@ -59,51 +51,31 @@ struct SchemeResponse {
 // starting with "/"). May run on any thread; must be safe for concurrent use.
 using SchemeServer = std::function<SchemeResponse(std::string_view path)>;
 
-// A command's answer: compact JSON, or an error text.
-struct CommandReply {
-  bool ok = true;
-  std::string text;  // ok: JSON; otherwise the error text
-  static CommandReply value(std::string json) { return {true, std::move(json)}; }
-  static CommandReply error(std::string message) { return {false, std::move(message)}; }
+// Takes the envelope of one page request's answer: at most once, from any
+// thread (it is handed to the main thread).
+using PageReply = std::function<void(std::string envelope)>;
+
+struct ShellHooks {
+  // A page's request text, with the label of its view and the URL of the
+  // view's document when the message arrived.
+  std::function<void(const std::string& view, const std::string& document_url, std::string text, PageReply reply)>
+      request;
+  // The view's document is gone (a new one was committed, its process
+  // stopped, or the window closed): its callbacks went with it.
+  std::function<void(const std::string& view)> page_gone;
+  // Program work raised by a window (its close request), with the X time of
+  // the user action behind it.
+  std::function<void(std::function<void()> work, uint32_t x_time)> dispatch;
+  // An event of the view itself (the shell://drag-* events of a file drop)
+  // for the view's own listeners.
+  std::function<void(const std::string& view, const std::string& event, const Json& payload)> view_event;
+  // Whether a view whose window shows `own_page` (its spec's page) may go
+  // to `url`. Without a hook every navigation is refused but the first
+  // load of each page.
+  std::function<bool(std::string_view own_page, std::string_view url)> navigation_allowed;
 };
-
-// Answers one request exactly once; later calls are ignored. A copy may be
-// kept to answer later, also from another thread (the answer is handed to
-// the main thread). A request whose responders all go away unanswered is
-// left without an answer (a restart never answers).
-class Responder {
- public:
-  struct State;
-  explicit Responder(std::shared_ptr<State> state) : state_(std::move(state)) {}
-  void answer(CommandReply reply) const;
-  void ok(std::string json) const { answer(CommandReply::value(std::move(json))); }
-  void error(std::string message) const { answer(CommandReply::error(std::move(message))); }
-
- private:
-  std::shared_ptr<State> state_;
-};
-
-struct ShellRequest {
-  std::string command;       // full name, "plugin:module|command"
-  std::string window_label;  // the requesting page's window
-  std::string webview_label;
-  Json args;                 // an object (empty when the page sent none)
-};
-using ShellCommand = std::function<void(const ShellRequest& request, const Responder& responder)>;
-
-// The program's own commands: the name and the raw JSON text of its
-// arguments. nullopt: no such command.
-using ProgramHandler = std::function<std::optional<CommandReply>(std::string_view name, const std::string& args)>;
-
-// Sends the messages of one channel (a page's callback id) to one view, in
-// order. Callable from any thread; a view that is gone drops them.
-using ChannelSender = std::function<void(const Json& message)>;
 
 struct ShellOptions {
-  std::string app_version;     // "plugin:app|version"
-  std::string app_name;        // "plugin:app|name"
-  std::string app_identifier;  // "plugin:app|identifier"
-  PageGrant grant;
   // The shell page script that every page gets at document start after its
   // labels line.
   std::string page_script;
@@ -113,9 +85,15 @@ struct ShellOptions {
   std::vector<uint8_t> icon_rgba;
   // Views after the first share its web process (less memory).
   bool share_web_process = true;
+  // A WebDriver session may drive the views (tests start the program with
+  // an explicit switch for it); every view is then marked as controlled by
+  // automation. Off otherwise: nothing outside the program drives it.
+  bool automation = false;
+  std::string app_name;
+  std::string app_version;
 };
 
-class GtkShell final : public Windows, public Broadcaster {
+class GtkShell final : public Windows {
  public:
   explicit GtkShell(ShellOptions options);
   ~GtkShell() override;
@@ -125,24 +103,14 @@ class GtkShell final : public Windows, public Broadcaster {
   Status init(int* argc, char*** argv);
 
   void set_scheme_server(SchemeServer server) { scheme_server_ = std::move(server); }
-  void set_program_handler(ProgramHandler handler) { program_handler_ = std::move(handler); }
-  // Adds or replaces a shell command (updater, process). The grant still
-  // decides whether a page may call it.
-  void add_shell_command(std::string name, ShellCommand command);
+  // REQUIRES: before the first window is created.
+  void set_hooks(ShellHooks hooks) { hooks_ = std::move(hooks); }
 
-  SerialExecutor& executor() { return executor_; }
-  // Hands a piece of work to the executor with the X time of the user
-  // action behind it set while it runs (0: none known).
-  void dispatch(std::function<void()> run, uint32_t x_time);
+  // Calls the page callback `handler` of the view with `value_json`. Any
+  // thread; calls keep their order per calling thread.
+  void call_back(const std::string& view, uint64_t handler, std::string value_json);
 
-  // The messages of channel `id` of the view's page.
-  ChannelSender channel(std::string view_label, uint64_t id);
-
-  // Queues `setup` to run first, from the first idle callback of the main
-  // loop; requests that arrive before it wait until it has returned.
-  void run_first(std::function<void()> setup);
-
-  // Runs the GTK main loop; does not return (the process ends with exit()).
+  // Runs the GTK main loop; does not return (the process ends with _exit()).
   [[noreturn]] void run();
 
   // The GTK window of a label (dialog parents), or nullptr.
@@ -150,6 +118,9 @@ class GtkShell final : public Windows, public Broadcaster {
 
   // The current URI of the label's view ("" when none).
   std::string view_uri(std::string_view label) const;
+
+  // The WebKitGTK version, "major.minor.micro".
+  static std::string engine_version();
 
   // ---- Windows --------------------------------------------------------------
   Status create(const WindowSpec& spec) override;
@@ -164,35 +135,34 @@ class GtkShell final : public Windows, public Broadcaster {
   Result<bool> is_visible(std::string_view label) override;
   Status set_event_handler(std::string_view label, WindowEventHandler handler) override;
   Result<std::vector<Monitor>> monitors() override;
-
-  // ---- Broadcaster ----------------------------------------------------------
-  Status emit(std::string_view event, const Json& payload) override;
+  Status minimize(std::string_view label) override;
+  Status maximize(std::string_view label) override;
+  Status unmaximize(std::string_view label) override;
+  Status start_dragging(std::string_view label) override;
+  Result<bool> request_close(std::string_view label) override;
+  Result<WindowState> state(std::string_view label) override;
+  Result<WindowSpec> spec(std::string_view label) override;
 
   // ---- Inner workings, reached from GTK's callbacks ---------------------------
   struct View;
-  void on_script_message(View* view, const std::string& text, const Responder& responder);
-  void request_close(const std::string& label);
-  void deliver_broadcast(const std::string& event, const std::string& payload_json);
-  void deliver_to(const EventTarget& target, const std::string& event, const std::string& payload_json);
+  void on_script_message(View* view, std::string text, PageReply reply);
   void page_gone(View* view);
+  void view_event(const std::string& view, const std::string& event, const Json& payload);
+  bool navigation_allowed(const View* view, std::string_view uri) const;
+  void dispatch_close(const std::string& label, uint32_t x_time);
   SchemeResponse serve(std::string_view path) const;
+  void* view_for_automation();  // WebKitWebView* of "main" (or of any view)
 
  private:
   View* find(std::string_view label) const;
   Result<View*> require(std::string_view label) const;
-  void run_request(View* view, const std::string& text, const Responder& responder);
-  void run_shell_command(const ShellRequest& request, const Responder& responder);
-  void register_builtin_commands();
   void close_window(View* view);
   uint32_t focus_time() const;
 
   ShellOptions options_;
-  SerialExecutor executor_;
+  ShellHooks hooks_;
   SchemeServer scheme_server_;
-  ProgramHandler program_handler_;
-  std::map<std::string, ShellCommand, std::less<>> shell_commands_;
   std::map<std::string, std::unique_ptr<View>, std::less<>> views_;
-  ListenerRegistry listeners_;
   void* web_context_ = nullptr;  // WebKitWebContext*
   void* first_view_ = nullptr;   // WebKitWebView* whose web process the others share
   bool initialised_ = false;

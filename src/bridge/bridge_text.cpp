@@ -1,8 +1,8 @@
-#include "platform/gtk/bridge_text.h"
+#include "bridge/bridge_text.h"
 
 #include <optional>
 
-namespace velmora::gtk {
+namespace velmora::bridge {
 
 namespace {
 
@@ -131,38 +131,19 @@ std::string error_envelope(std::string_view error_text) {
          "}";
 }
 
-namespace {
-
-// A callback may be missing (a page without the shell script, or one that
-// is still loading); a failed delivery must not throw into the page.
-std::string guarded_call(uint64_t handler, const std::string& argument) {
-  return "(function(){var s=window.__velmoraShell;if(s&&s.runCallback){s.runCallback(" + std::to_string(handler) +
-         "," + argument + ");}})();";
+std::string event_value(std::string_view event, uint64_t event_id, std::string_view payload_json) {
+  std::string value = "{\"event\":" + Json(std::string(event)).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                      ",\"id\":" + std::to_string(event_id) + ",\"payload\":";
+  value += payload_json;
+  value += '}';
+  return value;
 }
 
-}  // namespace
-
-std::string event_delivery_script(uint64_t handler, std::string_view event, uint64_t event_id,
-                                  std::string_view payload_json) {
-  std::string argument = "{\"event\":" + Json(std::string(event)).dump(-1, ' ', false, Json::error_handler_t::replace) +
-                         ",\"id\":" + std::to_string(event_id) + ",\"payload\":";
-  argument += payload_json;
-  argument += '}';
-  return guarded_call(handler, argument);
+std::string channel_value(uint64_t index, std::string_view message_json) {
+  std::string value = "{\"index\":" + std::to_string(index) + ",\"message\":";
+  value += message_json;
+  value += '}';
+  return value;
 }
 
-std::string channel_delivery_script(uint64_t handler, uint64_t index, std::string_view message_json) {
-  std::string argument = "{\"index\":" + std::to_string(index) + ",\"message\":";
-  argument += message_json;
-  argument += '}';
-  return guarded_call(handler, argument);
-}
-
-std::string labels_script(std::string_view window_label, std::string_view webview_label) {
-  Json labels = Json::object();
-  labels["window"] = std::string(window_label);
-  labels["webview"] = std::string(webview_label);
-  return "window.__VELMORA_LABELS__ = " + labels.dump(-1, ' ', false, Json::error_handler_t::replace) + ";\n";
-}
-
-}  // namespace velmora::gtk
+}  // namespace velmora::bridge

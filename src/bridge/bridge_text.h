@@ -1,6 +1,8 @@
 // The texts that cross the command bridge between a page and the shell:
 // the request a page sends, the envelope the shell answers with, and the
-// script that delivers an event to a page's listener.
+// values with which the shell calls a page's callbacks (an event for a
+// listener, a message of a channel). How a value reaches the page is the
+// transport's business.
 //
 // A request's arguments are kept as the raw JSON text the page sent: the
 // dispatcher reads them itself (integers stay integers, large byte arrays
@@ -16,7 +18,7 @@
 #include "library/json.h"
 #include "library/result.h"
 
-namespace velmora::gtk {
+namespace velmora::bridge {
 
 struct BridgeRequest {
   std::string cmd;
@@ -34,17 +36,12 @@ std::string ok_envelope(std::string_view value_json);
 // {"ok":false,"error":"TEXT"}
 std::string error_envelope(std::string_view error_text);
 
-// The script that calls a page's listener callback `handler` with
-// {"event":NAME,"id":EVENT_ID,"payload":PAYLOAD}; `payload_json` is compact
-// JSON. The call is skipped when the page has no shell script (yet).
-std::string event_delivery_script(uint64_t handler, std::string_view event, uint64_t event_id,
-                                  std::string_view payload_json);
+// The value a listener callback receives: {"event":NAME,"id":EVENT_ID,
+// "payload":PAYLOAD}; `payload_json` is compact JSON.
+std::string event_value(std::string_view event, uint64_t event_id, std::string_view payload_json);
 
-// The script that calls `handler` with {"index":INDEX,"message":MESSAGE}, a
-// message of a channel (updater progress).
-std::string channel_delivery_script(uint64_t handler, uint64_t index, std::string_view message_json);
+// The value a channel callback receives: {"index":INDEX,"message":MESSAGE}
+// (updater progress).
+std::string channel_value(uint64_t index, std::string_view message_json);
 
-// The first line of every page's document-start script: its labels.
-std::string labels_script(std::string_view window_label, std::string_view webview_label);
-
-}  // namespace velmora::gtk
+}  // namespace velmora::bridge

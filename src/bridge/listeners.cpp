@@ -1,6 +1,6 @@
-#include "platform/gtk/listeners.h"
+#include "bridge/listeners.h"
 
-namespace velmora::gtk {
+namespace velmora::bridge {
 
 Result<EventTarget> parse_event_target(const Json& target) {
   if (target.is_null()) return EventTarget{};
@@ -8,7 +8,7 @@ Result<EventTarget> parse_event_target(const Json& target) {
     return fail("invalid event target: expected {kind, label}");
   const std::string kind = target["kind"].get<std::string>();
   if (kind == "Any") return EventTarget{};
-  if (kind == "Webview" || kind == "Window" || kind == "WebviewWindow") {
+  if (kind == "Webview" || kind == "Window" || kind == "WebviewWindow" || kind == "AnyLabel") {
     if (!target.contains("label") || !target["label"].is_string())
       return fail("invalid event target: " + kind + " needs a label");
     return EventTarget{false, target["label"].get<std::string>()};
@@ -16,9 +16,10 @@ Result<EventTarget> parse_event_target(const Json& target) {
   return fail("invalid event target kind: " + kind);
 }
 
-uint64_t ListenerRegistry::listen(std::string_view view, std::string event, EventTarget target, uint64_t handler) {
+uint64_t ListenerRegistry::listen(std::string_view view, std::string_view label, std::string event,
+                                  EventTarget target, uint64_t handler) {
   const uint64_t id = next_id_++;
-  entries_.emplace(id, Entry{std::string(view), std::move(event), std::move(target), handler});
+  entries_.emplace(id, Entry{std::string(view), std::string(label), std::move(event), std::move(target), handler});
   return id;
 }
 
@@ -44,11 +45,28 @@ std::vector<Delivery> ListenerRegistry::emit_to(const EventTarget& target, std::
   std::vector<Delivery> out;
   for (const auto& [id, entry] : entries_) {
     if (entry.event != event) continue;
-    const bool in_target_view = entry.view == target.label && (entry.target.any || entry.target.label == target.label);
+    const bool in_target_view = entry.label == target.label && (entry.target.any || entry.target.label == target.label);
     const bool asked_for_target = !entry.target.any && entry.target.label == target.label;
     if (in_target_view || asked_for_target) out.push_back(Delivery{entry.view, entry.handler, id});
   }
   return out;
 }
 
-}  // namespace velmora::gtk
+Json ListenerRegistry::describe() const {
+  Json out = Json::array();
+  for (const auto& [id, entry] : entries_) {
+    Json e = Json::object();
+    e["view"] = entry.view;
+    e["label"] = entry.label;
+    e["event"] = entry.event;
+    Json target = Json::object();
+    target["kind"] = entry.target.any ? "Any" : "Webview";
+    if (!entry.target.any) target["label"] = entry.target.label;
+    e["target"] = std::move(target);
+    e["id"] = id;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace velmora::bridge

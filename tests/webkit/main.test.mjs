@@ -1,0 +1,148 @@
+// The library window in the real program (WebKitGTK, the program's own
+// scheme, bridge and policy): loading, searching, filters and paging, the
+// viewer's hit boxes, the trash, selection and the PIN lock.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { join } from 'node:path';
+
+import { By, Key } from 'selenium-webdriver';
+
+import { startProgram, textPng, waitFor, sleep } from './webkit.support.mjs';
+
+let app;
+let invoice;  // the capture whose text the OCR reads
+
+before(async () => {
+  app = await startProgram();
+  await app.importPictures(104, { width: 160, height: 100 });
+  await app.importFiles([textPng(join(app.root, 'invoice.png'), ['Invoice 2024 total', 'Payment due in May'])]);
+  [invoice] = await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' });
+  await waitFor(async () => {
+    const rows = await app.invoke('search', { query: 'invoice', filters: {}, offset: 0, order: 'desc' });
+    return rows.some((r) => r.id === invoice.id);
+  }, { timeout: 60000, message: 'the OCR of the invoice' });
+  await app.switchTo('main');
+  await app.driver.navigate().refresh();
+  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length === 100'), { message: 'the first page' });
+});
+after(async () => {
+  await app?.stop();
+});
+
+const cardIds = () => app.exec('return [...document.querySelectorAll("#grid .card")].map((c) => Number(c.dataset.captureId))');
+const visible = (id) => app.exec(`return !document.getElementById(${JSON.stringify(id)}).hidden`);
+
+async function typeQuery(text) {
+  const box = await app.driver.findElement(By.css('#q'));
+  await box.clear();
+  if (text) await box.sendKeys(text);
+}
+
+describe('library window in WebKitGTK', () => {
+  test('the first page shows 100 cards newest first with their thumbnails; scrolling loads the rest', async () => {
+    const ids = await cardIds();
+    assert.equal(ids[0], invoice.id);
+    assert.deepEqual([...ids].sort((a, b) => b - a), ids, 'newest first');
+    // Thumbnails come through the program's scheme as pictures.
+    await waitFor(() => app.exec('return [...document.querySelectorAll("#grid .card img")].slice(0, 8).every((i) => i.complete && i.naturalWidth > 0)'), {
+      message: 'thumbnails painted',
+    });
+    await app.exec('window.scrollTo(0, document.body.scrollHeight)');
+    await waitFor(async () => (await cardIds()).length === 105, { message: 'the second page' });
+    await app.exec('window.scrollTo(0, 0)');
+    app.expectClean();
+  });
+
+  test('a search shows the matching capture once typing stops; clearing it lists everything again', async () => {
+    await typeQuery('invoice');
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), { message: 'the search result' });
+    await typeQuery('');
+    await app.driver.findElement(By.css('#q')).sendKeys(' ', Key.BACK_SPACE);
+    await waitFor(async () => (await cardIds()).length === 100, { message: 'the listing again' });
+    app.expectClean();
+  });
+
+  test('the viewer draws hit boxes on the matching line of the picture', async () => {
+    await typeQuery('invoice');
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), { message: 'the search result' });
+    await app.driver.findElement(By.css(`#grid .card[data-capture-id="${invoice.id}"]`)).click();
+    await waitFor(() => visible('viewer'), { message: 'the viewer' });
+    const geometry = await waitFor(() => app.exec(`
+      const img = document.getElementById('viewer-img').getBoundingClientRect();
+      const boxes = [...document.querySelectorAll('#viewer-highlights > *')].map((b) => b.getBoundingClientRect());
+      return boxes.length > 0 && img.width > 0 ? { img: [img.left, img.top, img.width, img.height], boxes: boxes.map((b) => [b.left, b.top, b.width, b.height]) } : null;`), {
+      message: 'hit boxes',
+    });
+    const [ix, iy, iw, ih] = geometry.img;
+    for (const [x, y, w, h] of geometry.boxes) {
+      assert.ok(x >= ix - 1 && y >= iy - 1 && x + w <= ix + iw + 1 && y + h <= iy + ih + 1, 'inside the picture');
+      // "Invoice" is on the first of the two lines: the upper half.
+      assert.ok(y + h / 2 < iy + ih / 2, 'on the first line');
+    }
+    await app.driver.findElement(By.css('#viewer')).sendKeys(Key.ESCAPE);
+    await waitFor(async () => !(await visible('viewer')), { message: 'the viewer closed' });
+    await typeQuery('');
+    await app.driver.findElement(By.css('#q')).sendKeys(' ', Key.BACK_SPACE);
+    await waitFor(async () => (await cardIds()).length === 100, { message: 'the listing again' });
+    app.expectClean();
+  });
+
+  test('a tag and the favourite mark filter the grid through their chips', async () => {
+    const [, second, third] = await cardIds();
+    await app.invoke('add_tag', { id: second, name: 'work' });
+    await app.invoke('toggle_favorite', { id: third, on: true });
+    await app.driver.navigate().refresh();
+    await waitFor(async () => (await cardIds()).length === 100, { message: 'the grid' });
+    const chip = async (text) => {
+      for (const c of await app.driver.findElements(By.css('#filters .chip'))) if ((await c.getText()).trim() === text) return c;
+      throw new Error('no chip ' + text);
+    };
+    await (await waitFor(() => chip('#work'), { message: 'the tag chip' })).click();
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([second]), { message: 'the tagged capture' });
+    await (await chip('Tags: All')).click();
+    await (await chip('★ Favorites')).click();
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([third]), { message: 'the favourite' });
+    await (await chip('★ Favorites')).click();
+    await waitFor(async () => (await cardIds()).length === 100, { message: 'everything again' });
+    app.expectClean();
+  });
+
+  test('selection and Delete move captures to the trash after a yes; the trash lists and restores them', async () => {
+    const { driver } = app;
+    const [first, second] = await cardIds();
+    await driver.findElement(By.css('#select-toggle')).click();
+    await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"]`)).click();
+    await driver.findElement(By.css(`#grid .card[data-capture-id="${second}"]`)).click();
+    assert.match(await driver.findElement(By.css('#bulk-count')).getText(), /2/);
+    await driver.findElement(By.css('#bulk-delete')).click();
+    const question = await waitFor(() => driver.switchTo().alert(), { message: 'the question' });
+    await question.accept();
+    await waitFor(async () => !(await cardIds()).includes(first), { message: 'the cards gone' });
+    await waitFor(async () => /2/.test(await driver.findElement(By.css('#trash-toggle')).getText()), { message: 'Trash (2)' });
+    await driver.findElement(By.css('#trash-toggle')).click();
+    await waitFor(async () => JSON.stringify((await cardIds()).sort()) === JSON.stringify([first, second].sort()), { message: 'the trash' });
+    const restore = await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"] .chip`));
+    await restore.click();
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([second]), { message: 'restored' });
+    await driver.findElement(By.css('#trash-toggle')).click();
+    await waitFor(async () => (await cardIds()).includes(first), { message: 'back in the library' });
+    app.expectClean();
+  });
+
+  test('with a PIN the window opens locked; a wrong PIN keeps it locked, the right one opens it', async () => {
+    const { driver } = app;
+    await app.invoke('set_app_pin', { pin: '4821' });
+    await driver.navigate().refresh();
+    await waitFor(() => visible('app-lock'), { message: 'the lock' });
+    const pin = await driver.findElement(By.css('#app-lock-pin'));
+    await pin.sendKeys('1111', Key.ENTER);
+    await waitFor(async () => (await driver.findElement(By.css('#app-lock-error')).getText()) !== '', { message: 'the wrong-PIN line' });
+    assert.equal(await visible('app-lock'), true);
+    await pin.clear();
+    await pin.sendKeys('4821', Key.ENTER);
+    await waitFor(async () => !(await visible('app-lock')), { message: 'unlocked' });
+    await app.invoke('clear_app_pin', { pin: '4821' });
+    await sleep(50);
+    app.expectClean();
+  });
+});

@@ -1,0 +1,272 @@
+// The real velmora program, driven in WebKitGTK through WebKitWebDriver
+// (Debian's webkit2gtk-driver) and selenium-webdriver: the program's own
+// scheme, navigation policy, bridge, executor and page grant, on the test's X
+// display, with a private home and library folder.
+//
+// WebKitWebDriver starts the program itself (with the --automation switch,
+// which is the only way a session can reach its views); every window's view
+// is a WebDriver window, found by its label.
+//
+//   const app = await startProgram();
+//   await app.switchTo('main');
+//   ...
+//   await app.stop();
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { deflateSync } from 'node:zlib';
+
+import { WebDriver } from 'selenium-webdriver';
+import { Executor, HttpClient } from 'selenium-webdriver/http/index.js';
+
+export const PROGRAM = process.env.VELMORA_BINARY;
+if (!PROGRAM) throw new Error('VELMORA_BINARY must name the velmora program');
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+export async function waitFor(fn, { timeout = 30000, interval = 100, message = 'condition' } = {}) {
+  const until = Date.now() + timeout;
+  let last;
+  for (;;) {
+    try {
+      last = await fn();
+      if (last) return last;
+    } catch (error) {
+      last = error;
+    }
+    if (Date.now() > until) throw new Error(`timed out waiting for ${message} (last: ${last})`);
+    await sleep(interval);
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// ---- pictures the tests import
+
+const CRC_TABLE = (() => {
+  const t = new Uint32Array(256);
+  for (let n = 0; n < 256; n++) {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    t[n] = c >>> 0;
+  }
+  return t;
+})();
+function crc32(buf) {
+  let c = 0xffffffff;
+  for (const b of buf) c = CRC_TABLE[(c ^ b) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+}
+function chunk(type, data) {
+  const out = Buffer.alloc(12 + data.length);
+  out.writeUInt32BE(data.length, 0);
+  out.write(type, 4, 'ascii');
+  data.copy(out, 8);
+  out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
+  return out;
+}
+
+// A PNG of `width` x `height` whose colours depend on `seed`, so every seed
+// is a different capture.
+export function seededPng(width, height, seed) {
+  const raw = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; y++) {
+    raw[y * (width * 3 + 1)] = 0;
+    for (let x = 0; x < width; x++) {
+      const i = y * (width * 3 + 1) + 1 + x * 3;
+      raw[i] = (x * 7 + seed * 31) & 0xff;
+      raw[i + 1] = (y * 5 + seed * 17) & 0xff;
+      raw[i + 2] = (x + y + seed * 101) & 0xff;
+    }
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(raw)),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+// A picture of dark words on white (ImageMagick), for the OCR to read.
+export function textPng(path, lines, { pointsize = 44, width = 1200 } = {}) {
+  const r = spawnSync('convert', ['-size', `${width}x`, '-background', 'white', '-fill', 'black',
+    '-pointsize', String(pointsize), `caption:${lines.join('\n')}`, '-bordercolor', 'white', '-border', '40', path]);
+  if (r.status !== 0) throw new Error('convert failed: ' + r.stderr);
+  return path;
+}
+
+// ---- the program
+
+/**
+ * Starts velmora under WebKitWebDriver with a fresh library.
+ * @param {object} opts onboarded (true): the first-run card is done.
+ */
+export async function startProgram(opts = {}) {
+  const root = mkdtempSync(join(tmpdir(), 'velmora-webkit-'));
+  const home = join(root, 'home');
+  const data = join(root, 'library');
+  const runtime = join(root, 'run');
+  for (const d of [home, data, runtime, join(home, '.config'), join(home, '.cache'), join(home, '.local', 'share')])
+    mkdirSync(d, { recursive: true, mode: 0o700 });
+  const port = await freePort();
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+    XDG_DATA_HOME: join(home, '.local', 'share'),
+    XDG_RUNTIME_DIR: runtime,
+    VELMORA_DATA_DIR: data,
+    // The pages' console reaches standard output, where errors are read.
+    VELMORA_PAGE_CONSOLE: '1',
+    NO_AT_BRIDGE: '1',
+  };
+  delete env.DBUS_SESSION_BUS_ADDRESS;
+  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  driverProcess.stdout.on('data', (d) => (output += d));
+  driverProcess.stderr.on('data', (d) => (output += d));
+  const base = `http://127.0.0.1:${port}`;
+  await waitFor(async () => (await fetch(base + '/status')).ok, { timeout: 20000, message: 'WebKitWebDriver' });
+
+  const capabilities = {
+    'webkitgtk:browserOptions': { binary: PROGRAM, args: ['--automation'] },
+    // The pages' own dialogs (confirm, prompt) stay open until a test
+    // answers them.
+    unhandledPromptBehavior: 'ignore',
+  };
+  const driver = await WebDriver.createSession(new Executor(new HttpClient(base)), capabilities);
+  await driver.manage().setTimeouts({ script: 60000, pageLoad: 60000, implicit: 0 });
+
+  const app = {
+    driver,
+    root,
+    home,
+    dataDir: data,
+    output: () => output,
+    handles: new Map(),
+
+    /** The label of each open view, by WebDriver window handle. */
+    async refreshHandles() {
+      const current = await driver.getWindowHandle().catch(() => null);
+      for (const handle of await driver.getAllWindowHandles()) {
+        if ([...app.handles.values()].includes(handle)) continue;
+        await driver.switchTo().window(handle);
+        const label = await driver.executeScript('return window.__velmoraShell && window.__velmoraShell.windowLabel');
+        if (label) app.handles.set(label, handle);
+      }
+      if (current) await driver.switchTo().window(current);
+      return app.handles;
+    },
+
+    /** Makes the view of window `label` the one the driver talks to. */
+    async switchTo(label) {
+      if (!app.handles.has(label)) await waitFor(async () => (await app.refreshHandles()).has(label), { message: `view ${label}` });
+      await driver.switchTo().window(app.handles.get(label));
+    },
+
+    /** Sends a command through the current view's bridge, as its page does. */
+    async invoke(cmd, args = {}) {
+      const reply = await driver.executeAsyncScript(
+        `const done = arguments[arguments.length - 1];
+         window.__velmoraShell.postMessage(JSON.stringify({ cmd: arguments[0], args: arguments[1] }))
+           .then((r) => done(r), (e) => done(JSON.stringify({ ok: false, error: 'transport: ' + String(e) })));`,
+        cmd,
+        args,
+      );
+      const envelope = JSON.parse(reply);
+      if (!envelope.ok) throw new Error(envelope.error);
+      return envelope.value;
+    },
+
+    /** Runs a script in the current view. */
+    exec: (script, ...args) => driver.executeScript(script, ...args),
+
+    /** The page errors, failed console errors and policy violations seen so far. */
+    consoleErrors() {
+      return output
+        .split('\n')
+        .filter((l) => /^CONSOLE /.test(l) && /\bERROR\b|Refused|SecurityError|violat/i.test(l));
+    },
+    expectClean() {
+      const errors = app.consoleErrors();
+      if (errors.length) throw new Error('the pages reported errors:\n' + errors.join('\n'));
+    },
+
+    /** Imports picture files as the library's drop would, and waits until each is listed. */
+    async importFiles(paths) {
+      const count = async () =>
+        (await app.invoke('list_recent', { limit: 100000, offset: 0, filters: {}, order: 'desc' })).length;
+      const before = await count();
+      await app.invoke('import_paths', { paths });
+      await waitFor(async () => (await count()) >= before + paths.length, { timeout: 120000, message: 'the import' });
+    },
+
+    /** Writes `count` distinct pictures and imports them. */
+    async importPictures(count, { width = 320, height = 200, from = 1 } = {}) {
+      const dir = join(root, 'pictures-' + from);
+      mkdirSync(dir, { recursive: true });
+      const paths = [];
+      for (let i = 0; i < count; i++) {
+        const p = join(dir, `shot-${String(from + i).padStart(4, '0')}.png`);
+        writeFileSync(p, seededPng(width, height, from + i));
+        paths.push(p);
+      }
+      await app.importFiles(paths);
+      return paths;
+    },
+
+    /** A value of the library's database (sqlite3 shell). */
+    query(sql) {
+      const r = spawnSync('sqlite3', [join(data, 'db.sqlite'), sql], { encoding: 'utf8' });
+      return r.stdout.trim();
+    },
+
+    /** The X screen as a PNG file (for a look at what the user sees). */
+    screenshot(path) {
+      spawnSync('import', ['-window', 'root', path]);
+      return path;
+    },
+
+    async stop() {
+      try {
+        await driver.quit();
+      } catch {}
+      driverProcess.kill('SIGTERM');
+      await sleep(200);
+      try {
+        driverProcess.kill('SIGKILL');
+      } catch {}
+      if (!process.env.VELMORA_KEEP_TEST_FILES) rmSync(root, { recursive: true, force: true });
+    },
+  };
+
+  await app.switchTo('main');
+  await waitFor(() => driver.executeScript('return document.readyState === "complete"'), { message: 'main page loaded' });
+  if (opts.onboarded !== false) {
+    await app.invoke('set_onboarded', {});
+    await driver.navigate().refresh();
+    await waitFor(() => driver.executeScript('return document.readyState === "complete" && !!window.__velmoraShell'), {
+      message: 'main page reloaded',
+    });
+  }
+  return app;
+}
+
+export { existsSync, readFileSync, sleep };
