@@ -64,19 +64,40 @@ ServedResponse status_only(int status) {
   return r;
 }
 
+// Every stored-file response, a refusal too, carries the same two headers:
+// an error page the web view shows in place of a picture must not run
+// either.
+ServedResponse stored_file_response(int status) {
+  ServedResponse r = status_only(status);
+  r.headers.emplace_back("Content-Security-Policy", std::string(kStoredFilePolicy));
+  r.headers.emplace_back("X-Content-Type-Options", "nosniff");
+  return r;
+}
+
 ServedResponse serve_stored_file(const AssetScope& scope, std::string_view encoded) {
   std::string path;
-  if (!percent_decode(encoded, path)) return status_only(403);
+  if (!percent_decode(encoded, path)) return stored_file_response(403);
   const ScopeCheck check = scope.check(path);
-  if (check.verdict == ScopeVerdict::kRefused) return status_only(403);
-  if (check.verdict == ScopeVerdict::kMissing) return status_only(404);
+  if (check.verdict == ScopeVerdict::kRefused) return stored_file_response(403);
+  if (check.verdict == ScopeVerdict::kMissing) return stored_file_response(404);
   std::ifstream in(check.resolved, std::ios::binary);
-  if (!in) return status_only(404);
-  ServedResponse r;
-  r.body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return status_only(404);
-  r.content_type = std::string(content_type_for(check.resolved));
+  if (!in) return stored_file_response(404);
+  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return stored_file_response(404);
+  const std::optional<std::string_view> type = picture_type(bytes);
+  // Not a picture by its content, whatever its name says: refused without
+  // a byte of it.
+  if (!type) return stored_file_response(403);
+  ServedResponse r = stored_file_response(200);
+  r.content_type = std::string(*type);
+  r.body = std::move(bytes);
   return r;
+}
+
+bool starts_with_bytes(std::span<const uint8_t> bytes, std::string_view prefix, size_t at = 0) {
+  if (bytes.size() < at + prefix.size()) return false;
+  return std::equal(prefix.begin(), prefix.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](char p, uint8_t b) { return static_cast<uint8_t>(p) == b; });
 }
 
 }  // namespace
@@ -149,6 +170,29 @@ std::string_view content_type_for(std::string_view path) {
   return "application/octet-stream";
 }
 
+std::optional<std::string_view> picture_type(std::span<const uint8_t> head) {
+  using namespace std::string_view_literals;
+  if (starts_with_bytes(head, "RIFF"sv) && starts_with_bytes(head, "WEBP"sv, 8)) return "image/webp";
+  if (starts_with_bytes(head, "\x89PNG\r\n\x1a\n"sv)) return "image/png";
+  if (starts_with_bytes(head, "\xFF\xD8\xFF"sv)) return "image/jpeg";
+  if (starts_with_bytes(head, "GIF87a"sv) || starts_with_bytes(head, "GIF89a"sv)) return "image/gif";
+  // Two letters alone are a weak mark; like the importer, a BMP needs at
+  // least its file header and the size field of its bitmap header.
+  if (head.size() >= 18 && starts_with_bytes(head, "BM"sv)) return "image/bmp";
+  if (starts_with_bytes(head, "II*\0"sv) || starts_with_bytes(head, "MM\0*"sv) ||
+      starts_with_bytes(head, "II+\0"sv) || starts_with_bytes(head, "MM\0+"sv))
+    return "image/tiff";
+  return std::nullopt;
+}
+
+std::vector<std::string> page_candidates(std::string_view path) {
+  std::string base(path);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (base.empty()) return {"/index.html"};
+  if (base.front() != '/') base.insert(base.begin(), '/');
+  return {base, base + ".html", base + "/index.html"};
+}
+
 bool percent_decode(std::string_view in, std::string& out) {
   auto hex = [](char c) -> int {
     if (c >= '0' && c <= '9') return c - '0';
@@ -178,18 +222,10 @@ ServedResponse serve_request(const AssetProvider& assets, const AssetScope& scop
   if (size_t cut = path.find_first_of("?#"); cut != std::string_view::npos) path = path.substr(0, cut);
   if (path.starts_with(kAssetPathPrefix)) return serve_stored_file(scope, path.substr(kAssetPathPrefix.size()));
 
-  std::string base(path);
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  if (!base.empty() && base.front() != '/') base.insert(base.begin(), '/');
-
+  std::vector<std::string> candidates = page_candidates(path);
+  candidates.emplace_back("/index.html");  // the last resort
   std::string served_path;
   std::optional<std::vector<uint8_t>> body;
-  std::vector<std::string> candidates;
-  if (base.empty()) {
-    candidates = {"/index.html"};
-  } else {
-    candidates = {base, base + ".html", base + "/index.html", "/index.html"};
-  }
   for (const std::string& candidate : candidates) {
     body = assets.get(candidate);
     if (body) {

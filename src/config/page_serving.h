@@ -5,19 +5,26 @@
 //  - "/asset/<percent-encoded absolute path>" serves a stored image or
 //    thumbnail through the file protocol's scope: 403 when the path is
 //    refused (outside the scope, not absolute, a NUL byte, a bad escape),
-//    404 when it is missing. Never the page fallback.
-//  - Any other path is a page file out of the embedded assets: the path,
-//    else the path + ".html", else the path + "/index.html", else
-//    "/index.html" (an empty path means "/index.html"); 404 when even that
-//    is missing.
-//  - An HTML file carries a Content-Security-Policy header (see
-//    content_security_policy); no other file carries any header.
+//    404 when it is missing, 403 when the file is not a picture by its
+//    content (see picture_type). Never the page fallback. A stored file is
+//    only ever a picture, never a page: its type comes from its leading
+//    bytes, not its name, and every such response, errors included,
+//    carries kStoredFilePolicy and "X-Content-Type-Options: nosniff", so a
+//    file left in the data folder (a restored backup, say) that holds HTML
+//    or SVG neither runs as a page nor reaches a page's origin.
+//  - Any other path is a page file out of the embedded assets: the
+//    candidates of page_candidates in order, else "/index.html"; 404 when
+//    even that is missing.
+//  - An HTML file of the embedded assets carries a Content-Security-Policy
+//    header (see content_security_policy); no other embedded file carries
+//    any header.
 //
 // Thread contract: safe for concurrent use; page requests of several views
 // may be served at once.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,6 +49,10 @@ inline constexpr std::string_view kIpcScheme = "ipc:";
 inline constexpr std::string_view kIpcOrigin = "http://ipc.localhost";
 inline constexpr std::string_view kAssetScheme = "asset:";
 inline constexpr std::string_view kAssetOrigin = "http://asset.localhost";
+
+// The policy of every stored-file response: nothing it holds may load,
+// run or keep the pages' origin, even when it is opened as a document.
+inline constexpr std::string_view kStoredFilePolicy = "default-src 'none'; sandbox";
 
 // Placeholders a page may carry where a fresh nonce is wanted (the pages of
 // this build carry none).
@@ -75,6 +86,28 @@ std::string content_security_policy(const PageCspHashes& hashes, std::span<const
 // "text/css", "text/html", "image/png", "image/webp", "application/json",
 // ...; "application/octet-stream" when unknown).
 std::string_view content_type_for(std::string_view path);
+
+// The content type of a stored file by its leading bytes (`head`: the whole
+// file, or at least its first 18 bytes): "image/webp" (RIFF, four bytes,
+// WEBP), "image/png", "image/jpeg", "image/gif" (GIF87a or GIF89a),
+// "image/bmp" ("BM" and at least 18 bytes, as the importer wants) or
+// "image/tiff" (classic and big TIFF in either byte order): the formats the
+// library stores and imports. nullopt for anything else: SVG, HTML, text,
+// an empty or unknown file.
+//
+// Kept apart from the importer's own sniffing on purpose: which files may be
+// served is a security decision, and it must not widen by itself when the
+// importer learns a new format.
+std::optional<std::string_view> picture_type(std::span<const uint8_t> head);
+
+// The asset paths that stand for page path `path` (the path of a request,
+// query and fragment cut, not under kAssetPathPrefix), in the order
+// serve_request tries them: an empty path or "/" gives {"/index.html"};
+// any other path, its trailing slashes dropped and a leading one added,
+// gives {p, p + ".html", p + "/index.html"}. serve_request's last resort,
+// "/index.html" for a path none of whose candidates is in the table, is not
+// among them.
+std::vector<std::string> page_candidates(std::string_view path);
 
 // Decodes %XX escapes. Returns false for a malformed escape or a NUL byte.
 bool percent_decode(std::string_view in, std::string& out);

@@ -7,9 +7,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "intake/image_codec.h"
+#include "support/jpeg_fixture.h"
+#include "support/stored_image.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -178,17 +183,21 @@ TEST(ContentTypeTest, StrictTypesByExtension) {
   for (const Case& c : cases) EXPECT_EQ(content_type_for(c.path), c.type) << c.path;
 }
 
+// The leading bytes of a WebP file followed by `tag`, enough for a stored
+// file to count as a picture by its content.
+std::string webp_head(std::string_view tag) { return std::string("RIFF\x20\0\0\0WEBPVP8L", 16) + std::string(tag); }
+
 // Stored files: a library folder with images, its database beside the data
 // folder, a sibling folder whose name begins like it, and links.
 class StoredFileTest : public PageServingTest {
  protected:
   StoredFileTest() {
     root_ = dir_.path();
-    write_text_file(root_ + "/data/2026/01/a.webp", "RIFFwebp-a");
-    write_text_file(root_ + "/data/thumbs/a.webp", "RIFFthumb");
-    write_text_file(root_ + "/data/name with space & ü.webp", "RIFFspace");
+    write_text_file(root_ + "/data/2026/01/a.webp", webp_head("webp-a"));
+    write_text_file(root_ + "/data/thumbs/a.webp", webp_head("thumb"));
+    write_text_file(root_ + "/data/name with space & ü.webp", webp_head("space"));
     write_text_file(root_ + "/db.sqlite", "SQLite format 3");
-    write_text_file(root_ + "/data-x/secret.webp", "RIFFsecret");
+    write_text_file(root_ + "/data-x/secret.webp", webp_head("secret"));
     std::filesystem::create_symlink(root_ + "/db.sqlite", root_ + "/data/out-link.webp");
     std::filesystem::create_directory_symlink(root_, root_ + "/data/up");
     std::filesystem::create_symlink(root_ + "/data/2026/01/a.webp", root_ + "/data/in-link.webp");
@@ -207,18 +216,19 @@ TEST_F(StoredFileTest, OnlyRegularFilesResolvedInsideTheDataFolderAreServed) {
     const char* name;
     std::string target;  // request path
     int status;
-    const char* body;
+    std::string body;
   };
   const std::string d = root_;
   const Case cases[] = {
-      {"a stored image", "/asset/" + encode_component(d + "/data/2026/01/a.webp"), 200, "RIFFwebp-a"},
-      {"a thumbnail", "/asset/" + encode_component(d + "/data/thumbs/a.webp"), 200, "RIFFthumb"},
+      {"a stored image", "/asset/" + encode_component(d + "/data/2026/01/a.webp"), 200, webp_head("webp-a")},
+      {"a thumbnail", "/asset/" + encode_component(d + "/data/thumbs/a.webp"), 200, webp_head("thumb")},
       {"blanks and non-ASCII letters", "/asset/" + encode_component(d + "/data/name with space & ü.webp"), 200,
-       "RIFFspace"},
-      {"a link inside to a file inside", "/asset/" + encode_component(d + "/data/in-link.webp"), 200, "RIFFwebp-a"},
+       webp_head("space")},
+      {"a link inside to a file inside", "/asset/" + encode_component(d + "/data/in-link.webp"), 200,
+       webp_head("webp-a")},
       {"a link outside leading into the folder", "/asset/" + encode_component(d + "/data-alias/thumbs/a.webp"),
        403, ""},
-      {"unencoded slashes", "/asset/" + d + "/data/thumbs/a.webp", 200, "RIFFthumb"},
+      {"unencoded slashes", "/asset/" + d + "/data/thumbs/a.webp", 200, webp_head("thumb")},
       {"dot-dot out to the database", "/asset/" + encode_component(d + "/data/../db.sqlite"), 403, ""},
       {"encoded dot-dot", "/asset/" + encode_component(d + "/data/") + "%2e%2e%2fdb.sqlite", 403, ""},
       {"raw dot-dot", "/asset/" + d + "/data/2026/../../db.sqlite", 403, ""},
@@ -238,13 +248,161 @@ TEST_F(StoredFileTest, OnlyRegularFilesResolvedInsideTheDataFolderAreServed) {
     const ServedResponse r = get(c.target);
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_EQ(body_of(r), c.body) << c.name;
-    EXPECT_TRUE(r.headers.empty()) << c.name;
+    ASSERT_NE(header(r, "Content-Security-Policy"), nullptr) << c.name;
+    EXPECT_EQ(*header(r, "Content-Security-Policy"), "default-src 'none'; sandbox") << c.name;
     if (c.status == 200) {
       EXPECT_EQ(r.content_type, "image/webp") << c.name;
     }
     // Never the page fallback.
     EXPECT_EQ(body_of(r).find("<title>"), std::string::npos) << c.name;
   }
+}
+
+// Tiny real files of every format the library stores and imports, each one
+// the importer decodes.
+std::string tiny_png() { return encode_png(testing::pattern_image(2, 2, 1)).value(); }
+std::string tiny_webp() { return encode_webp(testing::pattern_image(2, 2, 2)).value().bytes; }
+std::string tiny_jpeg() { return testing::jpeg_of(1, 1, 3, JCS_RGB, {200, 30, 40}); }
+
+std::string tiny_gif() {
+  static const unsigned char bytes[] = {
+      'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+void put_le(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// One pixel, 24 bits, bottom-up rows padded to four bytes.
+std::string tiny_bmp() {
+  std::string b = "BM";
+  put_le(b, 58, 4);
+  put_le(b, 0, 4);
+  put_le(b, 54, 4);
+  for (uint32_t v : {40u, 1u, 1u}) put_le(b, v, 4);
+  put_le(b, 1, 2);   // planes
+  put_le(b, 24, 2);  // bits per pixel
+  for (uint32_t v : {0u, 4u, 2835u, 2835u, 0u, 0u}) put_le(b, v, 4);
+  b += std::string("\x10\x20\x30\0", 4);
+  return b;
+}
+
+// One grey pixel, little-endian, one uncompressed strip.
+std::string tiny_tiff() {
+  struct Entry {
+    uint16_t tag, type;
+    uint32_t value;
+  };
+  const Entry entries[] = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
+                           {273, 4, 8 + 2 + 9 * 12 + 4}, {277, 3, 1}, {278, 3, 1}, {279, 4, 1}};
+  std::string t = std::string("II*\0", 4);
+  put_le(t, 8, 4);
+  put_le(t, std::size(entries), 2);
+  for (const Entry& e : entries) {
+    put_le(t, e.tag, 2);
+    put_le(t, e.type, 2);
+    put_le(t, 1, 4);
+    put_le(t, e.value, 4);
+  }
+  put_le(t, 0, 4);
+  t += '\x80';
+  return t;
+}
+
+std::span<const uint8_t> bytes_of(std::string_view s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+TEST(PictureTypeTest, OnlyTheLeadingBytesOfStoredFormatsMakeAPicture) {
+  using std::string_literals::operator""s;
+  struct Case {
+    const char* name;
+    std::string head;
+    std::optional<std::string_view> type;
+  };
+  const Case cases[] = {
+      {"webp", tiny_webp(), "image/webp"},
+      {"png", tiny_png(), "image/png"},
+      {"jpeg", tiny_jpeg(), "image/jpeg"},
+      {"gif89a", tiny_gif(), "image/gif"},
+      {"gif87a", "GIF87a\x01\0\x01\0"s, "image/gif"},
+      {"bmp", tiny_bmp(), "image/bmp"},
+      {"little-endian tiff", tiny_tiff(), "image/tiff"},
+      {"big-endian tiff", "MM\0*\0\0\0\x08"s, "image/tiff"},
+      {"big tiff", "II+\0\x08\0\0\0"s, "image/tiff"},
+      {"webp head alone", "RIFF\0\0\0\0WEBP"s, "image/webp"},
+      {"another RIFF format", "RIFF\x24\0\0\0WAVEfmt "s, std::nullopt},
+      {"RIFF cut before its form", "RIFF\0\0\0\0WEB"s, std::nullopt},
+      {"png signature cut short", "\x89PNG\r\n\x1a"s, std::nullopt},
+      {"jpeg marker cut short", "\xFF\xD8"s, std::nullopt},
+      {"gif of no known version", "GIF88a\x01\0\x01\0"s, std::nullopt},
+      {"BM and too little behind it", "BM" + std::string(15, '\0'), std::nullopt},
+      {"tiff mark of mixed byte order", "II\0*\x08\0\0\0"s, std::nullopt},
+      {"svg with a script", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>alert(1)</script></svg>", std::nullopt},
+      {"svg after an xml declaration", "<?xml version=\"1.0\"?><svg/>", std::nullopt},
+      {"html", "<!doctype html><script>alert(1)</script>", std::nullopt},
+      {"text", "just some words", std::nullopt},
+      {"empty", "", std::nullopt},
+      {"a blank before a png signature", " \x89PNG\r\n\x1a\n"s, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(picture_type(bytes_of(c.head)), c.type);
+  }
+}
+
+// The data folder as a restored backup may leave it: real pictures, and
+// files that hold pages or nothing, under any name.
+TEST_F(StoredFileTest, StoredFilesAreServedAsPicturesByContentOrRefusedAndAlwaysCarryThePolicy) {
+  const std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>parent.postMessage(1,'*')</script></svg>";
+  const std::string html = "<!doctype html><script>fetch('/ipc',{method:'POST'})</script>";
+  struct Case {
+    const char* name;
+    const char* file;  // below the data folder; nullptr: not written
+    std::string bytes;
+    int status;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"png", "p/a.png", tiny_png(), 200, "image/png"},
+      {"webp", "p/a.webp", tiny_webp(), 200, "image/webp"},
+      {"jpeg", "p/a.jpg", tiny_jpeg(), 200, "image/jpeg"},
+      {"gif", "p/a.gif", tiny_gif(), 200, "image/gif"},
+      {"bmp", "p/a.bmp", tiny_bmp(), 200, "image/bmp"},
+      {"tiff", "p/a.tif", tiny_tiff(), 200, "image/tiff"},
+      {"a png named webp goes by its content", "p/really-png.webp", tiny_png(), 200, "image/png"},
+      {"a picture without an extension", "p/noname", tiny_gif(), 200, "image/gif"},
+      {"svg with a script", "p/x.svg", svg, 403, "text/plain"},
+      {"html", "p/x.html", html, 403, "text/plain"},
+      {"html named png", "p/html.png", html, 403, "text/plain"},
+      {"svg named webp", "p/svg.webp", svg, 403, "text/plain"},
+      {"empty file named png", "p/empty.png", "", 403, "text/plain"},
+      {"text", "p/notes.txt", "remember the milk", 403, "text/plain"},
+      {"missing", nullptr, "", 404, "text/plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = root_ + "/data/" + (c.file ? c.file : "p/none.png");
+    if (c.file) {
+      write_text_file(path, c.bytes);
+      if (c.status == 200) ASSERT_TRUE(decode_image(c.bytes).has_value()) << "the fixture is no real picture";
+    }
+    const ServedResponse r = asset(path);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.content_type, c.type);
+    EXPECT_EQ(body_of(r), c.status == 200 ? c.bytes : "");
+    ASSERT_EQ(r.headers.size(), 2u);
+    EXPECT_EQ(*header(r, "Content-Security-Policy"), "default-src 'none'; sandbox");
+    EXPECT_EQ(*header(r, "X-Content-Type-Options"), "nosniff");
+  }
+  // A refused path carries both headers too.
+  const ServedResponse refused = asset(root_ + "/db.sqlite");
+  EXPECT_EQ(refused.status, 403);
+  ASSERT_NE(header(refused, "X-Content-Type-Options"), nullptr);
+  EXPECT_EQ(*header(refused, "Content-Security-Policy"), "default-src 'none'; sandbox");
 }
 
 TEST(AssetScopeTest, NothingIsServedBeforeAFolderIsAllowedAndBadFoldersAreRefused) {

@@ -461,6 +461,20 @@ describe('keys and closing', () => {
     await view.close();
   });
 
+  test('the picture is no drag source: not draggable, and its dragstart is refused', async () => {
+    const view = await openMain(browser, host);
+    await openCard(view, ids[0]);
+    const drag = await view.page.evaluate(() => {
+      const img = document.getElementById('viewer-img');
+      const start = new DragEvent('dragstart', { bubbles: true, cancelable: true });
+      img.dispatchEvent(start);
+      return { draggable: img.draggable, refused: start.defaultPrevented };
+    });
+    assert.deepEqual(drag, { draggable: false, refused: true });
+    await expectClean(view);
+    await view.close();
+  });
+
   test('ArrowLeft and ArrowRight step through the grid, stopping at its ends', async () => {
     const view = await openMain(browser, host);
     const order = await view.page.$$eval('#grid .card', (cards) => cards.map((c) => Number(c.dataset.captureId)));

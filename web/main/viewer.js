@@ -30,6 +30,14 @@ let neighbours = null;
 
 const errorText = (err) => String(err);
 
+// The picture is never a drag source: a drag out of the web view would hand
+// the stored file's address to whatever it is dropped on (another view that
+// opens it, a browser), and a drag back onto the page would arrive as a
+// file drop and import the picture again. draggable=false alone is only a
+// hint some engines pass over for images, so dragstart is refused as well.
+img.draggable = false;
+img.addEventListener('dragstart', (e) => e.preventDefault());
+
 export function isViewerOpen() {
   return !layer.hidden;
 }
