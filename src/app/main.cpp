@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -146,8 +148,17 @@ int run(int argc, char** argv) {
                                      autostart, process,   scope,   screen, inspector};
   bridge::BridgeOptions bridge_options;
   bridge_options.grant = context->grant;
-  bridge_options.is_own_page = [provider](std::string_view url) {
-    return own_page_of_url(*provider, gtk::kOrigin, url).has_value();
+  // Asked for every request: the answer per URL is kept, as there are only
+  // the few pages (and reading the table costs a decompression).
+  bridge_options.is_own_page = [provider, known = std::make_shared<std::pair<std::mutex, std::map<std::string, bool, std::less<>>>>()](
+                                   std::string_view url) {
+    std::lock_guard lock(known->first);
+    auto it = known->second.find(url);
+    if (it == known->second.end()) {
+      if (known->second.size() > 64) known->second.clear();
+      it = known->second.emplace(std::string(url), own_page_of_url(*provider, gtk::kOrigin, url).has_value()).first;
+    }
+    return it->second;
   };
   bridge_options.program = [services, managed](std::string_view name, const std::string& args) {
     auto answer = invoke_handler(command_table(), *services, *managed, name, CommandPayload::json(args));
