@@ -73,7 +73,7 @@ describe('captures arriving by broadcast', () => {
       await page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1, { timeout: 15000 });
       await expectNotice(page, 'Saved');
       assert.deepEqual(ipc.calls('capture_fullscreen_delayed').map((r) => r.args), [{ seconds: 3 }]);
-      assert.deepEqual(await notices(), ['Capturing in 3 seconds...', 'Capturing in 2 seconds...', 'Capturing in 1 seconds...', 'Saved']);
+      assert.deepEqual(await notices(), ['Capturing in 3 seconds...', 'Capturing in 2 seconds...', 'Capturing in 1 second...', 'Saved']);
       await expectClean(view);
     } finally {
       await waitFor(async () => (await liveIds()).length > before.length, { timeout: 10000, message: 'delayed capture stored' }).catch(() => {});

@@ -290,9 +290,9 @@ command = "/path/to/velmora-mcp"
   "bulk.exportPng": "Xuất (PNG)",
   "bulk.exportText": "Xuất (văn bản)",
   "bulk.favorite": "Yêu thích",
-  "bulk.none": "Đã chọn 0",
+  "bulk.none": "Đã chọn 0 mục",
   "bulk.select": "Chọn",
-  "bulk.selected": "Đã chọn {n}",
+  "bulk.selected": "Đã chọn {n} mục",
   "bulk.tag": "Thêm thẻ",
   // ---- /bulk
 
