@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Tastenkürzel",
   "help.nav.usage": "Erste Schritte / Bedienung",
   "help.page.data": `<h1>Daten &amp; Speicherort</h1>
-<p class="lead">Die Bibliothek liegt in <code>~/Pictures/velmora</code> (dem Ordner <code>velmora</code> in Ihrem Bilderordner) und wird beim ersten Start angelegt. Ist <code>$VELMORA_DATA_DIR</code> gesetzt, wird stattdessen dieser Ordner verwendet; gibt es keinen Bilderordner, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Die Bibliothek liegt im Ordner <code>velmora</code> in Ihrem Bilderordner und wird beim ersten Start angelegt. Der Bilderordner ist der, den Ihr Desktop festlegt (<code>XDG_PICTURES_DIR</code> in <code>user-dirs.dirs</code>), sonst <code>~/Pictures</code>; auf einem deutschsprachigen Desktop liegt die Bibliothek daher meist in <code>~/Bilder/velmora</code>. Ist <code>$VELMORA_DATA_DIR</code> gesetzt, wird stattdessen dieser Ordner verwendet; nur ohne Home-Ordner (<code>$HOME</code> nicht gesetzt) liegt die Bibliothek in <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Bilder/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Wo liegen meine Bilder? Werden sie hochgeladen?</summary>
-<p>Sie werden lokal in <code>~/Pictures/velmora</code> gespeichert und nie hochgeladen. Wenn Sie sie synchronisieren möchten, können Sie den Datenordner in einen synchronisierten Ordner legen (Nextcloud, Dropbox, Syncthing) und <code>$VELMORA_DATA_DIR</code> darauf zeigen lassen.</p>
+<p>Sie werden lokal im Ordner <code>velmora</code> Ihres Bilderordners gespeichert (meist <code>~/Bilder/velmora</code>) und nie hochgeladen. Wenn Sie sie synchronisieren möchten, können Sie den Datenordner in einen synchronisierten Ordner legen (Nextcloud, Dropbox, Syncthing) und <code>$VELMORA_DATA_DIR</code> darauf zeigen lassen.</p>
 </details>
 <details>
 <summary>Auf welchen Systemen läuft das Programm?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Eine kurze Einführung beim ersten Start, Export und Import der Einstellungen als JSON, Sicherung und Wiederherstellung der Bibliothek</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP-Server</h1>
-<p class="lead">Über den MCP-Server <code>velmora-mcp</code> können externe KI-Agenten wie Claude und Codex Ihre Aufnahmen durchsuchen und abrufen sowie Aufnahmen erstellen, löschen und importieren. Er verwendet die Datenbank der App, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Über den MCP-Server <code>velmora-mcp</code> können externe KI-Agenten wie Claude und Codex Ihre Aufnahmen durchsuchen und abrufen sowie Aufnahmen erstellen, löschen und importieren. Er verwendet die Datenbank der App, <code>db.sqlite</code> im Bibliotheksordner (meist <code>~/Bilder/velmora/db.sqlite</code>).</p>
 <h2>Werkzeuge</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>OCR-Text, Fenster, Anwendung und URL durchsuchen, mit Filtern nach Anwendung und Datum</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Einstellungsdatei",
   "settings.capture.heading": "Aufnahme",
   "settings.data.folder": "Datenordner",
-  "settings.data.folderHint": "Bilder und Datenbank liegen in ~/Pictures/velmora (bzw. in $VELMORA_DATA_DIR, wenn gesetzt).",
+  "settings.data.folderHint": "Bilder und Datenbank liegen im Ordner velmora Ihres Bilderordners, meist ~/Bilder/velmora (bzw. in $VELMORA_DATA_DIR, wenn gesetzt).",
   "settings.data.heading": "Daten",
   "settings.data.openFolder": "Ordner öffnen",
   "settings.documentTitle": "velmora-Einstellungen",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Atajos de teclado",
   "help.nav.usage": "Primeros pasos / Uso",
   "help.page.data": `<h1>Datos y almacenamiento</h1>
-<p class="lead">La biblioteca está en <code>~/Pictures/velmora</code> (la carpeta <code>velmora</code> de tu carpeta Imágenes), que se crea en el primer inicio. Si <code>$VELMORA_DATA_DIR</code> está definida, se usa esa carpeta; si no hay carpeta Imágenes, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">La biblioteca está en la carpeta <code>velmora</code> de tu carpeta Imágenes y se crea en el primer inicio. La carpeta Imágenes es la que indica tu escritorio (<code>XDG_PICTURES_DIR</code> en <code>user-dirs.dirs</code>) o, si no indica ninguna, <code>~/Pictures</code>; en un escritorio en español, la biblioteca suele estar en <code>~/Imágenes/velmora</code>. Si <code>$VELMORA_DATA_DIR</code> está definida, se usa esa carpeta; solo sin carpeta personal (<code>$HOME</code> sin definir) la biblioteca va a <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Imágenes/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>¿Dónde están mis imágenes? ¿Se suben a algún sitio?</summary>
-<p>Se guardan localmente en <code>~/Pictures/velmora</code> y nunca se suben. Si quieres sincronizarlas, puedes colocar la carpeta de datos dentro de una carpeta sincronizada (Nextcloud, Dropbox, Syncthing) y hacer que <code>$VELMORA_DATA_DIR</code> apunte a ella.</p>
+<p>Se guardan localmente en la carpeta <code>velmora</code> de tu carpeta Imágenes (normalmente <code>~/Imágenes/velmora</code>) y nunca se suben. Si quieres sincronizarlas, puedes colocar la carpeta de datos dentro de una carpeta sincronizada (Nextcloud, Dropbox, Syncthing) y hacer que <code>$VELMORA_DATA_DIR</code> apunte a ella.</p>
 </details>
 <details>
 <summary>¿En qué sistemas funciona?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Una breve introducción en el primer inicio, exportación e importación de la configuración en JSON, copia de seguridad y restauración de la biblioteca</li>
 </ul>`,
   "help.page.mcp": `<h1>Servidor MCP</h1>
-<p class="lead">El servidor MCP <code>velmora-mcp</code> permite que agentes de IA externos, como Claude y Codex, busquen y obtengan tus capturas de pantalla, y también que hagan capturas, las eliminen y las importen. Comparte la base de datos de la aplicación, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">El servidor MCP <code>velmora-mcp</code> permite que agentes de IA externos, como Claude y Codex, busquen y obtengan tus capturas de pantalla, y también que hagan capturas, las eliminen y las importen. Comparte la base de datos de la aplicación, <code>db.sqlite</code> en la carpeta de la biblioteca (normalmente <code>~/Imágenes/velmora/db.sqlite</code>).</p>
 <h2>Herramientas</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Busca en el texto OCR, la ventana, la aplicación y la URL, con filtros por aplicación y por fecha</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Archivo de configuración",
   "settings.capture.heading": "Captura",
   "settings.data.folder": "Carpeta de datos",
-  "settings.data.folderHint": "Las imágenes y la base de datos se guardan en ~/Pictures/velmora (o en $VELMORA_DATA_DIR si está definida).",
+  "settings.data.folderHint": "Las imágenes y la base de datos se guardan en la carpeta velmora de tu carpeta Imágenes, normalmente ~/Imágenes/velmora (o en $VELMORA_DATA_DIR si está definida).",
   "settings.data.heading": "Datos",
   "settings.data.openFolder": "Abrir carpeta",
   "settings.documentTitle": "Configuración de velmora",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Raccourcis",
   "help.nav.usage": "Prise en main / Utilisation",
   "help.page.data": `<h1>Données et stockage</h1>
-<p class="lead">La bibliothèque se trouve dans <code>~/Pictures/velmora</code> (le dossier <code>velmora</code> de votre dossier Images), créé au premier démarrage. Si <code>$VELMORA_DATA_DIR</code> est défini, c’est ce dossier qui est utilisé ; s’il n’y a pas de dossier Images, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">La bibliothèque se trouve dans le dossier <code>velmora</code> de votre dossier Images et est créée au premier démarrage. Le dossier Images est celui que désigne votre bureau (<code>XDG_PICTURES_DIR</code> dans <code>user-dirs.dirs</code>), sinon <code>~/Pictures</code> ; sur un bureau en français, la bibliothèque est donc en général <code>~/Images/velmora</code>. Si <code>$VELMORA_DATA_DIR</code> est défini, c’est ce dossier qui est utilisé ; ce n’est que sans dossier personnel (<code>$HOME</code> non défini) que la bibliothèque va dans <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Images/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Où sont mes images ? Sont-elles envoyées en ligne ?</summary>
-<p>Elles sont enregistrées localement dans <code>~/Pictures/velmora</code> et ne sont jamais envoyées. Pour les synchroniser, vous pouvez placer le dossier de données dans un dossier synchronisé (Nextcloud, Dropbox, Syncthing) et faire pointer <code>$VELMORA_DATA_DIR</code> vers lui.</p>
+<p>Elles sont enregistrées localement dans le dossier <code>velmora</code> de votre dossier Images (en général <code>~/Images/velmora</code>) et ne sont jamais envoyées. Pour les synchroniser, vous pouvez placer le dossier de données dans un dossier synchronisé (Nextcloud, Dropbox, Syncthing) et faire pointer <code>$VELMORA_DATA_DIR</code> vers lui.</p>
 </details>
 <details>
 <summary>Sur quels systèmes fonctionne-t-il ?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Une courte présentation au premier démarrage, export et import des paramètres en JSON, sauvegarde et restauration de la bibliothèque</li>
 </ul>`,
   "help.page.mcp": `<h1>Serveur MCP</h1>
-<p class="lead">Le serveur MCP <code>velmora-mcp</code> permet à des agents d’IA externes comme Claude et Codex de rechercher et de récupérer vos captures, ainsi que d’en faire, d’en supprimer et d’en importer. Il partage la base de données de l’application, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Le serveur MCP <code>velmora-mcp</code> permet à des agents d’IA externes comme Claude et Codex de rechercher et de récupérer vos captures, ainsi que d’en faire, d’en supprimer et d’en importer. Il partage la base de données de l’application, <code>db.sqlite</code> dans le dossier de la bibliothèque (en général <code>~/Images/velmora/db.sqlite</code>).</p>
 <h2>Outils</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Rechercher dans le texte OCR, la fenêtre, l’application et l’URL, avec des filtres par application et par date</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Fichier de paramètres",
   "settings.capture.heading": "Capture",
   "settings.data.folder": "Dossier de données",
-  "settings.data.folderHint": "Les images et la base de données se trouvent dans ~/Pictures/velmora (ou dans $VELMORA_DATA_DIR s’il est défini).",
+  "settings.data.folderHint": "Les images et la base de données se trouvent dans le dossier velmora de votre dossier Images, en général ~/Images/velmora (ou dans $VELMORA_DATA_DIR s’il est défini).",
   "settings.data.heading": "Données",
   "settings.data.openFolder": "Ouvrir le dossier",
   "settings.documentTitle": "Paramètres de velmora",

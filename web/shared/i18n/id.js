@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Pintasan",
   "help.nav.usage": "Memulai / Penggunaan",
   "help.page.data": `<h1>Data &amp; Penyimpanan</h1>
-<p class="lead">Pustaka disimpan di <code>~/Pictures/velmora</code> (folder <code>velmora</code> di folder Gambar Anda) dan dibuat saat pertama kali dijalankan. Jika <code>$VELMORA_DATA_DIR</code> diatur, folder itulah yang digunakan; jika tidak ada folder Gambar, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Pustaka disimpan di folder <code>velmora</code> di dalam folder Gambar Anda dan dibuat saat pertama kali dijalankan. Folder Gambar adalah folder yang ditetapkan desktop Anda (<code>XDG_PICTURES_DIR</code> di <code>user-dirs.dirs</code>), atau <code>~/Pictures</code> jika tidak ada; karena itu pada desktop berbahasa Indonesia pustaka biasanya ada di <code>~/Gambar/velmora</code>. Jika <code>$VELMORA_DATA_DIR</code> diatur, folder itulah yang digunakan; hanya jika tidak ada folder home (<code>$HOME</code> tidak diatur) pustaka disimpan di <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Gambar/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Di mana gambar saya? Apakah gambar diunggah?</summary>
-<p>Gambar disimpan secara lokal di <code>~/Pictures/velmora</code> dan tidak pernah diunggah. Jika ingin menyinkronkannya, Anda dapat menaruh folder data di dalam folder yang disinkronkan (Nextcloud, Dropbox, Syncthing) dan mengarahkan <code>$VELMORA_DATA_DIR</code> ke sana.</p>
+<p>Gambar disimpan secara lokal di folder <code>velmora</code> di dalam folder Gambar Anda (biasanya <code>~/Gambar/velmora</code>) dan tidak pernah diunggah. Jika ingin menyinkronkannya, Anda dapat menaruh folder data di dalam folder yang disinkronkan (Nextcloud, Dropbox, Syncthing) dan mengarahkan <code>$VELMORA_DATA_DIR</code> ke sana.</p>
 </details>
 <details>
 <summary>Di sistem apa program ini berjalan?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Pengenalan singkat saat pertama kali dijalankan, ekspor dan impor pengaturan sebagai JSON, pencadangan dan pemulihan pustaka</li>
 </ul>`,
   "help.page.mcp": `<h1>Server MCP</h1>
-<p class="lead">Server MCP <code>velmora-mcp</code> memungkinkan agen AI eksternal seperti Claude dan Codex mencari dan mengambil tangkapan layar Anda, serta membuat, menghapus, dan mengimpornya. Server ini memakai basis data aplikasi yang sama, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Server MCP <code>velmora-mcp</code> memungkinkan agen AI eksternal seperti Claude dan Codex mencari dan mengambil tangkapan layar Anda, serta membuat, menghapus, dan mengimpornya. Server ini memakai basis data aplikasi yang sama, yaitu <code>db.sqlite</code> di folder pustaka (biasanya <code>~/Gambar/velmora/db.sqlite</code>).</p>
 <h2>Alat</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Mencari teks OCR, jendela, aplikasi, dan URL, dengan filter aplikasi dan tanggal</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Berkas pengaturan",
   "settings.capture.heading": "Tangkapan layar",
   "settings.data.folder": "Folder data",
-  "settings.data.folderHint": "Gambar dan basis data disimpan di ~/Pictures/velmora (atau $VELMORA_DATA_DIR jika diatur).",
+  "settings.data.folderHint": "Gambar dan basis data disimpan di folder velmora di dalam folder Gambar Anda, biasanya ~/Gambar/velmora (atau $VELMORA_DATA_DIR jika diatur).",
   "settings.data.heading": "Data",
   "settings.data.openFolder": "Buka folder",
   "settings.documentTitle": "Pengaturan velmora",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Scorciatoie",
   "help.nav.usage": "Per iniziare / Utilizzo",
   "help.page.data": `<h1>Dati e archiviazione</h1>
-<p class="lead">La libreria si trova in <code>~/Pictures/velmora</code> (la cartella <code>velmora</code> nella tua cartella Immagini) e viene creata al primo avvio. Se è impostata <code>$VELMORA_DATA_DIR</code>, viene usata invece quella cartella; se non esiste una cartella Immagini, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">La libreria si trova nella cartella <code>velmora</code> della tua cartella Immagini e viene creata al primo avvio. La cartella Immagini è quella indicata dal desktop (<code>XDG_PICTURES_DIR</code> in <code>user-dirs.dirs</code>), altrimenti <code>~/Pictures</code>; su un desktop in italiano la libreria si trova quindi di solito in <code>~/Immagini/velmora</code>. Se è impostata <code>$VELMORA_DATA_DIR</code>, viene usata invece quella cartella; solo senza cartella home (<code>$HOME</code> non impostata) la libreria va in <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Immagini/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Dove sono le mie immagini? Vengono caricate online?</summary>
-<p>Sono salvate localmente in <code>~/Pictures/velmora</code> e non vengono mai caricate. Se vuoi sincronizzarle, puoi mettere la cartella dei dati in una cartella sincronizzata (Nextcloud, Dropbox, Syncthing) e far puntare <code>$VELMORA_DATA_DIR</code> a quella cartella.</p>
+<p>Sono salvate localmente nella cartella <code>velmora</code> della tua cartella Immagini (di solito <code>~/Immagini/velmora</code>) e non vengono mai caricate. Se vuoi sincronizzarle, puoi mettere la cartella dei dati in una cartella sincronizzata (Nextcloud, Dropbox, Syncthing) e far puntare <code>$VELMORA_DATA_DIR</code> a quella cartella.</p>
 </details>
 <details>
 <summary>Su quali sistemi funziona?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Una breve introduzione al primo avvio, esportazione e importazione delle impostazioni in JSON, backup e ripristino della libreria</li>
 </ul>`,
   "help.page.mcp": `<h1>Server MCP</h1>
-<p class="lead">Il server MCP <code>velmora-mcp</code> permette ad agenti IA esterni come Claude e Codex di cercare e recuperare le tue acquisizioni, oltre che di crearle, eliminarle e importarle. Usa lo stesso database dell'app, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Il server MCP <code>velmora-mcp</code> permette ad agenti IA esterni come Claude e Codex di cercare e recuperare le tue acquisizioni, oltre che di crearle, eliminarle e importarle. Usa lo stesso database dell'app, <code>db.sqlite</code> nella cartella della libreria (di solito <code>~/Immagini/velmora/db.sqlite</code>).</p>
 <h2>Strumenti</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Cerca nel testo OCR, nella finestra, nell'applicazione e nell'URL, con filtri per applicazione e data</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "File delle impostazioni",
   "settings.capture.heading": "Acquisizione",
   "settings.data.folder": "Cartella dei dati",
-  "settings.data.folderHint": "Le immagini e il database si trovano in ~/Pictures/velmora ($VELMORA_DATA_DIR se impostata).",
+  "settings.data.folderHint": "Le immagini e il database si trovano nella cartella velmora della tua cartella Immagini, di solito ~/Immagini/velmora ($VELMORA_DATA_DIR se impostata).",
   "settings.data.heading": "Dati",
   "settings.data.openFolder": "Apri cartella",
   "settings.documentTitle": "Impostazioni di velmora",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "단축키",
   "help.nav.usage": "시작하기 / 사용법",
   "help.page.data": `<h1>데이터와 저장 위치</h1>
-<p class="lead">라이브러리는 <code>~/Pictures/velmora</code>(사진 폴더 안의 <code>velmora</code> 폴더)에 있으며, 처음 시작할 때 만들어집니다. <code>$VELMORA_DATA_DIR</code> 환경 변수가 설정되어 있으면 그 폴더를 대신 사용하고, 사진 폴더가 없으면 <code>~/.local/share/com.velmora.app</code>을 사용합니다.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">라이브러리는 사진 폴더 안의 <code>velmora</code> 폴더에 있으며, 처음 시작할 때 만들어집니다. 사진 폴더는 데스크톱 환경이 지정한 폴더(<code>user-dirs.dirs</code>의 <code>XDG_PICTURES_DIR</code>)이고, 지정되지 않았으면 <code>~/Pictures</code>입니다. 따라서 한국어 데스크톱에서는 보통 <code>~/사진/velmora</code>입니다. <code>$VELMORA_DATA_DIR</code> 환경 변수가 설정되어 있으면 그 폴더를 대신 사용하며, 홈 폴더가 없을 때(<code>$HOME</code>이 설정되지 않았을 때)에만 <code>$XDG_DATA_HOME/com.velmora.app</code>을 사용합니다.</p>
+<pre><code>~/사진/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>이미지는 어디에 있나요? 업로드되나요?</summary>
-<p>이미지는 <code>~/Pictures/velmora</code>에 로컬로 저장되며 업로드되지 않습니다. 동기화하고 싶다면 데이터 폴더를 동기화 폴더(Nextcloud, Dropbox, Syncthing) 안에 두고 <code>$VELMORA_DATA_DIR</code> 환경 변수가 그곳을 가리키게 하면 됩니다.</p>
+<p>이미지는 사진 폴더 안의 <code>velmora</code> 폴더(보통 <code>~/사진/velmora</code>)에 로컬로 저장되며 업로드되지 않습니다. 동기화하고 싶다면 데이터 폴더를 동기화 폴더(Nextcloud, Dropbox, Syncthing) 안에 두고 <code>$VELMORA_DATA_DIR</code> 환경 변수가 그곳을 가리키게 하면 됩니다.</p>
 </details>
 <details>
 <summary>어떤 시스템에서 실행되나요?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>처음 시작할 때의 짧은 안내, JSON으로 설정 내보내기와 가져오기, 라이브러리 백업과 복원</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP 서버</h1>
-<p class="lead">MCP 서버 <code>velmora-mcp</code>를 사용하면 Claude, Codex 같은 외부 AI 에이전트가 캡처를 검색하고 가져오며, 캡처하고 삭제하고 가져올 수도 있습니다. 앱과 같은 데이터베이스 <code>~/Pictures/velmora/db.sqlite</code>를 사용합니다.</p>
+<p class="lead">MCP 서버 <code>velmora-mcp</code>를 사용하면 Claude, Codex 같은 외부 AI 에이전트가 캡처를 검색하고 가져오며, 캡처하고 삭제하고 가져올 수도 있습니다. 앱과 같은 데이터베이스, 즉 라이브러리 폴더의 <code>db.sqlite</code>(보통 <code>~/사진/velmora/db.sqlite</code>)를 사용합니다.</p>
 <h2>도구</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>OCR 텍스트, 창, 앱, URL 검색. 앱과 날짜 필터 사용 가능</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "설정 파일",
   "settings.capture.heading": "캡처",
   "settings.data.folder": "데이터 폴더",
-  "settings.data.folderHint": "이미지와 데이터베이스는 ~/Pictures/velmora에 있습니다($VELMORA_DATA_DIR 환경 변수가 설정되어 있으면 그 폴더).",
+  "settings.data.folderHint": "이미지와 데이터베이스는 사진 폴더 안의 velmora 폴더(보통 ~/사진/velmora)에 있습니다($VELMORA_DATA_DIR 환경 변수가 설정되어 있으면 그 폴더).",
   "settings.data.heading": "데이터",
   "settings.data.openFolder": "폴더 열기",
   "settings.documentTitle": "velmora 설정",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Sneltoetsen",
   "help.nav.usage": "Aan de slag / Gebruik",
   "help.page.data": `<h1>Gegevens en opslag</h1>
-<p class="lead">De bibliotheek staat in <code>~/Pictures/velmora</code> (de map <code>velmora</code> in je map Afbeeldingen) en wordt bij de eerste start aangemaakt. Als <code>$VELMORA_DATA_DIR</code> is ingesteld, wordt die map gebruikt; als er geen map Afbeeldingen is, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">De bibliotheek staat in de map <code>velmora</code> in je map Afbeeldingen en wordt bij de eerste start aangemaakt. De map Afbeeldingen is de map die je bureaublad opgeeft (<code>XDG_PICTURES_DIR</code> in <code>user-dirs.dirs</code>), anders <code>~/Pictures</code>; op een Nederlandstalig bureaublad staat de bibliotheek dus meestal in <code>~/Afbeeldingen/velmora</code>. Als <code>$VELMORA_DATA_DIR</code> is ingesteld, wordt die map gebruikt; alleen zonder thuismap (<code>$HOME</code> niet ingesteld) staat de bibliotheek in <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Afbeeldingen/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Waar staan mijn afbeeldingen? Worden ze geüpload?</summary>
-<p>Ze worden lokaal opgeslagen in <code>~/Pictures/velmora</code> en nooit geüpload. Wil je ze synchroniseren, zet de gegevensmap dan in een gesynchroniseerde map (Nextcloud, Dropbox, Syncthing) en laat <code>$VELMORA_DATA_DIR</code> ernaar verwijzen.</p>
+<p>Ze worden lokaal opgeslagen in de map <code>velmora</code> in je map Afbeeldingen (meestal <code>~/Afbeeldingen/velmora</code>) en nooit geüpload. Wil je ze synchroniseren, zet de gegevensmap dan in een gesynchroniseerde map (Nextcloud, Dropbox, Syncthing) en laat <code>$VELMORA_DATA_DIR</code> ernaar verwijzen.</p>
 </details>
 <details>
 <summary>Op welke systemen werkt het?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Een korte introductie bij de eerste start, instellingen exporteren en importeren als JSON, back-up en terugzetten van de bibliotheek</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP-server</h1>
-<p class="lead">Met de MCP-server <code>velmora-mcp</code> kunnen externe AI-agents zoals Claude en Codex je schermafbeeldingen doorzoeken en ophalen, en ook schermafbeeldingen maken, verwijderen en importeren. De server gebruikt de database van de app, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Met de MCP-server <code>velmora-mcp</code> kunnen externe AI-agents zoals Claude en Codex je schermafbeeldingen doorzoeken en ophalen, en ook schermafbeeldingen maken, verwijderen en importeren. De server gebruikt de database van de app, <code>db.sqlite</code> in de bibliotheekmap (meestal <code>~/Afbeeldingen/velmora/db.sqlite</code>).</p>
 <h2>Tools</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Zoekt in OCR-tekst, venster, applicatie en URL, met filters op applicatie en datum</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Instellingenbestand",
   "settings.capture.heading": "Vastleggen",
   "settings.data.folder": "Gegevensmap",
-  "settings.data.folderHint": "Afbeeldingen en de database staan in ~/Pictures/velmora (of in $VELMORA_DATA_DIR als die is ingesteld).",
+  "settings.data.folderHint": "Afbeeldingen en de database staan in de map velmora in je map Afbeeldingen, meestal ~/Afbeeldingen/velmora (of in $VELMORA_DATA_DIR als die is ingesteld).",
   "settings.data.heading": "Gegevens",
   "settings.data.openFolder": "Map openen",
   "settings.documentTitle": "velmora-instellingen",

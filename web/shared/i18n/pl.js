@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Skróty klawiszowe",
   "help.nav.usage": "Pierwsze kroki / Obsługa",
   "help.page.data": `<h1>Dane i przechowywanie</h1>
-<p class="lead">Biblioteka znajduje się w <code>~/Pictures/velmora</code> (folder <code>velmora</code> w twoim folderze Obrazy) i jest tworzona przy pierwszym uruchomieniu. Jeśli ustawiona jest zmienna <code>$VELMORA_DATA_DIR</code>, używany jest wskazany przez nią folder; jeśli nie ma folderu Obrazy — <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Biblioteka znajduje się w folderze <code>velmora</code> w twoim folderze Obrazy i jest tworzona przy pierwszym uruchomieniu. Folder Obrazy to ten, który wskazuje twoje środowisko graficzne (<code>XDG_PICTURES_DIR</code> w <code>user-dirs.dirs</code>), a gdy go nie wskazuje — <code>~/Pictures</code>; w polskim środowisku biblioteka jest więc zwykle w <code>~/Obrazy/velmora</code>. Jeśli ustawiona jest zmienna <code>$VELMORA_DATA_DIR</code>, używany jest wskazany przez nią folder; tylko bez katalogu domowego (gdy <code>$HOME</code> nie jest ustawiona) biblioteka trafia do <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Obrazy/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Gdzie są moje obrazy? Czy są gdzieś wysyłane?</summary>
-<p>Są przechowywane lokalnie w <code>~/Pictures/velmora</code> i nigdy nie są wysyłane. Jeśli chcesz je synchronizować, możesz umieścić folder danych w synchronizowanym folderze (Nextcloud, Dropbox, Syncthing) i wskazać go w <code>$VELMORA_DATA_DIR</code>.</p>
+<p>Są przechowywane lokalnie w folderze <code>velmora</code> w twoim folderze Obrazy (zwykle <code>~/Obrazy/velmora</code>) i nigdy nie są wysyłane. Jeśli chcesz je synchronizować, możesz umieścić folder danych w synchronizowanym folderze (Nextcloud, Dropbox, Syncthing) i wskazać go w <code>$VELMORA_DATA_DIR</code>.</p>
 </details>
 <details>
 <summary>W jakich systemach działa program?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Krótkie wprowadzenie przy pierwszym uruchomieniu, eksport i import ustawień jako JSON, kopia zapasowa i przywracanie biblioteki</li>
 </ul>`,
   "help.page.mcp": `<h1>Serwer MCP</h1>
-<p class="lead">Serwer MCP <code>velmora-mcp</code> pozwala zewnętrznym agentom AI, takim jak Claude i Codex, wyszukiwać i pobierać twoje zrzuty ekranu, a także wykonywać, usuwać i importować zrzuty. Korzysta z tej samej bazy danych co aplikacja: <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Serwer MCP <code>velmora-mcp</code> pozwala zewnętrznym agentom AI, takim jak Claude i Codex, wyszukiwać i pobierać twoje zrzuty ekranu, a także wykonywać, usuwać i importować zrzuty. Korzysta z tej samej bazy danych co aplikacja: <code>db.sqlite</code> w folderze biblioteki (zwykle <code>~/Obrazy/velmora/db.sqlite</code>).</p>
 <h2>Narzędzia</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Wyszukuje w tekście OCR, oknie, aplikacji i adresie URL, z filtrami aplikacji i daty</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Plik ustawień",
   "settings.capture.heading": "Zrzuty",
   "settings.data.folder": "Folder danych",
-  "settings.data.folderHint": "Obrazy i baza danych znajdują się w ~/Pictures/velmora (lub w $VELMORA_DATA_DIR, jeśli ta zmienna jest ustawiona).",
+  "settings.data.folderHint": "Obrazy i baza danych znajdują się w folderze velmora w twoim folderze Obrazy, zwykle ~/Obrazy/velmora (lub w $VELMORA_DATA_DIR, jeśli ta zmienna jest ustawiona).",
   "settings.data.heading": "Dane",
   "settings.data.openFolder": "Otwórz folder",
   "settings.documentTitle": "Ustawienia velmora",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Atalhos de teclado",
   "help.nav.usage": "Primeiros passos / Uso",
   "help.page.data": `<h1>Dados e armazenamento</h1>
-<p class="lead">A biblioteca fica em <code>~/Pictures/velmora</code> (a pasta <code>velmora</code> dentro da sua pasta Imagens), criada na primeira inicialização. Quando <code>$VELMORA_DATA_DIR</code> está definida, essa pasta é usada no lugar; quando não existe uma pasta Imagens, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">A biblioteca fica na pasta <code>velmora</code> dentro da sua pasta Imagens e é criada na primeira inicialização. A pasta Imagens é a que o seu ambiente de trabalho define (<code>XDG_PICTURES_DIR</code> em <code>user-dirs.dirs</code>) ou, na falta dela, <code>~/Pictures</code>; em um ambiente em português, a biblioteca costuma ficar em <code>~/Imagens/velmora</code>. Quando <code>$VELMORA_DATA_DIR</code> está definida, essa pasta é usada no lugar; só sem pasta pessoal (<code>$HOME</code> não definida) a biblioteca fica em <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Imagens/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Onde ficam minhas imagens? Elas são enviadas para algum lugar?</summary>
-<p>Elas ficam armazenadas localmente em <code>~/Pictures/velmora</code> e nunca são enviadas. Se quiser sincronizá-las, você pode colocar a pasta de dados dentro de uma pasta sincronizada (Nextcloud, Dropbox, Syncthing) e apontar <code>$VELMORA_DATA_DIR</code> para ela.</p>
+<p>Elas ficam armazenadas localmente na pasta <code>velmora</code> da sua pasta Imagens (normalmente <code>~/Imagens/velmora</code>) e nunca são enviadas. Se quiser sincronizá-las, você pode colocar a pasta de dados dentro de uma pasta sincronizada (Nextcloud, Dropbox, Syncthing) e apontar <code>$VELMORA_DATA_DIR</code> para ela.</p>
 </details>
 <details>
 <summary>Em quais sistemas ele funciona?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Uma breve introdução na primeira inicialização, exportação e importação das configurações em JSON, backup e restauração da biblioteca</li>
 </ul>`,
   "help.page.mcp": `<h1>Servidor MCP</h1>
-<p class="lead">O servidor MCP <code>velmora-mcp</code> permite que agentes de IA externos, como Claude e Codex, pesquisem e obtenham suas capturas de tela, além de fazer capturas, excluí-las e importá-las. Ele compartilha o banco de dados do aplicativo, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">O servidor MCP <code>velmora-mcp</code> permite que agentes de IA externos, como Claude e Codex, pesquisem e obtenham suas capturas de tela, além de fazer capturas, excluí-las e importá-las. Ele compartilha o banco de dados do aplicativo, <code>db.sqlite</code> na pasta da biblioteca (normalmente <code>~/Imagens/velmora/db.sqlite</code>).</p>
 <h2>Ferramentas</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Pesquisa no texto do OCR, na janela, no aplicativo e na URL, com filtros por aplicativo e por data</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Arquivo de configurações",
   "settings.capture.heading": "Captura",
   "settings.data.folder": "Pasta de dados",
-  "settings.data.folderHint": "As imagens e o banco de dados ficam em ~/Pictures/velmora (ou em $VELMORA_DATA_DIR, se estiver definida).",
+  "settings.data.folderHint": "As imagens e o banco de dados ficam na pasta velmora da sua pasta Imagens, normalmente ~/Imagens/velmora (ou em $VELMORA_DATA_DIR, se estiver definida).",
   "settings.data.heading": "Dados",
   "settings.data.openFolder": "Abrir pasta",
   "settings.documentTitle": "Configurações do velmora",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Сочетания клавиш",
   "help.nav.usage": "Начало работы / Использование",
   "help.page.data": `<h1>Данные и хранение</h1>
-<p class="lead">Библиотека находится в <code>~/Pictures/velmora</code> (папка <code>velmora</code> в вашей папке «Изображения») и создаётся при первом запуске. Если задана переменная <code>$VELMORA_DATA_DIR</code>, используется указанная в ней папка; если папки «Изображения» нет — <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Библиотека находится в папке <code>velmora</code> внутри вашей папки «Изображения» и создаётся при первом запуске. Папка «Изображения» — та, которую задаёт ваша среда рабочего стола (<code>XDG_PICTURES_DIR</code> в <code>user-dirs.dirs</code>), а если она не задана — <code>~/Pictures</code>; в русскоязычной среде библиотека поэтому обычно находится в <code>~/Изображения/velmora</code>. Если задана переменная <code>$VELMORA_DATA_DIR</code>, используется указанная в ней папка; только без домашней папки (переменная <code>$HOME</code> не задана) библиотека хранится в <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Изображения/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Где хранятся мои изображения? Они куда-то загружаются?</summary>
-<p>Они хранятся локально в <code>~/Pictures/velmora</code> и никуда не загружаются. Если нужна синхронизация, можно поместить папку данных в синхронизируемую папку (Nextcloud, Dropbox, Syncthing) и указать её в <code>$VELMORA_DATA_DIR</code>.</p>
+<p>Они хранятся локально в папке <code>velmora</code> внутри папки «Изображения» (обычно <code>~/Изображения/velmora</code>) и никуда не загружаются. Если нужна синхронизация, можно поместить папку данных в синхронизируемую папку (Nextcloud, Dropbox, Syncthing) и указать её в <code>$VELMORA_DATA_DIR</code>.</p>
 </details>
 <details>
 <summary>В каких системах работает программа?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Краткое знакомство при первом запуске, экспорт и импорт настроек в JSON, резервное копирование и восстановление библиотеки</li>
 </ul>`,
   "help.page.mcp": `<h1>Сервер MCP</h1>
-<p class="lead">Сервер MCP <code>velmora-mcp</code> позволяет внешним ИИ-агентам, таким как Claude и Codex, искать и получать ваши снимки экрана, а также делать, удалять и импортировать их. Он использует ту же базу данных, что и приложение: <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Сервер MCP <code>velmora-mcp</code> позволяет внешним ИИ-агентам, таким как Claude и Codex, искать и получать ваши снимки экрана, а также делать, удалять и импортировать их. Он использует ту же базу данных, что и приложение: <code>db.sqlite</code> в папке библиотеки (обычно <code>~/Изображения/velmora/db.sqlite</code>).</p>
 <h2>Инструменты</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Поиск по тексту OCR, окну, приложению и URL с фильтрами по приложению и дате</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Файл настроек",
   "settings.capture.heading": "Снимки",
   "settings.data.folder": "Папка данных",
-  "settings.data.folderHint": "Изображения и база данных хранятся в ~/Pictures/velmora (или в $VELMORA_DATA_DIR, если переменная задана).",
+  "settings.data.folderHint": "Изображения и база данных хранятся в папке velmora внутри папки «Изображения», обычно ~/Изображения/velmora (или в $VELMORA_DATA_DIR, если переменная задана).",
   "settings.data.heading": "Данные",
   "settings.data.openFolder": "Открыть папку",
   "settings.documentTitle": "Настройки velmora",

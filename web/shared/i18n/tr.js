@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Klavye kısayolları",
   "help.nav.usage": "Başlarken / Kullanım",
   "help.page.data": `<h1>Veriler ve depolama</h1>
-<p class="lead">Kitaplık <code>~/Pictures/velmora</code> konumundadır (Resimler klasörünüzdeki <code>velmora</code> klasörü) ve ilk başlatmada oluşturulur. <code>$VELMORA_DATA_DIR</code> ayarlanmışsa onun yerine bu klasör kullanılır; Resimler klasörü yoksa <code>~/.local/share/com.velmora.app</code> kullanılır.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Kitaplık, Resimler klasörünüzdeki <code>velmora</code> klasöründedir ve ilk başlatmada oluşturulur. Resimler klasörü, masaüstü ortamınızın belirttiği klasördür (<code>user-dirs.dirs</code> içindeki <code>XDG_PICTURES_DIR</code>), belirtilmemişse <code>~/Pictures</code>; bu yüzden Türkçe bir masaüstünde kitaplık genellikle <code>~/Resimler/velmora</code> konumundadır. <code>$VELMORA_DATA_DIR</code> ayarlanmışsa onun yerine bu klasör kullanılır; yalnızca ev klasörü yoksa (<code>$HOME</code> ayarlanmamışsa) kitaplık <code>$XDG_DATA_HOME/com.velmora.app</code> konumunda tutulur.</p>
+<pre><code>~/Resimler/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Görüntülerim nerede? Bir yere yükleniyor mu?</summary>
-<p>Görüntüler yerel olarak <code>~/Pictures/velmora</code> içinde saklanır ve hiçbir zaman yüklenmez. Eşitlenmelerini istiyorsanız veri klasörünü eşitlenen bir klasöre (Nextcloud, Dropbox, Syncthing) koyup <code>$VELMORA_DATA_DIR</code> değişkenini bu klasöre yönlendirebilirsiniz.</p>
+<p>Görüntüler yerel olarak Resimler klasörünüzdeki <code>velmora</code> klasöründe (genellikle <code>~/Resimler/velmora</code>) saklanır ve hiçbir zaman yüklenmez. Eşitlenmelerini istiyorsanız veri klasörünü eşitlenen bir klasöre (Nextcloud, Dropbox, Syncthing) koyup <code>$VELMORA_DATA_DIR</code> değişkenini bu klasöre yönlendirebilirsiniz.</p>
 </details>
 <details>
 <summary>Hangi sistemlerde çalışır?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>İlk başlatmada kısa bir tanıtım, ayarların JSON olarak dışa ve içe aktarılması, kitaplığın yedeklenmesi ve geri yüklenmesi</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP sunucusu</h1>
-<p class="lead"><code>velmora-mcp</code> MCP sunucusu, Claude ve Codex gibi harici yapay zekâ ajanlarının ekran görüntülerinizi aramasını ve almasını, ayrıca yeni ekran görüntüleri yakalamasını, silmesini ve içe aktarmasını sağlar. Uygulamanın veritabanını paylaşır: <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead"><code>velmora-mcp</code> MCP sunucusu, Claude ve Codex gibi harici yapay zekâ ajanlarının ekran görüntülerinizi aramasını ve almasını, ayrıca yeni ekran görüntüleri yakalamasını, silmesini ve içe aktarmasını sağlar. Uygulamanın veritabanını paylaşır: kitaplık klasöründeki <code>db.sqlite</code> (genellikle <code>~/Resimler/velmora/db.sqlite</code>).</p>
 <h2>Araçlar</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>OCR metninde, pencerede, uygulamada ve URL'de uygulama ve tarih filtreleriyle arar</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Ayar dosyası",
   "settings.capture.heading": "Yakalama",
   "settings.data.folder": "Veri klasörü",
-  "settings.data.folderHint": "Görüntüler ve veritabanı ~/Pictures/velmora içinde (ayarlanmışsa $VELMORA_DATA_DIR içinde) bulunur.",
+  "settings.data.folderHint": "Görüntüler ve veritabanı, Resimler klasörünüzdeki velmora klasöründe (genellikle ~/Resimler/velmora; ayarlanmışsa $VELMORA_DATA_DIR içinde) bulunur.",
   "settings.data.heading": "Veriler",
   "settings.data.openFolder": "Klasörü aç",
   "settings.documentTitle": "velmora Ayarları",

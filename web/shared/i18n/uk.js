@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Комбінації клавіш",
   "help.nav.usage": "Початок роботи / Використання",
   "help.page.data": `<h1>Дані та зберігання</h1>
-<p class="lead">Бібліотека зберігається в <code>~/Pictures/velmora</code> (тека <code>velmora</code> у вашій теці «Зображення») і створюється під час першого запуску. Якщо задано <code>$VELMORA_DATA_DIR</code>, натомість використовується ця тека; якщо теки «Зображення» немає — <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Бібліотека зберігається в теці <code>velmora</code> у вашій теці «Зображення» і створюється під час першого запуску. Тека «Зображення» — це та, яку задає ваше стільничне середовище (<code>XDG_PICTURES_DIR</code> у <code>user-dirs.dirs</code>), а якщо її не задано — <code>~/Pictures</code>; в українськомовному середовищі бібліотека тому зазвичай лежить у <code>~/Зображення/velmora</code>. Якщо задано <code>$VELMORA_DATA_DIR</code>, натомість використовується ця тека; лише без домашньої теки (змінну <code>$HOME</code> не задано) бібліотека зберігається в <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Зображення/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Де мої зображення? Чи вивантажуються вони?</summary>
-<p>Вони зберігаються локально в <code>~/Pictures/velmora</code> і ніколи не вивантажуються. Якщо хочете їх синхронізувати, помістіть теку даних у синхронізовану теку (Nextcloud, Dropbox, Syncthing) і вкажіть її в <code>$VELMORA_DATA_DIR</code>.</p>
+<p>Вони зберігаються локально в теці <code>velmora</code> у теці «Зображення» (зазвичай <code>~/Зображення/velmora</code>) і ніколи не вивантажуються. Якщо хочете їх синхронізувати, помістіть теку даних у синхронізовану теку (Nextcloud, Dropbox, Syncthing) і вкажіть її в <code>$VELMORA_DATA_DIR</code>.</p>
 </details>
 <details>
 <summary>У яких системах працює програма?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Коротке знайомство під час першого запуску, експорт та імпорт налаштувань у JSON, резервне копіювання й відновлення бібліотеки</li>
 </ul>`,
   "help.page.mcp": `<h1>Сервер MCP</h1>
-<p class="lead">Сервер MCP <code>velmora-mcp</code> дає змогу зовнішнім агентам ШІ, як-от Claude і Codex, шукати й отримувати ваші знімки, а також робити, видаляти й імпортувати їх. Він використовує ту саму базу даних, що й застосунок, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Сервер MCP <code>velmora-mcp</code> дає змогу зовнішнім агентам ШІ, як-от Claude і Codex, шукати й отримувати ваші знімки, а також робити, видаляти й імпортувати їх. Він використовує ту саму базу даних, що й застосунок: <code>db.sqlite</code> у теці бібліотеки (зазвичай <code>~/Зображення/velmora/db.sqlite</code>).</p>
 <h2>Інструменти</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Пошук у тексті OCR, вікні, застосунку й URL, з фільтрами за застосунком і датою</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Файл налаштувань",
   "settings.capture.heading": "Знімки",
   "settings.data.folder": "Тека даних",
-  "settings.data.folderHint": "Зображення й база даних зберігаються в ~/Pictures/velmora (або в $VELMORA_DATA_DIR, якщо задано).",
+  "settings.data.folderHint": "Зображення й база даних зберігаються в теці velmora у теці «Зображення», зазвичай ~/Зображення/velmora (або в $VELMORA_DATA_DIR, якщо задано).",
   "settings.data.heading": "Дані",
   "settings.data.openFolder": "Відкрити теку",
   "settings.documentTitle": "Налаштування velmora",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Phím tắt",
   "help.nav.usage": "Bắt đầu / Cách dùng",
   "help.page.data": `<h1>Dữ liệu &amp; Lưu trữ</h1>
-<p class="lead">Thư viện nằm trong <code>~/Pictures/velmora</code> (thư mục <code>velmora</code> trong thư mục Ảnh của bạn) và được tạo ở lần khởi động đầu tiên. Khi <code>$VELMORA_DATA_DIR</code> được đặt, thư mục đó sẽ được dùng thay thế; khi không có thư mục Ảnh, thư viện nằm trong <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Thư viện nằm trong thư mục <code>velmora</code> bên trong thư mục Ảnh của bạn và được tạo ở lần khởi động đầu tiên. Thư mục Ảnh là thư mục do môi trường desktop của bạn chỉ định (<code>XDG_PICTURES_DIR</code> trong <code>user-dirs.dirs</code>), nếu không có thì là <code>~/Pictures</code>; vì vậy trên desktop tiếng Việt, thư viện thường nằm ở <code>~/Ảnh/velmora</code>. Khi <code>$VELMORA_DATA_DIR</code> được đặt, thư mục đó sẽ được dùng thay thế; chỉ khi không có thư mục home (<code>$HOME</code> chưa được đặt), thư viện mới nằm trong <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Ảnh/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Ảnh của tôi ở đâu? Ảnh có bị tải lên không?</summary>
-<p>Ảnh được lưu cục bộ trong <code>~/Pictures/velmora</code> và không bao giờ bị tải lên. Nếu muốn đồng bộ, bạn có thể đặt thư mục dữ liệu bên trong một thư mục được đồng bộ (Nextcloud, Dropbox, Syncthing) và trỏ <code>$VELMORA_DATA_DIR</code> đến đó.</p>
+<p>Ảnh được lưu cục bộ trong thư mục <code>velmora</code> bên trong thư mục Ảnh (thường là <code>~/Ảnh/velmora</code>) và không bao giờ bị tải lên. Nếu muốn đồng bộ, bạn có thể đặt thư mục dữ liệu bên trong một thư mục được đồng bộ (Nextcloud, Dropbox, Syncthing) và trỏ <code>$VELMORA_DATA_DIR</code> đến đó.</p>
 </details>
 <details>
 <summary>Chương trình chạy trên hệ thống nào?</summary>
@@ -81,7 +81,7 @@ export default {
 <li>Phần giới thiệu ngắn ở lần khởi động đầu tiên, xuất và nhập cài đặt dạng JSON, sao lưu và khôi phục thư viện</li>
 </ul>`,
   "help.page.mcp": `<h1>Máy chủ MCP</h1>
-<p class="lead">Máy chủ MCP <code>velmora-mcp</code> cho phép các tác tử AI bên ngoài như Claude và Codex tìm kiếm và lấy ảnh chụp của bạn, cũng như chụp, xóa và nhập ảnh chụp. Máy chủ dùng chung cơ sở dữ liệu với ứng dụng, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Máy chủ MCP <code>velmora-mcp</code> cho phép các tác tử AI bên ngoài như Claude và Codex tìm kiếm và lấy ảnh chụp của bạn, cũng như chụp, xóa và nhập ảnh chụp. Máy chủ dùng chung cơ sở dữ liệu với ứng dụng, tức <code>db.sqlite</code> trong thư mục thư viện (thường là <code>~/Ảnh/velmora/db.sqlite</code>).</p>
 <h2>Công cụ</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Tìm trong văn bản OCR, cửa sổ, ứng dụng và URL, có bộ lọc theo ứng dụng và ngày</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Tệp cài đặt",
   "settings.capture.heading": "Chụp",
   "settings.data.folder": "Thư mục dữ liệu",
-  "settings.data.folderHint": "Ảnh và cơ sở dữ liệu nằm trong ~/Pictures/velmora ($VELMORA_DATA_DIR nếu được đặt).",
+  "settings.data.folderHint": "Ảnh và cơ sở dữ liệu nằm trong thư mục velmora bên trong thư mục Ảnh, thường là ~/Ảnh/velmora ($VELMORA_DATA_DIR nếu được đặt).",
   "settings.data.heading": "Dữ liệu",
   "settings.data.openFolder": "Mở thư mục",
   "settings.documentTitle": "Cài đặt velmora",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "快捷键",
   "help.nav.usage": "入门 / 使用方法",
   "help.page.data": `<h1>数据与存储</h1>
-<p class="lead">截图库位于 <code>~/Pictures/velmora</code>（图片文件夹中的 <code>velmora</code> 文件夹），首次启动时创建。设置了 <code>$VELMORA_DATA_DIR</code> 时改用该文件夹；没有图片文件夹时使用 <code>~/.local/share/com.velmora.app</code>。</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">截图库位于图片文件夹中的 <code>velmora</code> 文件夹，首次启动时创建。图片文件夹是桌面环境指定的文件夹（<code>user-dirs.dirs</code> 中的 <code>XDG_PICTURES_DIR</code>），未指定时为 <code>~/Pictures</code>；因此在中文桌面上，截图库通常位于 <code>~/图片/velmora</code>。设置了 <code>$VELMORA_DATA_DIR</code> 时改用该文件夹；只有在没有主文件夹（未设置 <code>$HOME</code>）时，截图库才位于 <code>$XDG_DATA_HOME/com.velmora.app</code>。</p>
+<pre><code>~/图片/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>我的图像在哪里？会被上传吗？</summary>
-<p>图像保存在本地的 <code>~/Pictures/velmora</code> 中，绝不会上传。如果需要同步，可以把数据文件夹放进同步文件夹（Nextcloud、Dropbox、Syncthing），并让 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
+<p>图像保存在本地图片文件夹中的 <code>velmora</code> 文件夹里（通常是 <code>~/图片/velmora</code>），绝不会上传。如果需要同步，可以把数据文件夹放进同步文件夹（Nextcloud、Dropbox、Syncthing），并让 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
 </details>
 <details>
 <summary>支持哪些系统？</summary>
@@ -81,7 +81,7 @@ export default {
 <li>首次启动时的简短介绍，以 JSON 导出和导入设置，截图库的备份与恢复</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP 服务器</h1>
-<p class="lead">MCP 服务器 <code>velmora-mcp</code> 让 Claude、Codex 等外部 AI 代理可以搜索和获取你的截图，也可以截图、删除和导入。它与应用共用同一个数据库 <code>~/Pictures/velmora/db.sqlite</code>。</p>
+<p class="lead">MCP 服务器 <code>velmora-mcp</code> 让 Claude、Codex 等外部 AI 代理可以搜索和获取你的截图，也可以截图、删除和导入。它与应用共用同一个数据库，即截图库文件夹中的 <code>db.sqlite</code>（通常是 <code>~/图片/velmora/db.sqlite</code>）。</p>
 <h2>工具</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>搜索 OCR 文本、窗口、应用和 URL，可按应用和日期筛选</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "设置文件",
   "settings.capture.heading": "截图",
   "settings.data.folder": "数据文件夹",
-  "settings.data.folderHint": "图像和数据库位于 ~/Pictures/velmora（设置了 $VELMORA_DATA_DIR 时位于该处）。",
+  "settings.data.folderHint": "图像和数据库位于图片文件夹中的 velmora 文件夹，通常是 ~/图片/velmora（设置了 $VELMORA_DATA_DIR 时位于该处）。",
   "settings.data.heading": "数据",
   "settings.data.openFolder": "打开文件夹",
   "settings.documentTitle": "velmora 设置",

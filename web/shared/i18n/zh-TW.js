@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "快速鍵",
   "help.nav.usage": "入門 / 使用方式",
   "help.page.data": `<h1>資料與儲存位置</h1>
-<p class="lead">截圖庫位於 <code>~/Pictures/velmora</code>（圖片資料夾中的 <code>velmora</code> 資料夾），會在第一次啟動時建立。設定了 <code>$VELMORA_DATA_DIR</code> 時改用該資料夾；沒有圖片資料夾時則使用 <code>~/.local/share/com.velmora.app</code>。</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">截圖庫位於圖片資料夾中的 <code>velmora</code> 資料夾，會在第一次啟動時建立。圖片資料夾是桌面環境指定的資料夾（<code>user-dirs.dirs</code> 中的 <code>XDG_PICTURES_DIR</code>），未指定時為 <code>~/Pictures</code>；因此在中文桌面上，截圖庫通常位於 <code>~/圖片/velmora</code>。設定了 <code>$VELMORA_DATA_DIR</code> 時改用該資料夾；只有在沒有家目錄（未設定 <code>$HOME</code>）時，截圖庫才會位於 <code>$XDG_DATA_HOME/com.velmora.app</code>。</p>
+<pre><code>~/圖片/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>我的圖片在哪裡？會被上傳嗎？</summary>
-<p>圖片儲存在本機的 <code>~/Pictures/velmora</code> 中，絕不會上傳。若需要同步，可以把整個 velmora 資料夾放進同步資料夾（Nextcloud、Dropbox、Syncthing），並讓 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
+<p>圖片儲存在本機圖片資料夾中的 <code>velmora</code> 資料夾裡（通常是 <code>~/圖片/velmora</code>），絕不會上傳。若需要同步，可以把整個 velmora 資料夾放進同步資料夾（Nextcloud、Dropbox、Syncthing），並讓 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
 </details>
 <details>
 <summary>支援哪些系統？</summary>
@@ -81,7 +81,7 @@ export default {
 <li>第一次啟動時的簡短介紹、以 JSON 匯出和匯入設定、截圖庫的備份與還原</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP 伺服器</h1>
-<p class="lead">MCP 伺服器 <code>velmora-mcp</code> 讓 Claude、Codex 等外部 AI 代理程式能搜尋和取得您的截圖，也能截圖、刪除和匯入。它與應用程式共用同一個資料庫 <code>~/Pictures/velmora/db.sqlite</code>。</p>
+<p class="lead">MCP 伺服器 <code>velmora-mcp</code> 讓 Claude、Codex 等外部 AI 代理程式能搜尋和取得您的截圖，也能截圖、刪除和匯入。它與應用程式共用同一個資料庫，也就是截圖庫資料夾中的 <code>db.sqlite</code>（通常是 <code>~/圖片/velmora/db.sqlite</code>）。</p>
 <h2>工具</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>搜尋 OCR 文字、視窗、應用程式和 URL，可依應用程式和日期篩選</td></tr>
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "設定檔",
   "settings.capture.heading": "截圖",
   "settings.data.folder": "資料儲存位置",
-  "settings.data.folderHint": "圖片和資料庫位於 ~/Pictures/velmora（設定了 $VELMORA_DATA_DIR 時則位於該處）。",
+  "settings.data.folderHint": "圖片和資料庫位於圖片資料夾中的 velmora 資料夾，通常是 ~/圖片/velmora（設定了 $VELMORA_DATA_DIR 時則位於該處）。",
   "settings.data.heading": "資料",
   "settings.data.openFolder": "開啟資料夾",
   "settings.documentTitle": "velmora 設定",
