@@ -25,7 +25,7 @@ export default {
 <p class="dim">Der Ordner unter <code>YYYY/MM/</code> ist nach den ersten beiden Zeichen des SHA-256 des Bildes benannt, jede Datei nach dem ganzen SHA-256. Jeder Export erhält einen eigenen Ordner, benannt nach seiner Unix-Zeit.</p>
 <ul>
 <li>Die Bilder bleiben auf diesem Computer und werden nie über das Netzwerk gesendet; der einzige Netzwerkzugriff ist die Suche nach Updates.</li>
-<li>Ist <code>db.sqlite</code> beschädigt, wird die Datei beiseitegelegt, neu angelegt und aus den Bildern und Begleitdateien wiederhergestellt.</li>
+<li>Ist <code>db.sqlite</code> beschädigt, wird die Datei beiseitegelegt, neu angelegt und aus den Bildern und Begleitdateien neu aufgebaut.</li>
 <li>Der Bereich „Daten“ der Einstellungen öffnet den Ordner im Dateimanager.</li>
 <li>Der Export der Einstellungen enthält die PIN der App-Sperre nicht.</li>
 <li>Eine Sicherung erstellt mit VACUUM INTO eine konsistente Kopie der Datenbank und kopiert <code>data/</code> in den gewählten Ordner.</li>
@@ -77,7 +77,7 @@ export default {
 <ul>
 <li>Läuft im Infobereich und kann bei der Anmeldung starten</li>
 <li>Einstellungen für Tastenkürzel, OCR-Sprachen, Speicherort und Updates</li>
-<li>Ordnerimport, OCR-Statistik, erneute OCR und Wiederherstellung vom Datenträger</li>
+<li>Ordnerimport, OCR-Statistik, erneute OCR und Neuaufbau vom Datenträger</li>
 <li>Eine kurze Einführung beim ersten Start, Export und Import der Einstellungen als JSON, Sicherung und Wiederherstellung der Bibliothek</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP-Server</h1>
@@ -91,7 +91,7 @@ export default {
 <tr><td><code>ocr_stats</code></td><td>OCR-Summen nach Status</td></tr>
 <tr><td><code>capture_fullscreen</code> / <code>import_folder</code></td><td>Den Bildschirm aufnehmen oder einen Ordner importieren, danach OCR und Indexierung</td></tr>
 <tr><td><code>reocr_capture</code> / <code>reocr_failed</code></td><td>OCR erneut ausführen, für eine Aufnahme oder für alle fehlgeschlagenen und ausstehenden</td></tr>
-<tr><td><code>reindex_from_disk</code></td><td>Die Datenbank aus den JSON-Begleitdateien wiederherstellen</td></tr>
+<tr><td><code>reindex_from_disk</code></td><td>Baut die Datenbank aus den JSON-Begleitdateien neu auf</td></tr>
 <tr><td><code>delete_capture</code></td><td>Eine Aufnahme in den Papierkorb verschieben</td></tr>
 </table>
 <h2>Client-Konfiguration</h2>
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Sperre entfernen",
+  "settings.appLock.clear": "App-Sperre deaktivieren",
   "settings.appLock.currentState": "Aktueller Status:",
   "settings.appLock.heading": "App-Sperre",
   "settings.appLock.set": "PIN festlegen",
@@ -198,9 +198,9 @@ command = "/path/to/velmora-mcp"
   "settings.privacy.excludedApps": "Ausgeschlossene Apps (ein App-Name pro Zeile)",
   "settings.privacy.excludedAppsHint": "Solange eine dieser Apps im Vordergrund ist, wird nichts gespeichert. Groß- und Kleinschreibung der Namen spielt keine Rolle.",
   "settings.privacy.heading": "Datenschutz",
-  "settings.reindex.done": { one: "{n} Element vom Datenträger wiederhergestellt", other: "{n} Elemente vom Datenträger wiederhergestellt" },
-  "settings.reindex.failed": "Wiederherstellung vom Datenträger fehlgeschlagen: {error}",
-  "settings.reindex.run": "Vom Datenträger wiederherstellen",
+  "settings.reindex.done": { one: "{n} Element vom Datenträger neu aufgebaut", other: "{n} Elemente vom Datenträger neu aufgebaut" },
+  "settings.reindex.failed": "Neuaufbau vom Datenträger fehlgeschlagen: {error}",
+  "settings.reindex.run": "Vom Datenträger neu aufbauen",
   "settings.reocr.failed": "OCR konnte nicht gestartet werden: {error}",
   "settings.reocr.queued": { one: "OCR wird für {n} Element erneut ausgeführt", other: "OCR wird für {n} Elemente erneut ausgeführt" },
   "settings.reocr.run": "OCR für fehlgeschlagene und ausstehende erneut ausführen",

@@ -26,7 +26,7 @@ const HELP = {
 
 const INTERFACE = {
   // ---- settings: settings page; settings.title also labels the main page's Settings button, settings.saved is also the main page's notice when a capture arrives (SETTINGS-HELP)
-  "settings.appLock.clear": "Remove lock",
+  "settings.appLock.clear": "Turn off app lock",
   "settings.appLock.currentState": "Current state:",
   "settings.appLock.heading": "App lock",
   "settings.appLock.set": "Set PIN",

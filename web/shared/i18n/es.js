@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Quitar el bloqueo",
+  "settings.appLock.clear": "Desactivar el bloqueo",
   "settings.appLock.currentState": "Estado actual:",
   "settings.appLock.heading": "Bloqueo de la aplicación",
   "settings.appLock.set": "Establecer PIN",

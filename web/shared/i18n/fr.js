@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Retirer le verrouillage",
+  "settings.appLock.clear": "Désactiver le verrouillage",
   "settings.appLock.currentState": "État actuel :",
   "settings.appLock.heading": "Verrouillage de l’application",
   "settings.appLock.set": "Définir le code PIN",
@@ -284,7 +284,7 @@ command = "/path/to/velmora-mcp"
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Effacer la sélection",
+  "bulk.clear": "Tout désélectionner",
   "bulk.confirmDelete": { one: "Supprimer {n} élément ?", other: "Supprimer {n} éléments ?" },
   "bulk.exportPdf": "Exporter (PDF)",
   "bulk.exportPng": "Exporter (PNG)",

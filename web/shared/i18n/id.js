@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Hapus kunci",
+  "settings.appLock.clear": "Nonaktifkan kunci aplikasi",
   "settings.appLock.currentState": "Status saat ini:",
   "settings.appLock.heading": "Kunci aplikasi",
   "settings.appLock.set": "Atur PIN",
@@ -284,7 +284,7 @@ command = "/path/to/velmora-mcp"
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Hapus Pilihan",
+  "bulk.clear": "Batalkan Pilihan",
   "bulk.confirmDelete": "Hapus {n} item?",
   "bulk.exportPdf": "Ekspor (PDF)",
   "bulk.exportPng": "Ekspor (PNG)",

@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Rimuovi blocco",
+  "settings.appLock.clear": "Disattiva blocco app",
   "settings.appLock.currentState": "Stato attuale:",
   "settings.appLock.heading": "Blocco dell'app",
   "settings.appLock.set": "Imposta PIN",
@@ -260,7 +260,7 @@ command = "/path/to/velmora-mcp"
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "{action} non riuscito: {error}",
+  "annotate.actionFailed": "Operazione «{action}» non riuscita: {error}",
   "annotate.color": "Colore",
   "annotate.colorAria": "Colore dell'annotazione",
   "annotate.copied": "Copiato negli appunti",

@@ -26,7 +26,7 @@ const HELP = {
 
 const INTERFACE = {
   // ---- settings: settings page; settings.title also labels the main page's Settings button, settings.saved is also the main page's notice when a capture arrives (SETTINGS-HELP)
-  "settings.appLock.clear": "ロックを解除",
+  "settings.appLock.clear": "アプリロックを無効にする",
   "settings.appLock.currentState": "現在の状態:",
   "settings.appLock.heading": "アプリロック",
   "settings.appLock.set": "PINを設定",
@@ -61,7 +61,7 @@ const INTERFACE = {
   "settings.language.hint": "すべてのウィンドウの表示言語がすぐに切り替わります。「保存して適用」で次回の起動にも残ります。",
   "settings.language.label": "表示言語",
   "settings.lock.currentPin": "現在のPINを入力してください",
-  "settings.lock.disabled": "アプリロックを解除しました",
+  "settings.lock.disabled": "アプリロックを無効にしました",
   "settings.lock.pinSet": "PINを設定しました",
   "settings.maintenance.description": "画像フォルダの取り込み、文字認識の進み具合の確認、ライブラリの修復を行います。",
   "settings.maintenance.heading": "取り込みとメンテナンス",

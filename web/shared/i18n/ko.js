@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "잠금 제거",
+  "settings.appLock.clear": "앱 잠금 끄기",
   "settings.appLock.currentState": "현재 상태:",
   "settings.appLock.heading": "앱 잠금",
   "settings.appLock.set": "PIN 설정",

@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Vergrendeling verwijderen",
+  "settings.appLock.clear": "Appvergrendeling uitschakelen",
   "settings.appLock.currentState": "Huidige status:",
   "settings.appLock.heading": "Appvergrendeling",
   "settings.appLock.set": "PIN-code instellen",

@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Usuń blokadę",
+  "settings.appLock.clear": "Wyłącz blokadę aplikacji",
   "settings.appLock.currentState": "Bieżący stan:",
   "settings.appLock.heading": "Blokada aplikacji",
   "settings.appLock.set": "Ustaw PIN",

@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Remover bloqueio",
+  "settings.appLock.clear": "Desativar bloqueio do aplicativo",
   "settings.appLock.currentState": "Estado atual:",
   "settings.appLock.heading": "Bloqueio do aplicativo",
   "settings.appLock.set": "Definir PIN",

@@ -34,7 +34,7 @@ export default {
   "help.page.faq": `<h1>Частые вопросы</h1>
 <details open>
 <summary>Поиск японского текста ничего не находит</summary>
-<p>Установите японские языковые данные Tesseract (в Debian и Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) и оставьте <code>ja-JP</code> среди языков OCR в настройках. Затем повторите OCR для неудачных и ожидающих снимков в разделе настроек «Импорт и обслуживание».</p>
+<p>Установите японские языковые данные Tesseract (в Debian и Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) и оставьте <code>ja-JP</code> среди языков OCR в настройках. Затем повторите OCR для снимков с ошибкой OCR и ожидающих распознавания в разделе настроек «Импорт и обслуживание».</p>
 </details>
 <details>
 <summary>Закрытие окна не завершает программу</summary>
@@ -90,7 +90,7 @@ export default {
 <tr><td><code>list_recent</code> / <code>list_apps</code></td><td>Недавние снимки; записанные названия приложений</td></tr>
 <tr><td><code>ocr_stats</code></td><td>Итоги OCR по состояниям</td></tr>
 <tr><td><code>capture_fullscreen</code> / <code>import_folder</code></td><td>Снимок экрана или импорт папки, затем OCR и индексирование</td></tr>
-<tr><td><code>reocr_capture</code> / <code>reocr_failed</code></td><td>Повторный OCR одного снимка или всех неудачных и ожидающих</td></tr>
+<tr><td><code>reocr_capture</code> / <code>reocr_failed</code></td><td>Повторный OCR одного снимка или всех снимков с ошибкой OCR и ожидающих распознавания</td></tr>
 <tr><td><code>reindex_from_disk</code></td><td>Перестроение базы данных по сопроводительным файлам JSON</td></tr>
 <tr><td><code>delete_capture</code></td><td>Перемещение снимка в корзину</td></tr>
 </table>
@@ -149,12 +149,12 @@ command = "/path/to/velmora-mcp"
 <p>Поле поиска ищет по тексту OCR, заголовку окна, названию приложения и URL; окно просмотра подсвечивает найденные места. Сужайте список кнопками приложений и диапазоном дат и используйте операторы <code>-exclude</code>, <code>app:Приложение</code> и <code>"точная фраза"</code>.</p>
 <h2>3. Окно просмотра</h2>
 <p>Щёлкните миниатюру, чтобы открыть её. Там можно скопировать изображение, скопировать текст OCR, показать файл в файловом менеджере, повторить OCR, отредактировать снимок или переместить его в корзину.</p>
-<div class="tip"><b>OCR японского текста</b>: текст распознаёт Tesseract с языковыми данными, установленными на этом компьютере. Если японский текст не распознаётся, проверьте языки OCR в настройках и установите японские языковые данные (пакет <code>tesseract-ocr-jpn</code>; для английского — <code>tesseract-ocr-eng</code>), затем повторите OCR для неудачных и ожидающих снимков в разделе настроек «Импорт и обслуживание».</div>`,
+<div class="tip"><b>OCR японского текста</b>: текст распознаёт Tesseract с языковыми данными, установленными на этом компьютере. Если японский текст не распознаётся, проверьте языки OCR в настройках и установите японские языковые данные (пакет <code>tesseract-ocr-jpn</code>; для английского — <code>tesseract-ocr-eng</code>), затем повторите OCR для снимков с ошибкой OCR и ожидающих распознавания в разделе настроек «Импорт и обслуживание».</div>`,
   "help.title": "Справка velmora",
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Снять блокировку",
+  "settings.appLock.clear": "Отключить блокировку",
   "settings.appLock.currentState": "Текущее состояние:",
   "settings.appLock.heading": "Блокировка приложения",
   "settings.appLock.set": "Задать PIN-код",
@@ -203,7 +203,7 @@ command = "/path/to/velmora-mcp"
   "settings.reindex.run": "Перестроить с диска",
   "settings.reocr.failed": "Не удалось запустить OCR: {error}",
   "settings.reocr.queued": { one: "Повторный OCR для {n} элемента", few: "Повторный OCR для {n} элементов", many: "Повторный OCR для {n} элементов", other: "Повторный OCR для {n} элемента" },
-  "settings.reocr.run": "Повторить OCR для неудачных и ожидающих",
+  "settings.reocr.run": "Повторить OCR (ошибки и ожидающие)",
   "settings.resident.autostart": "Запускать при входе в систему",
   "settings.resident.autostartHint": "Запускает velmora в фоне при входе в систему.",
   "settings.resident.closeToTray": "При закрытии оставаться в системном трее",

@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Kilidi kaldır",
+  "settings.appLock.clear": "Uygulama kilidini kapat",
   "settings.appLock.currentState": "Geçerli durum:",
   "settings.appLock.heading": "Uygulama kilidi",
   "settings.appLock.set": "PIN kodu belirle",
@@ -260,7 +260,7 @@ command = "/path/to/velmora-mcp"
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "“{action}” başarısız: {error}",
+  "annotate.actionFailed": "“{action}” işlemi başarısız: {error}",
   "annotate.color": "Renk",
   "annotate.colorAria": "Ek açıklama rengi",
   "annotate.copied": "Panoya kopyalandı",

@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Gỡ khóa",
+  "settings.appLock.clear": "Tắt khóa ứng dụng",
   "settings.appLock.currentState": "Trạng thái hiện tại:",
   "settings.appLock.heading": "Khóa ứng dụng",
   "settings.appLock.set": "Đặt mã PIN",

@@ -146,7 +146,7 @@ command = "/path/to/velmora-mcp"
 </ul>
 <p>每张截图都保存在这台电脑上，并立即复制到剪贴板。</p>
 <h2>2. 查找</h2>
-<p>搜索框会搜索 OCR 文本、窗口标题、应用名称和 URL；查看器会高亮匹配的位置。可以用应用标签和日期范围缩小列表，也可以使用运算符 <code>-exclude</code>、<code>app:应用名</code> 和 <code>"短语"</code>。</p>
+<p>搜索框会搜索 OCR 文本、窗口标题、应用名称和 URL；查看器会高亮匹配的位置。可以用应用筛选按钮和日期范围缩小列表，也可以使用运算符 <code>-exclude</code>、<code>app:应用名</code> 和 <code>"短语"</code>。</p>
 <h2>3. 查看器</h2>
 <p>点击缩略图即可打开。在查看器中可以复制图像、复制 OCR 文本、在文件管理器中显示文件、重新运行 OCR、编辑，或将其移到回收站。</p>
 <div class="tip"><b>日文 OCR</b>：文字由 Tesseract 使用这台电脑上已安装的语言数据识别。如果无法识别日文，请检查设置中的 OCR 语言并安装日语语言数据（软件包 <code>tesseract-ocr-jpn</code>；英语为 <code>tesseract-ocr-eng</code>），然后在设置的“导入与维护”部分，对失败和待处理的截图重新运行 OCR。</div>`,
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "移除锁定",
+  "settings.appLock.clear": "关闭应用锁",
   "settings.appLock.currentState": "当前状态：",
   "settings.appLock.heading": "应用锁",
   "settings.appLock.set": "设置 PIN",

@@ -146,7 +146,7 @@ command = "/path/to/velmora-mcp"
 </ul>
 <p>每張截圖都會儲存在這台電腦上，並立即複製到剪貼簿。</p>
 <h2>2. 尋找</h2>
-<p>搜尋框會搜尋 OCR 文字、視窗標題、應用程式名稱和 URL；檢視器會醒目標示相符之處。可以用應用程式標籤和日期範圍縮小清單，也可以使用運算子 <code>-exclude</code>、<code>app:應用程式名稱</code> 和 <code>"詞組"</code>。</p>
+<p>搜尋框會搜尋 OCR 文字、視窗標題、應用程式名稱和 URL；檢視器會醒目標示相符之處。可以用應用程式篩選按鈕和日期範圍縮小清單，也可以使用運算子 <code>-exclude</code>、<code>app:應用程式名稱</code> 和 <code>"詞組"</code>。</p>
 <h2>3. 檢視器</h2>
 <p>按一下縮圖即可開啟。在檢視器中可以複製圖片、複製 OCR 文字、在檔案管理員中顯示檔案、重新執行 OCR、編輯，或將它移到垃圾桶。</p>
 <div class="tip"><b>日文 OCR</b>：文字由 Tesseract 以這台電腦上已安裝的語言資料辨識。若無法辨識日文，請檢查設定中的 OCR 語言並安裝日文語言資料（套件 <code>tesseract-ocr-jpn</code>；英文為 <code>tesseract-ocr-eng</code>），然後在設定的「匯入與維護」區段，對失敗和待處理的截圖重新執行 OCR。</div>`,
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "移除鎖定",
+  "settings.appLock.clear": "停用應用程式鎖定",
   "settings.appLock.currentState": "目前狀態：",
   "settings.appLock.heading": "應用程式鎖定",
   "settings.appLock.set": "設定 PIN",
