@@ -69,7 +69,7 @@ export default {
 <ul>
 <li>Schnelle Vorschaubilder, endloses Scrollen, neueste oder älteste zuerst</li>
 <li>Tags, Favoriten und Sammelaktionen</li>
-<li>Bedienung per Tastatur mit den Pfeiltasten, <span class="kbd">Enter</span> und <span class="kbd">Delete</span></li>
+<li>Bedienung per Tastatur mit den Pfeiltasten, <span class="kbd">Enter</span> und <span class="kbd">Entf</span></li>
 <li>Aktionen im Betrachter: kopieren, Text kopieren, im Dateimanager zeigen, OCR erneut ausführen, maskieren, umbenennen, exportieren</li>
 <li>Anmerkungseditor mit Pfeilen, Rechtecken, Mosaik und Text</li>
 </ul>
@@ -129,7 +129,7 @@ command = "/path/to/velmora-mcp"
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Holt das Hauptfenster nach vorn und setzt den Fokus in das Suchfeld (Standard; änderbar).</td></tr>
 <tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Bewegen sich durch die Liste.</td></tr>
 <tr><td><span class="kbd">Enter</span></td><td>Öffnet den Betrachter.</td></tr>
-<tr><td><span class="kbd">Delete</span></td><td>Verschiebt in den Papierkorb.</td></tr>
+<tr><td><span class="kbd">Entf</span></td><td>Verschiebt in den Papierkorb.</td></tr>
 <tr><td><span class="kbd">Esc</span></td><td>Bricht die Bereichsauswahl ab oder schließt den Betrachter.</td></tr>
 <tr><td>Ziehen</td><td>Wählt einen Bereich aus oder zeichnet im Editor Anmerkungen.</td></tr>
 </table>

@@ -69,7 +69,7 @@ export default {
 <ul>
 <li>Miniaturas rápidas, desplazamiento infinito, primero las más recientes o las más antiguas</li>
 <li>Etiquetas, favoritos y acciones en lote</li>
-<li>Navegación con el teclado mediante las flechas, <span class="kbd">Enter</span> y <span class="kbd">Delete</span></li>
+<li>Navegación con el teclado mediante las flechas, <span class="kbd">Intro</span> y <span class="kbd">Supr</span></li>
 <li>Acciones del visor: copiar, copiar el texto, mostrar en el gestor de archivos, repetir el OCR, enmascarar, cambiar el nombre, exportar</li>
 <li>Editor de anotaciones con flechas, rectángulos, mosaico y texto</li>
 </ul>
@@ -128,8 +128,8 @@ command = "/path/to/velmora-mcp"
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Inicia una captura de región (se puede cambiar).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Trae la ventana principal al frente y sitúa el foco en el cuadro de búsqueda (predeterminado; se puede cambiar).</td></tr>
 <tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Recorren la lista.</td></tr>
-<tr><td><span class="kbd">Enter</span></td><td>Abre el visor.</td></tr>
-<tr><td><span class="kbd">Delete</span></td><td>Mueve a la papelera.</td></tr>
+<tr><td><span class="kbd">Intro</span></td><td>Abre el visor.</td></tr>
+<tr><td><span class="kbd">Supr</span></td><td>Mueve a la papelera.</td></tr>
 <tr><td><span class="kbd">Esc</span></td><td>Cancela la selección de región o cierra el visor.</td></tr>
 <tr><td>Arrastrar</td><td>Selecciona una región o dibuja anotaciones en el editor.</td></tr>
 </table>

@@ -69,7 +69,7 @@ export default {
 <ul>
 <li>Miniatures rapides, défilement infini, plus récentes ou plus anciennes d’abord</li>
 <li>Étiquettes, favoris et actions groupées</li>
-<li>Navigation au clavier avec les flèches, <span class="kbd">Enter</span> et <span class="kbd">Delete</span></li>
+<li>Navigation au clavier avec les flèches, <span class="kbd">Entrée</span> et <span class="kbd">Suppr</span></li>
 <li>Actions de la visionneuse : copier, copier le texte, afficher dans le gestionnaire de fichiers, relancer l’OCR, masquer, renommer, exporter</li>
 <li>Éditeur d’annotations avec flèches, rectangles, mosaïque et texte</li>
 </ul>
@@ -128,9 +128,9 @@ command = "/path/to/velmora-mcp"
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Lance une capture de zone (modifiable).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Met la fenêtre principale au premier plan et place le curseur dans la zone de recherche (par défaut ; modifiable).</td></tr>
 <tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Se déplacer dans la liste.</td></tr>
-<tr><td><span class="kbd">Enter</span></td><td>Ouvre la visionneuse.</td></tr>
-<tr><td><span class="kbd">Delete</span></td><td>Place dans la corbeille.</td></tr>
-<tr><td><span class="kbd">Esc</span></td><td>Annule la sélection de zone ou ferme la visionneuse.</td></tr>
+<tr><td><span class="kbd">Entrée</span></td><td>Ouvre la visionneuse.</td></tr>
+<tr><td><span class="kbd">Suppr</span></td><td>Place dans la corbeille.</td></tr>
+<tr><td><span class="kbd">Échap</span></td><td>Annule la sélection de zone ou ferme la visionneuse.</td></tr>
 <tr><td>Glisser</td><td>Sélectionne une zone, ou dessine des annotations dans l’éditeur.</td></tr>
 </table>
 <p class="dim">Les raccourcis de capture se changent dans la section Capture des paramètres. Les raccourcis globaux fonctionnent dans les sessions X11.</p>`,

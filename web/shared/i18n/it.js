@@ -69,7 +69,7 @@ export default {
 <ul>
 <li>Miniature veloci, scorrimento continuo, dalla più recente o dalla meno recente</li>
 <li>Etichette, preferiti e azioni multiple</li>
-<li>Navigazione da tastiera con i tasti freccia, <span class="kbd">Enter</span> e <span class="kbd">Delete</span></li>
+<li>Navigazione da tastiera con i tasti freccia, <span class="kbd">Invio</span> e <span class="kbd">Canc</span></li>
 <li>Azioni del visualizzatore: copia, copia testo, mostra nel gestore file, nuovo OCR, mascheramento, rinomina, esportazione</li>
 <li>Editor di annotazioni con frecce, rettangoli, mosaico e testo</li>
 </ul>
@@ -128,8 +128,8 @@ command = "/path/to/velmora-mcp"
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Avvia l'acquisizione di un'area (modificabile).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Porta in primo piano la finestra principale e attiva la casella di ricerca (predefinita; modificabile).</td></tr>
 <tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Spostano la selezione nell'elenco.</td></tr>
-<tr><td><span class="kbd">Enter</span></td><td>Apre il visualizzatore.</td></tr>
-<tr><td><span class="kbd">Delete</span></td><td>Sposta nel cestino.</td></tr>
+<tr><td><span class="kbd">Invio</span></td><td>Apre il visualizzatore.</td></tr>
+<tr><td><span class="kbd">Canc</span></td><td>Sposta nel cestino.</td></tr>
 <tr><td><span class="kbd">Esc</span></td><td>Annulla la selezione dell'area o chiude il visualizzatore.</td></tr>
 <tr><td>Trascinamento</td><td>Seleziona un'area, oppure disegna annotazioni nell'editor.</td></tr>
 </table>
