@@ -34,7 +34,7 @@ export default {
   "help.page.faq": `<h1>Häufige Fragen</h1>
 <details open>
 <summary>Die Suche nach japanischem Text findet nichts</summary>
-<p>Installieren Sie die japanischen Sprachdaten von Tesseract (unter Debian und Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) und behalten Sie <code>ja-JP</code> in den OCR-Sprachen der Einstellungen. Führen Sie dann im Bereich „Import &amp; Wartung“ der Einstellungen die OCR für fehlgeschlagene und ausstehende Aufnahmen erneut aus.</p>
+<p>Installieren Sie die japanischen Sprachdaten von Tesseract (unter Debian und Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) und achten Sie darauf, dass <code>ja-JP</code> unter den OCR-Sprachen der Einstellungen eingetragen ist. Führen Sie dann im Bereich „Import &amp; Wartung“ der Einstellungen die OCR für fehlgeschlagene und ausstehende Aufnahmen erneut aus.</p>
 </details>
 <details>
 <summary>Beim Schließen des Fensters wird das Programm nicht beendet</summary>
@@ -54,7 +54,7 @@ export default {
 <li>Aufnahme eines Bereichs, des ganzen Bildschirms, des vorderen Fensters und verzögert nach 3 oder 5 Sekunden</li>
 <li>Import per Drag-and-drop und aus der Zwischenablage</li>
 <li>Verlustfreie Speicherung als WebP mit Duplikaterkennung über SHA-256: Dasselbe Bild wird nie zweimal gespeichert</li>
-<li>Mehrere Bildschirme, jeder mit seiner eigenen Skalierung ausgewählt</li>
+<li>Mehrere Bildschirme; die Auswahl berücksichtigt die Skalierung jedes Bildschirms</li>
 </ul>
 <h2>OCR und Suche</h2>
 <ul>
@@ -70,7 +70,7 @@ export default {
 <li>Schnelle Vorschaubilder, endloses Scrollen, neueste oder älteste zuerst</li>
 <li>Tags, Favoriten und Sammelaktionen</li>
 <li>Bedienung per Tastatur mit den Pfeiltasten, <span class="kbd">Enter</span> und <span class="kbd">Entf</span></li>
-<li>Aktionen im Betrachter: kopieren, Text kopieren, im Dateimanager zeigen, OCR erneut ausführen, maskieren, umbenennen, exportieren</li>
+<li>Aktionen im Betrachter: kopieren, Text kopieren, im Dateimanager anzeigen, OCR erneut ausführen, sensible Daten verpixeln, umbenennen, exportieren</li>
 <li>Anmerkungseditor mit Pfeilen, Rechtecken, Mosaik und Text</li>
 </ul>
 <h2>Hintergrundbetrieb, Einstellungen und Daten</h2>
@@ -127,9 +127,9 @@ command = "/path/to/velmora-mcp"
 <table class="kv">
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Startet eine Bereichsaufnahme (änderbar).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Holt das Hauptfenster nach vorn und setzt den Fokus in das Suchfeld (Standard; änderbar).</td></tr>
-<tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Bewegen sich durch die Liste.</td></tr>
+<tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Navigiert durch die Liste.</td></tr>
 <tr><td><span class="kbd">Enter</span></td><td>Öffnet den Betrachter.</td></tr>
-<tr><td><span class="kbd">Entf</span></td><td>Verschiebt in den Papierkorb.</td></tr>
+<tr><td><span class="kbd">Entf</span></td><td>Verschiebt die Aufnahme in den Papierkorb.</td></tr>
 <tr><td><span class="kbd">Esc</span></td><td>Bricht die Bereichsauswahl ab oder schließt den Betrachter.</td></tr>
 <tr><td>Ziehen</td><td>Wählt einen Bereich aus oder zeichnet im Editor Anmerkungen.</td></tr>
 </table>
@@ -138,7 +138,7 @@ command = "/path/to/velmora-mcp"
 <p class="lead">velmora ist ein vollständig lokales Archiv Ihrer Aufnahmen: Alles, was Sie aufnehmen, finden Sie wieder. Die Bilder verlassen nie diesen Computer, und die Texterkennung (OCR) läuft vollständig offline, sodass der Text jeder Aufnahme durchsuchbar wird.</p>
 <h2>1. Aufnehmen</h2>
 <ul>
-<li><b>Bereich</b>: Drücken Sie <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> oder die Schaltfläche <b>Bereich aufnehmen</b> und ziehen Sie dann über den gewünschten Bereich.</li>
+<li><b>Bereich</b>: Drücken Sie <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> oder klicken Sie auf die Schaltfläche <b>Bereich aufnehmen</b> und ziehen Sie dann über den gewünschten Bereich.</li>
 <li><b>Vollbild</b>: der ganze Hauptbildschirm.</li>
 <li><b>Fenster</b>: das Fenster im Vordergrund.</li>
 <li><b>Verzögert</b>: eine Vollbildaufnahme nach einem Countdown von 3 oder 5 Sekunden.</li>
@@ -148,7 +148,7 @@ command = "/path/to/velmora-mcp"
 <h2>2. Finden</h2>
 <p>Das Suchfeld durchsucht den OCR-Text, den Fenstertitel, den Anwendungsnamen und die URL; der Betrachter hebt die passenden Stellen hervor. Grenzen Sie die Liste mit den Anwendungs-Chips und dem Datumsbereich ein und verwenden Sie die Operatoren <code>-exclude</code>, <code>app:App-Name</code> und <code>"Wortgruppe"</code>.</p>
 <h2>3. Betrachter</h2>
-<p>Klicken Sie auf ein Vorschaubild, um es zu öffnen. Dort können Sie das Bild kopieren, den OCR-Text kopieren, die Datei im Dateimanager zeigen, die OCR erneut ausführen, das Bild bearbeiten oder es in den Papierkorb verschieben.</p>
+<p>Klicken Sie auf ein Vorschaubild, um es zu öffnen. Dort können Sie das Bild kopieren, den OCR-Text kopieren, die Datei im Dateimanager anzeigen, die OCR erneut ausführen, das Bild bearbeiten oder es in den Papierkorb verschieben.</p>
 <div class="tip"><b>Japanische OCR</b>: Der Text wird von Tesseract mit den auf diesem Computer installierten Sprachdaten erkannt. Wird japanischer Text nicht erkannt, prüfen Sie die OCR-Sprachen in den Einstellungen und installieren Sie die japanischen Sprachdaten (das Paket <code>tesseract-ocr-jpn</code>; Englisch ist <code>tesseract-ocr-eng</code>). Führen Sie dann im Bereich „Import &amp; Wartung“ der Einstellungen die OCR für fehlgeschlagene und ausstehende Aufnahmen erneut aus.</div>`,
   "help.title": "velmora-Hilfe",
   // ---- /help
@@ -179,14 +179,14 @@ command = "/path/to/velmora-mcp"
   "settings.hotkey.label": "Tastenkürzel für Bereichsaufnahme",
   "settings.import.done": "Fertig: {imported} hinzugefügt / {skipped} Duplikate / {failed} fehlgeschlagen ({total_files} insgesamt)",
   "settings.import.enterPath": "Geben Sie einen Ordnerpfad ein",
-  "settings.import.placeholder": "/home/du/Bilder/Bildschirmfotos",
+  "settings.import.placeholder": "/home/benutzer/Bilder/Bildschirmfotos",
   "settings.import.progress": "Import läuft: {done} / {total}",
   "settings.import.queued": { one: "{n} Element wird importiert", other: "{n} Elemente werden importiert" },
   "settings.import.run": "Importieren",
   "settings.import.startFailed": "Import konnte nicht gestartet werden: {error}",
   "settings.imported": "Einstellungen importiert",
   "settings.language.heading": "Sprache",
-  "settings.language.hint": "Ändert die Sprache aller Fenster sofort; „Speichern und anwenden“ behält sie für den nächsten Start.",
+  "settings.language.hint": "Ändert die Sprache aller Fenster sofort; mit „Speichern und anwenden“ bleibt sie auch nach dem nächsten Start erhalten.",
   "settings.language.label": "Anzeigesprache",
   "settings.lock.currentPin": "Geben Sie Ihre aktuelle PIN ein",
   "settings.lock.disabled": "App-Sperre deaktiviert",
@@ -203,7 +203,7 @@ command = "/path/to/velmora-mcp"
   "settings.reindex.run": "Vom Datenträger neu aufbauen",
   "settings.reocr.failed": "OCR konnte nicht gestartet werden: {error}",
   "settings.reocr.queued": { one: "OCR wird für {n} Element erneut ausgeführt", other: "OCR wird für {n} Elemente erneut ausgeführt" },
-  "settings.reocr.run": "OCR für fehlgeschlagene und ausstehende erneut ausführen",
+  "settings.reocr.run": "OCR wiederholen (fehlgeschlagen/ausstehend)",
   "settings.resident.autostart": "Bei der Anmeldung starten",
   "settings.resident.autostartHint": "Startet velmora im Hintergrund, wenn Sie sich anmelden.",
   "settings.resident.closeToTray": "Beim Schließen im Infobereich weiterlaufen",
@@ -230,7 +230,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.light": "Hell",
   "settings.title": "Einstellungen",
   "settings.trashRetention.hint": "Aufnahmen, die länger als diese Zeit im Papierkorb liegen, werden beim Start endgültig gelöscht.",
-  "settings.trashRetention.label": "Papierkorb automatisch leeren nach (Tagen); 0 schaltet es aus",
+  "settings.trashRetention.label": "Papierkorb automatisch leeren nach (Tagen); 0 = nie",
   "settings.update.check": "Nach Updates suchen",
   "settings.update.checking": "Wird geprüft …",
   "settings.update.downloading": "Version {version} wird heruntergeladen …",
@@ -326,7 +326,7 @@ command = "/path/to/velmora-mcp"
   "toast.favoriteFailed": "Favorit konnte nicht geändert werden: {error}",
   "toast.importFailed": "Import fehlgeschlagen: {error}",
   "toast.importing": { one: "{n} Element wird importiert", other: "{n} Elemente werden importiert" },
-  "toast.masked": "Maskierte Kopie gespeichert",
+  "toast.masked": "Verpixelte Kopie gespeichert",
   "toast.ocrCopied": "OCR-Text kopiert",
   "toast.purgeFailed": "Endgültiges Löschen fehlgeschlagen: {error}",
   "toast.purged": "Endgültig gelöscht",
@@ -336,7 +336,7 @@ command = "/path/to/velmora-mcp"
   "toast.reocrFailed": "OCR fehlgeschlagen: {error}",
   "toast.reocrStarted": "OCR wird erneut ausgeführt",
   "toast.restored": "Wiederhergestellt",
-  "toast.revealFailed": "Datei konnte nicht gezeigt werden: {error}",
+  "toast.revealFailed": "Datei konnte nicht angezeigt werden: {error}",
   "toast.searchFailed": "Suche fehlgeschlagen: {error}",
   "toast.tagFailed": "Tag konnte nicht hinzugefügt werden: {error}",
   "toast.tagsFailed": "Tags konnten nicht abgerufen werden: {error}",
@@ -364,11 +364,11 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Text kopieren",
   "viewer.edit": "Bearbeiten",
   "viewer.export": "Exportieren",
-  "viewer.mask": "Maskieren",
+  "viewer.mask": "Sensible Daten verpixeln",
   "viewer.rename": "Umbenennen",
   "viewer.renamePrompt": "Neuer Titel (leer lassen, um ihn zu entfernen)",
   "viewer.reocr": "OCR erneut ausführen",
-  "viewer.reveal": "Im Dateimanager zeigen",
+  "viewer.reveal": "Im Dateimanager anzeigen",
   // ---- /viewer
 
   // ---- titlebar

@@ -22,7 +22,7 @@ export default {
     thumbs/
   exports/
     1767225600/</code></pre>
-<p class="dim">La carpeta que hay bajo <code>YYYY/MM/</code> se llama como los dos primeros caracteres del SHA-256 de la imagen, y cada archivo, como el SHA-256 completo. Cada exportación recibe su propia carpeta, con su hora Unix como nombre.</p>
+<p class="dim">La carpeta que hay bajo <code>YYYY/MM/</code> recibe como nombre los dos primeros caracteres del SHA-256 de la imagen, y cada archivo, el SHA-256 completo. Cada exportación recibe su propia carpeta, con su hora Unix como nombre.</p>
 <ul>
 <li>Las imágenes se quedan en este equipo y nunca se envían por la red; el único acceso a la red es la búsqueda de actualizaciones.</li>
 <li>Si el archivo <code>db.sqlite</code> está dañado, se aparta, se crea de nuevo y se reconstruye a partir de las imágenes y de los archivos complementarios.</li>
@@ -46,7 +46,7 @@ export default {
 </details>
 <details>
 <summary>¿En qué sistemas funciona?</summary>
-<p>En escritorios Linux con una sesión X11. Las sesiones Wayland no son compatibles con la captura de pantalla. El reconocimiento de texto usa solo los datos de idioma de Tesseract instalados en el equipo.</p>
+<p>En escritorios Linux con una sesión X11. velmora no puede capturar la pantalla en sesiones Wayland. El reconocimiento de texto usa solo los datos de idioma de Tesseract instalados en el equipo.</p>
 </details>`,
   "help.page.features": `<h1>Funciones</h1>
 <h2>Captura</h2>
@@ -54,13 +54,13 @@ export default {
 <li>Captura de una región, de la pantalla completa o de la ventana en primer plano, y captura diferida de 3 o 5 segundos</li>
 <li>Importación arrastrando y soltando y desde el portapapeles</li>
 <li>Almacenamiento WebP sin pérdida con eliminación de duplicados por SHA-256: la misma imagen nunca se guarda dos veces</li>
-<li>Varios monitores, cada uno seleccionado a su propia escala</li>
+<li>Varios monitores; la selección respeta el escalado de cada monitor</li>
 </ul>
 <h2>OCR y búsqueda</h2>
 <ul>
 <li>OCR en segundo plano, totalmente sin conexión (Tesseract); las imágenes pequeñas se amplían al doble antes del reconocimiento</li>
 <li>Normalización NFKC y eliminación de los espacios entre caracteres japoneses</li>
-<li>Búsqueda de texto completo con SQLite FTS5 y el tokenizador trigram, una búsqueda LIKE para términos de menos de tres caracteres y resaltado de las coincidencias</li>
+<li>Búsqueda de texto completo con SQLite FTS5 y el tokenizador de trigramas, una búsqueda LIKE para términos de menos de tres caracteres y resaltado de las coincidencias</li>
 <li>Filtros por aplicación y por fecha</li>
 <li>Los operadores <code>-exclude</code>, <code>app:</code> y <code>"frase exacta"</code>; los términos simples se combinan con Y</li>
 <li>Un atajo global de búsqueda, <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span> salvo que lo cambies</li>
@@ -70,7 +70,7 @@ export default {
 <li>Miniaturas rápidas, desplazamiento infinito, primero las más recientes o las más antiguas</li>
 <li>Etiquetas, favoritos y acciones en lote</li>
 <li>Navegación con el teclado mediante las flechas, <span class="kbd">Intro</span> y <span class="kbd">Supr</span></li>
-<li>Acciones del visor: copiar, copiar el texto, mostrar en el gestor de archivos, repetir el OCR, enmascarar, cambiar el nombre, exportar</li>
+<li>Acciones del visor: copiar, copiar el texto, mostrar en el gestor de archivos, repetir el OCR, enmascarar datos sensibles, cambiar el nombre, exportar</li>
 <li>Editor de anotaciones con flechas, rectángulos, mosaico y texto</li>
 </ul>
 <h2>Segundo plano, configuración y datos</h2>
@@ -110,7 +110,7 @@ command = "/path/to/velmora-mcp"
 <h2>Operadores de búsqueda</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Descarta los resultados que contienen el término.</td></tr>
-<tr><td><code>app:NombreApp</code></td><td>Se queda con una sola aplicación. Escribe entre comillas un nombre con espacios: <code>app:"mi app"</code>.</td></tr>
+<tr><td><code>app:NombreApp</code></td><td>Muestra solo los resultados de una aplicación. Escribe entre comillas un nombre con espacios: <code>app:"mi app"</code>.</td></tr>
 <tr><td><code>"frase exacta"</code></td><td>Busca las palabras como una sola frase.</td></tr>
 </table>
 <p>Los términos sin operador se combinan con Y, y los operadores se pueden combinar: <code>factura -borrador app:firefox</code>.</p>
@@ -135,7 +135,7 @@ command = "/path/to/velmora-mcp"
 </table>
 <p class="dim">Los atajos de captura se cambian en la sección Captura de la configuración. Los atajos globales funcionan en sesiones X11.</p>`,
   "help.page.start": `<h1>Primeros pasos / Uso</h1>
-<p class="lead">velmora es un archivo totalmente local de tus capturas de pantalla: todo lo que captures se puede volver a encontrar. Las imágenes nunca salen de este equipo y el reconocimiento de texto (OCR) funciona totalmente sin conexión, de modo que el texto de cada captura se puede buscar.</p>
+<p class="lead">velmora es un registro totalmente local de tus capturas de pantalla: todo lo que captures se puede volver a encontrar. Las imágenes nunca salen de este equipo y el reconocimiento de texto (OCR) funciona totalmente sin conexión, de modo que el texto de cada captura se puede buscar.</p>
 <h2>1. Capturar</h2>
 <ul>
 <li><b>Región</b>: pulsa <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> o el botón <b>Capturar región</b> y arrastra sobre la zona.</li>
@@ -229,7 +229,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.label": "Tema",
   "settings.theme.light": "Claro",
   "settings.title": "Configuración",
-  "settings.trashRetention.hint": "Las capturas que lleven en la papelera más tiempo que este se eliminan definitivamente al iniciar.",
+  "settings.trashRetention.hint": "Las capturas que lleven en la papelera más tiempo del indicado se eliminan definitivamente al iniciar.",
   "settings.trashRetention.label": "Vaciar la papelera automáticamente tras (días); 0 lo desactiva",
   "settings.update.check": "Buscar actualizaciones",
   "settings.update.checking": "Comprobando…",
@@ -289,7 +289,7 @@ command = "/path/to/velmora-mcp"
   "bulk.exportPdf": "Exportar (PDF)",
   "bulk.exportPng": "Exportar (PNG)",
   "bulk.exportText": "Exportar (texto)",
-  "bulk.favorite": "Añadir a favoritos",
+  "bulk.favorite": "Favorito",
   "bulk.none": "Seleccionados: 0",
   "bulk.select": "Seleccionar",
   "bulk.selected": "Seleccionados: {n}",
@@ -364,11 +364,11 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Copiar texto",
   "viewer.edit": "Editar",
   "viewer.export": "Exportar",
-  "viewer.mask": "Enmascarar",
+  "viewer.mask": "Enmascarar datos sensibles",
   "viewer.rename": "Cambiar nombre",
   "viewer.renamePrompt": "Nuevo título (déjalo vacío para quitarlo)",
   "viewer.reocr": "Repetir OCR",
-  "viewer.reveal": "Mostrar en el gestor de archivos",
+  "viewer.reveal": "Mostrar en la carpeta",
   // ---- /viewer
 
   // ---- titlebar

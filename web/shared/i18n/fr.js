@@ -45,7 +45,7 @@ export default {
 <p>Elles sont enregistrées localement dans le dossier <code>velmora</code> de votre dossier Images (en général <code>~/Images/velmora</code>) et ne sont jamais envoyées. Pour les synchroniser, vous pouvez placer le dossier de données dans un dossier synchronisé (Nextcloud, Dropbox, Syncthing) et faire pointer <code>$VELMORA_DATA_DIR</code> vers lui.</p>
 </details>
 <details>
-<summary>Sur quels systèmes fonctionne-t-il ?</summary>
+<summary>Sur quels systèmes velmora fonctionne-t-il ?</summary>
 <p>Sur les bureaux Linux avec une session X11. Les sessions Wayland ne sont pas prises en charge pour la capture d’écran. La reconnaissance de texte n’utilise que les données de langue de Tesseract installées sur l’ordinateur.</p>
 </details>`,
   "help.page.features": `<h1>Fonctionnalités</h1>
@@ -54,13 +54,13 @@ export default {
 <li>Capture d’une zone, de l’écran entier, de la fenêtre au premier plan, et capture différée de 3 ou 5 secondes</li>
 <li>Import par glisser-déposer et depuis le presse-papiers</li>
 <li>Stockage WebP sans perte avec dédoublonnage par SHA-256 : la même image n’est jamais enregistrée deux fois</li>
-<li>Plusieurs écrans, chacun sélectionné à sa propre échelle</li>
+<li>Plusieurs écrans ; la sélection tient compte de la mise à l’échelle de chaque écran</li>
 </ul>
 <h2>OCR et recherche</h2>
 <ul>
-<li>OCR en arrière-plan, entièrement hors ligne (Tesseract) ; les petites images sont agrandies deux fois avant la reconnaissance</li>
+<li>OCR en arrière-plan, entièrement hors ligne (Tesseract) ; les petites images sont agrandies au double de leur taille avant la reconnaissance</li>
 <li>Normalisation NFKC et suppression des espaces entre les caractères japonais</li>
-<li>Recherche plein texte SQLite FTS5 avec le tokenizer trigram, recherche LIKE pour les termes de moins de trois caractères, et mise en évidence des résultats</li>
+<li>Recherche plein texte SQLite FTS5 avec le tokeniseur par trigrammes, recherche LIKE pour les termes de moins de trois caractères, et mise en évidence des résultats</li>
 <li>Filtres par application et par date</li>
 <li>Les opérateurs <code>-exclude</code>, <code>app:</code> et <code>"mots exacts"</code> ; les termes simples sont combinés avec ET</li>
 <li>Un raccourci global de recherche, <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span> sauf si vous le changez</li>
@@ -70,7 +70,7 @@ export default {
 <li>Miniatures rapides, défilement infini, plus récentes ou plus anciennes d’abord</li>
 <li>Étiquettes, favoris et actions groupées</li>
 <li>Navigation au clavier avec les flèches, <span class="kbd">Entrée</span> et <span class="kbd">Suppr</span></li>
-<li>Actions de la visionneuse : copier, copier le texte, afficher dans le gestionnaire de fichiers, relancer l’OCR, masquer, renommer, exporter</li>
+<li>Actions de la visionneuse : copier, copier le texte, afficher dans le gestionnaire de fichiers, relancer l’OCR, flouter les données, renommer, exporter</li>
 <li>Éditeur d’annotations avec flèches, rectangles, mosaïque et texte</li>
 </ul>
 <h2>Arrière-plan, paramètres et données</h2>
@@ -206,7 +206,7 @@ command = "/path/to/velmora-mcp"
   "settings.reocr.run": "Relancer l’OCR des éléments en échec et en attente",
   "settings.resident.autostart": "Démarrer à l’ouverture de session",
   "settings.resident.autostartHint": "Lance velmora en arrière-plan à l’ouverture de votre session.",
-  "settings.resident.closeToTray": "Continuer dans la zone de notification à la fermeture",
+  "settings.resident.closeToTray": "Rester dans la zone de notification après la fermeture",
   "settings.resident.closeToTrayHint": "À la fermeture, velmora continue de tourner dans la zone de notification. Utilisez Quitter dans son menu pour le fermer complètement.",
   "settings.resident.heading": "Arrière-plan",
   "settings.restore.confirm": "Remplacer la bibliothèque actuelle par cette sauvegarde ? L’application va redémarrer.",
@@ -229,7 +229,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.label": "Thème",
   "settings.theme.light": "Clair",
   "settings.title": "Paramètres",
-  "settings.trashRetention.hint": "Les captures restées dans la corbeille plus longtemps sont supprimées définitivement au démarrage.",
+  "settings.trashRetention.hint": "Les captures restées dans la corbeille plus longtemps que ce délai sont supprimées définitivement au démarrage.",
   "settings.trashRetention.label": "Vider automatiquement la corbeille après (jours) ; 0 désactive",
   "settings.update.check": "Rechercher des mises à jour",
   "settings.update.checking": "Vérification…",
@@ -293,7 +293,7 @@ command = "/path/to/velmora-mcp"
   "bulk.none": "Sélection : 0",
   "bulk.select": "Sélectionner",
   "bulk.selected": "Sélection : {n}",
-  "bulk.tag": "Ajouter une étiquette",
+  "bulk.tag": "Étiqueter",
   // ---- /bulk
 
   // ---- trash
@@ -326,7 +326,7 @@ command = "/path/to/velmora-mcp"
   "toast.favoriteFailed": "Impossible de modifier le favori : {error}",
   "toast.importFailed": "Échec de l’import : {error}",
   "toast.importing": { one: "Import de {n} élément en cours", other: "Import de {n} éléments en cours" },
-  "toast.masked": "Copie masquée enregistrée",
+  "toast.masked": "Copie floutée enregistrée",
   "toast.ocrCopied": "Texte OCR copié",
   "toast.purgeFailed": "Échec de la suppression définitive : {error}",
   "toast.purged": "Supprimé définitivement",
@@ -364,11 +364,11 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Copier le texte",
   "viewer.edit": "Modifier",
   "viewer.export": "Exporter",
-  "viewer.mask": "Masquer",
+  "viewer.mask": "Flouter les données",
   "viewer.rename": "Renommer",
   "viewer.renamePrompt": "Nouveau titre (laisser vide pour le supprimer)",
   "viewer.reocr": "Relancer l’OCR",
-  "viewer.reveal": "Afficher dans le gestionnaire de fichiers",
+  "viewer.reveal": "Afficher dans le dossier",
   // ---- /viewer
 
   // ---- titlebar
@@ -423,7 +423,7 @@ command = "/path/to/velmora-mcp"
   "onboarding.capture": "Appuyez sur <code id=\"onboarding-hotkey\">Ctrl+Shift+2</code> pour capturer une zone.",
   "onboarding.ocr": "Le texte de chaque capture est lu par OCR en arrière-plan.",
   "onboarding.search": "La recherche retrouve une capture grâce au texte qui était à l’écran.",
-  "onboarding.settings": "Raccourcis, langues OCR et plus encore se trouvent dans les Paramètres.",
+  "onboarding.settings": "Les raccourcis, les langues d’OCR et plus encore se trouvent dans les Paramètres.",
   "onboarding.start": "Commencer",
   "onboarding.title": "Bienvenue dans velmora",
   // ---- /onboarding

@@ -22,7 +22,7 @@ export default {
     thumbs/
   exports/
     1767225600/</code></pre>
-<p class="dim">La cartella sotto <code>YYYY/MM/</code> prende il nome dai primi due caratteri dello SHA-256 dell'immagine, e ogni file dall'intero SHA-256. Ogni esportazione ha una propria cartella, che prende il nome dal suo orario Unix.</p>
+<p class="dim">La cartella sotto <code>YYYY/MM/</code> prende il nome dai primi due caratteri dello SHA-256 dell'immagine, e ogni file dall'intero SHA-256. Ogni esportazione ha una propria cartella, che prende il nome dal suo timestamp Unix.</p>
 <ul>
 <li>Le immagini restano su questo computer e non vengono mai inviate in rete; l'unico accesso alla rete è il controllo degli aggiornamenti.</li>
 <li>Se <code>db.sqlite</code> è danneggiato, viene messo da parte, creato di nuovo e ricostruito dalle immagini e dai file associati.</li>
@@ -54,11 +54,11 @@ export default {
 <li>Acquisizione di un'area, dello schermo intero, della finestra in primo piano e ritardata di 3 o 5 secondi</li>
 <li>Importazione con trascinamento e dagli appunti</li>
 <li>Archiviazione WebP senza perdita con eliminazione dei duplicati tramite SHA-256: la stessa immagine non viene mai salvata due volte</li>
-<li>Più monitor, ognuno selezionato alla propria scala</li>
+<li>Più monitor; la selezione tiene conto della scala di ciascun monitor</li>
 </ul>
 <h2>OCR e ricerca</h2>
 <ul>
-<li>OCR in secondo piano, completamente in locale, senza rete (Tesseract); le immagini piccole vengono ingrandite due volte prima del riconoscimento</li>
+<li>OCR in secondo piano, completamente in locale, senza rete (Tesseract); le immagini piccole vengono ingrandite al doppio prima del riconoscimento</li>
 <li>Normalizzazione NFKC e rimozione degli spazi tra i caratteri giapponesi</li>
 <li>Ricerca a testo completo con SQLite FTS5 e il tokenizzatore a trigrammi, una ricerca LIKE per i termini di meno di tre caratteri ed evidenziazione dei risultati</li>
 <li>Filtri per applicazione e per data</li>
@@ -70,7 +70,7 @@ export default {
 <li>Miniature veloci, scorrimento continuo, dalla più recente o dalla meno recente</li>
 <li>Etichette, preferiti e azioni multiple</li>
 <li>Navigazione da tastiera con i tasti freccia, <span class="kbd">Invio</span> e <span class="kbd">Canc</span></li>
-<li>Azioni del visualizzatore: copia, copia testo, mostra nel gestore file, nuovo OCR, mascheramento, rinomina, esportazione</li>
+<li>Azioni del visualizzatore: copia, copia testo, mostra nel gestore file, nuovo OCR, mascheramento dei dati sensibili, rinomina, esportazione</li>
 <li>Editor di annotazioni con frecce, rettangoli, mosaico e testo</li>
 </ul>
 <h2>Esecuzione in secondo piano, impostazioni e dati</h2>
@@ -142,7 +142,7 @@ command = "/path/to/velmora-mcp"
 <li><b>Schermo intero</b>: l'intero monitor principale.</li>
 <li><b>Finestra</b>: la finestra in primo piano.</li>
 <li><b>Ritardata</b>: un'acquisizione a schermo intero dopo un conto alla rovescia di 3 o 5 secondi.</li>
-<li><b>Importazione</b>: trascina file di immagine o cartelle sulla finestra principale, oppure importa l'immagine negli appunti.</li>
+<li><b>Importazione</b>: trascina file di immagine o cartelle sulla finestra principale, oppure importa l'immagine dagli appunti.</li>
 </ul>
 <p>Ogni acquisizione viene salvata su questo computer e copiata subito negli appunti.</p>
 <h2>2. Trovare</h2>
@@ -186,7 +186,7 @@ command = "/path/to/velmora-mcp"
   "settings.import.startFailed": "Impossibile avviare l'importazione: {error}",
   "settings.imported": "Impostazioni importate",
   "settings.language.heading": "Lingua",
-  "settings.language.hint": "Cambia subito la lingua di tutte le finestre; Salva e applica la conserva per il prossimo avvio.",
+  "settings.language.hint": "Cambia subito la lingua di tutte le finestre; «Salva e applica» la mantiene anche al prossimo avvio.",
   "settings.language.label": "Lingua dell'interfaccia",
   "settings.lock.currentPin": "Inserisci il PIN attuale",
   "settings.lock.disabled": "Blocco dell'app disattivato",
@@ -203,7 +203,7 @@ command = "/path/to/velmora-mcp"
   "settings.reindex.run": "Ricostruisci dal disco",
   "settings.reocr.failed": "Impossibile avviare l'OCR: {error}",
   "settings.reocr.queued": { one: "Nuovo OCR per {n} elemento", other: "Nuovo OCR per {n} elementi" },
-  "settings.reocr.run": "Esegui di nuovo l'OCR per quelle non riuscite e in attesa",
+  "settings.reocr.run": "Riesegui l'OCR (non riuscite e in attesa)",
   "settings.resident.autostart": "Avvia all'accesso",
   "settings.resident.autostartHint": "Avvia velmora in secondo piano quando accedi.",
   "settings.resident.closeToTray": "Resta nell'area di notifica alla chiusura",
@@ -229,7 +229,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.label": "Tema",
   "settings.theme.light": "Chiaro",
   "settings.title": "Impostazioni",
-  "settings.trashRetention.hint": "Le acquisizioni rimaste nel cestino più a lungo di così vengono eliminate definitivamente all'avvio.",
+  "settings.trashRetention.hint": "Le acquisizioni rimaste nel cestino oltre questo periodo vengono eliminate definitivamente all'avvio.",
   "settings.trashRetention.label": "Svuota automaticamente il cestino dopo (giorni); 0 disattiva",
   "settings.update.check": "Controlla aggiornamenti",
   "settings.update.checking": "Verifica in corso…",
@@ -247,7 +247,7 @@ command = "/path/to/velmora-mcp"
   // ---- /overlay
 
   // ---- common
-  "common.clear": "Cancella",
+  "common.clear": "Azzera",
   "common.close": "Chiudi",
   "common.copy": "Copia",
   "common.delete": "Elimina",
@@ -289,7 +289,7 @@ command = "/path/to/velmora-mcp"
   "bulk.exportPdf": "Esporta (PDF)",
   "bulk.exportPng": "Esporta (PNG)",
   "bulk.exportText": "Esporta (testo)",
-  "bulk.favorite": "Aggiungi ai preferiti",
+  "bulk.favorite": "Preferito",
   "bulk.none": "Selezionati: 0",
   "bulk.select": "Seleziona",
   "bulk.selected": "Selezionati: {n}",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Copia testo",
   "viewer.edit": "Modifica",
   "viewer.export": "Esporta",
-  "viewer.mask": "Maschera",
+  "viewer.mask": "Maschera dati sensibili",
   "viewer.rename": "Rinomina",
   "viewer.renamePrompt": "Nuovo titolo (lascia vuoto per rimuoverlo)",
   "viewer.reocr": "Esegui di nuovo l'OCR",
@@ -386,7 +386,7 @@ command = "/path/to/velmora-mcp"
   // ---- topbar
   "topbar.captureRegion": "Acquisisci area",
   "topbar.clipboard": "Appunti",
-  "topbar.clipboardTitle": "Importa l'immagine negli appunti",
+  "topbar.clipboardTitle": "Importa l'immagine dagli appunti",
   "topbar.delay3": "Ritardo 3 s",
   "topbar.delay3Title": "Acquisisci lo schermo intero tra 3 secondi",
   "topbar.delay5": "5 s",

@@ -46,21 +46,21 @@ export default {
 </details>
 <details>
 <summary>Em quais sistemas ele funciona?</summary>
-<p>Em desktops Linux com uma sessão X11. Sessões Wayland não são compatíveis com a captura de tela. O reconhecimento de texto usa apenas os dados de idioma do Tesseract instalados no computador.</p>
+<p>Em desktops Linux com uma sessão X11. A captura de tela não funciona em sessões Wayland. O reconhecimento de texto usa apenas os dados de idioma do Tesseract instalados no computador.</p>
 </details>`,
   "help.page.features": `<h1>Recursos</h1>
 <h2>Captura</h2>
 <ul>
-<li>Captura de região, da tela inteira e da janela em primeiro plano, e captura com atraso de 3 ou 5 segundos</li>
+<li>Captura de região, da tela inteira e da janela em primeiro plano, e captura temporizada de 3 ou 5 segundos</li>
 <li>Importação arrastando e soltando e a partir da área de transferência</li>
 <li>Armazenamento em WebP sem perdas com eliminação de duplicatas por SHA-256: a mesma imagem nunca é armazenada duas vezes</li>
-<li>Vários monitores, cada um selecionado na sua própria escala</li>
+<li>Vários monitores; a seleção respeita a escala de cada monitor</li>
 </ul>
 <h2>OCR e pesquisa</h2>
 <ul>
-<li>OCR em segundo plano, sem precisar de internet (Tesseract); imagens pequenas são ampliadas duas vezes antes do reconhecimento</li>
+<li>OCR em segundo plano, sem precisar de internet (Tesseract); imagens pequenas são ampliadas para o dobro do tamanho antes do reconhecimento</li>
 <li>Normalização NFKC e remoção dos espaços entre caracteres japoneses</li>
-<li>Pesquisa de texto completo com SQLite FTS5 e o tokenizador trigram, uma pesquisa LIKE para termos com menos de três caracteres e destaque dos resultados</li>
+<li>Pesquisa de texto completo com SQLite FTS5 e o tokenizador de trigramas, uma pesquisa LIKE para termos com menos de três caracteres e destaque dos resultados</li>
 <li>Filtros por aplicativo e por data</li>
 <li>Os operadores <code>-exclude</code>, <code>app:</code> e <code>"frase exata"</code>; termos simples são combinados com E</li>
 <li>Um atalho global de pesquisa, <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span>, a menos que você o altere</li>
@@ -70,7 +70,7 @@ export default {
 <li>Miniaturas rápidas, rolagem infinita, mais recentes ou mais antigas primeiro</li>
 <li>Etiquetas, favoritos e ações em lote</li>
 <li>Navegação pelo teclado com as setas, <span class="kbd">Enter</span> e <span class="kbd">Delete</span></li>
-<li>Ações do visualizador: copiar, copiar texto, mostrar no gerenciador de arquivos, refazer o OCR, mascarar, renomear, exportar</li>
+<li>Ações do visualizador: copiar, copiar texto, mostrar no gerenciador de arquivos, refazer o OCR, mascarar dados sensíveis, renomear, exportar</li>
 <li>Editor de anotações com setas, retângulos, mosaico e texto</li>
 </ul>
 <h2>Segundo plano, configurações e dados</h2>
@@ -135,13 +135,13 @@ command = "/path/to/velmora-mcp"
 </table>
 <p class="dim">Altere os atalhos de captura na seção Captura das configurações. Os atalhos globais funcionam em sessões X11.</p>`,
   "help.page.start": `<h1>Primeiros passos / Uso</h1>
-<p class="lead">O velmora é um arquivo totalmente local das suas capturas de tela: tudo o que você captura pode ser encontrado de novo. As imagens nunca saem deste computador, e o reconhecimento de texto (OCR) funciona sem internet, então o texto de cada captura passa a ser pesquisável.</p>
+<p class="lead">O velmora é um acervo totalmente local das suas capturas de tela: tudo o que você captura pode ser encontrado de novo. As imagens nunca saem deste computador, e o reconhecimento de texto (OCR) funciona sem internet, então o texto de cada captura passa a ser pesquisável.</p>
 <h2>1. Capturar</h2>
 <ul>
 <li><b>Região</b>: pressione <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> ou o botão <b>Capturar região</b> e arraste sobre a área.</li>
 <li><b>Tela inteira</b>: todo o monitor principal.</li>
 <li><b>Janela</b>: a janela em primeiro plano.</li>
-<li><b>Com atraso</b>: uma captura da tela inteira após uma contagem regressiva de 3 ou 5 segundos.</li>
+<li><b>Temporizada</b>: uma captura da tela inteira após uma contagem regressiva de 3 ou 5 segundos.</li>
 <li><b>Importar</b>: solte arquivos de imagem ou pastas na janela principal, ou importe a imagem da área de transferência.</li>
 </ul>
 <p>Cada captura é armazenada neste computador e copiada na hora para a área de transferência.</p>
@@ -225,7 +225,7 @@ command = "/path/to/velmora-mcp"
   "settings.status.checking": "Verificando…",
   "settings.theme.dark": "Escuro",
   "settings.theme.heading": "Aparência",
-  "settings.theme.hint": "Vale para todas as janelas de uma vez.",
+  "settings.theme.hint": "Aplica-se a todas as janelas imediatamente.",
   "settings.theme.label": "Tema",
   "settings.theme.light": "Claro",
   "settings.title": "Configurações",
@@ -319,7 +319,7 @@ command = "/path/to/velmora-mcp"
   "toast.captureFailed": "Falha na captura: {error}",
   "toast.copied": "Copiado para a área de transferência",
   "toast.copyFailed": "Falha ao copiar: {error}",
-  "toast.delayedCaptureFailed": "Falha na captura com atraso: {error}",
+  "toast.delayedCaptureFailed": "Falha na captura temporizada: {error}",
   "toast.deleteFailed": "Falha ao excluir: {error}",
   "toast.deleted": "Movido para a lixeira",
   "toast.exported": "Exportado: {path}",
@@ -364,11 +364,11 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Copiar texto",
   "viewer.edit": "Editar",
   "viewer.export": "Exportar",
-  "viewer.mask": "Mascarar",
+  "viewer.mask": "Mascarar dados sensíveis",
   "viewer.rename": "Renomear",
   "viewer.renamePrompt": "Novo título (deixe em branco para removê-lo)",
   "viewer.reocr": "Refazer OCR",
-  "viewer.reveal": "Mostrar no gerenciador de arquivos",
+  "viewer.reveal": "Mostrar na pasta",
   // ---- /viewer
 
   // ---- titlebar
