@@ -40,9 +40,7 @@ const EXPECTED_LANGUAGES = [
 // Texts a language writes exactly as English does, key -> why. Anything else
 // equal to English is taken for a forgotten translation.
 const SAME_AS_ENGLISH = {
-  ja: {
-    'settings.import.placeholder': 'a file path; the Japanese desktop keeps the folder names',
-  },
+  ja: {},
   'zh-CN': {},
   'zh-TW': {},
   ko: {},
@@ -373,8 +371,8 @@ const KNOWN_FORMS = [
   ['en', 'toast.captureCountdown', 3, 'Capturing in 3 seconds...'],
   ['en', 'bulk.selected', 1, '1 selected'],
   ['en', 'trash.withCount', 1, 'Trash (1)'],
-  ['ja', 'bulk.selected', 1, '1件選択中'],
-  ['ja', 'bulk.confirmDelete', 5, '5件を削除しますか？'],
+  ['ja', 'bulk.selected', 1, '1 件選択中'],
+  ['ja', 'bulk.confirmDelete', 5, '5 件を削除しますか？'],
   ['de', 'bulk.confirmDelete', 1, '1 Element löschen?'],
   ['de', 'bulk.confirmDelete', 5, '5 Elemente löschen?'],
   ['de', 'toast.purgedCount', 1, '1 Element endgültig gelöscht'],

@@ -25,7 +25,7 @@ export default {
 <p class="dim"><code>YYYY/MM/</code> 下的文件夹以图像 SHA-256 的前两个字符命名，每个文件以完整的 SHA-256 命名。每次导出都有单独的文件夹，以其 Unix 时间命名。</p>
 <ul>
 <li>图像只保存在这台电脑上，绝不会通过网络发送；唯一的网络访问是检查更新。</li>
-<li><code>db.sqlite</code> 损坏时，会先将其移到一旁，再新建数据库，并根据图像和附属文件重建。</li>
+<li><code>db.sqlite</code> 损坏时，会先将其改名备份，再新建数据库，并根据图像和附属文件重建。</li>
 <li>设置的“数据”部分可在文件管理器中打开该文件夹。</li>
 <li>导出的设置不包含应用锁的 PIN。</li>
 <li>备份会用 VACUUM INTO 生成数据库的一致副本，并把 <code>data/</code> 复制到你选择的文件夹。</li>
@@ -54,11 +54,11 @@ export default {
 <li>区域、全屏、前台窗口截图，以及 3 秒或 5 秒延时截图</li>
 <li>通过拖放和剪贴板导入</li>
 <li>以无损 WebP 保存，并用 SHA-256 去重：同一张图像不会保存两次</li>
-<li>支持多台显示器，每台按其自身的缩放比例选取</li>
+<li>支持多台显示器；选取区域时会考虑每台显示器的缩放比例</li>
 </ul>
 <h2>OCR 与搜索</h2>
 <ul>
-<li>完全离线的后台 OCR（Tesseract）；较小的图像在识别前放大两倍</li>
+<li>完全离线的后台 OCR（Tesseract）；较小的图像在识别前放大到两倍</li>
 <li>NFKC 规范化，并去除日文字符之间的空格</li>
 <li>基于 SQLite FTS5 和 trigram 分词器的全文搜索，少于三个字符的词使用 LIKE 搜索，并高亮命中位置</li>
 <li>按应用和日期筛选</li>
@@ -70,7 +70,7 @@ export default {
 <li>快速生成缩略图、无限滚动、按最新或最早排序</li>
 <li>标签、收藏和批量操作</li>
 <li>用方向键、<span class="kbd">Enter</span> 和 <span class="kbd">Delete</span> 进行键盘操作</li>
-<li>查看器中的操作：复制、复制文本、在文件管理器中显示、重新 OCR、打码、重命名、导出</li>
+<li>查看器中的操作：复制、复制文本、在文件管理器中显示、重新 OCR、敏感信息打码、重命名、导出</li>
 <li>可绘制箭头、矩形、马赛克和文字的标注编辑器</li>
 </ul>
 <h2>后台运行、设置与数据</h2>
@@ -110,7 +110,7 @@ command = "/path/to/velmora-mcp"
 <h2>搜索运算符</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>排除包含该词的结果。</td></tr>
-<tr><td><code>app:应用名</code></td><td>只保留一个应用。名称含空格时请加引号：<code>app:"我的 应用"</code>。</td></tr>
+<tr><td><code>app:应用名</code></td><td>只保留一个应用。名称含空格时请加引号：<code>app:"我的 App"</code>。</td></tr>
 <tr><td><code>"短语"</code></td><td>把这些词作为一个短语搜索。</td></tr>
 </table>
 <p>不带运算符的词以 AND 组合，运算符也可以组合使用：<code>发票 -草稿 app:firefox</code>。</p>
@@ -340,7 +340,7 @@ command = "/path/to/velmora-mcp"
   "toast.searchFailed": "搜索失败：{error}",
   "toast.tagFailed": "无法添加标签：{error}",
   "toast.tagsFailed": "无法获取标签：{error}",
-  "toast.updateAvailable": "版本 {version} 已可用（请在“设置 → 更新”中安装）",
+  "toast.updateAvailable": "新版本 {version} 可用（可在“设置 → 更新”中安装）",
   // ---- /toast
 
   // ---- filters
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "复制文本",
   "viewer.edit": "编辑",
   "viewer.export": "导出",
-  "viewer.mask": "打码",
+  "viewer.mask": "敏感信息打码",
   "viewer.rename": "重命名",
   "viewer.renamePrompt": "新标题（留空则移除标题）",
   "viewer.reocr": "重新运行 OCR",
