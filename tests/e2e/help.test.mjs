@@ -174,7 +174,7 @@ describe('help page: content', () => {
       for (const windowsFact of ['Explorer', 'エクスプローラー', 'ms-settings', '%USERPROFILE%', '.exe', 'C:\\', 'Windows']) {
         assert.ok(!text.includes(windowsFact), `${lang} help mentions ${windowsFact}`);
       }
-      for (const linuxFact of ['tesseract-ocr-jpn', '~/Pictures/velmora', '$VELMORA_DATA_DIR', '~/.local/share/com.velmora.app', 'X11', 'velmora-mcp']) {
+      for (const linuxFact of ['tesseract-ocr-jpn', '~/Pictures/velmora', '$VELMORA_DATA_DIR', 'XDG_PICTURES_DIR', '$XDG_DATA_HOME/com.velmora.app', 'X11', 'velmora-mcp']) {
         assert.ok(text.includes(linuxFact), `${lang} help names ${linuxFact}`);
       }
       await view.close();

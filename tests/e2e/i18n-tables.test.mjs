@@ -14,6 +14,7 @@ import { join } from 'node:path';
 import { ROOT, startHost, launchBrowser, openPage, waitFor } from './harness.mjs';
 import { TRANSLATIONS } from '../../web/shared/i18n/index.js';
 import { LANGUAGES } from '../../web/shared/languages.js';
+import { translate, setLanguage } from '../../web/shared/translation.js';
 
 // The selector's languages, in its order, each labelled in its own language.
 const EXPECTED_LANGUAGES = [
@@ -39,9 +40,7 @@ const EXPECTED_LANGUAGES = [
 // Texts a language writes exactly as English does, key -> why. Anything else
 // equal to English is taken for a forgotten translation.
 const SAME_AS_ENGLISH = {
-  ja: {
-    'settings.import.placeholder': 'a file path; the Japanese desktop keeps the folder names',
-  },
+  ja: {},
   'zh-CN': {},
   'zh-TW': {},
   ko: {},
@@ -96,6 +95,24 @@ const ALL_CODES = EXPECTED_LANGUAGES.map(([code]) => code);
 // The languages written so far (always English and Japanese).
 const WRITTEN = ALL_CODES.filter((code) => TRANSLATIONS[code] && Object.keys(TRANSLATIONS[code]).length > 0);
 const OTHERS = WRITTEN.filter((code) => code !== 'en');
+
+// ---- plural forms ----
+// A text with a count may be a set of plural forms {one, few, many, other,
+// ...}, chosen by the plural rules of its language; "other" is the form shown
+// without a count, and the one the structure checks compare with English.
+
+const isForms = (value) => value !== null && typeof value === 'object' && !Array.isArray(value);
+/** Every text of an entry: the text itself, or each of its plural forms. */
+const formsOf = (value) => (isForms(value) ? Object.values(value) : [value]);
+/** The text an entry shows without a count. */
+const plain = (value) => (isForms(value) ? value.other : value);
+const COUNTED = EN_KEYS.filter((k) => plain(en[k]).includes('{n}'));
+const COUNTS = [0, 1, 2, 5, 21];
+/** The categories the language's rules give whole numbers (0 to 1000), which a set of forms must hold. */
+const wholeNumberCategories = (code) => {
+  const rules = new Intl.PluralRules(code);
+  return [...new Set(Array.from({ length: 1001 }, (_, n) => rules.select(n)))].sort();
+};
 
 // ---- a small HTML tokenizer (our own pages and tables only) ----
 
@@ -201,12 +218,13 @@ describe('translation tables', () => {
     assert.deepEqual(Object.keys(TRANSLATIONS).sort(), [...ALL_CODES].sort());
   });
 
-  it('English has 229 keys of the form area.word(.word), each a string', () => {
+  it('English has 229 keys of the form area.word(.word), each a string or the plural forms of a text with a count', () => {
     assert.equal(EN_KEYS.length, 229);
     for (const key of EN_KEYS) {
       assert.match(key, /^[a-z][a-zA-Z0-9]*(\.[a-z][a-zA-Z0-9]*)+$/, key);
-      assert.equal(typeof en[key], 'string', key);
-      assert.ok(en[key].length > 0, `${key} is empty`);
+      if (isForms(en[key])) assert.ok(COUNTED.includes(key), `${key} has plural forms but no {n}`);
+      else assert.equal(typeof en[key], 'string', key);
+      for (const text of formsOf(en[key])) assert.ok(typeof text === 'string' && text.length > 0, `${key} is empty`);
     }
   });
 
@@ -214,24 +232,37 @@ describe('translation tables', () => {
     describe(code, () => {
       const table = TRANSLATIONS[code];
 
-      it('has exactly the English keys, each a non-empty string', () => {
+      it('has exactly the English keys, each a non-empty string (or plural forms of non-empty strings)', () => {
         const keys = Object.keys(table).sort();
         const missing = EN_KEYS.filter((k) => !Object.hasOwn(table, k));
         const extra = keys.filter((k) => !Object.hasOwn(en, k));
         assert.deepEqual({ missing, extra }, { missing: [], extra: [] });
-        for (const key of keys) assert.ok(typeof table[key] === 'string' && table[key].trim() !== '', `${code} ${key} is empty`);
+        for (const key of keys) {
+          for (const text of formsOf(table[key])) assert.ok(typeof text === 'string' && text.trim() !== '', `${code} ${key} is empty`);
+        }
       });
 
-      it('keeps the placeholders, brace groups and backslashes of every key', () => {
-        const wrong = EN_KEYS.filter((k) => Object.hasOwn(table, k))
-          .filter((k) => JSON.stringify(placeholders(table[k])) !== JSON.stringify(placeholders(en[k])) || backslashes(table[k]) !== backslashes(en[k]))
-          .map((k) => `${k}: ${JSON.stringify(placeholders(table[k]))} ${backslashes(table[k])}\\ vs en ${JSON.stringify(placeholders(en[k]))} ${backslashes(en[k])}\\`);
+      it('keeps the placeholders, brace groups and backslashes of every key, in every plural form', () => {
+        const wrong = [];
+        for (const k of EN_KEYS.filter((key) => Object.hasOwn(table, key))) {
+          const want = plain(en[k]);
+          for (const text of formsOf(table[k])) {
+            if (JSON.stringify(placeholders(text)) !== JSON.stringify(placeholders(want)) || backslashes(text) !== backslashes(want)) {
+              wrong.push(`${k}: ${JSON.stringify(placeholders(text))} ${backslashes(text)}\\ vs en ${JSON.stringify(placeholders(want))} ${backslashes(want)}\\`);
+            }
+          }
+        }
         assert.deepEqual(wrong, []);
       });
 
       it('keeps the markup elements, attributes and ids of every key', () => {
         const wrong = [];
         for (const key of EN_KEYS.filter((k) => Object.hasOwn(table, k))) {
+          if (isForms(table[key]) || isForms(en[key])) {
+            // A text with a count is plain text in every form.
+            for (const text of formsOf(table[key])) if (isMarkup(text)) wrong.push(`${key}: markup in a plural form: ${text}`);
+            continue;
+          }
           const ours = tagSignatures(table[key]);
           const theirs = tagSignatures(en[key]);
           if (!isMarkup(en[key])) {
@@ -263,7 +294,7 @@ describe('translation tables', () => {
         const wrong = [];
         for (const key of EN_KEYS.filter((k) => Object.hasOwn(table, k))) {
           for (const word of KEPT_AS_WRITTEN) {
-            if (en[key].includes(word) && !table[key].includes(word)) wrong.push(`${key}: ${word}`);
+            if (plain(en[key]).includes(word) && formsOf(table[key]).some((text) => !text.includes(word))) wrong.push(`${key}: ${word}`);
           }
         }
         // The search hint keeps its operators; only Japanese translates the word after the minus.
@@ -276,9 +307,10 @@ describe('translation tables', () => {
 
       it('translates every text it does not share with English on purpose', () => {
         const allowed = SAME_AS_ENGLISH[code] ?? {};
-        const same = EN_KEYS.filter((k) => table[k] === en[k] && !Object.hasOwn(allowed, k)).map((k) => `${k}: ${JSON.stringify(en[k])}`);
+        const equal = (k) => JSON.stringify(table[k]) === JSON.stringify(en[k]);
+        const same = EN_KEYS.filter((k) => equal(k) && !Object.hasOwn(allowed, k)).map((k) => `${k}: ${JSON.stringify(en[k])}`);
         assert.deepEqual(same, [], `${code}: texts equal to English (translate them, or list them in SAME_AS_ENGLISH with the reason)`);
-        const stale = Object.keys(allowed).filter((k) => table[k] !== en[k]);
+        const stale = Object.keys(allowed).filter((k) => !equal(k));
         assert.deepEqual(stale, [], `${code}: SAME_AS_ENGLISH lists texts that differ from English`);
       });
     });
@@ -308,9 +340,10 @@ describe('translation tables', () => {
           const content = tokens.slice(el.from, el.to);
           let shown;
           let expected;
-          if (kind === 'text') [shown, expected] = [textOf(content), squash(en[key])];
-          else if (kind === 'html') [shown, expected] = [canonical(content), canonical(tokenize(en[key]))];
-          else [shown, expected] = [el.attrs[kind] === undefined ? undefined : squash(el.attrs[kind]), squash(en[key])];
+          const english = plain(en[key]);
+          if (kind === 'text') [shown, expected] = [textOf(content), squash(english)];
+          else if (kind === 'html') [shown, expected] = [canonical(content), canonical(tokenize(english))];
+          else [shown, expected] = [el.attrs[kind] === undefined ? undefined : squash(el.attrs[kind]), squash(english)];
           if (shown !== expected) wrong.push(`${file} <${el.name} ${attribute}="${key}">: ${JSON.stringify(shown)} vs en ${JSON.stringify(expected)}`);
         }
       }
@@ -322,6 +355,157 @@ describe('translation tables', () => {
   it('all 17 languages are written', () => {
     const missing = ALL_CODES.filter((code) => !WRITTEN.includes(code));
     assert.deepEqual(missing, [], 'languages whose table is still empty');
+  });
+});
+
+// ---- texts with a count ----
+
+// Forms a reader of each language expects, by count: the plural rules of the
+// table's own language choose them (fr 0 and 1 singular; pl 2-4 few, 5 and
+// 21 many; ru and uk 21 singular again).
+const KNOWN_FORMS = [
+  ['en', 'bulk.confirmDelete', 1, 'Delete 1 item?'],
+  ['en', 'bulk.confirmDelete', 0, 'Delete 0 items?'],
+  ['en', 'bulk.confirmDelete', 2, 'Delete 2 items?'],
+  ['en', 'toast.captureCountdown', 1, 'Capturing in 1 second...'],
+  ['en', 'toast.captureCountdown', 3, 'Capturing in 3 seconds...'],
+  ['en', 'bulk.selected', 1, '1 selected'],
+  ['en', 'trash.withCount', 1, 'Trash (1)'],
+  ['ja', 'bulk.selected', 1, '1 件選択中'],
+  ['ja', 'bulk.confirmDelete', 5, '5 件を削除しますか？'],
+  ['de', 'bulk.confirmDelete', 1, '1 Element löschen?'],
+  ['de', 'bulk.confirmDelete', 5, '5 Elemente löschen?'],
+  ['de', 'toast.purgedCount', 1, '1 Element endgültig gelöscht'],
+  ['de', 'toast.captureCountdown', 1, 'Aufnahme in 1 Sekunde …'],
+  ['fr', 'bulk.confirmDelete', 1, 'Supprimer 1 élément\u202f?'],
+  ['fr', 'bulk.confirmDelete', 2, 'Supprimer 2 éléments\u202f?'],
+  ['fr', 'toast.purgedCount', 1, '1 élément supprimé définitivement'],
+  ['fr', 'toast.captureCountdown', 1, 'Capture dans 1 seconde…'],
+  ['fr', 'bulk.selected', 1, 'Sélection\u00a0: 1'],
+  ['es', 'bulk.confirmDelete', 1, '¿Eliminar 1 elemento?'],
+  ['es', 'bulk.selected', 1, 'Seleccionados: 1'],
+  ['it', 'bulk.confirmDelete', 1, 'Eliminare 1 elemento?'],
+  ['pt-BR', 'toast.purgedCount', 1, '1 item excluído definitivamente'],
+  ['nl', 'bulk.confirmDelete', 1, '1 item verwijderen?'],
+  ['pl', 'bulk.confirmDelete', 1, 'Usunąć 1 element?'],
+  ['pl', 'bulk.confirmDelete', 2, 'Usunąć 2 elementy?'],
+  ['pl', 'bulk.confirmDelete', 5, 'Usunąć 5 elementów?'],
+  ['pl', 'bulk.confirmDelete', 21, 'Usunąć 21 elementów?'],
+  ['pl', 'bulk.confirmDelete', 22, 'Usunąć 22 elementy?'],
+  ['ru', 'bulk.confirmDelete', 1, 'Удалить 1 элемент?'],
+  ['ru', 'bulk.confirmDelete', 2, 'Удалить 2 элемента?'],
+  ['ru', 'bulk.confirmDelete', 5, 'Удалить 5 элементов?'],
+  ['ru', 'bulk.confirmDelete', 21, 'Удалить 21 элемент?'],
+  ['ru', 'toast.captureCountdown', 1, 'Снимок через 1 секунду…'],
+  ['ru', 'toast.captureCountdown', 2, 'Снимок через 2 секунды…'],
+  ['ru', 'toast.captureCountdown', 5, 'Снимок через 5 секунд…'],
+  ['uk', 'bulk.confirmDelete', 1, 'Видалити 1 елемент?'],
+  ['uk', 'bulk.confirmDelete', 2, 'Видалити 2 елементи?'],
+  ['uk', 'bulk.confirmDelete', 5, 'Видалити 5 елементів?'],
+  ['uk', 'bulk.confirmDelete', 21, 'Видалити 21 елемент?'],
+];
+
+// Runs `fn` with `code` as the current language, English again afterwards.
+function inLanguage(code, fn) {
+  setLanguage(code);
+  try {
+    return fn();
+  } finally {
+    setLanguage('en');
+  }
+}
+
+describe('texts with a count', () => {
+  let ownDocument = false;
+  before(() => {
+    // setLanguage marks the document's language; outside a browser it
+    // marks a stand-in.
+    if (globalThis.document === undefined) {
+      globalThis.document = { documentElement: { setAttribute() {} } };
+      ownDocument = true;
+    }
+  });
+  after(() => {
+    if (ownDocument) delete globalThis.document;
+  });
+
+  it('only texts with {n} have plural forms; each set has "other", only its language\'s categories and every one whole numbers need', () => {
+    const wrong = [];
+    for (const code of WRITTEN) {
+      const categories = new Intl.PluralRules(code).resolvedOptions().pluralCategories;
+      const needed = wholeNumberCategories(code);
+      for (const [key, value] of Object.entries(TRANSLATIONS[code])) {
+        if (!isForms(value)) continue;
+        if (!COUNTED.includes(key)) wrong.push(`${code} ${key}: plural forms without a count`);
+        const forms = Object.keys(value);
+        for (const form of forms) if (!categories.includes(form)) wrong.push(`${code} ${key}: no category ${form} in ${code}`);
+        for (const form of new Set(['other', ...needed])) if (!forms.includes(form)) wrong.push(`${code} ${key}: lacks ${form}`);
+      }
+    }
+    assert.deepEqual(wrong, []);
+  });
+
+  it('every text with a count shows the number and no placeholder for 0, 1, 2, 5 and 21 in every language', () => {
+    assert.ok(COUNTED.length >= 10, `only ${COUNTED.length} texts with a count found`);
+    const wrong = [];
+    for (const code of WRITTEN) {
+      inLanguage(code, () => {
+        for (const key of COUNTED) {
+          for (const n of COUNTS) {
+            const text = translate(key, { n });
+            if (!new RegExp(`(^|[^0-9])${n}([^0-9]|$)`).test(text) || /\{[^{}]+\}/.test(text)) wrong.push(`${code} ${key} ${n}: ${JSON.stringify(text)}`);
+          }
+        }
+      });
+    }
+    assert.deepEqual(wrong, []);
+  });
+
+  it('the forms chosen are the ones a reader of the language expects', () => {
+    const got = KNOWN_FORMS.map(([code, key, n]) => inLanguage(code, () => translate(key, { n })));
+    assert.deepEqual(got, KNOWN_FORMS.map(([, , , want]) => want));
+  });
+
+  describe('translate with plural forms', () => {
+    const added = [];
+    const add = (code, key, value) => {
+      TRANSLATIONS[code][key] = value;
+      added.push([code, key]);
+    };
+    before(() => {
+      add('en', 'test.count', { one: '{n} thing', other: '{n} things' });
+      add('en', 'test.plainCount', '{n} things');
+      add('ru', 'test.count', { one: '{n} штука', few: '{n} штуки', many: '{n} штук', other: '{n} штуки' });
+      add('pl', 'test.count', { one: '{n} rzecz', other: '{n} rzeczy' });
+      add('de', 'test.count', { one: '{n} Ding' });
+      add('nl', 'test.count', Object.create({ other: '{n} geërfd' }));
+      add('ja', 'test.plainCount', { other: '{n} 件' });
+    });
+    after(() => {
+      for (const [code, key] of added) delete TRANSLATIONS[code][key];
+    });
+
+    const cases = [
+      ['one by English rules', 'en', 'test.count', { n: 1 }, '1 thing'],
+      ['0 is plural in English', 'en', 'test.count', { n: 0 }, '0 things'],
+      ['a decimal takes its own category', 'en', 'test.count', { n: 1.5 }, '1.5 things'],
+      ['a count given as text', 'en', 'test.count', { n: '1' }, '1 thing'],
+      ['no params: "other", placeholder kept', 'en', 'test.count', undefined, '{n} things'],
+      ['no n: "other", placeholder kept', 'en', 'test.count', { m: 1 }, '{n} things'],
+      ['an n that is no number: "other"', 'en', 'test.count', { n: '{n}' }, '{n} things'],
+      ['an inherited n is no count', 'en', 'test.count', Object.create({ n: 1 }), '{n} things'],
+      ['ru 21 is singular', 'ru', 'test.count', { n: 21 }, '21 штука'],
+      ['ru 22 is few', 'ru', 'test.count', { n: 22 }, '22 штуки'],
+      ['ru 11 is many', 'ru', 'test.count', { n: 11 }, '11 штук'],
+      ['a category the set lacks takes "other"', 'pl', 'test.count', { n: 5 }, '5 rzeczy'],
+      ['a language without the key uses English forms by English rules', 'fr', 'test.count', { n: 0 }, '0 things'],
+      ['a set without "other" is no entry', 'de', 'test.count', { n: 1 }, '1 thing'],
+      ['inherited forms are no entry', 'nl', 'test.count', { n: 2 }, '2 things'],
+      ['a set of one form in a language of one category', 'ja', 'test.plainCount', { n: 1 }, '1 件'],
+    ];
+    for (const [name, code, key, params, want] of cases) {
+      it(name, () => assert.equal(inLanguage(code, () => translate(key, params)), want));
+    }
   });
 });
 
@@ -358,12 +542,14 @@ function shownTexts() {
 function problems(shown, code) {
   const table = TRANSLATIONS[code];
   const allowed = SAME_AS_ENGLISH[code] ?? {};
-  const ownTexts = new Set(Object.values(table).map((t) => t.replace(/\s+/g, ' ').trim()));
+  const ownTexts = new Set(Object.values(table).flatMap(formsOf).map((t) => t.replace(/\s+/g, ' ').trim()));
   const englishLeft = new Map();
   if (code !== 'en') {
     for (const key of EN_KEYS) {
-      const text = en[key].replace(/\s+/g, ' ').trim();
-      if (!Object.hasOwn(allowed, key) && !ownTexts.has(text) && !isMarkup(en[key])) englishLeft.set(text, key);
+      for (const form of formsOf(en[key])) {
+        const text = form.replace(/\s+/g, ' ').trim();
+        if (!Object.hasOwn(allowed, key) && !ownTexts.has(text) && !isMarkup(form)) englishLeft.set(text, key);
+      }
     }
   }
   const found = [];
@@ -401,6 +587,9 @@ function markedLeftInEnglish({ en: english, table }) {
   return left;
 }
 
+/** A table as the marked elements see it: each key's text without a count. */
+const plainTable = (table) => Object.fromEntries(Object.entries(table).map(([k, v]) => [k, plain(v)]));
+
 const PAGES = [
   { file: 'index.html', label: 'main', how: 'event' },
   { file: 'overlay.html', label: 'overlay-0', how: 'event' },
@@ -426,6 +615,24 @@ describe('pages in every written language', () => {
   after(async () => {
     await browser?.close();
     await host?.stop();
+  });
+
+  it('the browser chooses the same plural forms', async () => {
+    const view = await openPage(browser, host, 'help.html', { label: 'help' });
+    try {
+      // The page's own copy of the runtime, reached over the debugging
+      // protocol, which the page's policy (no eval) does not govern.
+      const got = await view.page.evaluate(`(async (cases) => {
+        const link = document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]');
+        const m = await import(link.href);
+        const out = cases.map(([code, key, n]) => { m.setLanguage(code); return m.translate(key, { n }); });
+        m.setLanguage('en');
+        return out;
+      })(${JSON.stringify(KNOWN_FORMS)})`);
+      assert.deepEqual(got, KNOWN_FORMS.map(([, , , want]) => want));
+    } finally {
+      await view.close();
+    }
   });
 
   async function storeLanguage(language) {
@@ -459,7 +666,7 @@ describe('pages in every written language', () => {
           let last = [];
           await waitFor(async () => {
             const shown = await page.evaluate(shownTexts);
-            const left = await page.evaluate(markedLeftInEnglish, { en, table: TRANSLATIONS[code] });
+            const left = await page.evaluate(markedLeftInEnglish, { en: plainTable(en), table: plainTable(TRANSLATIONS[code]) });
             last = [...problems(shown, code), ...left.map((l) => `still English: ${l}`)];
             return last.length === 0;
           }, { timeout: 5000, message: `${file} in ${code}` }).catch(() => {});

@@ -73,7 +73,7 @@ describe('captures arriving by broadcast', () => {
       await page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1, { timeout: 15000 });
       await expectNotice(page, 'Saved');
       assert.deepEqual(ipc.calls('capture_fullscreen_delayed').map((r) => r.args), [{ seconds: 3 }]);
-      assert.deepEqual(await notices(), ['Capturing in 3 seconds...', 'Capturing in 2 seconds...', 'Capturing in 1 seconds...', 'Saved']);
+      assert.deepEqual(await notices(), ['Capturing in 3 seconds...', 'Capturing in 2 seconds...', 'Capturing in 1 second...', 'Saved']);
       await expectClean(view);
     } finally {
       await waitFor(async () => (await liveIds()).length > before.length, { timeout: 10000, message: 'delayed capture stored' }).catch(() => {});
@@ -137,10 +137,10 @@ describe('language changes', () => {
         sort: await page.locator('#sort option[value="asc"]').textContent(),
         close: await page.locator('#tb-close').getAttribute('aria-label'),
       };
-      assert.deepEqual(texts, { trash: 'ゴミ箱 (1)', count: '2件選択中', placeholder: 'スクリーンショットを検索…（OCRテキスト / ウィンドウ / アプリ / URL）', sort: '古い順', close: texts.close });
+      assert.deepEqual(texts, { trash: 'ゴミ箱 (1)', count: '2 件選択中', placeholder: 'スクリーンショットを検索…（OCR テキスト / ウィンドウ / アプリ / URL）', sort: '古い順', close: texts.close });
       // The cards are built again in the new language.
-      await page.waitForFunction(() => [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '(無題)'));
-      assert.deepEqual((await cardTitles(page)).sort(), ['(無題)', 'First'].sort());
+      await page.waitForFunction(() => [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '（無題）'));
+      assert.deepEqual((await cardTitles(page)).sort(), ['（無題）', 'First'].sort());
       assert.equal(await page.locator('#grid .card.selected').count(), 2, 'the selection survives the rebuild');
 
       await host.emit('velmora://language-changed', 'fr-FR');
@@ -161,7 +161,7 @@ describe('language changes', () => {
       const view = await openMain(browser, host);
       const { page } = view;
       await page.waitForFunction(() => document.documentElement.lang === 'ja');
-      await page.waitForFunction(() => [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '(無題)'));
+      await page.waitForFunction(() => [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '（無題）'));
       assert.equal(await page.locator('#trash-toggle').textContent(), 'ゴミ箱');
       await expectClean(view);
       await view.close();

@@ -707,8 +707,8 @@ describe('settings page: theme and language', () => {
     assert.equal(await page.title(), 'velmora 設定');
     assert.equal(await page.locator('#app-lock-state').textContent(), '無効');
     assert.equal(await status(page), '保存しました');
-    assert.equal(await page.locator('#import-progress').textContent(), 'フォルダのパスを入力してください');
-    assert.equal(await page.getAttribute('#import-dir', 'placeholder'), '/home/you/Pictures/Screenshots');
+    assert.equal(await page.locator('#import-progress').textContent(), 'フォルダーのパスを入力してください');
+    assert.equal(await page.getAttribute('#import-dir', 'placeholder'), '/home/you/画像/スクリーンショット');
     assert.deepEqual(ipc.calls('plugin:event|emit').map((r) => r.args), [{ event: 'velmora://language-changed', payload: 'ja' }]);
 
     await help.waitForFunction(() => document.documentElement.lang === 'ja');

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Tastenkürzel",
   "help.nav.usage": "Erste Schritte / Bedienung",
   "help.page.data": `<h1>Daten &amp; Speicherort</h1>
-<p class="lead">Die Bibliothek liegt in <code>~/Pictures/velmora</code> (dem Ordner <code>velmora</code> in Ihrem Bilderordner) und wird beim ersten Start angelegt. Ist <code>$VELMORA_DATA_DIR</code> gesetzt, wird stattdessen dieser Ordner verwendet; gibt es keinen Bilderordner, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Die Bibliothek liegt im Ordner <code>velmora</code> in Ihrem Bilderordner und wird beim ersten Start angelegt. Der Bilderordner ist der, den Ihr Desktop festlegt (<code>XDG_PICTURES_DIR</code> in <code>user-dirs.dirs</code>), sonst <code>~/Pictures</code>; auf einem deutschsprachigen Desktop liegt die Bibliothek daher meist in <code>~/Bilder/velmora</code>. Ist <code>$VELMORA_DATA_DIR</code> gesetzt, wird stattdessen dieser Ordner verwendet; nur ohne Home-Ordner (<code>$HOME</code> nicht gesetzt) liegt die Bibliothek in <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Bilder/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -25,7 +25,7 @@ export default {
 <p class="dim">Der Ordner unter <code>YYYY/MM/</code> ist nach den ersten beiden Zeichen des SHA-256 des Bildes benannt, jede Datei nach dem ganzen SHA-256. Jeder Export erhält einen eigenen Ordner, benannt nach seiner Unix-Zeit.</p>
 <ul>
 <li>Die Bilder bleiben auf diesem Computer und werden nie über das Netzwerk gesendet; der einzige Netzwerkzugriff ist die Suche nach Updates.</li>
-<li>Ist <code>db.sqlite</code> beschädigt, wird die Datei beiseitegelegt, neu angelegt und aus den Bildern und Begleitdateien wiederhergestellt.</li>
+<li>Ist <code>db.sqlite</code> beschädigt, wird die Datei beiseitegelegt, neu angelegt und aus den Bildern und Begleitdateien neu aufgebaut.</li>
 <li>Der Bereich „Daten“ der Einstellungen öffnet den Ordner im Dateimanager.</li>
 <li>Der Export der Einstellungen enthält die PIN der App-Sperre nicht.</li>
 <li>Eine Sicherung erstellt mit VACUUM INTO eine konsistente Kopie der Datenbank und kopiert <code>data/</code> in den gewählten Ordner.</li>
@@ -34,7 +34,7 @@ export default {
   "help.page.faq": `<h1>Häufige Fragen</h1>
 <details open>
 <summary>Die Suche nach japanischem Text findet nichts</summary>
-<p>Installieren Sie die japanischen Sprachdaten von Tesseract (unter Debian und Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) und behalten Sie <code>ja-JP</code> in den OCR-Sprachen der Einstellungen. Führen Sie dann im Bereich „Import &amp; Wartung“ der Einstellungen die OCR für fehlgeschlagene und ausstehende Aufnahmen erneut aus.</p>
+<p>Installieren Sie die japanischen Sprachdaten von Tesseract (unter Debian und Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) und achten Sie darauf, dass <code>ja-JP</code> unter den OCR-Sprachen der Einstellungen eingetragen ist. Führen Sie dann im Bereich „Import &amp; Wartung“ der Einstellungen die OCR für fehlgeschlagene und ausstehende Aufnahmen erneut aus.</p>
 </details>
 <details>
 <summary>Beim Schließen des Fensters wird das Programm nicht beendet</summary>
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Wo liegen meine Bilder? Werden sie hochgeladen?</summary>
-<p>Sie werden lokal in <code>~/Pictures/velmora</code> gespeichert und nie hochgeladen. Wenn Sie sie synchronisieren möchten, können Sie den Datenordner in einen synchronisierten Ordner legen (Nextcloud, Dropbox, Syncthing) und <code>$VELMORA_DATA_DIR</code> darauf zeigen lassen.</p>
+<p>Sie werden lokal im Ordner <code>velmora</code> Ihres Bilderordners gespeichert (meist <code>~/Bilder/velmora</code>) und nie hochgeladen. Wenn Sie sie synchronisieren möchten, können Sie den Datenordner in einen synchronisierten Ordner legen (Nextcloud, Dropbox, Syncthing) und <code>$VELMORA_DATA_DIR</code> darauf zeigen lassen.</p>
 </details>
 <details>
 <summary>Auf welchen Systemen läuft das Programm?</summary>
@@ -54,7 +54,7 @@ export default {
 <li>Aufnahme eines Bereichs, des ganzen Bildschirms, des vorderen Fensters und verzögert nach 3 oder 5 Sekunden</li>
 <li>Import per Drag-and-drop und aus der Zwischenablage</li>
 <li>Verlustfreie Speicherung als WebP mit Duplikaterkennung über SHA-256: Dasselbe Bild wird nie zweimal gespeichert</li>
-<li>Mehrere Bildschirme, jeder mit seiner eigenen Skalierung ausgewählt</li>
+<li>Mehrere Bildschirme; die Auswahl berücksichtigt die Skalierung jedes Bildschirms</li>
 </ul>
 <h2>OCR und Suche</h2>
 <ul>
@@ -69,19 +69,19 @@ export default {
 <ul>
 <li>Schnelle Vorschaubilder, endloses Scrollen, neueste oder älteste zuerst</li>
 <li>Tags, Favoriten und Sammelaktionen</li>
-<li>Bedienung per Tastatur mit den Pfeiltasten, <span class="kbd">Enter</span> und <span class="kbd">Delete</span></li>
-<li>Aktionen im Betrachter: kopieren, Text kopieren, im Dateimanager zeigen, OCR erneut ausführen, maskieren, umbenennen, exportieren</li>
+<li>Bedienung per Tastatur mit den Pfeiltasten, <span class="kbd">Enter</span> und <span class="kbd">Entf</span></li>
+<li>Aktionen im Betrachter: kopieren, Text kopieren, im Dateimanager anzeigen, OCR erneut ausführen, sensible Daten verpixeln, umbenennen, exportieren</li>
 <li>Anmerkungseditor mit Pfeilen, Rechtecken, Mosaik und Text</li>
 </ul>
 <h2>Hintergrundbetrieb, Einstellungen und Daten</h2>
 <ul>
 <li>Läuft im Infobereich und kann bei der Anmeldung starten</li>
 <li>Einstellungen für Tastenkürzel, OCR-Sprachen, Speicherort und Updates</li>
-<li>Ordnerimport, OCR-Statistik, erneute OCR und Wiederherstellung vom Datenträger</li>
+<li>Ordnerimport, OCR-Statistik, erneute OCR und Neuaufbau vom Datenträger</li>
 <li>Eine kurze Einführung beim ersten Start, Export und Import der Einstellungen als JSON, Sicherung und Wiederherstellung der Bibliothek</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP-Server</h1>
-<p class="lead">Über den MCP-Server <code>velmora-mcp</code> können externe KI-Agenten wie Claude und Codex Ihre Aufnahmen durchsuchen und abrufen sowie Aufnahmen erstellen, löschen und importieren. Er verwendet die Datenbank der App, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Über den MCP-Server <code>velmora-mcp</code> können externe KI-Agenten wie Claude und Codex Ihre Aufnahmen durchsuchen und abrufen sowie Aufnahmen erstellen, löschen und importieren. Er verwendet die Datenbank der App, <code>db.sqlite</code> im Bibliotheksordner (meist <code>~/Bilder/velmora/db.sqlite</code>).</p>
 <h2>Werkzeuge</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>OCR-Text, Fenster, Anwendung und URL durchsuchen, mit Filtern nach Anwendung und Datum</td></tr>
@@ -91,7 +91,7 @@ export default {
 <tr><td><code>ocr_stats</code></td><td>OCR-Summen nach Status</td></tr>
 <tr><td><code>capture_fullscreen</code> / <code>import_folder</code></td><td>Den Bildschirm aufnehmen oder einen Ordner importieren, danach OCR und Indexierung</td></tr>
 <tr><td><code>reocr_capture</code> / <code>reocr_failed</code></td><td>OCR erneut ausführen, für eine Aufnahme oder für alle fehlgeschlagenen und ausstehenden</td></tr>
-<tr><td><code>reindex_from_disk</code></td><td>Die Datenbank aus den JSON-Begleitdateien wiederherstellen</td></tr>
+<tr><td><code>reindex_from_disk</code></td><td>Baut die Datenbank aus den JSON-Begleitdateien neu auf</td></tr>
 <tr><td><code>delete_capture</code></td><td>Eine Aufnahme in den Papierkorb verschieben</td></tr>
 </table>
 <h2>Client-Konfiguration</h2>
@@ -127,9 +127,9 @@ command = "/path/to/velmora-mcp"
 <table class="kv">
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Startet eine Bereichsaufnahme (änderbar).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Holt das Hauptfenster nach vorn und setzt den Fokus in das Suchfeld (Standard; änderbar).</td></tr>
-<tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Bewegen sich durch die Liste.</td></tr>
+<tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Navigiert durch die Liste.</td></tr>
 <tr><td><span class="kbd">Enter</span></td><td>Öffnet den Betrachter.</td></tr>
-<tr><td><span class="kbd">Delete</span></td><td>Verschiebt in den Papierkorb.</td></tr>
+<tr><td><span class="kbd">Entf</span></td><td>Verschiebt die Aufnahme in den Papierkorb.</td></tr>
 <tr><td><span class="kbd">Esc</span></td><td>Bricht die Bereichsauswahl ab oder schließt den Betrachter.</td></tr>
 <tr><td>Ziehen</td><td>Wählt einen Bereich aus oder zeichnet im Editor Anmerkungen.</td></tr>
 </table>
@@ -138,7 +138,7 @@ command = "/path/to/velmora-mcp"
 <p class="lead">velmora ist ein vollständig lokales Archiv Ihrer Aufnahmen: Alles, was Sie aufnehmen, finden Sie wieder. Die Bilder verlassen nie diesen Computer, und die Texterkennung (OCR) läuft vollständig offline, sodass der Text jeder Aufnahme durchsuchbar wird.</p>
 <h2>1. Aufnehmen</h2>
 <ul>
-<li><b>Bereich</b>: Drücken Sie <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> oder die Schaltfläche <b>Bereich aufnehmen</b> und ziehen Sie dann über den gewünschten Bereich.</li>
+<li><b>Bereich</b>: Drücken Sie <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> oder klicken Sie auf die Schaltfläche <b>Bereich aufnehmen</b> und ziehen Sie dann über den gewünschten Bereich.</li>
 <li><b>Vollbild</b>: der ganze Hauptbildschirm.</li>
 <li><b>Fenster</b>: das Fenster im Vordergrund.</li>
 <li><b>Verzögert</b>: eine Vollbildaufnahme nach einem Countdown von 3 oder 5 Sekunden.</li>
@@ -148,13 +148,13 @@ command = "/path/to/velmora-mcp"
 <h2>2. Finden</h2>
 <p>Das Suchfeld durchsucht den OCR-Text, den Fenstertitel, den Anwendungsnamen und die URL; der Betrachter hebt die passenden Stellen hervor. Grenzen Sie die Liste mit den Anwendungs-Chips und dem Datumsbereich ein und verwenden Sie die Operatoren <code>-exclude</code>, <code>app:App-Name</code> und <code>"Wortgruppe"</code>.</p>
 <h2>3. Betrachter</h2>
-<p>Klicken Sie auf ein Vorschaubild, um es zu öffnen. Dort können Sie das Bild kopieren, den OCR-Text kopieren, die Datei im Dateimanager zeigen, die OCR erneut ausführen, das Bild bearbeiten oder es in den Papierkorb verschieben.</p>
+<p>Klicken Sie auf ein Vorschaubild, um es zu öffnen. Dort können Sie das Bild kopieren, den OCR-Text kopieren, die Datei im Dateimanager anzeigen, die OCR erneut ausführen, das Bild bearbeiten oder es in den Papierkorb verschieben.</p>
 <div class="tip"><b>Japanische OCR</b>: Der Text wird von Tesseract mit den auf diesem Computer installierten Sprachdaten erkannt. Wird japanischer Text nicht erkannt, prüfen Sie die OCR-Sprachen in den Einstellungen und installieren Sie die japanischen Sprachdaten (das Paket <code>tesseract-ocr-jpn</code>; Englisch ist <code>tesseract-ocr-eng</code>). Führen Sie dann im Bereich „Import &amp; Wartung“ der Einstellungen die OCR für fehlgeschlagene und ausstehende Aufnahmen erneut aus.</div>`,
   "help.title": "velmora-Hilfe",
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Sperre entfernen",
+  "settings.appLock.clear": "App-Sperre deaktivieren",
   "settings.appLock.currentState": "Aktueller Status:",
   "settings.appLock.heading": "App-Sperre",
   "settings.appLock.set": "PIN festlegen",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Einstellungsdatei",
   "settings.capture.heading": "Aufnahme",
   "settings.data.folder": "Datenordner",
-  "settings.data.folderHint": "Bilder und Datenbank liegen in ~/Pictures/velmora (bzw. in $VELMORA_DATA_DIR, wenn gesetzt).",
+  "settings.data.folderHint": "Bilder und Datenbank liegen im Ordner velmora Ihres Bilderordners, meist ~/Bilder/velmora (bzw. in $VELMORA_DATA_DIR, wenn gesetzt).",
   "settings.data.heading": "Daten",
   "settings.data.openFolder": "Ordner öffnen",
   "settings.documentTitle": "velmora-Einstellungen",
@@ -179,14 +179,14 @@ command = "/path/to/velmora-mcp"
   "settings.hotkey.label": "Tastenkürzel für Bereichsaufnahme",
   "settings.import.done": "Fertig: {imported} hinzugefügt / {skipped} Duplikate / {failed} fehlgeschlagen ({total_files} insgesamt)",
   "settings.import.enterPath": "Geben Sie einen Ordnerpfad ein",
-  "settings.import.placeholder": "/home/du/Bilder/Bildschirmfotos",
+  "settings.import.placeholder": "/home/benutzer/Bilder/Bildschirmfotos",
   "settings.import.progress": "Import läuft: {done} / {total}",
-  "settings.import.queued": "{n} Elemente werden importiert",
+  "settings.import.queued": { one: "{n} Element wird importiert", other: "{n} Elemente werden importiert" },
   "settings.import.run": "Importieren",
   "settings.import.startFailed": "Import konnte nicht gestartet werden: {error}",
   "settings.imported": "Einstellungen importiert",
   "settings.language.heading": "Sprache",
-  "settings.language.hint": "Ändert die Sprache aller Fenster sofort; „Speichern und anwenden“ behält sie für den nächsten Start.",
+  "settings.language.hint": "Ändert die Sprache aller Fenster sofort; mit „Speichern und anwenden“ bleibt sie auch nach dem nächsten Start erhalten.",
   "settings.language.label": "Anzeigesprache",
   "settings.lock.currentPin": "Geben Sie Ihre aktuelle PIN ein",
   "settings.lock.disabled": "App-Sperre deaktiviert",
@@ -198,12 +198,12 @@ command = "/path/to/velmora-mcp"
   "settings.privacy.excludedApps": "Ausgeschlossene Apps (ein App-Name pro Zeile)",
   "settings.privacy.excludedAppsHint": "Solange eine dieser Apps im Vordergrund ist, wird nichts gespeichert. Groß- und Kleinschreibung der Namen spielt keine Rolle.",
   "settings.privacy.heading": "Datenschutz",
-  "settings.reindex.done": "{n} Elemente vom Datenträger wiederhergestellt",
-  "settings.reindex.failed": "Wiederherstellung vom Datenträger fehlgeschlagen: {error}",
-  "settings.reindex.run": "Vom Datenträger wiederherstellen",
+  "settings.reindex.done": { one: "{n} Element vom Datenträger neu aufgebaut", other: "{n} Elemente vom Datenträger neu aufgebaut" },
+  "settings.reindex.failed": "Neuaufbau vom Datenträger fehlgeschlagen: {error}",
+  "settings.reindex.run": "Vom Datenträger neu aufbauen",
   "settings.reocr.failed": "OCR konnte nicht gestartet werden: {error}",
-  "settings.reocr.queued": "OCR wird für {n} Elemente erneut ausgeführt",
-  "settings.reocr.run": "OCR für fehlgeschlagene und ausstehende erneut ausführen",
+  "settings.reocr.queued": { one: "OCR wird für {n} Element erneut ausgeführt", other: "OCR wird für {n} Elemente erneut ausgeführt" },
+  "settings.reocr.run": "OCR wiederholen (fehlgeschlagen/ausstehend)",
   "settings.resident.autostart": "Bei der Anmeldung starten",
   "settings.resident.autostartHint": "Startet velmora im Hintergrund, wenn Sie sich anmelden.",
   "settings.resident.closeToTray": "Beim Schließen im Infobereich weiterlaufen",
@@ -212,7 +212,7 @@ command = "/path/to/velmora-mcp"
   "settings.restore.confirm": "Die aktuelle Bibliothek durch diese Sicherung ersetzen? Die App wird neu gestartet.",
   "settings.save": "Speichern und anwenden",
   "settings.saved": "Gespeichert",
-  "settings.savedPurged": "Gespeichert ({n} Elemente automatisch gelöscht)",
+  "settings.savedPurged": { one: "Gespeichert ({n} Element automatisch gelöscht)", other: "Gespeichert ({n} Elemente automatisch gelöscht)" },
   "settings.searchHotkey.hint": "Öffnet das Hauptfenster und setzt den Fokus in die Suche. Beispiel: <code>CommandOrControl+Shift+F</code>",
   "settings.searchHotkey.label": "Tastenkürzel für die Suche",
   "settings.stats.done": "Erledigt",
@@ -230,7 +230,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.light": "Hell",
   "settings.title": "Einstellungen",
   "settings.trashRetention.hint": "Aufnahmen, die länger als diese Zeit im Papierkorb liegen, werden beim Start endgültig gelöscht.",
-  "settings.trashRetention.label": "Papierkorb automatisch leeren nach (Tagen); 0 schaltet es aus",
+  "settings.trashRetention.label": "Papierkorb automatisch leeren nach (Tagen); 0 = nie",
   "settings.update.check": "Nach Updates suchen",
   "settings.update.checking": "Wird geprüft …",
   "settings.update.downloading": "Version {version} wird heruntergeladen …",
@@ -285,7 +285,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- bulk
   "bulk.clear": "Auswahl aufheben",
-  "bulk.confirmDelete": "{n} Elemente löschen?",
+  "bulk.confirmDelete": { one: "{n} Element löschen?", other: "{n} Elemente löschen?" },
   "bulk.exportPdf": "Exportieren (PDF)",
   "bulk.exportPng": "Exportieren (PNG)",
   "bulk.exportText": "Exportieren (Text)",
@@ -315,7 +315,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- toast
   "toast.annotated": "Bild mit Anmerkungen gespeichert",
-  "toast.captureCountdown": "Aufnahme in {n} Sekunden …",
+  "toast.captureCountdown": { one: "Aufnahme in {n} Sekunde …", other: "Aufnahme in {n} Sekunden …" },
   "toast.captureFailed": "Aufnahme fehlgeschlagen: {error}",
   "toast.copied": "In die Zwischenablage kopiert",
   "toast.copyFailed": "Kopieren fehlgeschlagen: {error}",
@@ -325,18 +325,18 @@ command = "/path/to/velmora-mcp"
   "toast.exported": "Exportiert: {path}",
   "toast.favoriteFailed": "Favorit konnte nicht geändert werden: {error}",
   "toast.importFailed": "Import fehlgeschlagen: {error}",
-  "toast.importing": "{n} Elemente werden importiert",
-  "toast.masked": "Maskierte Kopie gespeichert",
+  "toast.importing": { one: "{n} Element wird importiert", other: "{n} Elemente werden importiert" },
+  "toast.masked": "Verpixelte Kopie gespeichert",
   "toast.ocrCopied": "OCR-Text kopiert",
   "toast.purgeFailed": "Endgültiges Löschen fehlgeschlagen: {error}",
   "toast.purged": "Endgültig gelöscht",
-  "toast.purgedCount": "{n} Elemente endgültig gelöscht",
+  "toast.purgedCount": { one: "{n} Element endgültig gelöscht", other: "{n} Elemente endgültig gelöscht" },
   "toast.renameFailed": "Umbenennen fehlgeschlagen: {error}",
   "toast.renamed": "Umbenannt",
   "toast.reocrFailed": "OCR fehlgeschlagen: {error}",
   "toast.reocrStarted": "OCR wird erneut ausgeführt",
   "toast.restored": "Wiederhergestellt",
-  "toast.revealFailed": "Datei konnte nicht gezeigt werden: {error}",
+  "toast.revealFailed": "Datei konnte nicht angezeigt werden: {error}",
   "toast.searchFailed": "Suche fehlgeschlagen: {error}",
   "toast.tagFailed": "Tag konnte nicht hinzugefügt werden: {error}",
   "toast.tagsFailed": "Tags konnten nicht abgerufen werden: {error}",
@@ -364,11 +364,11 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Text kopieren",
   "viewer.edit": "Bearbeiten",
   "viewer.export": "Exportieren",
-  "viewer.mask": "Maskieren",
+  "viewer.mask": "Sensible Daten verpixeln",
   "viewer.rename": "Umbenennen",
   "viewer.renamePrompt": "Neuer Titel (leer lassen, um ihn zu entfernen)",
   "viewer.reocr": "OCR erneut ausführen",
-  "viewer.reveal": "Im Dateimanager zeigen",
+  "viewer.reveal": "Im Dateimanager anzeigen",
   // ---- /viewer
 
   // ---- titlebar

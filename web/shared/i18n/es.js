@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Atajos de teclado",
   "help.nav.usage": "Primeros pasos / Uso",
   "help.page.data": `<h1>Datos y almacenamiento</h1>
-<p class="lead">La biblioteca está en <code>~/Pictures/velmora</code> (la carpeta <code>velmora</code> de tu carpeta Imágenes), que se crea en el primer inicio. Si <code>$VELMORA_DATA_DIR</code> está definida, se usa esa carpeta; si no hay carpeta Imágenes, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">La biblioteca está en la carpeta <code>velmora</code> de tu carpeta Imágenes y se crea en el primer inicio. La carpeta Imágenes es la que indica tu escritorio (<code>XDG_PICTURES_DIR</code> en <code>user-dirs.dirs</code>) o, si no indica ninguna, <code>~/Pictures</code>; en un escritorio en español, la biblioteca suele estar en <code>~/Imágenes/velmora</code>. Si <code>$VELMORA_DATA_DIR</code> está definida, se usa esa carpeta; solo sin carpeta personal (<code>$HOME</code> sin definir) la biblioteca va a <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Imágenes/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -22,7 +22,7 @@ export default {
     thumbs/
   exports/
     1767225600/</code></pre>
-<p class="dim">La carpeta que hay bajo <code>YYYY/MM/</code> se llama como los dos primeros caracteres del SHA-256 de la imagen, y cada archivo, como el SHA-256 completo. Cada exportación recibe su propia carpeta, con su hora Unix como nombre.</p>
+<p class="dim">La carpeta que hay bajo <code>YYYY/MM/</code> recibe como nombre los dos primeros caracteres del SHA-256 de la imagen, y cada archivo, el SHA-256 completo. Cada exportación recibe su propia carpeta, con su hora Unix como nombre.</p>
 <ul>
 <li>Las imágenes se quedan en este equipo y nunca se envían por la red; el único acceso a la red es la búsqueda de actualizaciones.</li>
 <li>Si el archivo <code>db.sqlite</code> está dañado, se aparta, se crea de nuevo y se reconstruye a partir de las imágenes y de los archivos complementarios.</li>
@@ -42,11 +42,11 @@ export default {
 </details>
 <details>
 <summary>¿Dónde están mis imágenes? ¿Se suben a algún sitio?</summary>
-<p>Se guardan localmente en <code>~/Pictures/velmora</code> y nunca se suben. Si quieres sincronizarlas, puedes colocar la carpeta de datos dentro de una carpeta sincronizada (Nextcloud, Dropbox, Syncthing) y hacer que <code>$VELMORA_DATA_DIR</code> apunte a ella.</p>
+<p>Se guardan localmente en la carpeta <code>velmora</code> de tu carpeta Imágenes (normalmente <code>~/Imágenes/velmora</code>) y nunca se suben. Si quieres sincronizarlas, puedes colocar la carpeta de datos dentro de una carpeta sincronizada (Nextcloud, Dropbox, Syncthing) y hacer que <code>$VELMORA_DATA_DIR</code> apunte a ella.</p>
 </details>
 <details>
 <summary>¿En qué sistemas funciona?</summary>
-<p>En escritorios Linux con una sesión X11. Las sesiones Wayland no son compatibles con la captura de pantalla. El reconocimiento de texto usa solo los datos de idioma de Tesseract instalados en el equipo.</p>
+<p>En escritorios Linux con una sesión X11. velmora no puede capturar la pantalla en sesiones Wayland. El reconocimiento de texto usa solo los datos de idioma de Tesseract instalados en el equipo.</p>
 </details>`,
   "help.page.features": `<h1>Funciones</h1>
 <h2>Captura</h2>
@@ -54,13 +54,13 @@ export default {
 <li>Captura de una región, de la pantalla completa o de la ventana en primer plano, y captura diferida de 3 o 5 segundos</li>
 <li>Importación arrastrando y soltando y desde el portapapeles</li>
 <li>Almacenamiento WebP sin pérdida con eliminación de duplicados por SHA-256: la misma imagen nunca se guarda dos veces</li>
-<li>Varios monitores, cada uno seleccionado a su propia escala</li>
+<li>Varios monitores; la selección respeta el escalado de cada monitor</li>
 </ul>
 <h2>OCR y búsqueda</h2>
 <ul>
 <li>OCR en segundo plano, totalmente sin conexión (Tesseract); las imágenes pequeñas se amplían al doble antes del reconocimiento</li>
 <li>Normalización NFKC y eliminación de los espacios entre caracteres japoneses</li>
-<li>Búsqueda de texto completo con SQLite FTS5 y el tokenizador trigram, una búsqueda LIKE para términos de menos de tres caracteres y resaltado de las coincidencias</li>
+<li>Búsqueda de texto completo con SQLite FTS5 y el tokenizador de trigramas, una búsqueda LIKE para términos de menos de tres caracteres y resaltado de las coincidencias</li>
 <li>Filtros por aplicación y por fecha</li>
 <li>Los operadores <code>-exclude</code>, <code>app:</code> y <code>"frase exacta"</code>; los términos simples se combinan con Y</li>
 <li>Un atajo global de búsqueda, <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span> salvo que lo cambies</li>
@@ -69,8 +69,8 @@ export default {
 <ul>
 <li>Miniaturas rápidas, desplazamiento infinito, primero las más recientes o las más antiguas</li>
 <li>Etiquetas, favoritos y acciones en lote</li>
-<li>Navegación con el teclado mediante las flechas, <span class="kbd">Enter</span> y <span class="kbd">Delete</span></li>
-<li>Acciones del visor: copiar, copiar el texto, mostrar en el gestor de archivos, repetir el OCR, enmascarar, cambiar el nombre, exportar</li>
+<li>Navegación con el teclado mediante las flechas, <span class="kbd">Intro</span> y <span class="kbd">Supr</span></li>
+<li>Acciones del visor: copiar, copiar el texto, mostrar en el gestor de archivos, repetir el OCR, enmascarar datos sensibles, cambiar el nombre, exportar</li>
 <li>Editor de anotaciones con flechas, rectángulos, mosaico y texto</li>
 </ul>
 <h2>Segundo plano, configuración y datos</h2>
@@ -81,7 +81,7 @@ export default {
 <li>Una breve introducción en el primer inicio, exportación e importación de la configuración en JSON, copia de seguridad y restauración de la biblioteca</li>
 </ul>`,
   "help.page.mcp": `<h1>Servidor MCP</h1>
-<p class="lead">El servidor MCP <code>velmora-mcp</code> permite que agentes de IA externos, como Claude y Codex, busquen y obtengan tus capturas de pantalla, y también que hagan capturas, las eliminen y las importen. Comparte la base de datos de la aplicación, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">El servidor MCP <code>velmora-mcp</code> permite que agentes de IA externos, como Claude y Codex, busquen y obtengan tus capturas de pantalla, y también que hagan capturas, las eliminen y las importen. Comparte la base de datos de la aplicación, <code>db.sqlite</code> en la carpeta de la biblioteca (normalmente <code>~/Imágenes/velmora/db.sqlite</code>).</p>
 <h2>Herramientas</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Busca en el texto OCR, la ventana, la aplicación y la URL, con filtros por aplicación y por fecha</td></tr>
@@ -110,7 +110,7 @@ command = "/path/to/velmora-mcp"
 <h2>Operadores de búsqueda</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Descarta los resultados que contienen el término.</td></tr>
-<tr><td><code>app:NombreApp</code></td><td>Se queda con una sola aplicación. Escribe entre comillas un nombre con espacios: <code>app:"mi app"</code>.</td></tr>
+<tr><td><code>app:NombreApp</code></td><td>Muestra solo los resultados de una aplicación. Escribe entre comillas un nombre con espacios: <code>app:"mi app"</code>.</td></tr>
 <tr><td><code>"frase exacta"</code></td><td>Busca las palabras como una sola frase.</td></tr>
 </table>
 <p>Los términos sin operador se combinan con Y, y los operadores se pueden combinar: <code>factura -borrador app:firefox</code>.</p>
@@ -128,14 +128,14 @@ command = "/path/to/velmora-mcp"
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Inicia una captura de región (se puede cambiar).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Trae la ventana principal al frente y sitúa el foco en el cuadro de búsqueda (predeterminado; se puede cambiar).</td></tr>
 <tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Recorren la lista.</td></tr>
-<tr><td><span class="kbd">Enter</span></td><td>Abre el visor.</td></tr>
-<tr><td><span class="kbd">Delete</span></td><td>Mueve a la papelera.</td></tr>
+<tr><td><span class="kbd">Intro</span></td><td>Abre el visor.</td></tr>
+<tr><td><span class="kbd">Supr</span></td><td>Mueve a la papelera.</td></tr>
 <tr><td><span class="kbd">Esc</span></td><td>Cancela la selección de región o cierra el visor.</td></tr>
 <tr><td>Arrastrar</td><td>Selecciona una región o dibuja anotaciones en el editor.</td></tr>
 </table>
 <p class="dim">Los atajos de captura se cambian en la sección Captura de la configuración. Los atajos globales funcionan en sesiones X11.</p>`,
   "help.page.start": `<h1>Primeros pasos / Uso</h1>
-<p class="lead">velmora es un archivo totalmente local de tus capturas de pantalla: todo lo que captures se puede volver a encontrar. Las imágenes nunca salen de este equipo y el reconocimiento de texto (OCR) funciona totalmente sin conexión, de modo que el texto de cada captura se puede buscar.</p>
+<p class="lead">velmora es un registro totalmente local de tus capturas de pantalla: todo lo que captures se puede volver a encontrar. Las imágenes nunca salen de este equipo y el reconocimiento de texto (OCR) funciona totalmente sin conexión, de modo que el texto de cada captura se puede buscar.</p>
 <h2>1. Capturar</h2>
 <ul>
 <li><b>Región</b>: pulsa <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> o el botón <b>Capturar región</b> y arrastra sobre la zona.</li>
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Quitar el bloqueo",
+  "settings.appLock.clear": "Desactivar el bloqueo",
   "settings.appLock.currentState": "Estado actual:",
   "settings.appLock.heading": "Bloqueo de la aplicación",
   "settings.appLock.set": "Establecer PIN",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Archivo de configuración",
   "settings.capture.heading": "Captura",
   "settings.data.folder": "Carpeta de datos",
-  "settings.data.folderHint": "Las imágenes y la base de datos se guardan en ~/Pictures/velmora (o en $VELMORA_DATA_DIR si está definida).",
+  "settings.data.folderHint": "Las imágenes y la base de datos se guardan en la carpeta velmora de tu carpeta Imágenes, normalmente ~/Imágenes/velmora (o en $VELMORA_DATA_DIR si está definida).",
   "settings.data.heading": "Datos",
   "settings.data.openFolder": "Abrir carpeta",
   "settings.documentTitle": "Configuración de velmora",
@@ -181,7 +181,7 @@ command = "/path/to/velmora-mcp"
   "settings.import.enterPath": "Introduce la ruta de una carpeta",
   "settings.import.placeholder": "/home/usuario/Imágenes/Capturas de pantalla",
   "settings.import.progress": "Importando: {done} / {total}",
-  "settings.import.queued": "Importando {n} elementos",
+  "settings.import.queued": { one: "Importando {n} elemento", other: "Importando {n} elementos" },
   "settings.import.run": "Importar",
   "settings.import.startFailed": "No se pudo iniciar la importación: {error}",
   "settings.imported": "Configuración importada",
@@ -198,11 +198,11 @@ command = "/path/to/velmora-mcp"
   "settings.privacy.excludedApps": "Aplicaciones excluidas (un nombre de aplicación por línea)",
   "settings.privacy.excludedAppsHint": "No se guarda nada mientras una de estas aplicaciones esté en primer plano. Los nombres se comparan sin distinguir mayúsculas y minúsculas.",
   "settings.privacy.heading": "Privacidad",
-  "settings.reindex.done": "{n} elementos reconstruidos desde el disco",
+  "settings.reindex.done": { one: "{n} elemento reconstruido desde el disco", other: "{n} elementos reconstruidos desde el disco" },
   "settings.reindex.failed": "No se pudo reconstruir desde el disco: {error}",
   "settings.reindex.run": "Reconstruir desde el disco",
   "settings.reocr.failed": "No se pudo iniciar el OCR: {error}",
-  "settings.reocr.queued": "Repitiendo el OCR de {n} elementos",
+  "settings.reocr.queued": { one: "Repitiendo el OCR de {n} elemento", other: "Repitiendo el OCR de {n} elementos" },
   "settings.reocr.run": "Repetir el OCR de las fallidas y pendientes",
   "settings.resident.autostart": "Abrir al iniciar sesión",
   "settings.resident.autostartHint": "Inicia velmora en segundo plano cuando inicias sesión.",
@@ -212,7 +212,7 @@ command = "/path/to/velmora-mcp"
   "settings.restore.confirm": "¿Sustituir la biblioteca actual por esta copia de seguridad? La aplicación se reiniciará.",
   "settings.save": "Guardar y aplicar",
   "settings.saved": "Guardado",
-  "settings.savedPurged": "Guardado ({n} elementos eliminados automáticamente)",
+  "settings.savedPurged": { one: "Guardado ({n} elemento eliminado automáticamente)", other: "Guardado ({n} elementos eliminados automáticamente)" },
   "settings.searchHotkey.hint": "Abre la ventana principal y sitúa el foco en la búsqueda. Ejemplo: <code>CommandOrControl+Shift+F</code>",
   "settings.searchHotkey.label": "Atajo de búsqueda",
   "settings.stats.done": "Completadas",
@@ -229,7 +229,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.label": "Tema",
   "settings.theme.light": "Claro",
   "settings.title": "Configuración",
-  "settings.trashRetention.hint": "Las capturas que lleven en la papelera más tiempo que este se eliminan definitivamente al iniciar.",
+  "settings.trashRetention.hint": "Las capturas que lleven en la papelera más tiempo del indicado se eliminan definitivamente al iniciar.",
   "settings.trashRetention.label": "Vaciar la papelera automáticamente tras (días); 0 lo desactiva",
   "settings.update.check": "Buscar actualizaciones",
   "settings.update.checking": "Comprobando…",
@@ -285,14 +285,14 @@ command = "/path/to/velmora-mcp"
 
   // ---- bulk
   "bulk.clear": "Anular la selección",
-  "bulk.confirmDelete": "¿Eliminar {n} elementos?",
+  "bulk.confirmDelete": { one: "¿Eliminar {n} elemento?", other: "¿Eliminar {n} elementos?" },
   "bulk.exportPdf": "Exportar (PDF)",
   "bulk.exportPng": "Exportar (PNG)",
   "bulk.exportText": "Exportar (texto)",
-  "bulk.favorite": "Añadir a favoritos",
-  "bulk.none": "0 seleccionados",
+  "bulk.favorite": "Favorito",
+  "bulk.none": "Seleccionados: 0",
   "bulk.select": "Seleccionar",
-  "bulk.selected": "{n} seleccionados",
+  "bulk.selected": "Seleccionados: {n}",
   "bulk.tag": "Añadir etiqueta",
   // ---- /bulk
 
@@ -315,7 +315,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- toast
   "toast.annotated": "Imagen anotada guardada",
-  "toast.captureCountdown": "Capturando en {n} segundos…",
+  "toast.captureCountdown": { one: "Capturando en {n} segundo…", other: "Capturando en {n} segundos…" },
   "toast.captureFailed": "Error al capturar: {error}",
   "toast.copied": "Copiado al portapapeles",
   "toast.copyFailed": "Error al copiar: {error}",
@@ -325,12 +325,12 @@ command = "/path/to/velmora-mcp"
   "toast.exported": "Exportado: {path}",
   "toast.favoriteFailed": "No se pudo actualizar el favorito: {error}",
   "toast.importFailed": "Error al importar: {error}",
-  "toast.importing": "Importando {n} elementos",
+  "toast.importing": { one: "Importando {n} elemento", other: "Importando {n} elementos" },
   "toast.masked": "Copia enmascarada guardada",
   "toast.ocrCopied": "Texto OCR copiado",
   "toast.purgeFailed": "Error al eliminar definitivamente: {error}",
   "toast.purged": "Se ha eliminado definitivamente",
-  "toast.purgedCount": "{n} elementos eliminados definitivamente",
+  "toast.purgedCount": { one: "{n} elemento eliminado definitivamente", other: "{n} elementos eliminados definitivamente" },
   "toast.renameFailed": "Error al cambiar el nombre: {error}",
   "toast.renamed": "Nombre cambiado",
   "toast.reocrFailed": "Error de OCR: {error}",
@@ -364,11 +364,11 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Copiar texto",
   "viewer.edit": "Editar",
   "viewer.export": "Exportar",
-  "viewer.mask": "Enmascarar",
+  "viewer.mask": "Enmascarar datos sensibles",
   "viewer.rename": "Cambiar nombre",
   "viewer.renamePrompt": "Nuevo título (déjalo vacío para quitarlo)",
   "viewer.reocr": "Repetir OCR",
-  "viewer.reveal": "Mostrar en el gestor de archivos",
+  "viewer.reveal": "Mostrar en la carpeta",
   // ---- /viewer
 
   // ---- titlebar

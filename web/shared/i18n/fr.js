@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Raccourcis",
   "help.nav.usage": "Prise en main / Utilisation",
   "help.page.data": `<h1>Données et stockage</h1>
-<p class="lead">La bibliothèque se trouve dans <code>~/Pictures/velmora</code> (le dossier <code>velmora</code> de votre dossier Images), créé au premier démarrage. Si <code>$VELMORA_DATA_DIR</code> est défini, c’est ce dossier qui est utilisé ; s’il n’y a pas de dossier Images, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">La bibliothèque se trouve dans le dossier <code>velmora</code> de votre dossier Images et est créée au premier démarrage. Le dossier Images est celui que désigne votre bureau (<code>XDG_PICTURES_DIR</code> dans <code>user-dirs.dirs</code>), sinon <code>~/Pictures</code> ; sur un bureau en français, la bibliothèque est donc en général <code>~/Images/velmora</code>. Si <code>$VELMORA_DATA_DIR</code> est défini, c’est ce dossier qui est utilisé ; ce n’est que sans dossier personnel (<code>$HOME</code> non défini) que la bibliothèque va dans <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Images/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,10 +42,10 @@ export default {
 </details>
 <details>
 <summary>Où sont mes images ? Sont-elles envoyées en ligne ?</summary>
-<p>Elles sont enregistrées localement dans <code>~/Pictures/velmora</code> et ne sont jamais envoyées. Pour les synchroniser, vous pouvez placer le dossier de données dans un dossier synchronisé (Nextcloud, Dropbox, Syncthing) et faire pointer <code>$VELMORA_DATA_DIR</code> vers lui.</p>
+<p>Elles sont enregistrées localement dans le dossier <code>velmora</code> de votre dossier Images (en général <code>~/Images/velmora</code>) et ne sont jamais envoyées. Pour les synchroniser, vous pouvez placer le dossier de données dans un dossier synchronisé (Nextcloud, Dropbox, Syncthing) et faire pointer <code>$VELMORA_DATA_DIR</code> vers lui.</p>
 </details>
 <details>
-<summary>Sur quels systèmes fonctionne-t-il ?</summary>
+<summary>Sur quels systèmes velmora fonctionne-t-il ?</summary>
 <p>Sur les bureaux Linux avec une session X11. Les sessions Wayland ne sont pas prises en charge pour la capture d’écran. La reconnaissance de texte n’utilise que les données de langue de Tesseract installées sur l’ordinateur.</p>
 </details>`,
   "help.page.features": `<h1>Fonctionnalités</h1>
@@ -54,13 +54,13 @@ export default {
 <li>Capture d’une zone, de l’écran entier, de la fenêtre au premier plan, et capture différée de 3 ou 5 secondes</li>
 <li>Import par glisser-déposer et depuis le presse-papiers</li>
 <li>Stockage WebP sans perte avec dédoublonnage par SHA-256 : la même image n’est jamais enregistrée deux fois</li>
-<li>Plusieurs écrans, chacun sélectionné à sa propre échelle</li>
+<li>Plusieurs écrans ; la sélection tient compte de la mise à l’échelle de chaque écran</li>
 </ul>
 <h2>OCR et recherche</h2>
 <ul>
-<li>OCR en arrière-plan, entièrement hors ligne (Tesseract) ; les petites images sont agrandies deux fois avant la reconnaissance</li>
+<li>OCR en arrière-plan, entièrement hors ligne (Tesseract) ; les petites images sont agrandies au double de leur taille avant la reconnaissance</li>
 <li>Normalisation NFKC et suppression des espaces entre les caractères japonais</li>
-<li>Recherche plein texte SQLite FTS5 avec le tokenizer trigram, recherche LIKE pour les termes de moins de trois caractères, et mise en évidence des résultats</li>
+<li>Recherche plein texte SQLite FTS5 avec le tokeniseur par trigrammes, recherche LIKE pour les termes de moins de trois caractères, et mise en évidence des résultats</li>
 <li>Filtres par application et par date</li>
 <li>Les opérateurs <code>-exclude</code>, <code>app:</code> et <code>"mots exacts"</code> ; les termes simples sont combinés avec ET</li>
 <li>Un raccourci global de recherche, <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span> sauf si vous le changez</li>
@@ -69,8 +69,8 @@ export default {
 <ul>
 <li>Miniatures rapides, défilement infini, plus récentes ou plus anciennes d’abord</li>
 <li>Étiquettes, favoris et actions groupées</li>
-<li>Navigation au clavier avec les flèches, <span class="kbd">Enter</span> et <span class="kbd">Delete</span></li>
-<li>Actions de la visionneuse : copier, copier le texte, afficher dans le gestionnaire de fichiers, relancer l’OCR, masquer, renommer, exporter</li>
+<li>Navigation au clavier avec les flèches, <span class="kbd">Entrée</span> et <span class="kbd">Suppr</span></li>
+<li>Actions de la visionneuse : copier, copier le texte, afficher dans le gestionnaire de fichiers, relancer l’OCR, flouter les données, renommer, exporter</li>
 <li>Éditeur d’annotations avec flèches, rectangles, mosaïque et texte</li>
 </ul>
 <h2>Arrière-plan, paramètres et données</h2>
@@ -81,7 +81,7 @@ export default {
 <li>Une courte présentation au premier démarrage, export et import des paramètres en JSON, sauvegarde et restauration de la bibliothèque</li>
 </ul>`,
   "help.page.mcp": `<h1>Serveur MCP</h1>
-<p class="lead">Le serveur MCP <code>velmora-mcp</code> permet à des agents d’IA externes comme Claude et Codex de rechercher et de récupérer vos captures, ainsi que d’en faire, d’en supprimer et d’en importer. Il partage la base de données de l’application, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Le serveur MCP <code>velmora-mcp</code> permet à des agents d’IA externes comme Claude et Codex de rechercher et de récupérer vos captures, ainsi que d’en faire, d’en supprimer et d’en importer. Il partage la base de données de l’application, <code>db.sqlite</code> dans le dossier de la bibliothèque (en général <code>~/Images/velmora/db.sqlite</code>).</p>
 <h2>Outils</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Rechercher dans le texte OCR, la fenêtre, l’application et l’URL, avec des filtres par application et par date</td></tr>
@@ -128,9 +128,9 @@ command = "/path/to/velmora-mcp"
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Lance une capture de zone (modifiable).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Met la fenêtre principale au premier plan et place le curseur dans la zone de recherche (par défaut ; modifiable).</td></tr>
 <tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Se déplacer dans la liste.</td></tr>
-<tr><td><span class="kbd">Enter</span></td><td>Ouvre la visionneuse.</td></tr>
-<tr><td><span class="kbd">Delete</span></td><td>Place dans la corbeille.</td></tr>
-<tr><td><span class="kbd">Esc</span></td><td>Annule la sélection de zone ou ferme la visionneuse.</td></tr>
+<tr><td><span class="kbd">Entrée</span></td><td>Ouvre la visionneuse.</td></tr>
+<tr><td><span class="kbd">Suppr</span></td><td>Place dans la corbeille.</td></tr>
+<tr><td><span class="kbd">Échap</span></td><td>Annule la sélection de zone ou ferme la visionneuse.</td></tr>
 <tr><td>Glisser</td><td>Sélectionne une zone, ou dessine des annotations dans l’éditeur.</td></tr>
 </table>
 <p class="dim">Les raccourcis de capture se changent dans la section Capture des paramètres. Les raccourcis globaux fonctionnent dans les sessions X11.</p>`,
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Retirer le verrouillage",
+  "settings.appLock.clear": "Désactiver le verrouillage",
   "settings.appLock.currentState": "État actuel :",
   "settings.appLock.heading": "Verrouillage de l’application",
   "settings.appLock.set": "Définir le code PIN",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Fichier de paramètres",
   "settings.capture.heading": "Capture",
   "settings.data.folder": "Dossier de données",
-  "settings.data.folderHint": "Les images et la base de données se trouvent dans ~/Pictures/velmora (ou dans $VELMORA_DATA_DIR s’il est défini).",
+  "settings.data.folderHint": "Les images et la base de données se trouvent dans le dossier velmora de votre dossier Images, en général ~/Images/velmora (ou dans $VELMORA_DATA_DIR s’il est défini).",
   "settings.data.heading": "Données",
   "settings.data.openFolder": "Ouvrir le dossier",
   "settings.documentTitle": "Paramètres de velmora",
@@ -181,7 +181,7 @@ command = "/path/to/velmora-mcp"
   "settings.import.enterPath": "Saisissez le chemin d’un dossier",
   "settings.import.placeholder": "/home/vous/Images/Captures d’écran",
   "settings.import.progress": "Import en cours : {done} / {total}",
-  "settings.import.queued": "Import de {n} éléments en cours",
+  "settings.import.queued": { one: "Import de {n} élément en cours", other: "Import de {n} éléments en cours" },
   "settings.import.run": "Importer",
   "settings.import.startFailed": "Impossible de lancer l’import : {error}",
   "settings.imported": "Paramètres importés",
@@ -198,21 +198,21 @@ command = "/path/to/velmora-mcp"
   "settings.privacy.excludedApps": "Applications exclues (un nom d’application par ligne)",
   "settings.privacy.excludedAppsHint": "Rien n’est enregistré tant que l’une de ces applications est au premier plan. Les noms sont comparés sans tenir compte de la casse.",
   "settings.privacy.heading": "Confidentialité",
-  "settings.reindex.done": "{n} éléments reconstruits depuis le disque",
+  "settings.reindex.done": { one: "{n} élément reconstruit depuis le disque", other: "{n} éléments reconstruits depuis le disque" },
   "settings.reindex.failed": "Impossible de reconstruire depuis le disque : {error}",
   "settings.reindex.run": "Reconstruire depuis le disque",
   "settings.reocr.failed": "Impossible de lancer l’OCR : {error}",
-  "settings.reocr.queued": "OCR relancée pour {n} éléments",
+  "settings.reocr.queued": { one: "OCR relancée pour {n} élément", other: "OCR relancée pour {n} éléments" },
   "settings.reocr.run": "Relancer l’OCR des éléments en échec et en attente",
   "settings.resident.autostart": "Démarrer à l’ouverture de session",
   "settings.resident.autostartHint": "Lance velmora en arrière-plan à l’ouverture de votre session.",
-  "settings.resident.closeToTray": "Continuer dans la zone de notification à la fermeture",
+  "settings.resident.closeToTray": "Rester dans la zone de notification après la fermeture",
   "settings.resident.closeToTrayHint": "À la fermeture, velmora continue de tourner dans la zone de notification. Utilisez Quitter dans son menu pour le fermer complètement.",
   "settings.resident.heading": "Arrière-plan",
   "settings.restore.confirm": "Remplacer la bibliothèque actuelle par cette sauvegarde ? L’application va redémarrer.",
   "settings.save": "Enregistrer et appliquer",
   "settings.saved": "Enregistré",
-  "settings.savedPurged": "Enregistré ({n} éléments supprimés automatiquement)",
+  "settings.savedPurged": { one: "Enregistré ({n} élément supprimé automatiquement)", other: "Enregistré ({n} éléments supprimés automatiquement)" },
   "settings.searchHotkey.hint": "Ouvre la fenêtre principale et place le curseur dans la recherche. Exemple : <code>CommandOrControl+Shift+F</code>",
   "settings.searchHotkey.label": "Raccourci de recherche",
   "settings.stats.done": "Terminées",
@@ -229,7 +229,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.label": "Thème",
   "settings.theme.light": "Clair",
   "settings.title": "Paramètres",
-  "settings.trashRetention.hint": "Les captures restées dans la corbeille plus longtemps sont supprimées définitivement au démarrage.",
+  "settings.trashRetention.hint": "Les captures restées dans la corbeille plus longtemps que ce délai sont supprimées définitivement au démarrage.",
   "settings.trashRetention.label": "Vider automatiquement la corbeille après (jours) ; 0 désactive",
   "settings.update.check": "Rechercher des mises à jour",
   "settings.update.checking": "Vérification…",
@@ -284,16 +284,16 @@ command = "/path/to/velmora-mcp"
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Effacer la sélection",
-  "bulk.confirmDelete": "Supprimer {n} éléments ?",
+  "bulk.clear": "Tout désélectionner",
+  "bulk.confirmDelete": { one: "Supprimer {n} élément ?", other: "Supprimer {n} éléments ?" },
   "bulk.exportPdf": "Exporter (PDF)",
   "bulk.exportPng": "Exporter (PNG)",
   "bulk.exportText": "Exporter (texte)",
   "bulk.favorite": "Mettre en favori",
-  "bulk.none": "0 sélectionné",
+  "bulk.none": "Sélection : 0",
   "bulk.select": "Sélectionner",
-  "bulk.selected": "{n} sélectionnés",
-  "bulk.tag": "Ajouter une étiquette",
+  "bulk.selected": "Sélection : {n}",
+  "bulk.tag": "Étiqueter",
   // ---- /bulk
 
   // ---- trash
@@ -315,7 +315,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- toast
   "toast.annotated": "Image annotée enregistrée",
-  "toast.captureCountdown": "Capture dans {n} secondes…",
+  "toast.captureCountdown": { one: "Capture dans {n} seconde…", other: "Capture dans {n} secondes…" },
   "toast.captureFailed": "Échec de la capture : {error}",
   "toast.copied": "Copié dans le presse-papiers",
   "toast.copyFailed": "Échec de la copie : {error}",
@@ -325,12 +325,12 @@ command = "/path/to/velmora-mcp"
   "toast.exported": "Exporté : {path}",
   "toast.favoriteFailed": "Impossible de modifier le favori : {error}",
   "toast.importFailed": "Échec de l’import : {error}",
-  "toast.importing": "Import de {n} éléments en cours",
-  "toast.masked": "Copie masquée enregistrée",
+  "toast.importing": { one: "Import de {n} élément en cours", other: "Import de {n} éléments en cours" },
+  "toast.masked": "Copie floutée enregistrée",
   "toast.ocrCopied": "Texte OCR copié",
   "toast.purgeFailed": "Échec de la suppression définitive : {error}",
   "toast.purged": "Supprimé définitivement",
-  "toast.purgedCount": "{n} éléments supprimés définitivement",
+  "toast.purgedCount": { one: "{n} élément supprimé définitivement", other: "{n} éléments supprimés définitivement" },
   "toast.renameFailed": "Échec du renommage : {error}",
   "toast.renamed": "Renommé",
   "toast.reocrFailed": "Échec de l’OCR : {error}",
@@ -364,11 +364,11 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Copier le texte",
   "viewer.edit": "Modifier",
   "viewer.export": "Exporter",
-  "viewer.mask": "Masquer",
+  "viewer.mask": "Flouter les données",
   "viewer.rename": "Renommer",
   "viewer.renamePrompt": "Nouveau titre (laisser vide pour le supprimer)",
   "viewer.reocr": "Relancer l’OCR",
-  "viewer.reveal": "Afficher dans le gestionnaire de fichiers",
+  "viewer.reveal": "Afficher dans le dossier",
   // ---- /viewer
 
   // ---- titlebar
@@ -423,7 +423,7 @@ command = "/path/to/velmora-mcp"
   "onboarding.capture": "Appuyez sur <code id=\"onboarding-hotkey\">Ctrl+Shift+2</code> pour capturer une zone.",
   "onboarding.ocr": "Le texte de chaque capture est lu par OCR en arrière-plan.",
   "onboarding.search": "La recherche retrouve une capture grâce au texte qui était à l’écran.",
-  "onboarding.settings": "Raccourcis, langues OCR et plus encore se trouvent dans les Paramètres.",
+  "onboarding.settings": "Les raccourcis, les langues d’OCR et plus encore se trouvent dans les Paramètres.",
   "onboarding.start": "Commencer",
   "onboarding.title": "Bienvenue dans velmora",
   // ---- /onboarding

@@ -12,13 +12,13 @@ export default {
   "help.nav.shortcuts": "Pintasan",
   "help.nav.usage": "Memulai / Penggunaan",
   "help.page.data": `<h1>Data &amp; Penyimpanan</h1>
-<p class="lead">Pustaka disimpan di <code>~/Pictures/velmora</code> (folder <code>velmora</code> di folder Gambar Anda) dan dibuat saat pertama kali dijalankan. Jika <code>$VELMORA_DATA_DIR</code> diatur, folder itulah yang digunakan; jika tidak ada folder Gambar, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Pustaka disimpan di folder <code>velmora</code> di dalam folder Gambar Anda dan dibuat saat pertama kali dijalankan. Folder Gambar adalah folder yang ditetapkan desktop Anda (<code>XDG_PICTURES_DIR</code> di <code>user-dirs.dirs</code>), atau <code>~/Pictures</code> jika tidak ada; karena itu pada desktop berbahasa Indonesia pustaka biasanya ada di <code>~/Gambar/velmora</code>. Jika <code>$VELMORA_DATA_DIR</code> diatur, folder itulah yang digunakan; hanya jika tidak ada folder home (<code>$HOME</code> tidak diatur) pustaka disimpan di <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Gambar/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
-      ab12…ef.webp   gambarnya
-      ab12…ef.json   berkas pendampingnya
+      ab12…ef.webp   gambar
+      ab12…ef.json   berkas pendamping
     thumbs/
   exports/
     1767225600/</code></pre>
@@ -38,11 +38,11 @@ export default {
 </details>
 <details>
 <summary>Menutup jendela tidak menghentikan program</summary>
-<p>Secara bawaan, velmora tetap berjalan di baki sistem. Untuk keluar, pilih Keluar di menu baki sistem, atau matikan pengaturan latar belakang di pengaturan.</p>
+<p>Secara bawaan, velmora tetap berjalan di baki sistem. Untuk keluar, pilih Keluar di menu baki sistem, atau nonaktifkan opsi berjalan di latar belakang di Pengaturan.</p>
 </details>
 <details>
 <summary>Di mana gambar saya? Apakah gambar diunggah?</summary>
-<p>Gambar disimpan secara lokal di <code>~/Pictures/velmora</code> dan tidak pernah diunggah. Jika ingin menyinkronkannya, Anda dapat menaruh folder data di dalam folder yang disinkronkan (Nextcloud, Dropbox, Syncthing) dan mengarahkan <code>$VELMORA_DATA_DIR</code> ke sana.</p>
+<p>Gambar disimpan secara lokal di folder <code>velmora</code> di dalam folder Gambar Anda (biasanya <code>~/Gambar/velmora</code>) dan tidak pernah diunggah. Jika ingin menyinkronkannya, Anda dapat menaruh folder data di dalam folder yang disinkronkan (Nextcloud, Dropbox, Syncthing) dan mengarahkan <code>$VELMORA_DATA_DIR</code> ke sana.</p>
 </details>
 <details>
 <summary>Di sistem apa program ini berjalan?</summary>
@@ -51,14 +51,14 @@ export default {
   "help.page.features": `<h1>Fitur</h1>
 <h2>Tangkapan layar</h2>
 <ul>
-<li>Tangkapan area, layar penuh, jendela terdepan, dan tangkapan tertunda 3 atau 5 detik</li>
+<li>Tangkapan area, layar penuh, jendela terdepan, dan tangkapan dengan jeda 3 atau 5 detik</li>
 <li>Impor dengan seret dan lepas serta dari papan klip</li>
 <li>Penyimpanan WebP tanpa kehilangan kualitas dengan penghapusan duplikat berbasis SHA-256: gambar yang sama tidak pernah disimpan dua kali</li>
-<li>Beberapa monitor, masing-masing dipilih pada skalanya sendiri</li>
+<li>Beberapa monitor; pilihan mengikuti skala tiap monitor</li>
 </ul>
 <h2>OCR dan pencarian</h2>
 <ul>
-<li>OCR di latar belakang, sepenuhnya tanpa internet (Tesseract); gambar kecil diperbesar dua kali sebelum dikenali</li>
+<li>OCR di latar belakang, sepenuhnya tanpa internet (Tesseract); gambar kecil diperbesar dua kali lipat sebelum dikenali</li>
 <li>Normalisasi NFKC dan penghapusan spasi di antara karakter Jepang</li>
 <li>Pencarian teks lengkap SQLite FTS5 dengan tokenizer trigram, pencarian LIKE untuk kata yang kurang dari tiga karakter, dan penyorotan hasil</li>
 <li>Filter aplikasi dan tanggal</li>
@@ -70,7 +70,7 @@ export default {
 <li>Gambar mini yang cepat, gulir tanpa akhir, terbaru atau terlama dulu</li>
 <li>Label, favorit, dan tindakan massal</li>
 <li>Navigasi papan ketik dengan tombol panah, <span class="kbd">Enter</span>, dan <span class="kbd">Delete</span></li>
-<li>Tindakan di penampil: salin, salin teks, tampilkan di pengelola berkas, OCR ulang, samarkan, ganti nama, ekspor</li>
+<li>Tindakan di penampil: salin, salin teks, tampilkan di pengelola berkas, OCR ulang, samarkan data sensitif, ganti nama, ekspor</li>
 <li>Editor anotasi dengan panah, persegi panjang, mosaik, dan teks</li>
 </ul>
 <h2>Berjalan di latar belakang, pengaturan, dan data</h2>
@@ -81,7 +81,7 @@ export default {
 <li>Pengenalan singkat saat pertama kali dijalankan, ekspor dan impor pengaturan sebagai JSON, pencadangan dan pemulihan pustaka</li>
 </ul>`,
   "help.page.mcp": `<h1>Server MCP</h1>
-<p class="lead">Server MCP <code>velmora-mcp</code> memungkinkan agen AI eksternal seperti Claude dan Codex mencari dan mengambil tangkapan layar Anda, serta membuat, menghapus, dan mengimpornya. Server ini memakai basis data aplikasi yang sama, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Server MCP <code>velmora-mcp</code> memungkinkan agen AI eksternal seperti Claude dan Codex mencari dan mengambil tangkapan layar Anda, serta membuat, menghapus, dan mengimpornya. Server ini memakai basis data aplikasi yang sama, yaitu <code>db.sqlite</code> di folder pustaka (biasanya <code>~/Gambar/velmora/db.sqlite</code>).</p>
 <h2>Alat</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Mencari teks OCR, jendela, aplikasi, dan URL, dengan filter aplikasi dan tanggal</td></tr>
@@ -141,8 +141,8 @@ command = "/path/to/velmora-mcp"
 <li><b>Area</b>: tekan <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> atau tombol <b>Tangkap Area</b>, lalu seret di atas area yang diinginkan.</li>
 <li><b>Layar penuh</b>: seluruh monitor utama.</li>
 <li><b>Jendela</b>: jendela yang berada di depan.</li>
-<li><b>Tertunda</b>: tangkapan layar penuh setelah hitung mundur 3 atau 5 detik.</li>
-<li><b>Impor</b>: jatuhkan berkas gambar atau folder ke jendela utama, atau impor gambar di papan klip.</li>
+<li><b>Dengan jeda</b>: tangkapan layar penuh setelah hitung mundur 3 atau 5 detik.</li>
+<li><b>Impor</b>: seret dan lepas berkas gambar atau folder ke jendela utama, atau impor gambar di papan klip.</li>
 </ul>
 <p>Setiap tangkapan layar disimpan di komputer ini dan langsung disalin ke papan klip.</p>
 <h2>2. Temukan</h2>
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Hapus kunci",
+  "settings.appLock.clear": "Nonaktifkan kunci aplikasi",
   "settings.appLock.currentState": "Status saat ini:",
   "settings.appLock.heading": "Kunci aplikasi",
   "settings.appLock.set": "Atur PIN",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Berkas pengaturan",
   "settings.capture.heading": "Tangkapan layar",
   "settings.data.folder": "Folder data",
-  "settings.data.folderHint": "Gambar dan basis data disimpan di ~/Pictures/velmora (atau $VELMORA_DATA_DIR jika diatur).",
+  "settings.data.folderHint": "Gambar dan basis data disimpan di folder velmora di dalam folder Gambar Anda, biasanya ~/Gambar/velmora (atau $VELMORA_DATA_DIR jika diatur).",
   "settings.data.heading": "Data",
   "settings.data.openFolder": "Buka folder",
   "settings.documentTitle": "Pengaturan velmora",
@@ -186,7 +186,7 @@ command = "/path/to/velmora-mcp"
   "settings.import.startFailed": "Tidak dapat memulai impor: {error}",
   "settings.imported": "Pengaturan diimpor",
   "settings.language.heading": "Bahasa",
-  "settings.language.hint": "Mengubah bahasa semua jendela sekaligus; Simpan dan Terapkan mempertahankannya untuk permulaan berikutnya.",
+  "settings.language.hint": "Mengubah bahasa semua jendela sekaligus; Simpan dan Terapkan mempertahankannya saat aplikasi dijalankan lagi.",
   "settings.language.label": "Bahasa tampilan",
   "settings.lock.currentPin": "Masukkan PIN Anda saat ini",
   "settings.lock.disabled": "Kunci aplikasi dinonaktifkan",
@@ -208,7 +208,7 @@ command = "/path/to/velmora-mcp"
   "settings.resident.autostartHint": "Memulai velmora di latar belakang saat Anda masuk.",
   "settings.resident.closeToTray": "Tetap berjalan di baki sistem saat ditutup",
   "settings.resident.closeToTrayHint": "Setelah ditutup, velmora tetap berjalan di baki sistem. Gunakan Keluar di menu baki sistem untuk keluar sepenuhnya.",
-  "settings.resident.heading": "Latar belakang",
+  "settings.resident.heading": "Berjalan di latar belakang",
   "settings.restore.confirm": "Ganti pustaka saat ini dengan cadangan ini? Aplikasi akan dimulai ulang.",
   "settings.save": "Simpan dan Terapkan",
   "settings.saved": "Tersimpan",
@@ -247,7 +247,7 @@ command = "/path/to/velmora-mcp"
   // ---- /overlay
 
   // ---- common
-  "common.clear": "Bersihkan",
+  "common.clear": "Atur ulang",
   "common.close": "Tutup",
   "common.copy": "Salin",
   "common.delete": "Hapus",
@@ -284,7 +284,7 @@ command = "/path/to/velmora-mcp"
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Hapus Pilihan",
+  "bulk.clear": "Batalkan Pilihan",
   "bulk.confirmDelete": "Hapus {n} item?",
   "bulk.exportPdf": "Ekspor (PDF)",
   "bulk.exportPng": "Ekspor (PNG)",
@@ -315,11 +315,11 @@ command = "/path/to/velmora-mcp"
 
   // ---- toast
   "toast.annotated": "Gambar beranotasi disimpan",
-  "toast.captureCountdown": "Menangkap layar dalam {n} detik...",
+  "toast.captureCountdown": "Menangkap layar dalam {n} detik…",
   "toast.captureFailed": "Tangkapan layar gagal: {error}",
   "toast.copied": "Disalin ke papan klip",
   "toast.copyFailed": "Gagal menyalin: {error}",
-  "toast.delayedCaptureFailed": "Tangkapan layar tertunda gagal: {error}",
+  "toast.delayedCaptureFailed": "Gagal menangkap layar dengan jeda: {error}",
   "toast.deleteFailed": "Gagal menghapus: {error}",
   "toast.deleted": "Dipindahkan ke tempat sampah",
   "toast.exported": "Diekspor: {path}",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Salin Teks",
   "viewer.edit": "Sunting",
   "viewer.export": "Ekspor",
-  "viewer.mask": "Samarkan",
+  "viewer.mask": "Samarkan data sensitif",
   "viewer.rename": "Ganti Nama",
   "viewer.renamePrompt": "Judul baru (kosongkan untuk menghapusnya)",
   "viewer.reocr": "Jalankan Ulang OCR",

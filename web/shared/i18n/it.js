@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Scorciatoie",
   "help.nav.usage": "Per iniziare / Utilizzo",
   "help.page.data": `<h1>Dati e archiviazione</h1>
-<p class="lead">La libreria si trova in <code>~/Pictures/velmora</code> (la cartella <code>velmora</code> nella tua cartella Immagini) e viene creata al primo avvio. Se è impostata <code>$VELMORA_DATA_DIR</code>, viene usata invece quella cartella; se non esiste una cartella Immagini, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">La libreria si trova nella cartella <code>velmora</code> della tua cartella Immagini e viene creata al primo avvio. La cartella Immagini è quella indicata dal desktop (<code>XDG_PICTURES_DIR</code> in <code>user-dirs.dirs</code>), altrimenti <code>~/Pictures</code>; su un desktop in italiano la libreria si trova quindi di solito in <code>~/Immagini/velmora</code>. Se è impostata <code>$VELMORA_DATA_DIR</code>, viene usata invece quella cartella; solo senza cartella home (<code>$HOME</code> non impostata) la libreria va in <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Immagini/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -22,7 +22,7 @@ export default {
     thumbs/
   exports/
     1767225600/</code></pre>
-<p class="dim">La cartella sotto <code>YYYY/MM/</code> prende il nome dai primi due caratteri dello SHA-256 dell'immagine, e ogni file dall'intero SHA-256. Ogni esportazione ha una propria cartella, che prende il nome dal suo orario Unix.</p>
+<p class="dim">La cartella sotto <code>YYYY/MM/</code> prende il nome dai primi due caratteri dello SHA-256 dell'immagine, e ogni file dall'intero SHA-256. Ogni esportazione ha una propria cartella, che prende il nome dal suo timestamp Unix.</p>
 <ul>
 <li>Le immagini restano su questo computer e non vengono mai inviate in rete; l'unico accesso alla rete è il controllo degli aggiornamenti.</li>
 <li>Se <code>db.sqlite</code> è danneggiato, viene messo da parte, creato di nuovo e ricostruito dalle immagini e dai file associati.</li>
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Dove sono le mie immagini? Vengono caricate online?</summary>
-<p>Sono salvate localmente in <code>~/Pictures/velmora</code> e non vengono mai caricate. Se vuoi sincronizzarle, puoi mettere la cartella dei dati in una cartella sincronizzata (Nextcloud, Dropbox, Syncthing) e far puntare <code>$VELMORA_DATA_DIR</code> a quella cartella.</p>
+<p>Sono salvate localmente nella cartella <code>velmora</code> della tua cartella Immagini (di solito <code>~/Immagini/velmora</code>) e non vengono mai caricate. Se vuoi sincronizzarle, puoi mettere la cartella dei dati in una cartella sincronizzata (Nextcloud, Dropbox, Syncthing) e far puntare <code>$VELMORA_DATA_DIR</code> a quella cartella.</p>
 </details>
 <details>
 <summary>Su quali sistemi funziona?</summary>
@@ -54,11 +54,11 @@ export default {
 <li>Acquisizione di un'area, dello schermo intero, della finestra in primo piano e ritardata di 3 o 5 secondi</li>
 <li>Importazione con trascinamento e dagli appunti</li>
 <li>Archiviazione WebP senza perdita con eliminazione dei duplicati tramite SHA-256: la stessa immagine non viene mai salvata due volte</li>
-<li>Più monitor, ognuno selezionato alla propria scala</li>
+<li>Più monitor; la selezione tiene conto della scala di ciascun monitor</li>
 </ul>
 <h2>OCR e ricerca</h2>
 <ul>
-<li>OCR in secondo piano, completamente in locale, senza rete (Tesseract); le immagini piccole vengono ingrandite due volte prima del riconoscimento</li>
+<li>OCR in secondo piano, completamente in locale, senza rete (Tesseract); le immagini piccole vengono ingrandite al doppio prima del riconoscimento</li>
 <li>Normalizzazione NFKC e rimozione degli spazi tra i caratteri giapponesi</li>
 <li>Ricerca a testo completo con SQLite FTS5 e il tokenizzatore a trigrammi, una ricerca LIKE per i termini di meno di tre caratteri ed evidenziazione dei risultati</li>
 <li>Filtri per applicazione e per data</li>
@@ -69,8 +69,8 @@ export default {
 <ul>
 <li>Miniature veloci, scorrimento continuo, dalla più recente o dalla meno recente</li>
 <li>Etichette, preferiti e azioni multiple</li>
-<li>Navigazione da tastiera con i tasti freccia, <span class="kbd">Enter</span> e <span class="kbd">Delete</span></li>
-<li>Azioni del visualizzatore: copia, copia testo, mostra nel gestore file, nuovo OCR, mascheramento, rinomina, esportazione</li>
+<li>Navigazione da tastiera con i tasti freccia, <span class="kbd">Invio</span> e <span class="kbd">Canc</span></li>
+<li>Azioni del visualizzatore: copia, copia testo, mostra nel gestore file, nuovo OCR, mascheramento dei dati sensibili, rinomina, esportazione</li>
 <li>Editor di annotazioni con frecce, rettangoli, mosaico e testo</li>
 </ul>
 <h2>Esecuzione in secondo piano, impostazioni e dati</h2>
@@ -81,7 +81,7 @@ export default {
 <li>Una breve introduzione al primo avvio, esportazione e importazione delle impostazioni in JSON, backup e ripristino della libreria</li>
 </ul>`,
   "help.page.mcp": `<h1>Server MCP</h1>
-<p class="lead">Il server MCP <code>velmora-mcp</code> permette ad agenti IA esterni come Claude e Codex di cercare e recuperare le tue acquisizioni, oltre che di crearle, eliminarle e importarle. Usa lo stesso database dell'app, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Il server MCP <code>velmora-mcp</code> permette ad agenti IA esterni come Claude e Codex di cercare e recuperare le tue acquisizioni, oltre che di crearle, eliminarle e importarle. Usa lo stesso database dell'app, <code>db.sqlite</code> nella cartella della libreria (di solito <code>~/Immagini/velmora/db.sqlite</code>).</p>
 <h2>Strumenti</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Cerca nel testo OCR, nella finestra, nell'applicazione e nell'URL, con filtri per applicazione e data</td></tr>
@@ -128,8 +128,8 @@ command = "/path/to/velmora-mcp"
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Avvia l'acquisizione di un'area (modificabile).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Porta in primo piano la finestra principale e attiva la casella di ricerca (predefinita; modificabile).</td></tr>
 <tr><td><span class="kbd">←</span> <span class="kbd">→</span> <span class="kbd">↑</span> <span class="kbd">↓</span></td><td>Spostano la selezione nell'elenco.</td></tr>
-<tr><td><span class="kbd">Enter</span></td><td>Apre il visualizzatore.</td></tr>
-<tr><td><span class="kbd">Delete</span></td><td>Sposta nel cestino.</td></tr>
+<tr><td><span class="kbd">Invio</span></td><td>Apre il visualizzatore.</td></tr>
+<tr><td><span class="kbd">Canc</span></td><td>Sposta nel cestino.</td></tr>
 <tr><td><span class="kbd">Esc</span></td><td>Annulla la selezione dell'area o chiude il visualizzatore.</td></tr>
 <tr><td>Trascinamento</td><td>Seleziona un'area, oppure disegna annotazioni nell'editor.</td></tr>
 </table>
@@ -142,7 +142,7 @@ command = "/path/to/velmora-mcp"
 <li><b>Schermo intero</b>: l'intero monitor principale.</li>
 <li><b>Finestra</b>: la finestra in primo piano.</li>
 <li><b>Ritardata</b>: un'acquisizione a schermo intero dopo un conto alla rovescia di 3 o 5 secondi.</li>
-<li><b>Importazione</b>: trascina file di immagine o cartelle sulla finestra principale, oppure importa l'immagine negli appunti.</li>
+<li><b>Importazione</b>: trascina file di immagine o cartelle sulla finestra principale, oppure importa l'immagine dagli appunti.</li>
 </ul>
 <p>Ogni acquisizione viene salvata su questo computer e copiata subito negli appunti.</p>
 <h2>2. Trovare</h2>
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Rimuovi blocco",
+  "settings.appLock.clear": "Disattiva blocco app",
   "settings.appLock.currentState": "Stato attuale:",
   "settings.appLock.heading": "Blocco dell'app",
   "settings.appLock.set": "Imposta PIN",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "File delle impostazioni",
   "settings.capture.heading": "Acquisizione",
   "settings.data.folder": "Cartella dei dati",
-  "settings.data.folderHint": "Le immagini e il database si trovano in ~/Pictures/velmora ($VELMORA_DATA_DIR se impostata).",
+  "settings.data.folderHint": "Le immagini e il database si trovano nella cartella velmora della tua cartella Immagini, di solito ~/Immagini/velmora ($VELMORA_DATA_DIR se impostata).",
   "settings.data.heading": "Dati",
   "settings.data.openFolder": "Apri cartella",
   "settings.documentTitle": "Impostazioni di velmora",
@@ -181,12 +181,12 @@ command = "/path/to/velmora-mcp"
   "settings.import.enterPath": "Inserisci il percorso di una cartella",
   "settings.import.placeholder": "/home/utente/Immagini/Schermate",
   "settings.import.progress": "Importazione: {done} / {total}",
-  "settings.import.queued": "Importazione di {n} elementi",
+  "settings.import.queued": { one: "Importazione di {n} elemento", other: "Importazione di {n} elementi" },
   "settings.import.run": "Importa",
   "settings.import.startFailed": "Impossibile avviare l'importazione: {error}",
   "settings.imported": "Impostazioni importate",
   "settings.language.heading": "Lingua",
-  "settings.language.hint": "Cambia subito la lingua di tutte le finestre; Salva e applica la conserva per il prossimo avvio.",
+  "settings.language.hint": "Cambia subito la lingua di tutte le finestre; «Salva e applica» la mantiene anche al prossimo avvio.",
   "settings.language.label": "Lingua dell'interfaccia",
   "settings.lock.currentPin": "Inserisci il PIN attuale",
   "settings.lock.disabled": "Blocco dell'app disattivato",
@@ -198,12 +198,12 @@ command = "/path/to/velmora-mcp"
   "settings.privacy.excludedApps": "App escluse (un nome di app per riga)",
   "settings.privacy.excludedAppsHint": "Non viene salvato nulla mentre una di queste app è in primo piano. I nomi vengono confrontati senza distinguere maiuscole e minuscole.",
   "settings.privacy.heading": "Privacy",
-  "settings.reindex.done": "{n} elementi ricostruiti dal disco",
+  "settings.reindex.done": { one: "{n} elemento ricostruito dal disco", other: "{n} elementi ricostruiti dal disco" },
   "settings.reindex.failed": "Impossibile ricostruire dal disco: {error}",
   "settings.reindex.run": "Ricostruisci dal disco",
   "settings.reocr.failed": "Impossibile avviare l'OCR: {error}",
-  "settings.reocr.queued": "Nuovo OCR per {n} elementi",
-  "settings.reocr.run": "Esegui di nuovo l'OCR per quelle non riuscite e in attesa",
+  "settings.reocr.queued": { one: "Nuovo OCR per {n} elemento", other: "Nuovo OCR per {n} elementi" },
+  "settings.reocr.run": "Riesegui l'OCR (non riuscite e in attesa)",
   "settings.resident.autostart": "Avvia all'accesso",
   "settings.resident.autostartHint": "Avvia velmora in secondo piano quando accedi.",
   "settings.resident.closeToTray": "Resta nell'area di notifica alla chiusura",
@@ -212,7 +212,7 @@ command = "/path/to/velmora-mcp"
   "settings.restore.confirm": "Sostituire la libreria attuale con questo backup? L'app verrà riavviata.",
   "settings.save": "Salva e applica",
   "settings.saved": "Salvato",
-  "settings.savedPurged": "Salvato ({n} elementi eliminati automaticamente)",
+  "settings.savedPurged": { one: "Salvato ({n} elemento eliminato automaticamente)", other: "Salvato ({n} elementi eliminati automaticamente)" },
   "settings.searchHotkey.hint": "Apre la finestra principale e attiva la ricerca. Esempio: <code>CommandOrControl+Shift+F</code>",
   "settings.searchHotkey.label": "Scorciatoia per la ricerca",
   "settings.stats.done": "Completate",
@@ -229,7 +229,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.label": "Tema",
   "settings.theme.light": "Chiaro",
   "settings.title": "Impostazioni",
-  "settings.trashRetention.hint": "Le acquisizioni rimaste nel cestino più a lungo di così vengono eliminate definitivamente all'avvio.",
+  "settings.trashRetention.hint": "Le acquisizioni rimaste nel cestino oltre questo periodo vengono eliminate definitivamente all'avvio.",
   "settings.trashRetention.label": "Svuota automaticamente il cestino dopo (giorni); 0 disattiva",
   "settings.update.check": "Controlla aggiornamenti",
   "settings.update.checking": "Verifica in corso…",
@@ -247,7 +247,7 @@ command = "/path/to/velmora-mcp"
   // ---- /overlay
 
   // ---- common
-  "common.clear": "Cancella",
+  "common.clear": "Azzera",
   "common.close": "Chiudi",
   "common.copy": "Copia",
   "common.delete": "Elimina",
@@ -260,7 +260,7 @@ command = "/path/to/velmora-mcp"
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "{action} non riuscito: {error}",
+  "annotate.actionFailed": "Operazione «{action}» non riuscita: {error}",
   "annotate.color": "Colore",
   "annotate.colorAria": "Colore dell'annotazione",
   "annotate.copied": "Copiato negli appunti",
@@ -285,14 +285,14 @@ command = "/path/to/velmora-mcp"
 
   // ---- bulk
   "bulk.clear": "Annulla selezione",
-  "bulk.confirmDelete": "Eliminare {n} elementi?",
+  "bulk.confirmDelete": { one: "Eliminare {n} elemento?", other: "Eliminare {n} elementi?" },
   "bulk.exportPdf": "Esporta (PDF)",
   "bulk.exportPng": "Esporta (PNG)",
   "bulk.exportText": "Esporta (testo)",
-  "bulk.favorite": "Aggiungi ai preferiti",
-  "bulk.none": "0 selezionati",
+  "bulk.favorite": "Preferito",
+  "bulk.none": "Selezionati: 0",
   "bulk.select": "Seleziona",
-  "bulk.selected": "{n} selezionati",
+  "bulk.selected": "Selezionati: {n}",
   "bulk.tag": "Aggiungi etichetta",
   // ---- /bulk
 
@@ -315,7 +315,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- toast
   "toast.annotated": "Immagine annotata salvata",
-  "toast.captureCountdown": "Acquisizione tra {n} secondi...",
+  "toast.captureCountdown": { one: "Acquisizione tra {n} secondo…", other: "Acquisizione tra {n} secondi…" },
   "toast.captureFailed": "Acquisizione non riuscita: {error}",
   "toast.copied": "Copiato negli appunti",
   "toast.copyFailed": "Copia non riuscita: {error}",
@@ -325,12 +325,12 @@ command = "/path/to/velmora-mcp"
   "toast.exported": "Esportato: {path}",
   "toast.favoriteFailed": "Impossibile aggiornare i preferiti: {error}",
   "toast.importFailed": "Importazione non riuscita: {error}",
-  "toast.importing": "Importazione di {n} elementi",
+  "toast.importing": { one: "Importazione di {n} elemento", other: "Importazione di {n} elementi" },
   "toast.masked": "Copia mascherata salvata",
   "toast.ocrCopied": "Testo OCR copiato",
   "toast.purgeFailed": "Eliminazione definitiva non riuscita: {error}",
   "toast.purged": "Eliminato definitivamente",
-  "toast.purgedCount": "{n} elementi eliminati definitivamente",
+  "toast.purgedCount": { one: "{n} elemento eliminato definitivamente", other: "{n} elementi eliminati definitivamente" },
   "toast.renameFailed": "Rinomina non riuscita: {error}",
   "toast.renamed": "Rinominato",
   "toast.reocrFailed": "OCR non riuscito: {error}",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Copia testo",
   "viewer.edit": "Modifica",
   "viewer.export": "Esporta",
-  "viewer.mask": "Maschera",
+  "viewer.mask": "Maschera dati sensibili",
   "viewer.rename": "Rinomina",
   "viewer.renamePrompt": "Nuovo titolo (lascia vuoto per rimuoverlo)",
   "viewer.reocr": "Esegui di nuovo l'OCR",
@@ -386,7 +386,7 @@ command = "/path/to/velmora-mcp"
   // ---- topbar
   "topbar.captureRegion": "Acquisisci area",
   "topbar.clipboard": "Appunti",
-  "topbar.clipboardTitle": "Importa l'immagine negli appunti",
+  "topbar.clipboardTitle": "Importa l'immagine dagli appunti",
   "topbar.delay3": "Ritardo 3 s",
   "topbar.delay3Title": "Acquisisci lo schermo intero tra 3 secondi",
   "topbar.delay5": "5 s",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "단축키",
   "help.nav.usage": "시작하기 / 사용법",
   "help.page.data": `<h1>데이터와 저장 위치</h1>
-<p class="lead">라이브러리는 <code>~/Pictures/velmora</code>(사진 폴더 안의 <code>velmora</code> 폴더)에 있으며, 처음 시작할 때 만들어집니다. <code>$VELMORA_DATA_DIR</code> 환경 변수가 설정되어 있으면 그 폴더를 대신 사용하고, 사진 폴더가 없으면 <code>~/.local/share/com.velmora.app</code>을 사용합니다.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">라이브러리는 사진 폴더 안의 <code>velmora</code> 폴더에 있으며, 처음 시작할 때 만들어집니다. 사진 폴더는 데스크톱 환경이 지정한 폴더(<code>user-dirs.dirs</code>의 <code>XDG_PICTURES_DIR</code>)이고, 지정되지 않았으면 <code>~/Pictures</code>입니다. 따라서 한국어 데스크톱에서는 보통 <code>~/사진/velmora</code>입니다. <code>$VELMORA_DATA_DIR</code> 환경 변수가 설정되어 있으면 그 폴더를 대신 사용하며, 홈 폴더가 없을 때(<code>$HOME</code>이 설정되지 않았을 때)에만 <code>$XDG_DATA_HOME/com.velmora.app</code>을 사용합니다.</p>
+<pre><code>~/사진/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>이미지는 어디에 있나요? 업로드되나요?</summary>
-<p>이미지는 <code>~/Pictures/velmora</code>에 로컬로 저장되며 업로드되지 않습니다. 동기화하고 싶다면 데이터 폴더를 동기화 폴더(Nextcloud, Dropbox, Syncthing) 안에 두고 <code>$VELMORA_DATA_DIR</code> 환경 변수가 그곳을 가리키게 하면 됩니다.</p>
+<p>이미지는 사진 폴더 안의 <code>velmora</code> 폴더(보통 <code>~/사진/velmora</code>)에 로컬로 저장되며 업로드되지 않습니다. 동기화하고 싶다면 데이터 폴더를 동기화 폴더(Nextcloud, Dropbox, Syncthing) 안에 두고 <code>$VELMORA_DATA_DIR</code> 환경 변수가 그곳을 가리키게 하면 됩니다.</p>
 </details>
 <details>
 <summary>어떤 시스템에서 실행되나요?</summary>
@@ -51,10 +51,10 @@ export default {
   "help.page.features": `<h1>기능</h1>
 <h2>캡처</h2>
 <ul>
-<li>영역, 전체 화면, 앞쪽 창 캡처와 3초 또는 5초 지연 캡처</li>
+<li>영역, 전체 화면, 맨 앞 창 캡처와 3초 또는 5초 지연 캡처</li>
 <li>드래그 앤 드롭과 클립보드에서 가져오기</li>
 <li>무손실 WebP로 저장하고 SHA-256으로 중복 제거: 같은 이미지는 두 번 저장되지 않습니다</li>
-<li>여러 모니터 지원, 모니터마다 고유한 배율로 선택</li>
+<li>여러 모니터 지원, 영역 선택은 모니터별 배율을 따름</li>
 </ul>
 <h2>OCR과 검색</h2>
 <ul>
@@ -67,10 +67,10 @@ export default {
 </ul>
 <h2>라이브러리와 편집</h2>
 <ul>
-<li>빠른 미리보기, 무한 스크롤, 최신순 또는 오래된 순</li>
+<li>빠른 미리 보기, 무한 스크롤, 최신순 또는 오래된 순</li>
 <li>태그, 즐겨찾기, 일괄 작업</li>
 <li>화살표 키, <span class="kbd">Enter</span>, <span class="kbd">Delete</span>로 키보드 탐색</li>
-<li>뷰어 작업: 복사, 텍스트 복사, 파일 관리자에서 보기, OCR 다시 실행, 가리기, 이름 바꾸기, 내보내기</li>
+<li>뷰어 작업: 복사, 텍스트 복사, 파일 관리자에서 보기, OCR 다시 실행, 민감 정보 가리기, 이름 바꾸기, 내보내기</li>
 <li>화살표, 사각형, 모자이크, 텍스트를 그리는 주석 편집기</li>
 </ul>
 <h2>백그라운드 실행, 설정과 데이터</h2>
@@ -81,7 +81,7 @@ export default {
 <li>처음 시작할 때의 짧은 안내, JSON으로 설정 내보내기와 가져오기, 라이브러리 백업과 복원</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP 서버</h1>
-<p class="lead">MCP 서버 <code>velmora-mcp</code>를 사용하면 Claude, Codex 같은 외부 AI 에이전트가 캡처를 검색하고 가져오며, 캡처하고 삭제하고 가져올 수도 있습니다. 앱과 같은 데이터베이스 <code>~/Pictures/velmora/db.sqlite</code>를 사용합니다.</p>
+<p class="lead">MCP 서버 <code>velmora-mcp</code>를 사용하면 Claude, Codex 같은 외부 AI 에이전트가 스크린샷을 검색·조회하고, 새로 캡처하거나 삭제하고 가져올 수도 있습니다. 앱과 같은 데이터베이스, 즉 라이브러리 폴더의 <code>db.sqlite</code>(보통 <code>~/사진/velmora/db.sqlite</code>)를 사용합니다.</p>
 <h2>도구</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>OCR 텍스트, 창, 앱, URL 검색. 앱과 날짜 필터 사용 가능</td></tr>
@@ -121,7 +121,7 @@ command = "/path/to/velmora-mcp"
 <li>여러 캡처를 선택해 한꺼번에 즐겨찾기에 추가하거나, 태그를 달거나, 삭제합니다.</li>
 </ul>
 <h2>휴지통과 보관 기간</h2>
-<p>삭제한 캡처는 먼저 휴지통으로 가며, 그곳에서 복원하거나 영구 삭제할 수 있습니다. 영구 삭제는 이미지, OCR 텍스트와 검색 색인 항목, 태그, 사이드카 파일, 미리보기를 제거하며 되돌릴 수 없습니다.</p>
+<p>삭제한 캡처는 먼저 휴지통으로 가며, 그곳에서 복원하거나 영구 삭제할 수 있습니다. 영구 삭제는 이미지, OCR 텍스트와 검색 색인 항목, 태그, 사이드카 파일, 미리 보기를 제거하며 되돌릴 수 없습니다.</p>
 <p><code>trash_retention_days</code>는 시작할 때 기간이 지난 휴지통 항목을 삭제합니다. 0이면 삭제하지 않습니다.</p>`,
   "help.page.shortcuts": `<h1>단축키</h1>
 <table class="kv">
@@ -148,13 +148,13 @@ command = "/path/to/velmora-mcp"
 <h2>2. 찾기</h2>
 <p>검색 상자는 OCR 텍스트, 창 제목, 앱 이름, URL을 검색하고, 뷰어는 일치하는 부분을 강조 표시합니다. 앱 칩과 날짜 범위로 목록을 좁히고, 연산자 <code>-exclude</code>, <code>app:앱이름</code>, <code>"구문"</code>을 사용할 수 있습니다.</p>
 <h2>3. 뷰어</h2>
-<p>미리보기를 클릭하면 열립니다. 뷰어에서 이미지 복사, OCR 텍스트 복사, 파일 관리자에서 파일 보기, OCR 다시 실행, 편집, 휴지통으로 이동을 할 수 있습니다.</p>
+<p>미리 보기를 클릭하면 열립니다. 뷰어에서 이미지 복사, OCR 텍스트 복사, 파일 관리자에서 파일 보기, OCR 다시 실행, 편집, 휴지통으로 이동을 할 수 있습니다.</p>
 <div class="tip"><b>일본어 OCR</b>: 텍스트는 이 컴퓨터에 설치된 언어 데이터로 Tesseract가 인식합니다. 일본어가 인식되지 않으면 설정의 OCR 언어를 확인하고 일본어 언어 데이터(패키지 <code>tesseract-ocr-jpn</code>, 영어는 <code>tesseract-ocr-eng</code>)를 설치한 뒤, 설정의 가져오기 및 유지 관리 섹션에서 실패했거나 대기 중인 캡처의 OCR을 다시 실행하세요.</div>`,
   "help.title": "velmora 도움말",
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "잠금 제거",
+  "settings.appLock.clear": "앱 잠금 끄기",
   "settings.appLock.currentState": "현재 상태:",
   "settings.appLock.heading": "앱 잠금",
   "settings.appLock.set": "PIN 설정",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "설정 파일",
   "settings.capture.heading": "캡처",
   "settings.data.folder": "데이터 폴더",
-  "settings.data.folderHint": "이미지와 데이터베이스는 ~/Pictures/velmora에 있습니다($VELMORA_DATA_DIR 환경 변수가 설정되어 있으면 그 폴더).",
+  "settings.data.folderHint": "이미지와 데이터베이스는 사진 폴더 안의 velmora 폴더(보통 ~/사진/velmora)에 있습니다($VELMORA_DATA_DIR 환경 변수가 설정되어 있으면 그 폴더).",
   "settings.data.heading": "데이터",
   "settings.data.openFolder": "폴더 열기",
   "settings.documentTitle": "velmora 설정",
@@ -196,7 +196,7 @@ command = "/path/to/velmora-mcp"
   "settings.ocr.hint": "쉼표로 구분하며, 첫 번째 언어가 우선입니다. 예: <code>ja-JP,en-US</code>",
   "settings.ocr.label": "인식 언어",
   "settings.privacy.excludedApps": "제외할 앱 (한 줄에 앱 이름 하나)",
-  "settings.privacy.excludedAppsHint": "이 앱 중 하나가 앞에 있는 동안에는 아무것도 저장하지 않습니다. 이름은 대소문자를 구분하지 않고 비교합니다.",
+  "settings.privacy.excludedAppsHint": "이 앱 중 하나가 맨 앞에 있는 동안에는 아무것도 저장하지 않습니다. 이름은 대소문자를 구분하지 않고 비교합니다.",
   "settings.privacy.heading": "개인 정보 보호",
   "settings.reindex.done": "디스크에서 {n}개 항목을 다시 구성했습니다",
   "settings.reindex.failed": "디스크에서 다시 구성할 수 없습니다: {error}",
@@ -251,8 +251,8 @@ command = "/path/to/velmora-mcp"
   "common.close": "닫기",
   "common.copy": "복사",
   "common.delete": "삭제",
-  "common.disabled": "사용 안 함",
-  "common.enabled": "사용",
+  "common.disabled": "꺼짐",
+  "common.enabled": "켜짐",
   "common.help": "도움말",
   "common.loadFailed": "불러오기 실패: {error}",
   "common.save": "저장",
@@ -261,8 +261,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- annotate
   "annotate.actionFailed": "{action} 실패: {error}",
-  "annotate.color": "색",
-  "annotate.colorAria": "주석 색",
+  "annotate.color": "색상",
+  "annotate.colorAria": "주석 색상",
   "annotate.copied": "클립보드에 복사했습니다",
   "annotate.error.createPng": "PNG를 만들 수 없습니다",
   "annotate.error.loadImage": "이미지를 불러올 수 없습니다",
@@ -323,7 +323,7 @@ command = "/path/to/velmora-mcp"
   "toast.deleteFailed": "삭제 실패: {error}",
   "toast.deleted": "휴지통으로 옮겼습니다",
   "toast.exported": "내보냈습니다: {path}",
-  "toast.favoriteFailed": "즐겨찾기를 바꿀 수 없습니다: {error}",
+  "toast.favoriteFailed": "즐겨찾기를 업데이트할 수 없습니다: {error}",
   "toast.importFailed": "가져오기 실패: {error}",
   "toast.importing": "{n}개 항목을 가져오는 중",
   "toast.masked": "가린 사본을 저장했습니다",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "텍스트 복사",
   "viewer.edit": "편집",
   "viewer.export": "내보내기",
-  "viewer.mask": "가리기",
+  "viewer.mask": "민감 정보 가리기",
   "viewer.rename": "이름 바꾸기",
   "viewer.renamePrompt": "새 제목 (비워 두면 제목을 지웁니다)",
   "viewer.reocr": "OCR 다시 실행",

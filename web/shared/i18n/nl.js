@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Sneltoetsen",
   "help.nav.usage": "Aan de slag / Gebruik",
   "help.page.data": `<h1>Gegevens en opslag</h1>
-<p class="lead">De bibliotheek staat in <code>~/Pictures/velmora</code> (de map <code>velmora</code> in je map Afbeeldingen) en wordt bij de eerste start aangemaakt. Als <code>$VELMORA_DATA_DIR</code> is ingesteld, wordt die map gebruikt; als er geen map Afbeeldingen is, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">De bibliotheek staat in de map <code>velmora</code> in je map Afbeeldingen en wordt bij de eerste start aangemaakt. De map Afbeeldingen is de map die je bureaublad opgeeft (<code>XDG_PICTURES_DIR</code> in <code>user-dirs.dirs</code>), anders <code>~/Pictures</code>; op een Nederlandstalig bureaublad staat de bibliotheek dus meestal in <code>~/Afbeeldingen/velmora</code>. Als <code>$VELMORA_DATA_DIR</code> is ingesteld, wordt die map gebruikt; alleen zonder thuismap (<code>$HOME</code> niet ingesteld) staat de bibliotheek in <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Afbeeldingen/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -25,7 +25,7 @@ export default {
 <p class="dim">De map onder <code>YYYY/MM/</code> is genoemd naar de eerste twee tekens van de SHA-256 van de afbeelding, en elk bestand naar de volledige SHA-256. Elke export krijgt een eigen map, genoemd naar de Unix-tijd van de export.</p>
 <ul>
 <li>Afbeeldingen blijven op deze computer en worden nooit over het netwerk verstuurd; het enige netwerkverkeer is het zoeken naar updates.</li>
-<li>Als <code>db.sqlite</code> beschadigd is, wordt het bestand opzijgezet, opnieuw aangemaakt en herbouwd uit de afbeeldingen en begeleidende bestanden.</li>
+<li>Als <code>db.sqlite</code> beschadigd is, wordt het bestand opzijgezet, opnieuw aangemaakt en opnieuw opgebouwd uit de afbeeldingen en begeleidende bestanden.</li>
 <li>Het onderdeel Gegevens van de instellingen opent de map in bestandsbeheer.</li>
 <li>De export van de instellingen bevat de PIN-code van de appvergrendeling niet.</li>
 <li>Een back-up maakt met VACUUM INTO een consistente kopie van de database en kopieert <code>data/</code> naar de map die je kiest.</li>
@@ -42,11 +42,11 @@ export default {
 </details>
 <details>
 <summary>Waar staan mijn afbeeldingen? Worden ze geüpload?</summary>
-<p>Ze worden lokaal opgeslagen in <code>~/Pictures/velmora</code> en nooit geüpload. Wil je ze synchroniseren, zet de gegevensmap dan in een gesynchroniseerde map (Nextcloud, Dropbox, Syncthing) en laat <code>$VELMORA_DATA_DIR</code> ernaar verwijzen.</p>
+<p>Ze worden lokaal opgeslagen in de map <code>velmora</code> in je map Afbeeldingen (meestal <code>~/Afbeeldingen/velmora</code>) en nooit geüpload. Wil je ze synchroniseren, zet de gegevensmap dan in een gesynchroniseerde map (Nextcloud, Dropbox, Syncthing) en laat <code>$VELMORA_DATA_DIR</code> ernaar verwijzen.</p>
 </details>
 <details>
 <summary>Op welke systemen werkt het?</summary>
-<p>Op Linux-desktops met een X11-sessie. In Wayland-sessies worden schermopnamen niet ondersteund. Tekstherkenning gebruikt alleen de taalgegevens van Tesseract die op de computer zijn geïnstalleerd.</p>
+<p>Op Linux-desktops met een X11-sessie. In Wayland-sessies wordt het vastleggen van het scherm niet ondersteund. Tekstherkenning gebruikt alleen de taalgegevens van Tesseract die op de computer zijn geïnstalleerd.</p>
 </details>`,
   "help.page.features": `<h1>Functies</h1>
 <h2>Vastleggen</h2>
@@ -54,11 +54,11 @@ export default {
 <li>Een gebied, het volledige scherm of het voorste venster vastleggen, ook met 3 of 5 seconden vertraging</li>
 <li>Importeren door te slepen en neer te zetten en vanaf het klembord</li>
 <li>Verliesvrije opslag als WebP met ontdubbeling via SHA-256: dezelfde afbeelding wordt nooit twee keer opgeslagen</li>
-<li>Meerdere beeldschermen, elk geselecteerd op zijn eigen schaal</li>
+<li>Meerdere beeldschermen; de selectie houdt rekening met de schaal van elk beeldscherm</li>
 </ul>
 <h2>OCR en zoeken</h2>
 <ul>
-<li>OCR op de achtergrond, volledig zonder internet (Tesseract); kleine afbeeldingen worden vóór de herkenning twee keer vergroot</li>
+<li>OCR op de achtergrond, volledig zonder internet (Tesseract); kleine afbeeldingen worden vóór de herkenning tot het dubbele vergroot</li>
 <li>NFKC-normalisatie en verwijderen van spaties tussen Japanse tekens</li>
 <li>Zoeken in volledige tekst met SQLite FTS5 en de trigram-tokenizer, een LIKE-zoekopdracht voor termen korter dan drie tekens, en gemarkeerde treffers</li>
 <li>Filters op applicatie en datum</li>
@@ -68,21 +68,21 @@ export default {
 <h2>Bibliotheek en bewerken</h2>
 <ul>
 <li>Snelle miniaturen, eindeloos scrollen, nieuwste of oudste eerst</li>
-<li>Labels, favorieten en bewerkingen op meerdere tegelijk</li>
+<li>Labels, favorieten en bulkacties</li>
 <li>Bediening met het toetsenbord via de pijltoetsen, <span class="kbd">Enter</span> en <span class="kbd">Delete</span></li>
-<li>Acties in de afbeeldingsweergave: kopiëren, tekst kopiëren, tonen in bestandsbeheer, OCR opnieuw, maskeren, naam wijzigen, exporteren</li>
+<li>Acties in de afbeeldingsweergave: kopiëren, tekst kopiëren, tonen in bestandsbeheer, OCR opnieuw, gevoelige gegevens maskeren, naam wijzigen, exporteren</li>
 <li>Annotatie-editor met pijlen, rechthoeken, mozaïek en tekst</li>
 </ul>
 <h2>Op de achtergrond, instellingen en gegevens</h2>
 <ul>
 <li>Draait in het systeemvak en kan bij het aanmelden starten</li>
 <li>Instellingen voor sneltoetsen, OCR-talen, opslag en updates</li>
-<li>Map importeren, OCR-statistieken, OCR opnieuw proberen en herbouwen vanaf schijf</li>
+<li>Map importeren, OCR-statistieken, OCR opnieuw proberen en opnieuw opbouwen vanaf schijf</li>
 <li>Een korte introductie bij de eerste start, instellingen exporteren en importeren als JSON, back-up en terugzetten van de bibliotheek</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP-server</h1>
-<p class="lead">Met de MCP-server <code>velmora-mcp</code> kunnen externe AI-agents zoals Claude en Codex je schermafbeeldingen doorzoeken en ophalen, en ook schermafbeeldingen maken, verwijderen en importeren. De server gebruikt de database van de app, <code>~/Pictures/velmora/db.sqlite</code>.</p>
-<h2>Tools</h2>
+<p class="lead">Met de MCP-server <code>velmora-mcp</code> kunnen externe AI-agents zoals Claude en Codex je schermafbeeldingen doorzoeken en ophalen, en ook schermafbeeldingen maken, verwijderen en importeren. De server gebruikt de database van de app, <code>db.sqlite</code> in de bibliotheekmap (meestal <code>~/Afbeeldingen/velmora/db.sqlite</code>).</p>
+<h2>Hulpmiddelen</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Zoekt in OCR-tekst, venster, applicatie en URL, met filters op applicatie en datum</td></tr>
 <tr><td><code>get_capture_text</code></td><td>OCR-tekst en metagegevens van één schermafbeelding</td></tr>
@@ -91,7 +91,7 @@ export default {
 <tr><td><code>ocr_stats</code></td><td>OCR-totalen per status</td></tr>
 <tr><td><code>capture_fullscreen</code> / <code>import_folder</code></td><td>Het scherm vastleggen of een map importeren, daarna OCR en indexering</td></tr>
 <tr><td><code>reocr_capture</code> / <code>reocr_failed</code></td><td>OCR opnieuw uitvoeren voor één schermafbeelding, of voor alle mislukte en wachtende</td></tr>
-<tr><td><code>reindex_from_disk</code></td><td>De database herbouwen uit de begeleidende JSON-bestanden</td></tr>
+<tr><td><code>reindex_from_disk</code></td><td>De database opnieuw opbouwen uit de begeleidende JSON-bestanden</td></tr>
 <tr><td><code>delete_capture</code></td><td>Een schermafbeelding naar de prullenbak verplaatsen</td></tr>
 </table>
 <h2>Clientconfiguratie</h2>
@@ -114,7 +114,7 @@ command = "/path/to/velmora-mcp"
 <tr><td><code>"exacte woorden"</code></td><td>Zoekt de woorden als één woordgroep.</td></tr>
 </table>
 <p>Termen zonder operator worden gecombineerd met EN, en operatoren kunnen worden gecombineerd: <code>factuur -concept app:firefox</code>.</p>
-<h2>Labels, favorieten en bewerkingen op meerdere tegelijk</h2>
+<h2>Labels, favorieten en bulkacties</h2>
 <ul>
 <li>Labels toevoegen en verwijderen, en de lijst filteren op label.</li>
 <li>Het favorietenteken ★ aan- of uitzetten en alleen favorieten tonen.</li>
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Vergrendeling verwijderen",
+  "settings.appLock.clear": "Appvergrendeling uitschakelen",
   "settings.appLock.currentState": "Huidige status:",
   "settings.appLock.heading": "Appvergrendeling",
   "settings.appLock.set": "PIN-code instellen",
@@ -170,18 +170,18 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Instellingenbestand",
   "settings.capture.heading": "Vastleggen",
   "settings.data.folder": "Gegevensmap",
-  "settings.data.folderHint": "Afbeeldingen en de database staan in ~/Pictures/velmora (of in $VELMORA_DATA_DIR als die is ingesteld).",
+  "settings.data.folderHint": "Afbeeldingen en de database staan in de map velmora in je map Afbeeldingen, meestal ~/Afbeeldingen/velmora (of in $VELMORA_DATA_DIR als die is ingesteld).",
   "settings.data.heading": "Gegevens",
   "settings.data.openFolder": "Map openen",
   "settings.documentTitle": "velmora-instellingen",
   "settings.exported": "Geëxporteerd: {path}",
   "settings.hotkey.hint": "Voorbeelden: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Voer een modificatietoets plus een toets in.",
   "settings.hotkey.label": "Sneltoets voor gebied vastleggen",
-  "settings.import.done": "Klaar: {imported} toegevoegd / {skipped} dubbel / {failed} mislukt ({total_files} in totaal)",
+  "settings.import.done": "Klaar: {imported} toegevoegd / {skipped} duplicaten / {failed} mislukt ({total_files} in totaal)",
   "settings.import.enterPath": "Voer het pad van een map in",
   "settings.import.placeholder": "/home/jij/Afbeeldingen/Schermafbeeldingen",
   "settings.import.progress": "Bezig met importeren: {done} / {total}",
-  "settings.import.queued": "{n} items worden geïmporteerd",
+  "settings.import.queued": { one: "{n} item wordt geïmporteerd", other: "{n} items worden geïmporteerd" },
   "settings.import.run": "Importeren",
   "settings.import.startFailed": "Kan importeren niet starten: {error}",
   "settings.imported": "Instellingen geïmporteerd",
@@ -198,12 +198,12 @@ command = "/path/to/velmora-mcp"
   "settings.privacy.excludedApps": "Uitgesloten apps (één appnaam per regel)",
   "settings.privacy.excludedAppsHint": "Er wordt niets opgeslagen zolang een van deze apps op de voorgrond staat. Hoofdletters en kleine letters in de namen maken niet uit.",
   "settings.privacy.heading": "Privacy",
-  "settings.reindex.done": "{n} items herbouwd vanaf schijf",
-  "settings.reindex.failed": "Kan niet herbouwen vanaf schijf: {error}",
-  "settings.reindex.run": "Herbouwen vanaf schijf",
+  "settings.reindex.done": { one: "{n} item opnieuw opgebouwd vanaf schijf", other: "{n} items opnieuw opgebouwd vanaf schijf" },
+  "settings.reindex.failed": "Kan niet opnieuw opbouwen vanaf schijf: {error}",
+  "settings.reindex.run": "Opnieuw opbouwen vanaf schijf",
   "settings.reocr.failed": "Kan OCR niet starten: {error}",
-  "settings.reocr.queued": "OCR wordt opnieuw uitgevoerd voor {n} items",
-  "settings.reocr.run": "OCR opnieuw uitvoeren voor mislukte en wachtende",
+  "settings.reocr.queued": { one: "OCR wordt opnieuw uitgevoerd voor {n} item", other: "OCR wordt opnieuw uitgevoerd voor {n} items" },
+  "settings.reocr.run": "Mislukte en wachtende OCR opnieuw uitvoeren",
   "settings.resident.autostart": "Starten bij aanmelden",
   "settings.resident.autostartHint": "Start velmora op de achtergrond wanneer je je aanmeldt.",
   "settings.resident.closeToTray": "Actief blijven in het systeemvak na sluiten",
@@ -212,14 +212,14 @@ command = "/path/to/velmora-mcp"
   "settings.restore.confirm": "De huidige bibliotheek vervangen door deze back-up? De app wordt opnieuw gestart.",
   "settings.save": "Opslaan en toepassen",
   "settings.saved": "Opgeslagen",
-  "settings.savedPurged": "Opgeslagen ({n} items automatisch verwijderd)",
+  "settings.savedPurged": { one: "Opgeslagen ({n} item automatisch verwijderd)", other: "Opgeslagen ({n} items automatisch verwijderd)" },
   "settings.searchHotkey.hint": "Opent het hoofdvenster en zet de focus in het zoekveld. Voorbeeld: <code>CommandOrControl+Shift+F</code>",
   "settings.searchHotkey.label": "Sneltoets voor zoeken",
   "settings.stats.done": "Klaar",
   "settings.stats.failed": "Kan statistieken niet ophalen: {error}",
   "settings.stats.failedLabel": "Mislukt",
   "settings.stats.failureRate": "Foutpercentage",
-  "settings.stats.pending": "Wachtend",
+  "settings.stats.pending": "In wachtrij",
   "settings.stats.refresh": "Statistieken vernieuwen",
   "settings.stats.total": "Totaal",
   "settings.status.checking": "Controleren…",
@@ -229,7 +229,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.label": "Thema",
   "settings.theme.light": "Licht",
   "settings.title": "Instellingen",
-  "settings.trashRetention.hint": "Schermafbeeldingen die langer dan dit in de prullenbak liggen, worden bij het opstarten definitief verwijderd.",
+  "settings.trashRetention.hint": "Schermafbeeldingen die langer dan het ingestelde aantal dagen in de prullenbak liggen, worden bij het opstarten definitief verwijderd.",
   "settings.trashRetention.label": "Prullenbak automatisch legen na (dagen); 0 schakelt dit uit",
   "settings.update.check": "Controleren op updates",
   "settings.update.checking": "Controleren…",
@@ -285,7 +285,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- bulk
   "bulk.clear": "Selectie opheffen",
-  "bulk.confirmDelete": "{n} items verwijderen?",
+  "bulk.confirmDelete": { one: "{n} item verwijderen?", other: "{n} items verwijderen?" },
   "bulk.exportPdf": "Exporteren (PDF)",
   "bulk.exportPng": "Exporteren (PNG)",
   "bulk.exportText": "Exporteren (tekst)",
@@ -309,13 +309,13 @@ command = "/path/to/velmora-mcp"
   // ---- capture
   "capture.confirmDelete": "Deze afbeelding verwijderen?",
   "capture.ocrFailed": "OCR mislukt",
-  "capture.ocrPending": "OCR wachtend",
+  "capture.ocrPending": "OCR in wachtrij",
   "capture.untitled": "(Naamloos)",
   // ---- /capture
 
   // ---- toast
   "toast.annotated": "Geannoteerde afbeelding opgeslagen",
-  "toast.captureCountdown": "Vastleggen over {n} seconden...",
+  "toast.captureCountdown": { one: "Vastleggen over {n} seconde…", other: "Vastleggen over {n} seconden…" },
   "toast.captureFailed": "Vastleggen mislukt: {error}",
   "toast.copied": "Naar klembord gekopieerd",
   "toast.copyFailed": "Kopiëren mislukt: {error}",
@@ -325,12 +325,12 @@ command = "/path/to/velmora-mcp"
   "toast.exported": "Geëxporteerd: {path}",
   "toast.favoriteFailed": "Kan favoriet niet bijwerken: {error}",
   "toast.importFailed": "Importeren mislukt: {error}",
-  "toast.importing": "{n} items worden geïmporteerd",
+  "toast.importing": { one: "{n} item wordt geïmporteerd", other: "{n} items worden geïmporteerd" },
   "toast.masked": "Gemaskeerde kopie opgeslagen",
   "toast.ocrCopied": "OCR-tekst gekopieerd",
   "toast.purgeFailed": "Definitief verwijderen mislukt: {error}",
   "toast.purged": "Definitief verwijderd",
-  "toast.purgedCount": "{n} items definitief verwijderd",
+  "toast.purgedCount": { one: "{n} item definitief verwijderd", other: "{n} items definitief verwijderd" },
   "toast.renameFailed": "Naam wijzigen mislukt: {error}",
   "toast.renamed": "Naam gewijzigd",
   "toast.reocrFailed": "OCR mislukt: {error}",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Tekst kopiëren",
   "viewer.edit": "Bewerken",
   "viewer.export": "Exporteren",
-  "viewer.mask": "Maskeren",
+  "viewer.mask": "Gevoelige gegevens maskeren",
   "viewer.rename": "Naam wijzigen",
   "viewer.renamePrompt": "Nieuwe titel (laat leeg om die te verwijderen)",
   "viewer.reocr": "OCR opnieuw uitvoeren",

@@ -2,7 +2,7 @@
 
 export default {
   // ---- help
-  "help.documentTitle": "Pomoc velmora",
+  "help.documentTitle": "Pomoc programu velmora",
   "help.nav.aria": "Spis treści pomocy",
   "help.nav.data": "Dane i przechowywanie",
   "help.nav.faq": "Często zadawane pytania",
@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Skróty klawiszowe",
   "help.nav.usage": "Pierwsze kroki / Obsługa",
   "help.page.data": `<h1>Dane i przechowywanie</h1>
-<p class="lead">Biblioteka znajduje się w <code>~/Pictures/velmora</code> (folder <code>velmora</code> w twoim folderze Obrazy) i jest tworzona przy pierwszym uruchomieniu. Jeśli ustawiona jest zmienna <code>$VELMORA_DATA_DIR</code>, używany jest wskazany przez nią folder; jeśli nie ma folderu Obrazy — <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Biblioteka znajduje się w folderze <code>velmora</code> w twoim folderze Obrazy i jest tworzona przy pierwszym uruchomieniu. Folder Obrazy to ten, który wskazuje twoje środowisko graficzne (<code>XDG_PICTURES_DIR</code> w <code>user-dirs.dirs</code>), a gdy go nie wskazuje — <code>~/Pictures</code>; w polskim środowisku biblioteka jest więc zwykle w <code>~/Obrazy/velmora</code>. Jeśli ustawiona jest zmienna <code>$VELMORA_DATA_DIR</code>, używany jest wskazany przez nią folder; tylko bez katalogu domowego (gdy <code>$HOME</code> nie jest ustawiona) biblioteka trafia do <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Obrazy/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -38,15 +38,15 @@ export default {
 </details>
 <details>
 <summary>Zamknięcie okna nie kończy programu</summary>
-<p>Domyślnie velmora działa dalej w zasobniku systemowym. Aby zakończyć program, wybierz Zakończ w menu zasobnika albo wyłącz działanie w tle w ustawieniach.</p>
+<p>Domyślnie program velmora działa dalej w zasobniku systemowym. Aby zakończyć program, wybierz Zakończ w menu zasobnika albo wyłącz działanie w tle w ustawieniach.</p>
 </details>
 <details>
 <summary>Gdzie są moje obrazy? Czy są gdzieś wysyłane?</summary>
-<p>Są przechowywane lokalnie w <code>~/Pictures/velmora</code> i nigdy nie są wysyłane. Jeśli chcesz je synchronizować, możesz umieścić folder danych w synchronizowanym folderze (Nextcloud, Dropbox, Syncthing) i wskazać go w <code>$VELMORA_DATA_DIR</code>.</p>
+<p>Są przechowywane lokalnie w folderze <code>velmora</code> w twoim folderze Obrazy (zwykle <code>~/Obrazy/velmora</code>) i nigdy nie są wysyłane. Jeśli chcesz je synchronizować, możesz umieścić folder danych w synchronizowanym folderze (Nextcloud, Dropbox, Syncthing) i wskazać go w <code>$VELMORA_DATA_DIR</code>.</p>
 </details>
 <details>
 <summary>W jakich systemach działa program?</summary>
-<p>W środowiskach graficznych Linuksa z sesją X11. Sesje Wayland nie są obsługiwane przy zrzutach ekranu. Rozpoznawanie tekstu korzysta tylko z danych językowych Tesseract zainstalowanych na komputerze.</p>
+<p>W środowiskach graficznych Linuksa z sesją X11. Zrzuty ekranu w sesjach Wayland nie są obsługiwane. Rozpoznawanie tekstu korzysta tylko z danych językowych Tesseract zainstalowanych na komputerze.</p>
 </details>`,
   "help.page.features": `<h1>Funkcje</h1>
 <h2>Zrzuty</h2>
@@ -54,13 +54,13 @@ export default {
 <li>Zrzut obszaru, całego ekranu i okna na pierwszym planie oraz zrzut z opóźnieniem 3 lub 5 sekund</li>
 <li>Import przez przeciągnięcie i upuszczenie oraz ze schowka</li>
 <li>Bezstratny zapis w WebP z usuwaniem duplikatów według SHA-256: ten sam obraz nigdy nie jest zapisywany dwa razy</li>
-<li>Wiele monitorów, na każdym zaznaczanie we własnej skali</li>
+<li>Wiele monitorów; zaznaczanie uwzględnia skalowanie każdego monitora</li>
 </ul>
 <h2>OCR i wyszukiwanie</h2>
 <ul>
 <li>OCR w tle, w pełni bez połączenia z siecią (Tesseract); małe obrazy są przed rozpoznawaniem dwukrotnie powiększane</li>
 <li>Normalizacja NFKC i usuwanie spacji między znakami japońskimi</li>
-<li>Wyszukiwanie pełnotekstowe SQLite FTS5 z tokenizerem trigram, wyszukiwanie LIKE dla wyrażeń krótszych niż trzy znaki oraz wyróżnianie trafień</li>
+<li>Wyszukiwanie pełnotekstowe SQLite FTS5 z tokenizerem trigramowym, wyszukiwanie LIKE dla wyrażeń krótszych niż trzy znaki oraz wyróżnianie trafień</li>
 <li>Filtry aplikacji i daty</li>
 <li>Operatory <code>-exclude</code>, <code>app:</code> i <code>"dokładna fraza"</code>; zwykłe słowa są łączone warunkiem I</li>
 <li>Globalny skrót wyszukiwania, <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span>, o ile go nie zmienisz</li>
@@ -70,7 +70,7 @@ export default {
 <li>Szybkie miniatury, nieskończone przewijanie, najpierw najnowsze lub najstarsze</li>
 <li>Etykiety, ulubione i działania zbiorcze</li>
 <li>Obsługa klawiaturą: strzałki, <span class="kbd">Enter</span> i <span class="kbd">Delete</span></li>
-<li>Działania w podglądzie: kopiowanie, kopiowanie tekstu, pokazanie w menedżerze plików, ponowny OCR, maskowanie, zmiana nazwy, eksport</li>
+<li>Działania w podglądzie: kopiowanie, kopiowanie tekstu, pokazanie w menedżerze plików, ponowny OCR, maskowanie danych poufnych, zmiana nazwy, eksport</li>
 <li>Edytor adnotacji ze strzałkami, prostokątami, mozaiką i tekstem</li>
 </ul>
 <h2>Działanie w tle, ustawienia i dane</h2>
@@ -81,7 +81,7 @@ export default {
 <li>Krótkie wprowadzenie przy pierwszym uruchomieniu, eksport i import ustawień jako JSON, kopia zapasowa i przywracanie biblioteki</li>
 </ul>`,
   "help.page.mcp": `<h1>Serwer MCP</h1>
-<p class="lead">Serwer MCP <code>velmora-mcp</code> pozwala zewnętrznym agentom AI, takim jak Claude i Codex, wyszukiwać i pobierać twoje zrzuty ekranu, a także wykonywać, usuwać i importować zrzuty. Korzysta z tej samej bazy danych co aplikacja: <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Serwer MCP <code>velmora-mcp</code> pozwala zewnętrznym agentom AI, takim jak Claude i Codex, wyszukiwać i pobierać twoje zrzuty ekranu, a także wykonywać, usuwać i importować zrzuty. Korzysta z tej samej bazy danych co aplikacja: <code>db.sqlite</code> w folderze biblioteki (zwykle <code>~/Obrazy/velmora/db.sqlite</code>).</p>
 <h2>Narzędzia</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Wyszukuje w tekście OCR, oknie, aplikacji i adresie URL, z filtrami aplikacji i daty</td></tr>
@@ -110,7 +110,7 @@ command = "/path/to/velmora-mcp"
 <h2>Operatory wyszukiwania</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Pomija wyniki zawierające to słowo.</td></tr>
-<tr><td><code>app:NazwaAplikacji</code></td><td>Zostawia tylko jedną aplikację. Nazwę ze spacjami ujmij w cudzysłów: <code>app:"moja aplikacja"</code>.</td></tr>
+<tr><td><code>app:NazwaAplikacji</code></td><td>Pokazuje tylko wyniki z jednej aplikacji. Nazwę ze spacjami ujmij w cudzysłów: <code>app:"moja aplikacja"</code>.</td></tr>
 <tr><td><code>"dokładna fraza"</code></td><td>Wyszukuje słowa jako jedną frazę.</td></tr>
 </table>
 <p>Słowa bez operatora są łączone warunkiem I, a operatory można łączyć: <code>faktura -szkic app:firefox</code>.</p>
@@ -135,7 +135,7 @@ command = "/path/to/velmora-mcp"
 </table>
 <p class="dim">Skróty zrzutów zmienisz w sekcji ustawień Zrzuty. Skróty globalne działają w sesjach X11.</p>`,
   "help.page.start": `<h1>Pierwsze kroki / Obsługa</h1>
-<p class="lead">velmora to w pełni lokalne archiwum twoich zrzutów ekranu: wszystko, co zapiszesz, można znaleźć ponownie. Obrazy nigdy nie opuszczają tego komputera, a rozpoznawanie tekstu (OCR) działa całkowicie bez sieci, dzięki czemu tekst na każdym zrzucie da się wyszukać.</p>
+<p class="lead">Program velmora to w pełni lokalne archiwum twoich zrzutów ekranu: każdy wykonany zrzut można znaleźć ponownie. Obrazy nigdy nie opuszczają tego komputera, a rozpoznawanie tekstu (OCR) działa całkowicie bez sieci, dzięki czemu tekst na każdym zrzucie da się wyszukać.</p>
 <h2>1. Zrzut</h2>
 <ul>
 <li><b>Obszar</b>: naciśnij <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> lub przycisk <b>Zrzut obszaru</b>, a następnie przeciągnij po wybranym fragmencie.</li>
@@ -150,11 +150,11 @@ command = "/path/to/velmora-mcp"
 <h2>3. Podgląd</h2>
 <p>Kliknij miniaturę, aby ją otworzyć. Możesz tam skopiować obraz, skopiować tekst OCR, pokazać plik w menedżerze plików, ponowić OCR, edytować zrzut lub przenieść go do kosza.</p>
 <div class="tip"><b>OCR tekstu japońskiego</b>: tekst rozpoznaje Tesseract z danymi językowymi zainstalowanymi na tym komputerze. Jeśli tekst japoński nie jest rozpoznawany, sprawdź języki OCR w ustawieniach i zainstaluj japońskie dane językowe (pakiet <code>tesseract-ocr-jpn</code>; dla angielskiego <code>tesseract-ocr-eng</code>), a następnie ponów OCR dla nieudanych i oczekujących zrzutów w sekcji ustawień Import i konserwacja.</div>`,
-  "help.title": "Pomoc velmora",
+  "help.title": "Pomoc programu velmora",
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Usuń blokadę",
+  "settings.appLock.clear": "Wyłącz blokadę aplikacji",
   "settings.appLock.currentState": "Bieżący stan:",
   "settings.appLock.heading": "Blokada aplikacji",
   "settings.appLock.set": "Ustaw PIN",
@@ -170,10 +170,10 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Plik ustawień",
   "settings.capture.heading": "Zrzuty",
   "settings.data.folder": "Folder danych",
-  "settings.data.folderHint": "Obrazy i baza danych znajdują się w ~/Pictures/velmora (lub w $VELMORA_DATA_DIR, jeśli ta zmienna jest ustawiona).",
+  "settings.data.folderHint": "Obrazy i baza danych znajdują się w folderze velmora w twoim folderze Obrazy, zwykle ~/Obrazy/velmora (lub w $VELMORA_DATA_DIR, jeśli ta zmienna jest ustawiona).",
   "settings.data.heading": "Dane",
   "settings.data.openFolder": "Otwórz folder",
-  "settings.documentTitle": "Ustawienia velmora",
+  "settings.documentTitle": "Ustawienia programu velmora",
   "settings.exported": "Wyeksportowano: {path}",
   "settings.hotkey.hint": "Przykłady: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Wpisz modyfikator i klawisz.",
   "settings.hotkey.label": "Skrót zrzutu obszaru",
@@ -181,7 +181,7 @@ command = "/path/to/velmora-mcp"
   "settings.import.enterPath": "Wpisz ścieżkę folderu",
   "settings.import.placeholder": "/home/jan/Obrazy/Zrzuty ekranu",
   "settings.import.progress": "Importowanie: {done} / {total}",
-  "settings.import.queued": "Importowanie elementów: {n}",
+  "settings.import.queued": { one: "Importowanie {n} elementu", few: "Importowanie {n} elementów", many: "Importowanie {n} elementów", other: "Importowanie {n} elementu" },
   "settings.import.run": "Importuj",
   "settings.import.startFailed": "Nie udało się rozpocząć importu: {error}",
   "settings.imported": "Zaimportowano ustawienia",
@@ -198,21 +198,21 @@ command = "/path/to/velmora-mcp"
   "settings.privacy.excludedApps": "Wykluczone aplikacje (jedna nazwa aplikacji w wierszu)",
   "settings.privacy.excludedAppsHint": "Nic nie jest zapisywane, gdy jedna z tych aplikacji jest na pierwszym planie. Wielkość liter w nazwach nie ma znaczenia.",
   "settings.privacy.heading": "Prywatność",
-  "settings.reindex.done": "Odbudowano z dysku elementy: {n}",
+  "settings.reindex.done": { one: "Odbudowano z dysku {n} element", few: "Odbudowano z dysku {n} elementy", many: "Odbudowano z dysku {n} elementów", other: "Odbudowano z dysku {n} elementu" },
   "settings.reindex.failed": "Nie udało się odbudować z dysku: {error}",
   "settings.reindex.run": "Odbuduj z dysku",
   "settings.reocr.failed": "Nie udało się uruchomić OCR: {error}",
-  "settings.reocr.queued": "Ponowny OCR elementów: {n}",
+  "settings.reocr.queued": { one: "Ponowny OCR dla {n} elementu", few: "Ponowny OCR dla {n} elementów", many: "Ponowny OCR dla {n} elementów", other: "Ponowny OCR dla {n} elementu" },
   "settings.reocr.run": "Ponów OCR nieudanych i oczekujących",
   "settings.resident.autostart": "Uruchamiaj po zalogowaniu",
-  "settings.resident.autostartHint": "Uruchamia velmora w tle po zalogowaniu.",
-  "settings.resident.closeToTray": "Po zamknięciu działaj dalej w zasobniku systemowym",
-  "settings.resident.closeToTrayHint": "Po zamknięciu okna velmora działa dalej w zasobniku systemowym. Aby całkowicie zakończyć program, wybierz Zakończ w menu zasobnika.",
+  "settings.resident.autostartHint": "Uruchamia program velmora w tle po zalogowaniu.",
+  "settings.resident.closeToTray": "Po zamknięciu okna pozostawiaj program w zasobniku systemowym",
+  "settings.resident.closeToTrayHint": "Po zamknięciu okna program velmora działa dalej w zasobniku systemowym. Aby całkowicie zakończyć program, wybierz Zakończ w menu zasobnika.",
   "settings.resident.heading": "Działanie w tle",
   "settings.restore.confirm": "Zastąpić bieżącą bibliotekę tą kopią zapasową? Aplikacja zostanie uruchomiona ponownie.",
   "settings.save": "Zapisz i zastosuj",
   "settings.saved": "Zapisano",
-  "settings.savedPurged": "Zapisano (automatycznie usunięte elementy: {n})",
+  "settings.savedPurged": { one: "Zapisano (automatycznie usunięto {n} element)", few: "Zapisano (automatycznie usunięto {n} elementy)", many: "Zapisano (automatycznie usunięto {n} elementów)", other: "Zapisano (automatycznie usunięto {n} elementu)" },
   "settings.searchHotkey.hint": "Otwiera główne okno i ustawia kursor w polu wyszukiwania. Przykład: <code>CommandOrControl+Shift+F</code>",
   "settings.searchHotkey.label": "Skrót wyszukiwania",
   "settings.stats.done": "Gotowe",
@@ -229,7 +229,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.label": "Motyw",
   "settings.theme.light": "Jasny",
   "settings.title": "Ustawienia",
-  "settings.trashRetention.hint": "Zrzuty, które są w koszu dłużej, są przy uruchomieniu usuwane na stałe.",
+  "settings.trashRetention.hint": "Zrzuty, które są w koszu dłużej niż podana liczba dni, są przy uruchomieniu usuwane na stałe.",
   "settings.trashRetention.label": "Automatycznie opróżniaj kosz po (dniach); 0 wyłącza",
   "settings.update.check": "Sprawdź aktualizacje",
   "settings.update.checking": "Sprawdzanie…",
@@ -278,18 +278,18 @@ command = "/path/to/velmora-mcp"
 
   // ---- lock
   "lock.instructions": "Wpisz PIN, aby odblokować.",
-  "lock.title": "velmora jest zablokowana",
+  "lock.title": "Program velmora jest zablokowany",
   "lock.unlock": "Odblokuj",
   "lock.wrongPin": "Nieprawidłowy PIN",
   // ---- /lock
 
   // ---- bulk
   "bulk.clear": "Wyczyść zaznaczenie",
-  "bulk.confirmDelete": "Usunąć zaznaczone elementy ({n})?",
+  "bulk.confirmDelete": { one: "Usunąć {n} element?", few: "Usunąć {n} elementy?", many: "Usunąć {n} elementów?", other: "Usunąć {n} elementu?" },
   "bulk.exportPdf": "Eksportuj (PDF)",
   "bulk.exportPng": "Eksportuj (PNG)",
   "bulk.exportText": "Eksportuj (tekst)",
-  "bulk.favorite": "Dodaj do ulubionych",
+  "bulk.favorite": "Do ulubionych",
   "bulk.none": "Zaznaczono: 0",
   "bulk.select": "Zaznacz",
   "bulk.selected": "Zaznaczono: {n}",
@@ -325,12 +325,12 @@ command = "/path/to/velmora-mcp"
   "toast.exported": "Wyeksportowano: {path}",
   "toast.favoriteFailed": "Nie udało się zmienić ulubionych: {error}",
   "toast.importFailed": "Import nie powiódł się: {error}",
-  "toast.importing": "Importowanie elementów: {n}",
+  "toast.importing": { one: "Importowanie {n} elementu", few: "Importowanie {n} elementów", many: "Importowanie {n} elementów", other: "Importowanie {n} elementu" },
   "toast.masked": "Zapisano zamaskowaną kopię",
   "toast.ocrCopied": "Skopiowano tekst OCR",
   "toast.purgeFailed": "Nie udało się usunąć na stałe: {error}",
   "toast.purged": "Usunięto na stałe",
-  "toast.purgedCount": "Usunięto na stałe elementy: {n}",
+  "toast.purgedCount": { one: "Usunięto na stałe {n} element", few: "Usunięto na stałe {n} elementy", many: "Usunięto na stałe {n} elementów", other: "Usunięto na stałe {n} elementu" },
   "toast.renameFailed": "Nie udało się zmienić nazwy: {error}",
   "toast.renamed": "Zmieniono nazwę",
   "toast.reocrFailed": "Błąd OCR: {error}",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Kopiuj tekst",
   "viewer.edit": "Edytuj",
   "viewer.export": "Eksportuj",
-  "viewer.mask": "Zamaskuj",
+  "viewer.mask": "Zamaskuj dane poufne",
   "viewer.rename": "Zmień nazwę",
   "viewer.renamePrompt": "Nowy tytuł (zostaw puste, aby go usunąć)",
   "viewer.reocr": "Ponów OCR",
@@ -425,6 +425,6 @@ command = "/path/to/velmora-mcp"
   "onboarding.search": "Wyszukiwanie znajduje zrzut po tekście, który był na ekranie.",
   "onboarding.settings": "Skróty klawiszowe, języki OCR i inne opcje znajdziesz w Ustawieniach.",
   "onboarding.start": "Zaczynamy",
-  "onboarding.title": "Witaj w velmora",
+  "onboarding.title": "Witaj w programie velmora",
   // ---- /onboarding
 };

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Atalhos de teclado",
   "help.nav.usage": "Primeiros passos / Uso",
   "help.page.data": `<h1>Dados e armazenamento</h1>
-<p class="lead">A biblioteca fica em <code>~/Pictures/velmora</code> (a pasta <code>velmora</code> dentro da sua pasta Imagens), criada na primeira inicialização. Quando <code>$VELMORA_DATA_DIR</code> está definida, essa pasta é usada no lugar; quando não existe uma pasta Imagens, <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">A biblioteca fica na pasta <code>velmora</code> dentro da sua pasta Imagens e é criada na primeira inicialização. A pasta Imagens é a que o seu ambiente de trabalho define (<code>XDG_PICTURES_DIR</code> em <code>user-dirs.dirs</code>) ou, na falta dela, <code>~/Pictures</code>; em um ambiente em português, a biblioteca costuma ficar em <code>~/Imagens/velmora</code>. Quando <code>$VELMORA_DATA_DIR</code> está definida, essa pasta é usada no lugar; só sem pasta pessoal (<code>$HOME</code> não definida) a biblioteca fica em <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Imagens/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,25 +42,25 @@ export default {
 </details>
 <details>
 <summary>Onde ficam minhas imagens? Elas são enviadas para algum lugar?</summary>
-<p>Elas ficam armazenadas localmente em <code>~/Pictures/velmora</code> e nunca são enviadas. Se quiser sincronizá-las, você pode colocar a pasta de dados dentro de uma pasta sincronizada (Nextcloud, Dropbox, Syncthing) e apontar <code>$VELMORA_DATA_DIR</code> para ela.</p>
+<p>Elas ficam armazenadas localmente na pasta <code>velmora</code> da sua pasta Imagens (normalmente <code>~/Imagens/velmora</code>) e nunca são enviadas. Se quiser sincronizá-las, você pode colocar a pasta de dados dentro de uma pasta sincronizada (Nextcloud, Dropbox, Syncthing) e apontar <code>$VELMORA_DATA_DIR</code> para ela.</p>
 </details>
 <details>
 <summary>Em quais sistemas ele funciona?</summary>
-<p>Em desktops Linux com uma sessão X11. Sessões Wayland não são compatíveis com a captura de tela. O reconhecimento de texto usa apenas os dados de idioma do Tesseract instalados no computador.</p>
+<p>Em desktops Linux com uma sessão X11. A captura de tela não funciona em sessões Wayland. O reconhecimento de texto usa apenas os dados de idioma do Tesseract instalados no computador.</p>
 </details>`,
   "help.page.features": `<h1>Recursos</h1>
 <h2>Captura</h2>
 <ul>
-<li>Captura de região, da tela inteira e da janela em primeiro plano, e captura com atraso de 3 ou 5 segundos</li>
+<li>Captura de região, da tela inteira e da janela em primeiro plano, e captura temporizada de 3 ou 5 segundos</li>
 <li>Importação arrastando e soltando e a partir da área de transferência</li>
 <li>Armazenamento em WebP sem perdas com eliminação de duplicatas por SHA-256: a mesma imagem nunca é armazenada duas vezes</li>
-<li>Vários monitores, cada um selecionado na sua própria escala</li>
+<li>Vários monitores; a seleção respeita a escala de cada monitor</li>
 </ul>
 <h2>OCR e pesquisa</h2>
 <ul>
-<li>OCR em segundo plano, sem precisar de internet (Tesseract); imagens pequenas são ampliadas duas vezes antes do reconhecimento</li>
+<li>OCR em segundo plano, sem precisar de internet (Tesseract); imagens pequenas são ampliadas para o dobro do tamanho antes do reconhecimento</li>
 <li>Normalização NFKC e remoção dos espaços entre caracteres japoneses</li>
-<li>Pesquisa de texto completo com SQLite FTS5 e o tokenizador trigram, uma pesquisa LIKE para termos com menos de três caracteres e destaque dos resultados</li>
+<li>Pesquisa de texto completo com SQLite FTS5 e o tokenizador de trigramas, uma pesquisa LIKE para termos com menos de três caracteres e destaque dos resultados</li>
 <li>Filtros por aplicativo e por data</li>
 <li>Os operadores <code>-exclude</code>, <code>app:</code> e <code>"frase exata"</code>; termos simples são combinados com E</li>
 <li>Um atalho global de pesquisa, <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span>, a menos que você o altere</li>
@@ -70,7 +70,7 @@ export default {
 <li>Miniaturas rápidas, rolagem infinita, mais recentes ou mais antigas primeiro</li>
 <li>Etiquetas, favoritos e ações em lote</li>
 <li>Navegação pelo teclado com as setas, <span class="kbd">Enter</span> e <span class="kbd">Delete</span></li>
-<li>Ações do visualizador: copiar, copiar texto, mostrar no gerenciador de arquivos, refazer o OCR, mascarar, renomear, exportar</li>
+<li>Ações do visualizador: copiar, copiar texto, mostrar no gerenciador de arquivos, refazer o OCR, mascarar dados sensíveis, renomear, exportar</li>
 <li>Editor de anotações com setas, retângulos, mosaico e texto</li>
 </ul>
 <h2>Segundo plano, configurações e dados</h2>
@@ -81,7 +81,7 @@ export default {
 <li>Uma breve introdução na primeira inicialização, exportação e importação das configurações em JSON, backup e restauração da biblioteca</li>
 </ul>`,
   "help.page.mcp": `<h1>Servidor MCP</h1>
-<p class="lead">O servidor MCP <code>velmora-mcp</code> permite que agentes de IA externos, como Claude e Codex, pesquisem e obtenham suas capturas de tela, além de fazer capturas, excluí-las e importá-las. Ele compartilha o banco de dados do aplicativo, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">O servidor MCP <code>velmora-mcp</code> permite que agentes de IA externos, como Claude e Codex, pesquisem e obtenham suas capturas de tela, além de fazer capturas, excluí-las e importá-las. Ele compartilha o banco de dados do aplicativo, <code>db.sqlite</code> na pasta da biblioteca (normalmente <code>~/Imagens/velmora/db.sqlite</code>).</p>
 <h2>Ferramentas</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Pesquisa no texto do OCR, na janela, no aplicativo e na URL, com filtros por aplicativo e por data</td></tr>
@@ -135,13 +135,13 @@ command = "/path/to/velmora-mcp"
 </table>
 <p class="dim">Altere os atalhos de captura na seção Captura das configurações. Os atalhos globais funcionam em sessões X11.</p>`,
   "help.page.start": `<h1>Primeiros passos / Uso</h1>
-<p class="lead">O velmora é um arquivo totalmente local das suas capturas de tela: tudo o que você captura pode ser encontrado de novo. As imagens nunca saem deste computador, e o reconhecimento de texto (OCR) funciona sem internet, então o texto de cada captura passa a ser pesquisável.</p>
+<p class="lead">O velmora é um acervo totalmente local das suas capturas de tela: tudo o que você captura pode ser encontrado de novo. As imagens nunca saem deste computador, e o reconhecimento de texto (OCR) funciona sem internet, então o texto de cada captura passa a ser pesquisável.</p>
 <h2>1. Capturar</h2>
 <ul>
 <li><b>Região</b>: pressione <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> ou o botão <b>Capturar região</b> e arraste sobre a área.</li>
 <li><b>Tela inteira</b>: todo o monitor principal.</li>
 <li><b>Janela</b>: a janela em primeiro plano.</li>
-<li><b>Com atraso</b>: uma captura da tela inteira após uma contagem regressiva de 3 ou 5 segundos.</li>
+<li><b>Temporizada</b>: uma captura da tela inteira após uma contagem regressiva de 3 ou 5 segundos.</li>
 <li><b>Importar</b>: solte arquivos de imagem ou pastas na janela principal, ou importe a imagem da área de transferência.</li>
 </ul>
 <p>Cada captura é armazenada neste computador e copiada na hora para a área de transferência.</p>
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Remover bloqueio",
+  "settings.appLock.clear": "Desativar bloqueio do aplicativo",
   "settings.appLock.currentState": "Estado atual:",
   "settings.appLock.heading": "Bloqueio do aplicativo",
   "settings.appLock.set": "Definir PIN",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Arquivo de configurações",
   "settings.capture.heading": "Captura",
   "settings.data.folder": "Pasta de dados",
-  "settings.data.folderHint": "As imagens e o banco de dados ficam em ~/Pictures/velmora (ou em $VELMORA_DATA_DIR, se estiver definida).",
+  "settings.data.folderHint": "As imagens e o banco de dados ficam na pasta velmora da sua pasta Imagens, normalmente ~/Imagens/velmora (ou em $VELMORA_DATA_DIR, se estiver definida).",
   "settings.data.heading": "Dados",
   "settings.data.openFolder": "Abrir pasta",
   "settings.documentTitle": "Configurações do velmora",
@@ -181,7 +181,7 @@ command = "/path/to/velmora-mcp"
   "settings.import.enterPath": "Digite o caminho de uma pasta",
   "settings.import.placeholder": "/home/usuario/Imagens/Capturas de tela",
   "settings.import.progress": "Importando: {done} / {total}",
-  "settings.import.queued": "Importando {n} itens",
+  "settings.import.queued": { one: "Importando {n} item", other: "Importando {n} itens" },
   "settings.import.run": "Importar",
   "settings.import.startFailed": "Não foi possível iniciar a importação: {error}",
   "settings.imported": "Configurações importadas",
@@ -198,11 +198,11 @@ command = "/path/to/velmora-mcp"
   "settings.privacy.excludedApps": "Aplicativos ignorados (um nome de aplicativo por linha)",
   "settings.privacy.excludedAppsHint": "Nada é salvo enquanto um desses aplicativos estiver em primeiro plano. Os nomes são comparados sem diferenciar maiúsculas de minúsculas.",
   "settings.privacy.heading": "Privacidade",
-  "settings.reindex.done": "{n} itens reconstruídos a partir do disco",
+  "settings.reindex.done": { one: "{n} item reconstruído a partir do disco", other: "{n} itens reconstruídos a partir do disco" },
   "settings.reindex.failed": "Não foi possível reconstruir a partir do disco: {error}",
   "settings.reindex.run": "Reconstruir a partir do disco",
   "settings.reocr.failed": "Não foi possível iniciar o OCR: {error}",
-  "settings.reocr.queued": "Refazendo o OCR de {n} itens",
+  "settings.reocr.queued": { one: "Refazendo o OCR de {n} item", other: "Refazendo o OCR de {n} itens" },
   "settings.reocr.run": "Refazer o OCR das capturas com falha e pendentes",
   "settings.resident.autostart": "Iniciar com a sessão",
   "settings.resident.autostartHint": "Inicia o velmora em segundo plano quando você entra na sessão.",
@@ -212,7 +212,7 @@ command = "/path/to/velmora-mcp"
   "settings.restore.confirm": "Substituir a biblioteca atual por este backup? O aplicativo será reiniciado.",
   "settings.save": "Salvar e aplicar",
   "settings.saved": "Salvo",
-  "settings.savedPurged": "Salvo ({n} itens excluídos automaticamente)",
+  "settings.savedPurged": { one: "Salvo ({n} item excluído automaticamente)", other: "Salvo ({n} itens excluídos automaticamente)" },
   "settings.searchHotkey.hint": "Abre a janela principal e coloca o foco na pesquisa. Exemplo: <code>CommandOrControl+Shift+F</code>",
   "settings.searchHotkey.label": "Atalho de pesquisa",
   "settings.stats.done": "Concluídas",
@@ -225,7 +225,7 @@ command = "/path/to/velmora-mcp"
   "settings.status.checking": "Verificando…",
   "settings.theme.dark": "Escuro",
   "settings.theme.heading": "Aparência",
-  "settings.theme.hint": "Vale para todas as janelas de uma vez.",
+  "settings.theme.hint": "Aplica-se a todas as janelas imediatamente.",
   "settings.theme.label": "Tema",
   "settings.theme.light": "Claro",
   "settings.title": "Configurações",
@@ -285,14 +285,14 @@ command = "/path/to/velmora-mcp"
 
   // ---- bulk
   "bulk.clear": "Limpar seleção",
-  "bulk.confirmDelete": "Excluir {n} itens?",
+  "bulk.confirmDelete": { one: "Excluir {n} item?", other: "Excluir {n} itens?" },
   "bulk.exportPdf": "Exportar (PDF)",
   "bulk.exportPng": "Exportar (PNG)",
   "bulk.exportText": "Exportar (texto)",
   "bulk.favorite": "Favoritar",
-  "bulk.none": "0 selecionados",
+  "bulk.none": "Selecionados: 0",
   "bulk.select": "Selecionar",
-  "bulk.selected": "{n} selecionados",
+  "bulk.selected": "Selecionados: {n}",
   "bulk.tag": "Adicionar etiqueta",
   // ---- /bulk
 
@@ -315,22 +315,22 @@ command = "/path/to/velmora-mcp"
 
   // ---- toast
   "toast.annotated": "Imagem anotada salva",
-  "toast.captureCountdown": "Capturando em {n} segundos…",
+  "toast.captureCountdown": { one: "Capturando em {n} segundo…", other: "Capturando em {n} segundos…" },
   "toast.captureFailed": "Falha na captura: {error}",
   "toast.copied": "Copiado para a área de transferência",
   "toast.copyFailed": "Falha ao copiar: {error}",
-  "toast.delayedCaptureFailed": "Falha na captura com atraso: {error}",
+  "toast.delayedCaptureFailed": "Falha na captura temporizada: {error}",
   "toast.deleteFailed": "Falha ao excluir: {error}",
   "toast.deleted": "Movido para a lixeira",
   "toast.exported": "Exportado: {path}",
   "toast.favoriteFailed": "Não foi possível atualizar o favorito: {error}",
   "toast.importFailed": "Falha na importação: {error}",
-  "toast.importing": "Importando {n} itens",
+  "toast.importing": { one: "Importando {n} item", other: "Importando {n} itens" },
   "toast.masked": "Cópia mascarada salva",
   "toast.ocrCopied": "Texto do OCR copiado",
   "toast.purgeFailed": "Falha na exclusão definitiva: {error}",
   "toast.purged": "Excluído definitivamente",
-  "toast.purgedCount": "{n} itens excluídos definitivamente",
+  "toast.purgedCount": { one: "{n} item excluído definitivamente", other: "{n} itens excluídos definitivamente" },
   "toast.renameFailed": "Falha ao renomear: {error}",
   "toast.renamed": "Renomeado",
   "toast.reocrFailed": "Falha no OCR: {error}",
@@ -364,11 +364,11 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Copiar texto",
   "viewer.edit": "Editar",
   "viewer.export": "Exportar",
-  "viewer.mask": "Mascarar",
+  "viewer.mask": "Mascarar dados sensíveis",
   "viewer.rename": "Renomear",
   "viewer.renamePrompt": "Novo título (deixe em branco para removê-lo)",
   "viewer.reocr": "Refazer OCR",
-  "viewer.reveal": "Mostrar no gerenciador de arquivos",
+  "viewer.reveal": "Mostrar na pasta",
   // ---- /viewer
 
   // ---- titlebar

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Сочетания клавиш",
   "help.nav.usage": "Начало работы / Использование",
   "help.page.data": `<h1>Данные и хранение</h1>
-<p class="lead">Библиотека находится в <code>~/Pictures/velmora</code> (папка <code>velmora</code> в вашей папке «Изображения») и создаётся при первом запуске. Если задана переменная <code>$VELMORA_DATA_DIR</code>, используется указанная в ней папка; если папки «Изображения» нет — <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Библиотека находится в папке <code>velmora</code> внутри вашей папки «Изображения» и создаётся при первом запуске. Папка «Изображения» — та, которую задаёт ваша среда рабочего стола (<code>XDG_PICTURES_DIR</code> в <code>user-dirs.dirs</code>), а если она не задана — <code>~/Pictures</code>; в русскоязычной среде библиотека поэтому обычно находится в <code>~/Изображения/velmora</code>. Если задана переменная <code>$VELMORA_DATA_DIR</code>, используется указанная в ней папка; только без домашней папки (переменная <code>$HOME</code> не задана) библиотека хранится в <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Изображения/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -25,7 +25,7 @@ export default {
 <p class="dim">Папка внутри <code>YYYY/MM/</code> называется по первым двум символам SHA-256 изображения, а каждый файл — по полному SHA-256. Каждый экспорт получает собственную папку, названную по его времени Unix.</p>
 <ul>
 <li>Изображения остаются на этом компьютере и никогда не отправляются по сети; единственное обращение к сети — проверка обновлений.</li>
-<li>Если файл <code>db.sqlite</code> повреждён, он откладывается в сторону, создаётся заново и перестраивается по изображениям и сопроводительным файлам.</li>
+<li>Если файл <code>db.sqlite</code> повреждён, он переименовывается и сохраняется, а база данных создаётся заново и перестраивается по изображениям и сопроводительным файлам.</li>
 <li>Раздел «Данные» в настройках открывает папку в файловом менеджере.</li>
 <li>Экспорт настроек не содержит PIN-код блокировки приложения.</li>
 <li>Резервное копирование создаёт согласованную копию базы данных с помощью VACUUM INTO и копирует <code>data/</code> в выбранную вами папку.</li>
@@ -34,7 +34,7 @@ export default {
   "help.page.faq": `<h1>Частые вопросы</h1>
 <details open>
 <summary>Поиск японского текста ничего не находит</summary>
-<p>Установите японские языковые данные Tesseract (в Debian и Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) и оставьте <code>ja-JP</code> среди языков OCR в настройках. Затем повторите OCR для неудачных и ожидающих снимков в разделе настроек «Импорт и обслуживание».</p>
+<p>Установите японские языковые данные Tesseract (в Debian и Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) и оставьте <code>ja-JP</code> среди языков OCR в настройках. Затем повторите OCR для снимков с ошибкой OCR и ожидающих распознавания в разделе настроек «Импорт и обслуживание».</p>
 </details>
 <details>
 <summary>Закрытие окна не завершает программу</summary>
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Где хранятся мои изображения? Они куда-то загружаются?</summary>
-<p>Они хранятся локально в <code>~/Pictures/velmora</code> и никуда не загружаются. Если нужна синхронизация, можно поместить папку данных в синхронизируемую папку (Nextcloud, Dropbox, Syncthing) и указать её в <code>$VELMORA_DATA_DIR</code>.</p>
+<p>Они хранятся локально в папке <code>velmora</code> внутри папки «Изображения» (обычно <code>~/Изображения/velmora</code>) и никуда не загружаются. Если нужна синхронизация, можно поместить папку данных в синхронизируемую папку (Nextcloud, Dropbox, Syncthing) и указать её в <code>$VELMORA_DATA_DIR</code>.</p>
 </details>
 <details>
 <summary>В каких системах работает программа?</summary>
@@ -54,11 +54,11 @@ export default {
 <li>Снимок области, всего экрана и окна на переднем плане, а также снимок с задержкой 3 или 5 секунд</li>
 <li>Импорт перетаскиванием и из буфера обмена</li>
 <li>Хранение в WebP без потерь с устранением дубликатов по SHA-256: одно и то же изображение никогда не сохраняется дважды</li>
-<li>Несколько мониторов, на каждом область выделяется в его собственном масштабе</li>
+<li>Несколько мониторов; выделение учитывает масштаб каждого монитора</li>
 </ul>
 <h2>OCR и поиск</h2>
 <ul>
-<li>Фоновый OCR полностью без сети (Tesseract); небольшие изображения перед распознаванием увеличиваются в два раза</li>
+<li>Фоновый OCR полностью офлайн (Tesseract); небольшие изображения перед распознаванием увеличиваются в два раза</li>
 <li>Нормализация NFKC и удаление пробелов между японскими символами</li>
 <li>Полнотекстовый поиск SQLite FTS5 с токенизатором trigram, поиск LIKE для запросов короче трёх символов и подсветка совпадений</li>
 <li>Фильтры по приложению и по дате</li>
@@ -70,7 +70,7 @@ export default {
 <li>Быстрые миниатюры, бесконечная прокрутка, сначала новые или сначала старые</li>
 <li>Метки, избранное и групповые действия</li>
 <li>Управление с клавиатуры: стрелки, <span class="kbd">Enter</span> и <span class="kbd">Delete</span></li>
-<li>Действия в окне просмотра: копировать, копировать текст, показать в файловом менеджере, повторить OCR, замаскировать, переименовать, экспортировать</li>
+<li>Действия в окне просмотра: копировать, копировать текст, показать в файловом менеджере, повторить OCR, скрыть личные данные, переименовать, экспортировать</li>
 <li>Редактор аннотаций со стрелками, прямоугольниками, мозаикой и текстом</li>
 </ul>
 <h2>Работа в фоне, настройки и данные</h2>
@@ -81,7 +81,7 @@ export default {
 <li>Краткое знакомство при первом запуске, экспорт и импорт настроек в JSON, резервное копирование и восстановление библиотеки</li>
 </ul>`,
   "help.page.mcp": `<h1>Сервер MCP</h1>
-<p class="lead">Сервер MCP <code>velmora-mcp</code> позволяет внешним ИИ-агентам, таким как Claude и Codex, искать и получать ваши снимки экрана, а также делать, удалять и импортировать их. Он использует ту же базу данных, что и приложение: <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Сервер MCP <code>velmora-mcp</code> позволяет внешним ИИ-агентам, таким как Claude и Codex, искать и получать ваши снимки экрана, а также делать, удалять и импортировать их. Он использует ту же базу данных, что и приложение: <code>db.sqlite</code> в папке библиотеки (обычно <code>~/Изображения/velmora/db.sqlite</code>).</p>
 <h2>Инструменты</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Поиск по тексту OCR, окну, приложению и URL с фильтрами по приложению и дате</td></tr>
@@ -90,7 +90,7 @@ export default {
 <tr><td><code>list_recent</code> / <code>list_apps</code></td><td>Недавние снимки; записанные названия приложений</td></tr>
 <tr><td><code>ocr_stats</code></td><td>Итоги OCR по состояниям</td></tr>
 <tr><td><code>capture_fullscreen</code> / <code>import_folder</code></td><td>Снимок экрана или импорт папки, затем OCR и индексирование</td></tr>
-<tr><td><code>reocr_capture</code> / <code>reocr_failed</code></td><td>Повторный OCR одного снимка или всех неудачных и ожидающих</td></tr>
+<tr><td><code>reocr_capture</code> / <code>reocr_failed</code></td><td>Повторный OCR одного снимка или всех снимков с ошибкой OCR и ожидающих распознавания</td></tr>
 <tr><td><code>reindex_from_disk</code></td><td>Перестроение базы данных по сопроводительным файлам JSON</td></tr>
 <tr><td><code>delete_capture</code></td><td>Перемещение снимка в корзину</td></tr>
 </table>
@@ -149,12 +149,12 @@ command = "/path/to/velmora-mcp"
 <p>Поле поиска ищет по тексту OCR, заголовку окна, названию приложения и URL; окно просмотра подсвечивает найденные места. Сужайте список кнопками приложений и диапазоном дат и используйте операторы <code>-exclude</code>, <code>app:Приложение</code> и <code>"точная фраза"</code>.</p>
 <h2>3. Окно просмотра</h2>
 <p>Щёлкните миниатюру, чтобы открыть её. Там можно скопировать изображение, скопировать текст OCR, показать файл в файловом менеджере, повторить OCR, отредактировать снимок или переместить его в корзину.</p>
-<div class="tip"><b>OCR японского текста</b>: текст распознаёт Tesseract с языковыми данными, установленными на этом компьютере. Если японский текст не распознаётся, проверьте языки OCR в настройках и установите японские языковые данные (пакет <code>tesseract-ocr-jpn</code>; для английского — <code>tesseract-ocr-eng</code>), затем повторите OCR для неудачных и ожидающих снимков в разделе настроек «Импорт и обслуживание».</div>`,
+<div class="tip"><b>OCR японского текста</b>: текст распознаёт Tesseract с языковыми данными, установленными на этом компьютере. Если японский текст не распознаётся, проверьте языки OCR в настройках и установите японские языковые данные (пакет <code>tesseract-ocr-jpn</code>; для английского — <code>tesseract-ocr-eng</code>), затем повторите OCR для снимков с ошибкой OCR и ожидающих распознавания в разделе настроек «Импорт и обслуживание».</div>`,
   "help.title": "Справка velmora",
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Снять блокировку",
+  "settings.appLock.clear": "Отключить блокировку",
   "settings.appLock.currentState": "Текущее состояние:",
   "settings.appLock.heading": "Блокировка приложения",
   "settings.appLock.set": "Задать PIN-код",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Файл настроек",
   "settings.capture.heading": "Снимки",
   "settings.data.folder": "Папка данных",
-  "settings.data.folderHint": "Изображения и база данных хранятся в ~/Pictures/velmora (или в $VELMORA_DATA_DIR, если переменная задана).",
+  "settings.data.folderHint": "Изображения и база данных хранятся в папке velmora внутри папки «Изображения», обычно ~/Изображения/velmora (или в $VELMORA_DATA_DIR, если переменная задана).",
   "settings.data.heading": "Данные",
   "settings.data.openFolder": "Открыть папку",
   "settings.documentTitle": "Настройки velmora",
@@ -181,7 +181,7 @@ command = "/path/to/velmora-mcp"
   "settings.import.enterPath": "Введите путь к папке",
   "settings.import.placeholder": "/home/ivan/Изображения/Снимки экрана",
   "settings.import.progress": "Импорт: {done} / {total}",
-  "settings.import.queued": "Импорт элементов: {n}",
+  "settings.import.queued": { one: "Импорт {n} элемента", few: "Импорт {n} элементов", many: "Импорт {n} элементов", other: "Импорт {n} элемента" },
   "settings.import.run": "Импортировать",
   "settings.import.startFailed": "Не удалось начать импорт: {error}",
   "settings.imported": "Настройки импортированы",
@@ -191,19 +191,19 @@ command = "/path/to/velmora-mcp"
   "settings.lock.currentPin": "Введите текущий PIN-код",
   "settings.lock.disabled": "Блокировка приложения отключена",
   "settings.lock.pinSet": "PIN-код задан",
-  "settings.maintenance.description": "Импортируйте папку с изображениями, следите за распознаванием текста и исправляйте библиотеку.",
+  "settings.maintenance.description": "Импортируйте папку с изображениями, следите за распознаванием текста и восстанавливайте библиотеку.",
   "settings.maintenance.heading": "Импорт и обслуживание",
   "settings.ocr.hint": "Через запятую, первый язык — предпочтительный. Пример: <code>ja-JP,en-US</code>",
   "settings.ocr.label": "Языки распознавания",
   "settings.privacy.excludedApps": "Исключённые приложения (по одному названию в строке)",
   "settings.privacy.excludedAppsHint": "Пока одно из этих приложений на переднем плане, ничего не сохраняется. Названия сравниваются без учёта регистра.",
   "settings.privacy.heading": "Конфиденциальность",
-  "settings.reindex.done": "Перестроено с диска элементов: {n}",
+  "settings.reindex.done": { one: "Перестроен с диска {n} элемент", few: "Перестроено с диска {n} элемента", many: "Перестроено с диска {n} элементов", other: "Перестроено с диска {n} элемента" },
   "settings.reindex.failed": "Не удалось перестроить с диска: {error}",
   "settings.reindex.run": "Перестроить с диска",
   "settings.reocr.failed": "Не удалось запустить OCR: {error}",
-  "settings.reocr.queued": "Повторный OCR элементов: {n}",
-  "settings.reocr.run": "Повторить OCR для неудачных и ожидающих",
+  "settings.reocr.queued": { one: "Повторный OCR для {n} элемента", few: "Повторный OCR для {n} элементов", many: "Повторный OCR для {n} элементов", other: "Повторный OCR для {n} элемента" },
+  "settings.reocr.run": "Повторить OCR (ошибки и ожидающие)",
   "settings.resident.autostart": "Запускать при входе в систему",
   "settings.resident.autostartHint": "Запускает velmora в фоне при входе в систему.",
   "settings.resident.closeToTray": "При закрытии оставаться в системном трее",
@@ -212,7 +212,7 @@ command = "/path/to/velmora-mcp"
   "settings.restore.confirm": "Заменить текущую библиотеку этой резервной копией? Приложение будет перезапущено.",
   "settings.save": "Сохранить и применить",
   "settings.saved": "Сохранено",
-  "settings.savedPurged": "Сохранено (автоматически удалено элементов: {n})",
+  "settings.savedPurged": { one: "Сохранено (автоматически удалён {n} элемент)", few: "Сохранено (автоматически удалено {n} элемента)", many: "Сохранено (автоматически удалено {n} элементов)", other: "Сохранено (автоматически удалено {n} элемента)" },
   "settings.searchHotkey.hint": "Открывает главное окно и ставит фокус в поле поиска. Пример: <code>CommandOrControl+Shift+F</code>",
   "settings.searchHotkey.label": "Сочетание клавиш для поиска",
   "settings.stats.done": "Готово",
@@ -230,7 +230,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.light": "Светлая",
   "settings.title": "Настройки",
   "settings.trashRetention.hint": "Снимки, пролежавшие в корзине дольше этого срока, при запуске удаляются навсегда.",
-  "settings.trashRetention.label": "Автоматически очищать корзину через (дней); 0 — не очищать",
+  "settings.trashRetention.label": "Срок хранения в корзине, дней (0 — не очищать)",
   "settings.update.check": "Проверить обновления",
   "settings.update.checking": "Проверка…",
   "settings.update.downloading": "Загрузка версии {version}…",
@@ -285,7 +285,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- bulk
   "bulk.clear": "Снять выделение",
-  "bulk.confirmDelete": "Удалить выбранные элементы ({n})?",
+  "bulk.confirmDelete": { one: "Удалить {n} элемент?", few: "Удалить {n} элемента?", many: "Удалить {n} элементов?", other: "Удалить {n} элемента?" },
   "bulk.exportPdf": "Экспорт (PDF)",
   "bulk.exportPng": "Экспорт (PNG)",
   "bulk.exportText": "Экспорт (текст)",
@@ -315,7 +315,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- toast
   "toast.annotated": "Изображение с аннотациями сохранено",
-  "toast.captureCountdown": "Снимок через {n} с…",
+  "toast.captureCountdown": { one: "Снимок через {n} секунду…", few: "Снимок через {n} секунды…", many: "Снимок через {n} секунд…", other: "Снимок через {n} секунды…" },
   "toast.captureFailed": "Не удалось сделать снимок: {error}",
   "toast.copied": "Скопировано в буфер обмена",
   "toast.copyFailed": "Не удалось скопировать: {error}",
@@ -325,12 +325,12 @@ command = "/path/to/velmora-mcp"
   "toast.exported": "Экспортировано: {path}",
   "toast.favoriteFailed": "Не удалось обновить избранное: {error}",
   "toast.importFailed": "Ошибка импорта: {error}",
-  "toast.importing": "Импорт элементов: {n}",
-  "toast.masked": "Замаскированная копия сохранена",
+  "toast.importing": { one: "Импорт {n} элемента", few: "Импорт {n} элементов", many: "Импорт {n} элементов", other: "Импорт {n} элемента" },
+  "toast.masked": "Копия со скрытыми данными сохранена",
   "toast.ocrCopied": "Текст OCR скопирован",
   "toast.purgeFailed": "Не удалось удалить навсегда: {error}",
   "toast.purged": "Удалено навсегда",
-  "toast.purgedCount": "Удалено навсегда элементов: {n}",
+  "toast.purgedCount": { one: "Удалён навсегда {n} элемент", few: "Удалено навсегда {n} элемента", many: "Удалено навсегда {n} элементов", other: "Удалено навсегда {n} элемента" },
   "toast.renameFailed": "Не удалось переименовать: {error}",
   "toast.renamed": "Переименовано",
   "toast.reocrFailed": "Ошибка OCR: {error}",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Копировать текст",
   "viewer.edit": "Редактировать",
   "viewer.export": "Экспорт",
-  "viewer.mask": "Замаскировать",
+  "viewer.mask": "Скрыть личные данные",
   "viewer.rename": "Переименовать",
   "viewer.renamePrompt": "Новое название (оставьте пустым, чтобы удалить его)",
   "viewer.reocr": "Повторить OCR",

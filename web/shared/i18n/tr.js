@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Klavye kısayolları",
   "help.nav.usage": "Başlarken / Kullanım",
   "help.page.data": `<h1>Veriler ve depolama</h1>
-<p class="lead">Kitaplık <code>~/Pictures/velmora</code> konumundadır (Resimler klasörünüzdeki <code>velmora</code> klasörü) ve ilk başlatmada oluşturulur. <code>$VELMORA_DATA_DIR</code> ayarlanmışsa onun yerine bu klasör kullanılır; Resimler klasörü yoksa <code>~/.local/share/com.velmora.app</code> kullanılır.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Kitaplık, Resimler klasörünüzdeki <code>velmora</code> klasöründedir ve ilk başlatmada oluşturulur. Resimler klasörü, masaüstü ortamınızın belirttiği klasördür (<code>user-dirs.dirs</code> içindeki <code>XDG_PICTURES_DIR</code>), belirtilmemişse <code>~/Pictures</code>; bu yüzden Türkçe bir masaüstünde kitaplık genellikle <code>~/Resimler/velmora</code> konumundadır. <code>$VELMORA_DATA_DIR</code> ayarlanmışsa onun yerine bu klasör kullanılır; yalnızca ev klasörü yoksa (<code>$HOME</code> ayarlanmamışsa) kitaplık <code>$XDG_DATA_HOME/com.velmora.app</code> konumunda tutulur.</p>
+<pre><code>~/Resimler/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -37,12 +37,12 @@ export default {
 <p>Tesseract'ın Japonca dil verilerini yükleyin (Debian ve Ubuntu'da: <code>sudo apt install tesseract-ocr-jpn</code>) ve ayarlardaki OCR dilleri arasında <code>ja-JP</code> değerini tutun. Ardından ayarların İçe aktarma ve bakım bölümünden başarısız ve bekleyen ekran görüntülerine yeniden OCR uygulayın.</p>
 </details>
 <details>
-<summary>Pencereyi kapatmak programdan çıkmıyor</summary>
+<summary>Pencereyi kapatınca program kapanmıyor</summary>
 <p>velmora varsayılan olarak sistem tepsisinde çalışmaya devam eder. Çıkmak için tepsi menüsündeki Çıkış komutunu kullanın ya da ayarlardan arka planda çalışmayı kapatın.</p>
 </details>
 <details>
 <summary>Görüntülerim nerede? Bir yere yükleniyor mu?</summary>
-<p>Görüntüler yerel olarak <code>~/Pictures/velmora</code> içinde saklanır ve hiçbir zaman yüklenmez. Eşitlenmelerini istiyorsanız veri klasörünü eşitlenen bir klasöre (Nextcloud, Dropbox, Syncthing) koyup <code>$VELMORA_DATA_DIR</code> değişkenini bu klasöre yönlendirebilirsiniz.</p>
+<p>Görüntüler yerel olarak Resimler klasörünüzdeki <code>velmora</code> klasöründe (genellikle <code>~/Resimler/velmora</code>) saklanır ve hiçbir zaman yüklenmez. Eşitlenmelerini istiyorsanız veri klasörünü eşitlenen bir klasöre (Nextcloud, Dropbox, Syncthing) koyup <code>$VELMORA_DATA_DIR</code> değişkenini bu klasöre yönlendirebilirsiniz.</p>
 </details>
 <details>
 <summary>Hangi sistemlerde çalışır?</summary>
@@ -54,7 +54,7 @@ export default {
 <li>Bölge, tam ekran ve öndeki pencere yakalama ile 3 veya 5 saniye gecikmeli yakalama</li>
 <li>Sürükleyip bırakarak ve panodan içe aktarma</li>
 <li>SHA-256 ile yinelenenleri ayıklayan kayıpsız WebP depolama: aynı görüntü asla iki kez saklanmaz</li>
-<li>Birden çok monitör; her biri kendi ölçeğinde seçilir</li>
+<li>Birden çok monitör; seçim her monitörün ölçeklendirmesine uyar</li>
 </ul>
 <h2>OCR ve arama</h2>
 <ul>
@@ -70,7 +70,7 @@ export default {
 <li>Hızlı küçük resimler, sonsuz kaydırma, önce en yeniler veya önce en eskiler</li>
 <li>Etiketler, favoriler ve toplu işlemler</li>
 <li>Ok tuşları, <span class="kbd">Enter</span> ve <span class="kbd">Delete</span> ile klavyeden gezinme</li>
-<li>Görüntüleyici işlemleri: kopyalama, metni kopyalama, dosya yöneticisinde gösterme, yeniden OCR, maskeleme, yeniden adlandırma, dışa aktarma</li>
+<li>Görüntüleyici işlemleri: kopyalama, metni kopyalama, dosya yöneticisinde gösterme, yeniden OCR, hassas verileri maskeleme, yeniden adlandırma, dışa aktarma</li>
 <li>Oklar, dikdörtgenler, mozaik ve metin içeren ek açıklama düzenleyicisi</li>
 </ul>
 <h2>Arka planda çalışma, ayarlar ve veriler</h2>
@@ -81,7 +81,7 @@ export default {
 <li>İlk başlatmada kısa bir tanıtım, ayarların JSON olarak dışa ve içe aktarılması, kitaplığın yedeklenmesi ve geri yüklenmesi</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP sunucusu</h1>
-<p class="lead"><code>velmora-mcp</code> MCP sunucusu, Claude ve Codex gibi harici yapay zekâ ajanlarının ekran görüntülerinizi aramasını ve almasını, ayrıca yeni ekran görüntüleri yakalamasını, silmesini ve içe aktarmasını sağlar. Uygulamanın veritabanını paylaşır: <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead"><code>velmora-mcp</code> MCP sunucusu, Claude ve Codex gibi harici yapay zekâ ajanlarının ekran görüntülerinizi aramasını ve almasını, ayrıca yeni ekran görüntüleri yakalamasını, silmesini ve içe aktarmasını sağlar. Uygulamanın veritabanını paylaşır: kitaplık klasöründeki <code>db.sqlite</code> (genellikle <code>~/Resimler/velmora/db.sqlite</code>).</p>
 <h2>Araçlar</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>OCR metninde, pencerede, uygulamada ve URL'de uygulama ve tarih filtreleriyle arar</td></tr>
@@ -110,7 +110,7 @@ command = "/path/to/velmora-mcp"
 <h2>Arama işleçleri</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Terimi içeren sonuçları dışarıda bırakır.</td></tr>
-<tr><td><code>app:UygulamaAdı</code></td><td>Tek bir uygulamayı tutar. Boşluk içeren adları tırnak içine alın: <code>app:"benim uygulamam"</code>.</td></tr>
+<tr><td><code>app:UygulamaAdı</code></td><td>Sonuçları tek bir uygulamayla sınırlar. Boşluk içeren adları tırnak içine alın: <code>app:"benim uygulamam"</code>.</td></tr>
 <tr><td><code>"tam ifade"</code></td><td>Sözcükleri tek bir ifade olarak arar.</td></tr>
 </table>
 <p>İşleç içermeyen terimler VE ile birleştirilir; işleçler de birlikte kullanılabilir: <code>fatura -taslak app:firefox</code>.</p>
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Kilidi kaldır",
+  "settings.appLock.clear": "Uygulama kilidini kapat",
   "settings.appLock.currentState": "Geçerli durum:",
   "settings.appLock.heading": "Uygulama kilidi",
   "settings.appLock.set": "PIN kodu belirle",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Ayar dosyası",
   "settings.capture.heading": "Yakalama",
   "settings.data.folder": "Veri klasörü",
-  "settings.data.folderHint": "Görüntüler ve veritabanı ~/Pictures/velmora içinde (ayarlanmışsa $VELMORA_DATA_DIR içinde) bulunur.",
+  "settings.data.folderHint": "Görüntüler ve veritabanı, Resimler klasörünüzdeki velmora klasöründe (genellikle ~/Resimler/velmora; ayarlanmışsa $VELMORA_DATA_DIR içinde) bulunur.",
   "settings.data.heading": "Veriler",
   "settings.data.openFolder": "Klasörü aç",
   "settings.documentTitle": "velmora Ayarları",
@@ -230,7 +230,7 @@ command = "/path/to/velmora-mcp"
   "settings.theme.light": "Açık",
   "settings.title": "Ayarlar",
   "settings.trashRetention.hint": "Çöp kutusunda bu süreden uzun kalan ekran görüntüleri başlangıçta kalıcı olarak silinir.",
-  "settings.trashRetention.label": "Çöp kutusunu şu süreden sonra otomatik boşalt (gün); 0 kapatır",
+  "settings.trashRetention.label": "Çöp kutusunu otomatik boşaltma süresi (gün); 0 = kapalı",
   "settings.update.check": "Güncellemeleri denetle",
   "settings.update.checking": "Denetleniyor…",
   "settings.update.downloading": "{version} sürümü indiriliyor…",
@@ -260,7 +260,7 @@ command = "/path/to/velmora-mcp"
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "“{action}” başarısız: {error}",
+  "annotate.actionFailed": "“{action}” işlemi başarısız: {error}",
   "annotate.color": "Renk",
   "annotate.colorAria": "Ek açıklama rengi",
   "annotate.copied": "Panoya kopyalandı",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Metni kopyala",
   "viewer.edit": "Düzenle",
   "viewer.export": "Dışa aktar",
-  "viewer.mask": "Maskele",
+  "viewer.mask": "Hassas verileri maskele",
   "viewer.rename": "Yeniden adlandır",
   "viewer.renamePrompt": "Yeni başlık (kaldırmak için boş bırakın)",
   "viewer.reocr": "Yeniden OCR uygula",
@@ -422,7 +422,7 @@ command = "/path/to/velmora-mcp"
   // ---- onboarding
   "onboarding.capture": "Bir bölgeyi yakalamak için <code id=\"onboarding-hotkey\">Ctrl+Shift+2</code> tuşlarına basın.",
   "onboarding.ocr": "Her ekran görüntüsündeki metin arka planda OCR ile okunur.",
-  "onboarding.search": "Arama, bir ekran görüntüsünü o sırada ekranda bulunan metinden bulur.",
+  "onboarding.search": "Arama, bir ekran görüntüsünü ekranda görünen metne göre bulur.",
   "onboarding.settings": "Kısayol tuşları, OCR dilleri ve daha fazlası Ayarlar'da.",
   "onboarding.start": "Başlayın",
   "onboarding.title": "velmora'ya hoş geldiniz",

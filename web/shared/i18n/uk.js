@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Комбінації клавіш",
   "help.nav.usage": "Початок роботи / Використання",
   "help.page.data": `<h1>Дані та зберігання</h1>
-<p class="lead">Бібліотека зберігається в <code>~/Pictures/velmora</code> (тека <code>velmora</code> у вашій теці «Зображення») і створюється під час першого запуску. Якщо задано <code>$VELMORA_DATA_DIR</code>, натомість використовується ця тека; якщо теки «Зображення» немає — <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Бібліотека зберігається в теці <code>velmora</code> у вашій теці «Зображення» і створюється під час першого запуску. Тека «Зображення» — це та, яку задає ваше стільничне середовище (<code>XDG_PICTURES_DIR</code> у <code>user-dirs.dirs</code>), а якщо її не задано — <code>~/Pictures</code>; в українськомовному середовищі бібліотека тому зазвичай лежить у <code>~/Зображення/velmora</code>. Якщо задано <code>$VELMORA_DATA_DIR</code>, натомість використовується ця тека; лише без домашньої теки (змінну <code>$HOME</code> не задано) бібліотека зберігається в <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Зображення/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -25,7 +25,7 @@ export default {
 <p class="dim">Тека під <code>YYYY/MM/</code> названа за першими двома символами SHA-256 зображення, а кожен файл — за повним SHA-256. Кожен експорт отримує власну теку, названу за його часом Unix.</p>
 <ul>
 <li>Зображення залишаються на цьому комп’ютері й ніколи не надсилаються мережею; єдиний доступ до мережі — перевірка оновлень.</li>
-<li>Якщо <code>db.sqlite</code> пошкоджено, файл відкладається, створюється заново й відновлюється із зображень і супровідних файлів.</li>
+<li>Якщо <code>db.sqlite</code> пошкоджено, файл відкладається, створюється заново й перебудовується із зображень і супровідних файлів.</li>
 <li>Розділ «Дані» в налаштуваннях відкриває теку у файловому менеджері.</li>
 <li>Експорт налаштувань не містить PIN-коду блокування застосунку.</li>
 <li>Резервне копіювання створює узгоджену копію бази даних за допомогою VACUUM INTO і копіює <code>data/</code> у вибрану вами теку.</li>
@@ -34,7 +34,7 @@ export default {
   "help.page.faq": `<h1>Часті запитання</h1>
 <details open>
 <summary>Пошук японського тексту нічого не знаходить</summary>
-<p>Установіть японські мовні дані Tesseract (у Debian і Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) і залиште <code>ja-JP</code> серед мов OCR у налаштуваннях. Потім у розділі налаштувань «Імпорт і обслуговування» повторно запустіть OCR для невдалих знімків і тих, що очікують.</p>
+<p>Установіть японські мовні дані Tesseract (у Debian і Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) і залиште <code>ja-JP</code> серед мов OCR у налаштуваннях. Потім у розділі налаштувань «Імпорт і обслуговування» повторно запустіть OCR для знімків із помилкою OCR і тих, що очікують.</p>
 </details>
 <details>
 <summary>Після закриття вікна програма не завершує роботу</summary>
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Де мої зображення? Чи вивантажуються вони?</summary>
-<p>Вони зберігаються локально в <code>~/Pictures/velmora</code> і ніколи не вивантажуються. Якщо хочете їх синхронізувати, помістіть теку даних у синхронізовану теку (Nextcloud, Dropbox, Syncthing) і вкажіть її в <code>$VELMORA_DATA_DIR</code>.</p>
+<p>Вони зберігаються локально в теці <code>velmora</code> у теці «Зображення» (зазвичай <code>~/Зображення/velmora</code>) і ніколи не вивантажуються. Якщо хочете їх синхронізувати, помістіть теку даних у синхронізовану теку (Nextcloud, Dropbox, Syncthing) і вкажіть її в <code>$VELMORA_DATA_DIR</code>.</p>
 </details>
 <details>
 <summary>У яких системах працює програма?</summary>
@@ -54,7 +54,7 @@ export default {
 <li>Знімок області, усього екрана, переднього вікна та знімок із затримкою 3 або 5 секунд</li>
 <li>Імпорт перетягуванням і з буфера обміну</li>
 <li>Зберігання у WebP без втрат з усуненням дублікатів за SHA-256: те саме зображення ніколи не зберігається двічі</li>
-<li>Кілька моніторів, кожен вибирається у власному масштабі</li>
+<li>Кілька моніторів; виділення враховує масштаб кожного монітора</li>
 </ul>
 <h2>OCR і пошук</h2>
 <ul>
@@ -70,18 +70,18 @@ export default {
 <li>Швидкі мініатюри, нескінченне прокручування, спочатку нові або спочатку старі</li>
 <li>Мітки, обране й групові дії</li>
 <li>Керування з клавіатури клавішами зі стрілками, <span class="kbd">Enter</span> і <span class="kbd">Delete</span></li>
-<li>Дії в переглядачі: копіювати, копіювати текст, показати у файловому менеджері, повторити OCR, замаскувати, перейменувати, експортувати</li>
+<li>Дії в переглядачі: копіювати, копіювати текст, показати у файловому менеджері, повторити OCR, приховати особисті дані, перейменувати, експортувати</li>
 <li>Редактор приміток зі стрілками, прямокутниками, мозаїкою й текстом</li>
 </ul>
 <h2>Фоновий режим, налаштування й дані</h2>
 <ul>
 <li>Працює в системному лотку й може запускатися під час входу в систему</li>
 <li>Налаштування комбінацій клавіш, мов OCR, зберігання й оновлень</li>
-<li>Імпорт теки, статистика OCR, повторне OCR і відновлення з диска</li>
+<li>Імпорт теки, статистика OCR, повторне OCR і перебудова з диска</li>
 <li>Коротке знайомство під час першого запуску, експорт та імпорт налаштувань у JSON, резервне копіювання й відновлення бібліотеки</li>
 </ul>`,
   "help.page.mcp": `<h1>Сервер MCP</h1>
-<p class="lead">Сервер MCP <code>velmora-mcp</code> дає змогу зовнішнім агентам ШІ, як-от Claude і Codex, шукати й отримувати ваші знімки, а також робити, видаляти й імпортувати їх. Він використовує ту саму базу даних, що й застосунок, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Сервер MCP <code>velmora-mcp</code> дає змогу зовнішнім агентам ШІ, як-от Claude і Codex, шукати й отримувати ваші знімки, а також робити, видаляти й імпортувати їх. Він використовує ту саму базу даних, що й застосунок: <code>db.sqlite</code> у теці бібліотеки (зазвичай <code>~/Зображення/velmora/db.sqlite</code>).</p>
 <h2>Інструменти</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Пошук у тексті OCR, вікні, застосунку й URL, з фільтрами за застосунком і датою</td></tr>
@@ -90,8 +90,8 @@ export default {
 <tr><td><code>list_recent</code> / <code>list_apps</code></td><td>Останні знімки; записані назви застосунків</td></tr>
 <tr><td><code>ocr_stats</code></td><td>Підсумки OCR за станом</td></tr>
 <tr><td><code>capture_fullscreen</code> / <code>import_folder</code></td><td>Зробити знімок екрана або імпортувати теку, потім OCR та індексування</td></tr>
-<tr><td><code>reocr_capture</code> / <code>reocr_failed</code></td><td>Повторити OCR для одного знімка або для всіх невдалих і тих, що очікують</td></tr>
-<tr><td><code>reindex_from_disk</code></td><td>Відновити базу даних із супровідних файлів JSON</td></tr>
+<tr><td><code>reocr_capture</code> / <code>reocr_failed</code></td><td>Повторити OCR для одного знімка або для всіх знімків із помилкою OCR і тих, що очікують</td></tr>
+<tr><td><code>reindex_from_disk</code></td><td>Перебудувати базу даних із супровідних файлів JSON</td></tr>
 <tr><td><code>delete_capture</code></td><td>Перемістити знімок у кошик</td></tr>
 </table>
 <h2>Налаштування клієнта</h2>
@@ -149,12 +149,12 @@ command = "/path/to/velmora-mcp"
 <p>Поле пошуку шукає в тексті OCR, заголовку вікна, назві застосунку та URL; переглядач підсвічує місця збігу. Звужуйте список фільтрами застосунків і діапазоном дат і використовуйте оператори <code>-exclude</code>, <code>app:НазваЗастосунку</code> та <code>"точна фраза"</code>.</p>
 <h2>3. Переглядач</h2>
 <p>Клацніть мініатюру, щоб відкрити її. Там можна скопіювати зображення, скопіювати текст OCR, показати файл у файловому менеджері, повторити OCR, відредагувати знімок або перемістити його в кошик.</p>
-<div class="tip"><b>Японське OCR</b>: текст розпізнає Tesseract за допомогою мовних даних, установлених на цьому комп’ютері. Якщо японський текст не розпізнається, перевірте мови OCR у налаштуваннях і встановіть японські мовні дані (пакет <code>tesseract-ocr-jpn</code>; для англійської — <code>tesseract-ocr-eng</code>), а потім повторно запустіть OCR для невдалих знімків і тих, що очікують, у розділі налаштувань «Імпорт і обслуговування».</div>`,
+<div class="tip"><b>Японське OCR</b>: текст розпізнає Tesseract за допомогою мовних даних, установлених на цьому комп’ютері. Якщо японський текст не розпізнається, перевірте мови OCR у налаштуваннях і встановіть японські мовні дані (пакет <code>tesseract-ocr-jpn</code>; для англійської — <code>tesseract-ocr-eng</code>), а потім повторно запустіть OCR для знімків із помилкою OCR і тих, що очікують, у розділі налаштувань «Імпорт і обслуговування».</div>`,
   "help.title": "Довідка velmora",
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Зняти блокування",
+  "settings.appLock.clear": "Вимкнути блокування",
   "settings.appLock.currentState": "Поточний стан:",
   "settings.appLock.heading": "Блокування застосунку",
   "settings.appLock.set": "Установити PIN-код",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Файл налаштувань",
   "settings.capture.heading": "Знімки",
   "settings.data.folder": "Тека даних",
-  "settings.data.folderHint": "Зображення й база даних зберігаються в ~/Pictures/velmora (або в $VELMORA_DATA_DIR, якщо задано).",
+  "settings.data.folderHint": "Зображення й база даних зберігаються в теці velmora у теці «Зображення», зазвичай ~/Зображення/velmora (або в $VELMORA_DATA_DIR, якщо задано).",
   "settings.data.heading": "Дані",
   "settings.data.openFolder": "Відкрити теку",
   "settings.documentTitle": "Налаштування velmora",
@@ -181,7 +181,7 @@ command = "/path/to/velmora-mcp"
   "settings.import.enterPath": "Введіть шлях до теки",
   "settings.import.placeholder": "/home/user/Зображення/Знімки екрана",
   "settings.import.progress": "Імпорт: {done} / {total}",
-  "settings.import.queued": "Імпортується елементів: {n}",
+  "settings.import.queued": { one: "Імпорт {n} елемента", few: "Імпорт {n} елементів", many: "Імпорт {n} елементів", other: "Імпорт {n} елемента" },
   "settings.import.run": "Імпортувати",
   "settings.import.startFailed": "Не вдалося почати імпорт: {error}",
   "settings.imported": "Налаштування імпортовано",
@@ -198,12 +198,12 @@ command = "/path/to/velmora-mcp"
   "settings.privacy.excludedApps": "Виключені застосунки (одна назва в рядку)",
   "settings.privacy.excludedAppsHint": "Нічого не зберігається, поки один із цих застосунків на передньому плані. Назви порівнюються без урахування регістру.",
   "settings.privacy.heading": "Конфіденційність",
-  "settings.reindex.done": "Відновлено з диска елементів: {n}",
-  "settings.reindex.failed": "Не вдалося відновити з диска: {error}",
-  "settings.reindex.run": "Відновити з диска",
+  "settings.reindex.done": { one: "Перебудовано з диска {n} елемент", few: "Перебудовано з диска {n} елементи", many: "Перебудовано з диска {n} елементів", other: "Перебудовано з диска {n} елемента" },
+  "settings.reindex.failed": "Не вдалося перебудувати з диска: {error}",
+  "settings.reindex.run": "Перебудувати з диска",
   "settings.reocr.failed": "Не вдалося запустити OCR: {error}",
-  "settings.reocr.queued": "Повторне OCR для елементів: {n}",
-  "settings.reocr.run": "Повторити OCR для невдалих і тих, що очікують",
+  "settings.reocr.queued": { one: "Повторне OCR для {n} елемента", few: "Повторне OCR для {n} елементів", many: "Повторне OCR для {n} елементів", other: "Повторне OCR для {n} елемента" },
+  "settings.reocr.run": "Повторити OCR (з помилкою та в черзі)",
   "settings.resident.autostart": "Запускати під час входу в систему",
   "settings.resident.autostartHint": "Запускає velmora у фоновому режимі, коли ви входите в систему.",
   "settings.resident.closeToTray": "Після закриття працювати в системному лотку",
@@ -212,7 +212,7 @@ command = "/path/to/velmora-mcp"
   "settings.restore.confirm": "Замінити поточну бібліотеку цією резервною копією? Застосунок буде перезапущено.",
   "settings.save": "Зберегти й застосувати",
   "settings.saved": "Збережено",
-  "settings.savedPurged": "Збережено (автоматично видалено елементів: {n})",
+  "settings.savedPurged": { one: "Збережено (автоматично видалено {n} елемент)", few: "Збережено (автоматично видалено {n} елементи)", many: "Збережено (автоматично видалено {n} елементів)", other: "Збережено (автоматично видалено {n} елемента)" },
   "settings.searchHotkey.hint": "Відкриває головне вікно й ставить фокус у поле пошуку. Приклад: <code>CommandOrControl+Shift+F</code>",
   "settings.searchHotkey.label": "Комбінація клавіш для пошуку",
   "settings.stats.done": "Готово",
@@ -285,7 +285,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- bulk
   "bulk.clear": "Зняти виділення",
-  "bulk.confirmDelete": "Видалити елементів: {n}?",
+  "bulk.confirmDelete": { one: "Видалити {n} елемент?", few: "Видалити {n} елементи?", many: "Видалити {n} елементів?", other: "Видалити {n} елемента?" },
   "bulk.exportPdf": "Експорт (PDF)",
   "bulk.exportPng": "Експорт (PNG)",
   "bulk.exportText": "Експорт (текст)",
@@ -309,13 +309,13 @@ command = "/path/to/velmora-mcp"
   // ---- capture
   "capture.confirmDelete": "Видалити це зображення?",
   "capture.ocrFailed": "Помилка OCR",
-  "capture.ocrPending": "OCR очікує",
+  "capture.ocrPending": "Очікує OCR",
   "capture.untitled": "(Без назви)",
   // ---- /capture
 
   // ---- toast
   "toast.annotated": "Зображення з примітками збережено",
-  "toast.captureCountdown": "Знімок через {n} с...",
+  "toast.captureCountdown": { one: "Знімок через {n} секунду…", few: "Знімок через {n} секунди…", many: "Знімок через {n} секунд…", other: "Знімок через {n} секунди…" },
   "toast.captureFailed": "Не вдалося зробити знімок: {error}",
   "toast.copied": "Скопійовано в буфер обміну",
   "toast.copyFailed": "Не вдалося скопіювати: {error}",
@@ -325,12 +325,12 @@ command = "/path/to/velmora-mcp"
   "toast.exported": "Експортовано: {path}",
   "toast.favoriteFailed": "Не вдалося оновити обране: {error}",
   "toast.importFailed": "Не вдалося імпортувати: {error}",
-  "toast.importing": "Імпортується елементів: {n}",
-  "toast.masked": "Замасковану копію збережено",
+  "toast.importing": { one: "Імпорт {n} елемента", few: "Імпорт {n} елементів", many: "Імпорт {n} елементів", other: "Імпорт {n} елемента" },
+  "toast.masked": "Копію з прихованими даними збережено",
   "toast.ocrCopied": "Текст OCR скопійовано",
   "toast.purgeFailed": "Не вдалося видалити остаточно: {error}",
   "toast.purged": "Видалено остаточно",
-  "toast.purgedCount": "Остаточно видалено елементів: {n}",
+  "toast.purgedCount": { one: "Остаточно видалено {n} елемент", few: "Остаточно видалено {n} елементи", many: "Остаточно видалено {n} елементів", other: "Остаточно видалено {n} елемента" },
   "toast.renameFailed": "Не вдалося перейменувати: {error}",
   "toast.renamed": "Перейменовано",
   "toast.reocrFailed": "Помилка OCR: {error}",
@@ -340,7 +340,7 @@ command = "/path/to/velmora-mcp"
   "toast.searchFailed": "Помилка пошуку: {error}",
   "toast.tagFailed": "Не вдалося додати мітку: {error}",
   "toast.tagsFailed": "Не вдалося отримати мітки: {error}",
-  "toast.updateAvailable": "Доступна версія {version} (установіть її в меню Налаштування → Оновлення)",
+  "toast.updateAvailable": "Доступна версія {version} (установіть її в розділі «Налаштування → Оновлення»)",
   // ---- /toast
 
   // ---- filters
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Копіювати текст",
   "viewer.edit": "Редагувати",
   "viewer.export": "Експортувати",
-  "viewer.mask": "Замаскувати",
+  "viewer.mask": "Приховати особисті дані",
   "viewer.rename": "Перейменувати",
   "viewer.renamePrompt": "Нова назва (залиште порожнім, щоб вилучити її)",
   "viewer.reocr": "Повторити OCR",

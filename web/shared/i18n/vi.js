@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "Phím tắt",
   "help.nav.usage": "Bắt đầu / Cách dùng",
   "help.page.data": `<h1>Dữ liệu &amp; Lưu trữ</h1>
-<p class="lead">Thư viện nằm trong <code>~/Pictures/velmora</code> (thư mục <code>velmora</code> trong thư mục Ảnh của bạn) và được tạo ở lần khởi động đầu tiên. Khi <code>$VELMORA_DATA_DIR</code> được đặt, thư mục đó sẽ được dùng thay thế; khi không có thư mục Ảnh, thư viện nằm trong <code>~/.local/share/com.velmora.app</code>.</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">Thư viện nằm trong thư mục <code>velmora</code> bên trong thư mục Ảnh của bạn và được tạo ở lần khởi động đầu tiên. Thư mục Ảnh là thư mục do môi trường desktop của bạn chỉ định (<code>XDG_PICTURES_DIR</code> trong <code>user-dirs.dirs</code>), nếu không có thì là <code>~/Pictures</code>; vì vậy trên desktop tiếng Việt, thư viện thường nằm ở <code>~/Ảnh/velmora</code>. Khi <code>$VELMORA_DATA_DIR</code> được đặt, thư mục đó sẽ được dùng thay thế; chỉ khi không có thư mục home (<code>$HOME</code> chưa được đặt), thư viện mới nằm trong <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
+<pre><code>~/Ảnh/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>Ảnh của tôi ở đâu? Ảnh có bị tải lên không?</summary>
-<p>Ảnh được lưu cục bộ trong <code>~/Pictures/velmora</code> và không bao giờ bị tải lên. Nếu muốn đồng bộ, bạn có thể đặt thư mục dữ liệu bên trong một thư mục được đồng bộ (Nextcloud, Dropbox, Syncthing) và trỏ <code>$VELMORA_DATA_DIR</code> đến đó.</p>
+<p>Ảnh được lưu cục bộ trong thư mục <code>velmora</code> bên trong thư mục Ảnh (thường là <code>~/Ảnh/velmora</code>) và không bao giờ bị tải lên. Nếu muốn đồng bộ, bạn có thể đặt thư mục dữ liệu bên trong một thư mục được đồng bộ (Nextcloud, Dropbox, Syncthing) và trỏ <code>$VELMORA_DATA_DIR</code> đến đó.</p>
 </details>
 <details>
 <summary>Chương trình chạy trên hệ thống nào?</summary>
@@ -52,9 +52,9 @@ export default {
 <h2>Chụp</h2>
 <ul>
 <li>Chụp vùng, toàn màn hình, cửa sổ phía trước và chụp hẹn giờ sau 3 hoặc 5 giây</li>
-<li>Nhập bằng cách kéo và thả và từ bộ nhớ tạm</li>
+<li>Nhập bằng kéo thả và từ bộ nhớ tạm</li>
 <li>Lưu trữ WebP không mất dữ liệu, loại bỏ trùng lặp bằng SHA-256: cùng một ảnh không bao giờ được lưu hai lần</li>
-<li>Nhiều màn hình, mỗi màn hình được chọn theo tỷ lệ riêng</li>
+<li>Nhiều màn hình; vùng chọn tuân theo tỷ lệ hiển thị của từng màn hình</li>
 </ul>
 <h2>OCR và tìm kiếm</h2>
 <ul>
@@ -70,8 +70,8 @@ export default {
 <li>Hình thu nhỏ tải nhanh, cuộn liên tục, mới nhất hoặc cũ nhất trước</li>
 <li>Thẻ, mục yêu thích và thao tác hàng loạt</li>
 <li>Điều hướng bằng bàn phím với các phím mũi tên, <span class="kbd">Enter</span> và <span class="kbd">Delete</span></li>
-<li>Thao tác trong trình xem: sao chép, sao chép văn bản, hiện trong trình quản lý tệp, chạy lại OCR, che, đổi tên, xuất</li>
-<li>Trình chú thích với mũi tên, hình chữ nhật, khảm và văn bản</li>
+<li>Thao tác trong trình xem: sao chép, sao chép văn bản, hiện trong trình quản lý tệp, chạy lại OCR, che dữ liệu nhạy cảm, đổi tên, xuất</li>
+<li>Trình chú thích với mũi tên, hình chữ nhật, làm mờ mosaic và văn bản</li>
 </ul>
 <h2>Chạy nền, cài đặt và dữ liệu</h2>
 <ul>
@@ -81,7 +81,7 @@ export default {
 <li>Phần giới thiệu ngắn ở lần khởi động đầu tiên, xuất và nhập cài đặt dạng JSON, sao lưu và khôi phục thư viện</li>
 </ul>`,
   "help.page.mcp": `<h1>Máy chủ MCP</h1>
-<p class="lead">Máy chủ MCP <code>velmora-mcp</code> cho phép các tác tử AI bên ngoài như Claude và Codex tìm kiếm và lấy ảnh chụp của bạn, cũng như chụp, xóa và nhập ảnh chụp. Máy chủ dùng chung cơ sở dữ liệu với ứng dụng, <code>~/Pictures/velmora/db.sqlite</code>.</p>
+<p class="lead">Máy chủ MCP <code>velmora-mcp</code> cho phép các tác tử AI bên ngoài như Claude và Codex tìm kiếm và lấy ảnh chụp của bạn, cũng như chụp, xóa và nhập ảnh chụp. Máy chủ dùng chung cơ sở dữ liệu với ứng dụng, tức <code>db.sqlite</code> trong thư mục thư viện (thường là <code>~/Ảnh/velmora/db.sqlite</code>).</p>
 <h2>Công cụ</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>Tìm trong văn bản OCR, cửa sổ, ứng dụng và URL, có bộ lọc theo ứng dụng và ngày</td></tr>
@@ -140,7 +140,7 @@ command = "/path/to/velmora-mcp"
 <ul>
 <li><b>Vùng</b>: nhấn <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span> hoặc nút <b>Chụp vùng</b>, rồi kéo qua vùng cần chụp.</li>
 <li><b>Toàn màn hình</b>: toàn bộ màn hình chính.</li>
-<li><b>Cửa sổ</b>: cửa sổ đang ở phía trước.</li>
+<li><b>Cửa sổ</b>: cửa sổ đang ở trên cùng.</li>
 <li><b>Hẹn giờ</b>: chụp toàn màn hình sau khi đếm ngược 3 hoặc 5 giây.</li>
 <li><b>Nhập</b>: thả tệp ảnh hoặc thư mục vào cửa sổ chính, hoặc nhập ảnh trong bộ nhớ tạm.</li>
 </ul>
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Gỡ khóa",
+  "settings.appLock.clear": "Tắt khóa ứng dụng",
   "settings.appLock.currentState": "Trạng thái hiện tại:",
   "settings.appLock.heading": "Khóa ứng dụng",
   "settings.appLock.set": "Đặt mã PIN",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "Tệp cài đặt",
   "settings.capture.heading": "Chụp",
   "settings.data.folder": "Thư mục dữ liệu",
-  "settings.data.folderHint": "Ảnh và cơ sở dữ liệu nằm trong ~/Pictures/velmora ($VELMORA_DATA_DIR nếu được đặt).",
+  "settings.data.folderHint": "Ảnh và cơ sở dữ liệu nằm trong thư mục velmora bên trong thư mục Ảnh, thường là ~/Ảnh/velmora ($VELMORA_DATA_DIR nếu được đặt).",
   "settings.data.heading": "Dữ liệu",
   "settings.data.openFolder": "Mở thư mục",
   "settings.documentTitle": "Cài đặt velmora",
@@ -196,7 +196,7 @@ command = "/path/to/velmora-mcp"
   "settings.ocr.hint": "Phân tách bằng dấu phẩy, ngôn ngữ đầu tiên được ưu tiên. Ví dụ: <code>ja-JP,en-US</code>",
   "settings.ocr.label": "Ngôn ngữ nhận dạng",
   "settings.privacy.excludedApps": "Ứng dụng bị loại trừ (mỗi dòng một tên ứng dụng)",
-  "settings.privacy.excludedAppsHint": "Không lưu gì khi một trong các ứng dụng này đang ở phía trước. Tên được so sánh không phân biệt chữ hoa chữ thường.",
+  "settings.privacy.excludedAppsHint": "Không lưu gì khi một trong các ứng dụng này đang ở trên cùng. Tên được so sánh không phân biệt chữ hoa chữ thường.",
   "settings.privacy.heading": "Quyền riêng tư",
   "settings.reindex.done": "Đã dựng lại {n} mục từ ổ đĩa",
   "settings.reindex.failed": "Không thể dựng lại từ ổ đĩa: {error}",
@@ -270,7 +270,7 @@ command = "/path/to/velmora-mcp"
   "annotate.loading": "Đang tải ảnh…",
   "annotate.promptText": "Văn bản cần thêm",
   "annotate.tool.arrow": "Mũi tên",
-  "annotate.tool.mosaic": "Khảm",
+  "annotate.tool.mosaic": "Làm mờ (mosaic)",
   "annotate.tool.rect": "Hình chữ nhật",
   "annotate.tool.text": "Văn bản",
   "annotate.undo": "Hoàn tác",
@@ -290,9 +290,9 @@ command = "/path/to/velmora-mcp"
   "bulk.exportPng": "Xuất (PNG)",
   "bulk.exportText": "Xuất (văn bản)",
   "bulk.favorite": "Yêu thích",
-  "bulk.none": "Đã chọn 0",
+  "bulk.none": "Đã chọn 0 mục",
   "bulk.select": "Chọn",
-  "bulk.selected": "Đã chọn {n}",
+  "bulk.selected": "Đã chọn {n} mục",
   "bulk.tag": "Thêm thẻ",
   // ---- /bulk
 
@@ -309,13 +309,13 @@ command = "/path/to/velmora-mcp"
   // ---- capture
   "capture.confirmDelete": "Xóa ảnh này?",
   "capture.ocrFailed": "OCR bị lỗi",
-  "capture.ocrPending": "OCR đang chờ",
+  "capture.ocrPending": "Đang chờ OCR",
   "capture.untitled": "(Không có tiêu đề)",
   // ---- /capture
 
   // ---- toast
   "toast.annotated": "Đã lưu ảnh có chú thích",
-  "toast.captureCountdown": "Sẽ chụp sau {n} giây...",
+  "toast.captureCountdown": "Sẽ chụp sau {n} giây…",
   "toast.captureFailed": "Chụp thất bại: {error}",
   "toast.copied": "Đã sao chép vào bộ nhớ tạm",
   "toast.copyFailed": "Sao chép thất bại: {error}",
@@ -336,7 +336,7 @@ command = "/path/to/velmora-mcp"
   "toast.reocrFailed": "OCR thất bại: {error}",
   "toast.reocrStarted": "Đã bắt đầu chạy lại OCR",
   "toast.restored": "Đã khôi phục",
-  "toast.revealFailed": "Không thể hiện tệp: {error}",
+  "toast.revealFailed": "Không thể hiển thị tệp: {error}",
   "toast.searchFailed": "Tìm kiếm thất bại: {error}",
   "toast.tagFailed": "Không thể thêm thẻ: {error}",
   "toast.tagsFailed": "Không thể lấy danh sách thẻ: {error}",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "Sao chép văn bản",
   "viewer.edit": "Chỉnh sửa",
   "viewer.export": "Xuất",
-  "viewer.mask": "Che",
+  "viewer.mask": "Che dữ liệu nhạy cảm",
   "viewer.rename": "Đổi tên",
   "viewer.renamePrompt": "Tiêu đề mới (để trống để xóa tiêu đề)",
   "viewer.reocr": "Chạy lại OCR",
@@ -394,7 +394,7 @@ command = "/path/to/velmora-mcp"
   "topbar.fullscreen": "Toàn màn hình",
   "topbar.fullscreenTitle": "Chụp toàn bộ màn hình",
   "topbar.window": "Cửa sổ",
-  "topbar.windowTitle": "Chụp cửa sổ đang ở phía trước",
+  "topbar.windowTitle": "Chụp cửa sổ đang ở trên cùng",
   // ---- /topbar
 
   // ---- ocr
@@ -416,7 +416,7 @@ command = "/path/to/velmora-mcp"
   // ---- /sort
 
   // ---- empty
-  "empty.message": "Chưa có gì ở đây. Dùng <b>Chụp vùng</b> hoặc <code>Ctrl+Shift+2</code> để tạo ảnh chụp.",
+  "empty.message": "Chưa có gì ở đây. Dùng <b>Chụp vùng</b> hoặc <code>Ctrl+Shift+2</code> để chụp màn hình.",
   // ---- /empty
 
   // ---- onboarding

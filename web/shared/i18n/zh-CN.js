@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "快捷键",
   "help.nav.usage": "入门 / 使用方法",
   "help.page.data": `<h1>数据与存储</h1>
-<p class="lead">截图库位于 <code>~/Pictures/velmora</code>（图片文件夹中的 <code>velmora</code> 文件夹），首次启动时创建。设置了 <code>$VELMORA_DATA_DIR</code> 时改用该文件夹；没有图片文件夹时使用 <code>~/.local/share/com.velmora.app</code>。</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">截图库位于图片文件夹中的 <code>velmora</code> 文件夹，首次启动时创建。图片文件夹是桌面环境指定的文件夹（<code>user-dirs.dirs</code> 中的 <code>XDG_PICTURES_DIR</code>），未指定时为 <code>~/Pictures</code>；因此在中文桌面上，截图库通常位于 <code>~/图片/velmora</code>。设置了 <code>$VELMORA_DATA_DIR</code> 时改用该文件夹；只有在没有主文件夹（未设置 <code>$HOME</code>）时，截图库才位于 <code>$XDG_DATA_HOME/com.velmora.app</code>。</p>
+<pre><code>~/图片/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -25,7 +25,7 @@ export default {
 <p class="dim"><code>YYYY/MM/</code> 下的文件夹以图像 SHA-256 的前两个字符命名，每个文件以完整的 SHA-256 命名。每次导出都有单独的文件夹，以其 Unix 时间命名。</p>
 <ul>
 <li>图像只保存在这台电脑上，绝不会通过网络发送；唯一的网络访问是检查更新。</li>
-<li><code>db.sqlite</code> 损坏时，会先将其移到一旁，再新建数据库，并根据图像和附属文件重建。</li>
+<li><code>db.sqlite</code> 损坏时，会先将其改名备份，再新建数据库，并根据图像和附属文件重建。</li>
 <li>设置的“数据”部分可在文件管理器中打开该文件夹。</li>
 <li>导出的设置不包含应用锁的 PIN。</li>
 <li>备份会用 VACUUM INTO 生成数据库的一致副本，并把 <code>data/</code> 复制到你选择的文件夹。</li>
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>我的图像在哪里？会被上传吗？</summary>
-<p>图像保存在本地的 <code>~/Pictures/velmora</code> 中，绝不会上传。如果需要同步，可以把数据文件夹放进同步文件夹（Nextcloud、Dropbox、Syncthing），并让 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
+<p>图像保存在本地图片文件夹中的 <code>velmora</code> 文件夹里（通常是 <code>~/图片/velmora</code>），绝不会上传。如果需要同步，可以把数据文件夹放进同步文件夹（Nextcloud、Dropbox、Syncthing），并让 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
 </details>
 <details>
 <summary>支持哪些系统？</summary>
@@ -54,11 +54,11 @@ export default {
 <li>区域、全屏、前台窗口截图，以及 3 秒或 5 秒延时截图</li>
 <li>通过拖放和剪贴板导入</li>
 <li>以无损 WebP 保存，并用 SHA-256 去重：同一张图像不会保存两次</li>
-<li>支持多台显示器，每台按其自身的缩放比例选取</li>
+<li>支持多台显示器；选取区域时会考虑每台显示器的缩放比例</li>
 </ul>
 <h2>OCR 与搜索</h2>
 <ul>
-<li>完全离线的后台 OCR（Tesseract）；较小的图像在识别前放大两倍</li>
+<li>完全离线的后台 OCR（Tesseract）；较小的图像在识别前放大到两倍</li>
 <li>NFKC 规范化，并去除日文字符之间的空格</li>
 <li>基于 SQLite FTS5 和 trigram 分词器的全文搜索，少于三个字符的词使用 LIKE 搜索，并高亮命中位置</li>
 <li>按应用和日期筛选</li>
@@ -70,7 +70,7 @@ export default {
 <li>快速生成缩略图、无限滚动、按最新或最早排序</li>
 <li>标签、收藏和批量操作</li>
 <li>用方向键、<span class="kbd">Enter</span> 和 <span class="kbd">Delete</span> 进行键盘操作</li>
-<li>查看器中的操作：复制、复制文本、在文件管理器中显示、重新 OCR、打码、重命名、导出</li>
+<li>查看器中的操作：复制、复制文本、在文件管理器中显示、重新 OCR、敏感信息打码、重命名、导出</li>
 <li>可绘制箭头、矩形、马赛克和文字的标注编辑器</li>
 </ul>
 <h2>后台运行、设置与数据</h2>
@@ -81,7 +81,7 @@ export default {
 <li>首次启动时的简短介绍，以 JSON 导出和导入设置，截图库的备份与恢复</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP 服务器</h1>
-<p class="lead">MCP 服务器 <code>velmora-mcp</code> 让 Claude、Codex 等外部 AI 代理可以搜索和获取你的截图，也可以截图、删除和导入。它与应用共用同一个数据库 <code>~/Pictures/velmora/db.sqlite</code>。</p>
+<p class="lead">MCP 服务器 <code>velmora-mcp</code> 让 Claude、Codex 等外部 AI 代理可以搜索和获取你的截图，也可以截图、删除和导入。它与应用共用同一个数据库，即截图库文件夹中的 <code>db.sqlite</code>（通常是 <code>~/图片/velmora/db.sqlite</code>）。</p>
 <h2>工具</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>搜索 OCR 文本、窗口、应用和 URL，可按应用和日期筛选</td></tr>
@@ -110,7 +110,7 @@ command = "/path/to/velmora-mcp"
 <h2>搜索运算符</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>排除包含该词的结果。</td></tr>
-<tr><td><code>app:应用名</code></td><td>只保留一个应用。名称含空格时请加引号：<code>app:"我的 应用"</code>。</td></tr>
+<tr><td><code>app:应用名</code></td><td>只保留一个应用。名称含空格时请加引号：<code>app:"我的 App"</code>。</td></tr>
 <tr><td><code>"短语"</code></td><td>把这些词作为一个短语搜索。</td></tr>
 </table>
 <p>不带运算符的词以 AND 组合，运算符也可以组合使用：<code>发票 -草稿 app:firefox</code>。</p>
@@ -146,7 +146,7 @@ command = "/path/to/velmora-mcp"
 </ul>
 <p>每张截图都保存在这台电脑上，并立即复制到剪贴板。</p>
 <h2>2. 查找</h2>
-<p>搜索框会搜索 OCR 文本、窗口标题、应用名称和 URL；查看器会高亮匹配的位置。可以用应用标签和日期范围缩小列表，也可以使用运算符 <code>-exclude</code>、<code>app:应用名</code> 和 <code>"短语"</code>。</p>
+<p>搜索框会搜索 OCR 文本、窗口标题、应用名称和 URL；查看器会高亮匹配的位置。可以用应用筛选按钮和日期范围缩小列表，也可以使用运算符 <code>-exclude</code>、<code>app:应用名</code> 和 <code>"短语"</code>。</p>
 <h2>3. 查看器</h2>
 <p>点击缩略图即可打开。在查看器中可以复制图像、复制 OCR 文本、在文件管理器中显示文件、重新运行 OCR、编辑，或将其移到回收站。</p>
 <div class="tip"><b>日文 OCR</b>：文字由 Tesseract 使用这台电脑上已安装的语言数据识别。如果无法识别日文，请检查设置中的 OCR 语言并安装日语语言数据（软件包 <code>tesseract-ocr-jpn</code>；英语为 <code>tesseract-ocr-eng</code>），然后在设置的“导入与维护”部分，对失败和待处理的截图重新运行 OCR。</div>`,
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "移除锁定",
+  "settings.appLock.clear": "关闭应用锁",
   "settings.appLock.currentState": "当前状态：",
   "settings.appLock.heading": "应用锁",
   "settings.appLock.set": "设置 PIN",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "设置文件",
   "settings.capture.heading": "截图",
   "settings.data.folder": "数据文件夹",
-  "settings.data.folderHint": "图像和数据库位于 ~/Pictures/velmora（设置了 $VELMORA_DATA_DIR 时位于该处）。",
+  "settings.data.folderHint": "图像和数据库位于图片文件夹中的 velmora 文件夹，通常是 ~/图片/velmora（设置了 $VELMORA_DATA_DIR 时位于该处）。",
   "settings.data.heading": "数据",
   "settings.data.openFolder": "打开文件夹",
   "settings.documentTitle": "velmora 设置",
@@ -340,7 +340,7 @@ command = "/path/to/velmora-mcp"
   "toast.searchFailed": "搜索失败：{error}",
   "toast.tagFailed": "无法添加标签：{error}",
   "toast.tagsFailed": "无法获取标签：{error}",
-  "toast.updateAvailable": "版本 {version} 已可用（请在“设置 → 更新”中安装）",
+  "toast.updateAvailable": "新版本 {version} 可用（可在“设置 → 更新”中安装）",
   // ---- /toast
 
   // ---- filters
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "复制文本",
   "viewer.edit": "编辑",
   "viewer.export": "导出",
-  "viewer.mask": "打码",
+  "viewer.mask": "敏感信息打码",
   "viewer.rename": "重命名",
   "viewer.renamePrompt": "新标题（留空则移除标题）",
   "viewer.reocr": "重新运行 OCR",

@@ -12,8 +12,8 @@ export default {
   "help.nav.shortcuts": "快速鍵",
   "help.nav.usage": "入門 / 使用方式",
   "help.page.data": `<h1>資料與儲存位置</h1>
-<p class="lead">截圖庫位於 <code>~/Pictures/velmora</code>（圖片資料夾中的 <code>velmora</code> 資料夾），會在第一次啟動時建立。設定了 <code>$VELMORA_DATA_DIR</code> 時改用該資料夾；沒有圖片資料夾時則使用 <code>~/.local/share/com.velmora.app</code>。</p>
-<pre><code>~/Pictures/velmora/
+<p class="lead">截圖庫位於圖片資料夾中的 <code>velmora</code> 資料夾，會在第一次啟動時建立。圖片資料夾是桌面環境指定的資料夾（<code>user-dirs.dirs</code> 中的 <code>XDG_PICTURES_DIR</code>），未指定時為 <code>~/Pictures</code>；因此在中文桌面上，截圖庫通常位於 <code>~/圖片/velmora</code>。設定了 <code>$VELMORA_DATA_DIR</code> 時改用該資料夾；只有在沒有家目錄（未設定 <code>$HOME</code>）時，截圖庫才會位於 <code>$XDG_DATA_HOME/com.velmora.app</code>。</p>
+<pre><code>~/圖片/velmora/
   db.sqlite
   data/
     YYYY/MM/ab/
@@ -25,7 +25,7 @@ export default {
 <p class="dim"><code>YYYY/MM/</code> 底下的資料夾以圖片 SHA-256 的前兩個字元命名，每個檔案則以完整的 SHA-256 命名。每次匯出都有自己的資料夾，以其 Unix 時間命名。</p>
 <ul>
 <li>圖片只保存在這台電腦上，絕不會透過網路傳送；唯一的網路存取是檢查更新。</li>
-<li><code>db.sqlite</code> 損毀時，會先將它移到一旁，再重新建立，並依據圖片和附屬檔案重建。</li>
+<li><code>db.sqlite</code> 損毀時，會先將它改名備份，再重新建立，並依據圖片和附屬檔案重建。</li>
 <li>設定的「資料」區段可在檔案管理員中開啟該資料夾。</li>
 <li>匯出的設定不包含應用程式鎖定的 PIN。</li>
 <li>備份會以 VACUUM INTO 製作資料庫的一致副本，並將 <code>data/</code> 複製到您選擇的資料夾。</li>
@@ -42,7 +42,7 @@ export default {
 </details>
 <details>
 <summary>我的圖片在哪裡？會被上傳嗎？</summary>
-<p>圖片儲存在本機的 <code>~/Pictures/velmora</code> 中，絕不會上傳。若需要同步，可以把整個 velmora 資料夾放進同步資料夾（Nextcloud、Dropbox、Syncthing），並讓 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
+<p>圖片儲存在本機圖片資料夾中的 <code>velmora</code> 資料夾裡（通常是 <code>~/圖片/velmora</code>），絕不會上傳。若需要同步，可以把整個 velmora 資料夾放進同步資料夾（Nextcloud、Dropbox、Syncthing），並讓 <code>$VELMORA_DATA_DIR</code> 指向它。</p>
 </details>
 <details>
 <summary>支援哪些系統？</summary>
@@ -54,15 +54,15 @@ export default {
 <li>範圍、全螢幕、前景視窗截圖，以及 3 秒或 5 秒延遲截圖</li>
 <li>透過拖放和剪貼簿匯入</li>
 <li>以無損 WebP 儲存，並以 SHA-256 排除重複：同一張圖片絕不會儲存兩次</li>
-<li>支援多台螢幕，每台依其自身的縮放比例選取</li>
+<li>支援多台螢幕；選取範圍時會考量每台螢幕的縮放比例</li>
 </ul>
 <h2>OCR 與搜尋</h2>
 <ul>
-<li>完全離線的背景 OCR（Tesseract）；較小的圖片會先放大兩倍再辨識</li>
+<li>完全離線的背景 OCR（Tesseract）；較小的圖片會先放大到兩倍再辨識</li>
 <li>NFKC 正規化，並移除日文字元之間的空格</li>
 <li>以 SQLite FTS5 和 trigram 斷詞器進行全文搜尋，少於三個字元的詞使用 LIKE 搜尋，並醒目標示相符之處</li>
 <li>依應用程式和日期篩選</li>
-<li>運算子 <code>-exclude</code>、<code>app:</code> 和 <code>"詞組"</code>；一般搜尋詞以 AND 組合</li>
+<li>運算子 <code>-exclude</code>、<code>app:</code> 和 <code>"片語"</code>；一般搜尋詞以 AND 組合</li>
 <li>全域搜尋快速鍵，未變更時為 <span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></li>
 </ul>
 <h2>截圖庫與編輯</h2>
@@ -70,7 +70,7 @@ export default {
 <li>快速的縮圖、無限捲動、依最新或最舊排序</li>
 <li>標籤、我的最愛和批次操作</li>
 <li>以方向鍵、<span class="kbd">Enter</span> 和 <span class="kbd">Delete</span> 進行鍵盤操作</li>
-<li>檢視器的操作：複製、複製文字、在檔案管理員中顯示、重新 OCR、遮蔽、重新命名、匯出</li>
+<li>檢視器的操作：複製、複製文字、在檔案管理員中顯示、重新 OCR、遮蔽敏感資訊、重新命名、匯出</li>
 <li>可繪製箭頭、矩形、馬賽克和文字的註解編輯器</li>
 </ul>
 <h2>背景執行、設定與資料</h2>
@@ -81,7 +81,7 @@ export default {
 <li>第一次啟動時的簡短介紹、以 JSON 匯出和匯入設定、截圖庫的備份與還原</li>
 </ul>`,
   "help.page.mcp": `<h1>MCP 伺服器</h1>
-<p class="lead">MCP 伺服器 <code>velmora-mcp</code> 讓 Claude、Codex 等外部 AI 代理程式能搜尋和取得您的截圖，也能截圖、刪除和匯入。它與應用程式共用同一個資料庫 <code>~/Pictures/velmora/db.sqlite</code>。</p>
+<p class="lead">MCP 伺服器 <code>velmora-mcp</code> 讓 Claude、Codex 等外部 AI 代理程式能搜尋和取得您的截圖，也能截圖、刪除和匯入。它與應用程式共用同一個資料庫，也就是截圖庫資料夾中的 <code>db.sqlite</code>（通常是 <code>~/圖片/velmora/db.sqlite</code>）。</p>
 <h2>工具</h2>
 <table class="kv">
 <tr><td><code>search_screenshots</code></td><td>搜尋 OCR 文字、視窗、應用程式和 URL，可依應用程式和日期篩選</td></tr>
@@ -110,8 +110,8 @@ command = "/path/to/velmora-mcp"
 <h2>搜尋運算子</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>排除包含該詞的結果。</td></tr>
-<tr><td><code>app:應用程式名稱</code></td><td>只保留一個應用程式。名稱含有空格時請加上引號：<code>app:"我的 程式"</code>。</td></tr>
-<tr><td><code>"詞組"</code></td><td>將這些詞當作一個詞組搜尋。</td></tr>
+<tr><td><code>app:應用程式名稱</code></td><td>只保留一個應用程式。名稱含有空格時請加上引號：<code>app:"我的 App"</code>。</td></tr>
+<tr><td><code>"片語"</code></td><td>將這些詞當作一個片語搜尋。</td></tr>
 </table>
 <p>不帶運算子的詞以 AND 組合，運算子也可以組合使用：<code>發票 -草稿 app:firefox</code>。</p>
 <h2>標籤、我的最愛和批次操作</h2>
@@ -146,7 +146,7 @@ command = "/path/to/velmora-mcp"
 </ul>
 <p>每張截圖都會儲存在這台電腦上，並立即複製到剪貼簿。</p>
 <h2>2. 尋找</h2>
-<p>搜尋框會搜尋 OCR 文字、視窗標題、應用程式名稱和 URL；檢視器會醒目標示相符之處。可以用應用程式標籤和日期範圍縮小清單，也可以使用運算子 <code>-exclude</code>、<code>app:應用程式名稱</code> 和 <code>"詞組"</code>。</p>
+<p>搜尋框會搜尋 OCR 文字、視窗標題、應用程式名稱和 URL；檢視器會醒目標示相符之處。可以用應用程式篩選按鈕和日期範圍縮小清單，也可以使用運算子 <code>-exclude</code>、<code>app:應用程式名稱</code> 和 <code>"片語"</code>。</p>
 <h2>3. 檢視器</h2>
 <p>按一下縮圖即可開啟。在檢視器中可以複製圖片、複製 OCR 文字、在檔案管理員中顯示檔案、重新執行 OCR、編輯，或將它移到垃圾桶。</p>
 <div class="tip"><b>日文 OCR</b>：文字由 Tesseract 以這台電腦上已安裝的語言資料辨識。若無法辨識日文，請檢查設定中的 OCR 語言並安裝日文語言資料（套件 <code>tesseract-ocr-jpn</code>；英文為 <code>tesseract-ocr-eng</code>），然後在設定的「匯入與維護」區段，對失敗和待處理的截圖重新執行 OCR。</div>`,
@@ -154,7 +154,7 @@ command = "/path/to/velmora-mcp"
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "移除鎖定",
+  "settings.appLock.clear": "停用應用程式鎖定",
   "settings.appLock.currentState": "目前狀態：",
   "settings.appLock.heading": "應用程式鎖定",
   "settings.appLock.set": "設定 PIN",
@@ -170,7 +170,7 @@ command = "/path/to/velmora-mcp"
   "settings.backup.settingsLabel": "設定檔",
   "settings.capture.heading": "截圖",
   "settings.data.folder": "資料儲存位置",
-  "settings.data.folderHint": "圖片和資料庫位於 ~/Pictures/velmora（設定了 $VELMORA_DATA_DIR 時則位於該處）。",
+  "settings.data.folderHint": "圖片和資料庫位於圖片資料夾中的 velmora 資料夾，通常是 ~/圖片/velmora（設定了 $VELMORA_DATA_DIR 時則位於該處）。",
   "settings.data.heading": "資料",
   "settings.data.openFolder": "開啟資料夾",
   "settings.documentTitle": "velmora 設定",
@@ -191,7 +191,7 @@ command = "/path/to/velmora-mcp"
   "settings.lock.currentPin": "請輸入目前的 PIN",
   "settings.lock.disabled": "已停用應用程式鎖定",
   "settings.lock.pinSet": "已設定 PIN",
-  "settings.maintenance.description": "匯入圖片資料夾、查看文字辨識的進度，並修復截圖庫。",
+  "settings.maintenance.description": "匯入圖片資料夾、檢視文字辨識的進度，並修復截圖庫。",
   "settings.maintenance.heading": "匯入與維護",
   "settings.ocr.hint": "以逗號分隔，排在前面的語言優先。範例：<code>ja-JP,en-US</code>",
   "settings.ocr.label": "辨識語言",
@@ -364,7 +364,7 @@ command = "/path/to/velmora-mcp"
   "viewer.copyText": "複製文字",
   "viewer.edit": "編輯",
   "viewer.export": "匯出",
-  "viewer.mask": "遮蔽",
+  "viewer.mask": "遮蔽敏感資訊",
   "viewer.rename": "重新命名",
   "viewer.renamePrompt": "新標題（留空則移除標題）",
   "viewer.reocr": "重新執行 OCR",
@@ -372,7 +372,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
-  "titlebar.closeTitle": "關閉（縮到系統匣）",
+  "titlebar.closeTitle": "關閉（最小化至系統匣）",
   "titlebar.maximize": "最大化",
   "titlebar.minimize": "最小化",
   "titlebar.theme": "切換主題",
@@ -380,7 +380,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   "search.placeholder": "搜尋截圖…（OCR 文字 / 視窗 / 應用程式 / URL）",
-  "search.syntax": "-exclude  app:應用程式名稱  \"詞組\"",
+  "search.syntax": "-exclude  app:應用程式名稱  \"片語\"",
   // ---- /search
 
   // ---- topbar
