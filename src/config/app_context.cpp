@@ -6,15 +6,14 @@
 #include <memory>
 
 #include "config/default_icon.h"
-#include "desktop/windows_tray.h"
+#include "config/main_window.h"
 #include "platform/updater.h"
 
 namespace velmora {
 
 namespace {
 
-// The back end's own spec of "main" (it builds the other windows beside it)
-// is the one the configuration hands the shell, with the product name as title.
+// The declared library window, with the product name as title.
 WindowSpec main_window(const std::string& title) {
   WindowSpec spec = main_window_spec();
   spec.title = title;

@@ -44,25 +44,6 @@ double usable_scale(double s) { return std::isfinite(s) && s > 0 ? s : 1.0; }
 
 }  // namespace
 
-WindowSpec main_window_spec() {
-  WindowSpec spec;
-  spec.label = std::string(kMainWindowLabel);
-  spec.page = "index.html";
-  spec.title = "velmora";
-  spec.size = {1100, 760};
-  spec.min_size = LogicalSize{720, 480};
-  spec.visible = true;
-  spec.resizable = true;
-  spec.decorations = false;  // the page draws its own title bar
-  spec.transparent = false;
-  spec.always_on_top = false;
-  spec.skip_taskbar = false;
-  spec.shadow = true;
-  // The library imports what is dropped on it; no other page does.
-  spec.accepts_file_drops = true;
-  return spec;
-}
-
 WindowSpec settings_window_spec() {
   return side_window_spec(kSettingsWindowLabel, "settings.html", "velmora 設定", {560, 580}, {460, 460});
 }

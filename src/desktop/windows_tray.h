@@ -15,6 +15,7 @@
 // takes the database lock on the main thread and waits for it.
 #pragma once
 
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/main_window.h"
 #include "intake/app_state.h"
 #include "library/result.h"
 #include "platform/shell.h"
@@ -41,10 +43,6 @@ inline constexpr std::string_view kTrayRegionAccelerator = "CmdOrCtrl+Shift+2";
 
 // ---- What each window is made with ---------------------------------------
 
-// The library window as the built-in configuration declares it (the shell
-// makes it before the set-up; listed here so that the configuration and the
-// tests agree on one value).
-WindowSpec main_window_spec();
 // The settings and help windows: hidden, resizable, decorated, in the
 // taskbar, placed by the system.
 WindowSpec settings_window_spec();

@@ -26,7 +26,7 @@ const RED = [0xff, 0x3b, 0x30];
 
 // The RGB of pixel (x, y) of a stored WebP picture (decoded by dwebp).
 function storedPixel(path, x, y) {
-  const r = spawnSync('dwebp', [path, '-ppm', '-o', '-']);
+  const r = spawnSync('dwebp', [path, '-ppm', '-o', '-'], { maxBuffer: 64 << 20 });
   assert.equal(r.status, 0, String(r.stderr));
   const data = r.stdout;
   // "P6" width height maxval, each after white space, then one white space
@@ -53,6 +53,8 @@ function pngSize(bytes) {
 async function openEditor() {
   const { driver } = app;
   await app.switchTo('main');
+  // A fresh page: no viewer or editor left from an earlier test.
+  await driver.navigate().refresh();
   await waitFor(() => driver.findElements(By.css(`#grid .card[data-capture-id="${original.id}"]`)).then((e) => e.length > 0), {
     message: 'the card',
   });
@@ -94,7 +96,10 @@ describe('annotation editor in WebKitGTK', () => {
     assert.equal(saved.app_name, 'annotated');
     assert.deepEqual([saved.width, saved.height], [1200, 700]);
     // The rectangle's edge is in the stored picture; its inside is not.
-    assert.deepEqual(storedPixel(saved.abs_path, 450, 151), RED, 'the top edge');
+    // The pointer lands within a pixel or two of the intended point.
+    const edge = [];
+    for (let y = 144; y <= 156; y++) edge.push(storedPixel(saved.abs_path, 450, y));
+    assert.ok(edge.some((p) => p.every((v, k) => Math.abs(v - RED[k]) <= 2)), 'the top edge: ' + JSON.stringify(edge));
     assert.notDeepEqual(storedPixel(saved.abs_path, 450, 300), RED, 'the inside');
     const notices = await app.exec('return [...document.querySelectorAll(".toast")].map((t) => t.textContent)');
     assert.ok(!notices.some((t) => /failed/i.test(t)), notices.join(' | '));

@@ -32,6 +32,13 @@ after(async () => {
 const cardIds = () => app.exec('return [...document.querySelectorAll("#grid .card")].map((c) => Number(c.dataset.captureId))');
 const visible = (id) => app.exec(`return !document.getElementById(${JSON.stringify(id)}).hidden`);
 
+// Every test starts from the page as it loads: no query, viewer or mode.
+async function fresh() {
+  await app.switchTo('main');
+  await app.driver.navigate().refresh();
+  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length >= 100'), { message: 'the first page' });
+}
+
 async function typeQuery(text) {
   const box = await app.driver.findElement(By.css('#q'));
   await box.clear();
@@ -40,9 +47,11 @@ async function typeQuery(text) {
 
 describe('library window in WebKitGTK', () => {
   test('the first page shows 100 cards newest first with their thumbnails; scrolling loads the rest', async () => {
+    await fresh();
     const ids = await cardIds();
-    assert.equal(ids[0], invoice.id);
-    assert.deepEqual([...ids].sort((a, b) => b - a), ids, 'newest first');
+    const listed = await app.invoke('list_recent', { limit: 100, offset: 0, filters: {}, order: 'desc' });
+    assert.deepEqual(ids, listed.map((r) => r.id), 'in the order of the listing');
+    assert.equal(ids[0], invoice.id, 'the newest first');
     // Thumbnails come through the program's scheme as pictures.
     await waitFor(() => app.exec('return [...document.querySelectorAll("#grid .card img")].slice(0, 8).every((i) => i.complete && i.naturalWidth > 0)'), {
       message: 'thumbnails painted',
@@ -54,6 +63,7 @@ describe('library window in WebKitGTK', () => {
   });
 
   test('a search shows the matching capture once typing stops; clearing it lists everything again', async () => {
+    await fresh();
     await typeQuery('invoice');
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), { message: 'the search result' });
     await typeQuery('');
@@ -63,6 +73,7 @@ describe('library window in WebKitGTK', () => {
   });
 
   test('the viewer draws hit boxes on the matching line of the picture', async () => {
+    await fresh();
     await typeQuery('invoice');
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), { message: 'the search result' });
     await app.driver.findElement(By.css(`#grid .card[data-capture-id="${invoice.id}"]`)).click();
@@ -79,46 +90,51 @@ describe('library window in WebKitGTK', () => {
       // "Invoice" is on the first of the two lines: the upper half.
       assert.ok(y + h / 2 < iy + ih / 2, 'on the first line');
     }
-    await app.driver.findElement(By.css('#viewer')).sendKeys(Key.ESCAPE);
-    await waitFor(async () => !(await visible('viewer')), { message: 'the viewer closed' });
-    await typeQuery('');
-    await app.driver.findElement(By.css('#q')).sendKeys(' ', Key.BACK_SPACE);
-    await waitFor(async () => (await cardIds()).length === 100, { message: 'the listing again' });
+    await app.driver.actions({ async: true }).sendKeys(Key.ESCAPE).perform();
+    await waitFor(async () => !(await visible('viewer')), { message: 'the viewer closed by Escape' });
     app.expectClean();
   });
 
   test('a tag and the favourite mark filter the grid through their chips', async () => {
+    await fresh();
     const [, second, third] = await cardIds();
     await app.invoke('add_tag', { id: second, name: 'work' });
     await app.invoke('toggle_favorite', { id: third, on: true });
     await app.driver.navigate().refresh();
     await waitFor(async () => (await cardIds()).length === 100, { message: 'the grid' });
-    const chip = async (text) => {
-      for (const c of await app.driver.findElements(By.css('#filters .chip'))) if ((await c.getText()).trim() === text) return c;
-      throw new Error('no chip ' + text);
-    };
-    await (await waitFor(() => chip('#work'), { message: 'the tag chip' })).click();
+    // The chips are built anew after each listing: find and click in one
+    // step, again when the chip was replaced meanwhile.
+    const click = (text) =>
+      waitFor(async () => {
+        const chip = await app.driver.findElement(
+          By.xpath(`//*[@id="filters"]//*[contains(concat(" ", @class, " "), " chip ") and normalize-space(.)="${text}"]`),
+        );
+        await chip.click();
+        return true;
+      }, { message: `the chip ${text}` });
+    await click('#work');
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([second]), { message: 'the tagged capture' });
-    await (await chip('Tags: All')).click();
-    await (await chip('★ Favorites')).click();
+    await click('Tags: All');
+    await click('★ Favorites');
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([third]), { message: 'the favourite' });
-    await (await chip('★ Favorites')).click();
+    await click('★ Favorites');
     await waitFor(async () => (await cardIds()).length === 100, { message: 'everything again' });
     app.expectClean();
   });
 
   test('selection and Delete move captures to the trash after a yes; the trash lists and restores them', async () => {
     const { driver } = app;
+    await fresh();
     const [first, second] = await cardIds();
     await driver.findElement(By.css('#select-toggle')).click();
     await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"]`)).click();
     await driver.findElement(By.css(`#grid .card[data-capture-id="${second}"]`)).click();
-    assert.match(await driver.findElement(By.css('#bulk-count')).getText(), /2/);
+    assert.match(await app.exec('return document.getElementById("bulk-count").textContent'), /2/);
     await driver.findElement(By.css('#bulk-delete')).click();
     const question = await waitFor(() => driver.switchTo().alert(), { message: 'the question' });
     await question.accept();
     await waitFor(async () => !(await cardIds()).includes(first), { message: 'the cards gone' });
-    await waitFor(async () => /2/.test(await driver.findElement(By.css('#trash-toggle')).getText()), { message: 'Trash (2)' });
+    await waitFor(async () => /2/.test(await app.exec('return document.getElementById("trash-toggle").textContent')), { message: 'Trash (2)' });
     await driver.findElement(By.css('#trash-toggle')).click();
     await waitFor(async () => JSON.stringify((await cardIds()).sort()) === JSON.stringify([first, second].sort()), { message: 'the trash' });
     const restore = await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"] .chip`));
@@ -131,6 +147,7 @@ describe('library window in WebKitGTK', () => {
 
   test('with a PIN the window opens locked; a wrong PIN keeps it locked, the right one opens it', async () => {
     const { driver } = app;
+    await fresh();
     await app.invoke('set_app_pin', { pin: '4821' });
     await driver.navigate().refresh();
     await waitFor(() => visible('app-lock'), { message: 'the lock' });

@@ -253,7 +253,12 @@ export async function startProgram(opts = {}) {
       try {
         driverProcess.kill('SIGKILL');
       } catch {}
-      if (!process.env.VELMORA_KEEP_TEST_FILES) rmSync(root, { recursive: true, force: true });
+      // The web processes may still be writing their caches as they end.
+      if (!process.env.VELMORA_KEEP_TEST_FILES) {
+        try {
+          rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+        } catch {}
+      }
     },
   };
 

@@ -366,6 +366,9 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   if (!response.content_type.empty()) webkit_uri_scheme_response_set_content_type(reply, response.content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
+  // Also as a header, so a page's fetch sees the type it is served with.
+  if (!response.content_type.empty())
+    soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());
   // WebKit checks requests made in CORS mode (module scripts, and the
   // build's crossorigin links) against this header also on a custom
   // scheme's own origin; it names that origin and no other.
