@@ -16,11 +16,18 @@
 // --scroll-runs 0, after scrolling a library of more than 1,000 live
 // captures to its end.
 //
-// "Painted" is seen from outside only: the screen is read with XShm (as a
-// user's eyes would see it) until the window of the started process shows
-// what the page is known to show; see the detectors below. No hook in the
-// programs. The time is taken when the first capture that shows it
-// returns, so it is late by at most one poll period (printed).
+// "Painted" is seen from outside only: the screen is read with XShm (what a
+// user would see, whoever drew it) in the rectangle of the window that the
+// started process owns (_NET_WM_PID, its title, and for velmora the role
+// "main"), until it shows what the page is known to show; see the detectors
+// below. No hook in the programs. The time is taken when the first capture
+// that shows it returns, so it is late by at most one poll period (printed).
+// A second figure, exec -> the window shows anything but its background,
+// tells the shell's and the page's share from the listing's.
+//
+// PSS shares a library's pages among every process on the machine that
+// maps it, other programs' WebKit processes too: compare it only within
+// one run. RSS does not depend on what else runs.
 //
 // Options:
 //   --rounds N          counted rounds (10)         --warmup N   rounds not counted (1)
@@ -30,8 +37,10 @@
 //   --libraries DIR     generate the libraries into DIR and keep them there
 //                       (reused when present); default: a temporary folder,
 //                       removed at the end
-//   --shots DIR         save, for each case's first counted round, the screen
-//                       at the detected moment and the capture just before it
+//   --shots DIR         save, for each case's first counted round, the window
+//                       at the detected moment (-painted.png), the capture just
+//                       before it (-before.png) and the first one with content
+//                       (-content.png); and the grid scrolled to its end
 //   --velmora PATH      default: $VELMORA, else <build>/src/velmora
 //   --anchor PATH       default: beside this program
 //   --make-library PATH default: beside this program
