@@ -55,7 +55,6 @@
 #include <sys/ipc.h>
 #include <sys/prctl.h>
 #include <sys/shm.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,7 +68,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -473,8 +471,9 @@ std::vector<std::string> environment_for(const TempHome& home, const std::string
   env.push_back("XDG_DATA_HOME=" + (home.root / "data").string());
   env.push_back("XDG_STATE_HOME=" + (home.root / "state").string());
   env.push_back("XDG_RUNTIME_DIR=" + (home.root / "runtime").string());
-  // No session bus on the bench's display (as in the tests); without this
-  // the accessibility bridge would look for one.
+  // Like the tests: no session bus (the caller's would let the programs
+  // start services in the user's session) and so no accessibility bridge,
+  // which would wait for one.
   env.push_back("NO_AT_BRIDGE=1");
   if (!data_dir.empty()) env.push_back("VELMORA_DATA_DIR=" + data_dir);
   return env;
