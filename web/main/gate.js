@@ -2,14 +2,15 @@
 // card. Both hold only their visibility; the texts the script puts in them are kept
 // here so they can be set again after a language change re-translates the markup.
 
-import { api, translate } from "../shared/index.js";
+import { api, translate, formatHotkey } from "../shared/index.js";
 import { errorText } from "./page.js";
 
 const $ = (id) => document.getElementById(id);
 
 // What the lock's error line shows: nothing, the wrong-PIN text, or an error text.
 let lockError = { kind: "none", text: "" };
-// The stored region hotkey shown in the first-run card, once the settings answered.
+// The region hotkey shown in the first-run card (as a Linux user reads it), once the
+// settings answered.
 let onboardingHotkey = null;
 
 function setInertBehind(locked) {
@@ -97,7 +98,7 @@ export async function checkOnboarding() {
     return;
   }
   if (!settings || settings.onboarded === true) return;
-  onboardingHotkey = String(settings.region_hotkey ?? "");
+  onboardingHotkey = formatHotkey(settings.region_hotkey);
   renderOnboardingHotkey();
   const card = $("onboarding");
   card.hidden = false;
