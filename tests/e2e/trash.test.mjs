@@ -354,4 +354,38 @@ describe('the Delete key outside both modes', () => {
     await expectClean(view);
     await view.close();
   });
+
+  it('the Delete key and the viewer\'s Delete both bring the Trash chip\'s count up to date', async () => {
+    const ways = [
+      {
+        name: 'Delete key',
+        remove: async (page, row) => {
+          await page.locator(`.card[data-capture-id="${row.id}"]`).focus();
+          await page.keyboard.press('Delete');
+        },
+      },
+      {
+        name: 'viewer',
+        remove: async (page, row) => {
+          await page.locator(`.card[data-capture-id="${row.id}"]`).click();
+          await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+          await page.click('#viewer-delete');
+        },
+      },
+    ];
+    const rows = await library({ trashed: 1 });
+    const view = await openMain(browser, host);
+    const { page } = view;
+    dialogs(page, [true, true]);
+    await page.waitForFunction(() => document.getElementById('trash-toggle').textContent === 'Trash (1)');
+    for (const [i, way] of ways.entries()) {
+      await way.remove(page, rows[1 + i]);
+      await expectNotice(page, 'Moved to trash');
+      await page.waitForFunction((want) => document.getElementById('trash-toggle').textContent === want, `Trash (${2 + i})`,
+        { timeout: 10000 }).catch(() => {});
+      assert.equal(await chipText(page), `Trash (${2 + i})`, way.name);
+    }
+    await expectClean(view);
+    await view.close();
+  });
 });

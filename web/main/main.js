@@ -122,6 +122,7 @@ async function deleteCard(card) {
   if (i >= 0) loadedRows.splice(i, 1);
   await reloadGrid();
   await reloadFilterChips();
+  await refreshTrashCount();
   showNotice(translate("toast.deleted"));
 }
 

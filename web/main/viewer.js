@@ -9,7 +9,7 @@
 // tags and error texts are set as text.
 import { api, imageUrl, translate } from '../shared/index.js';
 import { openEditor, isEditorOpen } from './editor.js';
-import { formatDate, lastQuery, loadedRows, reloadFilterChips, reloadGrid, showNotice } from './page.js';
+import { formatDate, lastQuery, loadedRows, refreshTrashCount, reloadFilterChips, reloadGrid, showNotice } from './page.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -347,6 +347,7 @@ action('viewer-delete', async (capture) => {
   }
   await reloadGrid();
   await reloadFilterChips();
+  await refreshTrashCount();
   showNotice(translate('toast.deleted'));
 });
 
