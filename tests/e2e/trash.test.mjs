@@ -221,6 +221,46 @@ describe('selection and the bulk bar', () => {
     await view.close();
   });
 
+  it('the bulk bar sticks right below the top bar however the top bar wraps, and takes its own clicks', async () => {
+    await host.seed(Array.from({ length: 40 }, (_, i) => ({
+      window_title: `Filler ${i}`, app_name: 'App', created_at: NOW - 1000 - i, ocr: { lines: [] },
+    })));
+    const cases = [
+      { width: 720, lang: 'fr' }, { width: 720, lang: 'ru' }, { width: 720, lang: 'en' },
+      { width: 1100, lang: 'fr' }, { width: 1100, lang: 'ru' }, { width: 1100, lang: 'en' },
+    ];
+    for (const c of cases) {
+      const name = `${c.width} px, ${c.lang}`;
+      const v = await openMain(browser, host, { viewport: { width: c.width, height: 700 } });
+      const { page, ipc } = v;
+      await host.emit('velmora://language-changed', c.lang);
+      await page.waitForFunction((lang) => document.documentElement.lang === lang, c.lang);
+      await page.click('#select-toggle');
+      await card(page, rows[0]).click();
+      await page.waitForFunction(() => !document.getElementById('bulk-actions').hidden);
+      await page.evaluate(() => window.scrollTo(0, 1200));
+      await page.waitForFunction(() => window.scrollY > 0);
+      const geo = await page.evaluate(() => {
+        const top = document.querySelector('.topbar').getBoundingClientRect();
+        const bar = document.getElementById('bulk-actions').getBoundingClientRect();
+        const clear = document.getElementById('bulk-clear').getBoundingClientRect();
+        const x = clear.left + clear.width / 2;
+        const y = clear.top + clear.height / 2;
+        return { topbarBottom: top.bottom, barTop: bar.top, hit: document.elementFromPoint(x, y)?.id ?? null, x, y };
+      });
+      assert.ok(geo.barTop >= geo.topbarBottom - 0.5, `${name}: the bar (${geo.barTop}) is not under the top bar (${geo.topbarBottom})`);
+      assert.ok(geo.barTop <= geo.topbarBottom + 1, `${name}: the bar sticks right below the top bar`);
+      assert.equal(geo.hit, 'bulk-clear', name);
+      await page.mouse.click(geo.x, geo.y);
+      await page.waitForFunction(() => document.getElementById('bulk-actions').hidden);
+      assert.deepEqual(await selectedIds(page), [], name);
+      assert.equal(ipc.calls('open_settings').length, 0, name);
+      await expectClean(v);
+      await v.close();
+    }
+    await host.emit('velmora://language-changed', 'en');
+  });
+
   const exports = [
     ['#bulk-export-png', 'png'],
     ['#bulk-export-text', 'text'],

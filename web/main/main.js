@@ -48,6 +48,22 @@ function wireTitlebar() {
   $("tb-close").addEventListener("click", () => { quiet(win.close()); });
 }
 
+// ---- sticky bars -----------------------------------------------------------------------------
+// The top bar wraps onto more lines in narrow windows and long languages, so the bulk bar
+// that sticks below it takes its place from the bars' real heights, not from a fixed offset.
+function wireStickyBars() {
+  const titlebar = document.querySelector(".titlebar");
+  const topbar = document.querySelector(".topbar");
+  if (!titlebar || !topbar) return;
+  const place = () => {
+    const below = titlebar.getBoundingClientRect().height + topbar.getBoundingClientRect().height;
+    document.documentElement.style.setProperty("--below-topbar", `${Math.ceil(below)}px`);
+  };
+  place();
+  new ResizeObserver(place).observe(topbar);
+  new ResizeObserver(place).observe(titlebar);
+}
+
 // ---- search, dates and sort ----------------------------------------------------------------
 /** Unix seconds of local 00:00:00 (or 23:59:59 with endOfDay) of an <input type=date> value. */
 function localDaySeconds(value, endOfDay) {
@@ -283,6 +299,7 @@ function start() {
   subscribe("velmora://language-changed", onLanguageChanged);
   // 4
   wireTitlebar();
+  wireStickyBars();
   // 5
   wireLock();
   checkLock();
