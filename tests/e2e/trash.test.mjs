@@ -221,6 +221,20 @@ describe('selection and the bulk bar', () => {
     await view.close();
   });
 
+  it('Shift+click after leaving and entering selection mode again starts no range from the old anchor', async () => {
+    const { page } = await selecting();
+    await card(page, rows[0]).click();
+    await page.click('#select-toggle');
+    await page.click('#select-toggle');
+    await card(page, rows[3]).click({ modifiers: ['Shift'] });
+    assert.deepEqual(await selectedIds(page), [rows[3].id]);
+    // The new anchor is the card just picked: a range now starts there.
+    await card(page, rows[4]).click({ modifiers: ['Shift'] });
+    assert.deepEqual(await selectedIds(page), [rows[3].id, rows[4].id]);
+    await expectClean(view);
+    await view.close();
+  });
+
   it('the bulk bar sticks right below the top bar however the top bar wraps, and takes its own clicks', async () => {
     await host.seed(Array.from({ length: 40 }, (_, i) => ({
       window_title: `Filler ${i}`, app_name: 'App', created_at: NOW - 1000 - i, ocr: { lines: [] },

@@ -7,6 +7,7 @@
 // The picture is fetched from the stored-image URL, which is the pages' own
 // origin: the canvas stays untainted, so it can be encoded as PNG.
 import { api, imageUrl, translate } from '../shared/index.js';
+import { holdFocus, releaseFocus } from './modal.js';
 
 const TOOLS = ['arrow', 'rect', 'mosaic', 'text'];
 const DEFAULT_COLOUR = '#ff3b30';
@@ -175,6 +176,7 @@ export function closeEditor() {
   state.closed = true;
   releasePicture(state.picture);
   state.picture = null;
+  releaseFocus(state.layer);
   state.layer.remove();
   window.removeEventListener('keydown', state.onKey, true);
   if (state.returnFocus && state.returnFocus.isConnected) state.returnFocus.focus({ preventScroll: true });
@@ -330,6 +332,7 @@ export function openEditor(capture) {
   document.body.append(layer);
   editor = state;
   selectTool('arrow');
+  holdFocus(layer);
   layer.focus({ preventScroll: true });
 
   loadPicture(imageUrl(capture)).then(

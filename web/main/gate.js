@@ -4,6 +4,7 @@
 
 import { api, translate, formatHotkey } from "../shared/index.js";
 import { errorText } from "./page.js";
+import { holdFocus, releaseFocus } from "./modal.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -13,14 +14,6 @@ let lockError = { kind: "none", text: "" };
 // settings answered.
 let onboardingHotkey = null;
 
-function setInertBehind(locked) {
-  // While locked, nothing behind the overlay can be reached with the keyboard.
-  for (const el of document.body.children) {
-    if (el.id === "app-lock") continue;
-    if (locked) el.setAttribute("inert", "");
-    else el.removeAttribute("inert");
-  }
-}
 
 function renderLockError() {
   const line = $("app-lock-error");
@@ -32,13 +25,14 @@ function renderLockError() {
 function showLock() {
   const layer = $("app-lock");
   layer.hidden = false;
-  setInertBehind(true);
+  // While locked, nothing behind the overlay can be reached with the keyboard.
+  holdFocus(layer);
   $("app-lock-pin").focus();
 }
 
 function hideLock() {
   $("app-lock").hidden = true;
-  setInertBehind(false);
+  releaseFocus($("app-lock"));
   $("app-lock-pin").value = "";
   lockError = { kind: "none", text: "" };
   renderLockError();
