@@ -201,8 +201,8 @@ describe('translation tables', () => {
     assert.deepEqual(Object.keys(TRANSLATIONS).sort(), [...ALL_CODES].sort());
   });
 
-  it('English has 229 keys of the form area.word(.word), each a string', () => {
-    assert.equal(EN_KEYS.length, 229);
+  it('English has 230 keys of the form area.word(.word), each a string', () => {
+    assert.equal(EN_KEYS.length, 230);
     for (const key of EN_KEYS) {
       assert.match(key, /^[a-z][a-zA-Z0-9]*(\.[a-z][a-zA-Z0-9]*)+$/, key);
       assert.equal(typeof en[key], 'string', key);

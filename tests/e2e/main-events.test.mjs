@@ -187,6 +187,70 @@ describe('shell calls and start-up checks', () => {
     await view.close();
   });
 
+  it('velmora://focus-search ends in the shown search box from the trash, the viewer and the editor; a drawing goes only when the user lets it', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    const asked = [];
+    const answers = [];
+    page.on('dialog', (d) => { asked.push(d.message()); return answers.shift() ? d.accept() : d.dismiss(); });
+    // Focused, shown and not covered by anything.
+    const inSearch = () => page.evaluate(() => {
+      const q = document.getElementById('q');
+      const r = q.getBoundingClientRect();
+      return document.activeElement === q && !q.hidden && r.width > 0
+        && document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === q;
+    });
+    const layers = () => page.evaluate(() => ({
+      viewer: !document.getElementById('viewer').hidden,
+      editor: document.querySelectorAll('.annotate-layer').length,
+      trash: document.getElementById('trash-toggle').classList.contains('active'),
+    }));
+    const openViewerOn = async (id) => {
+      await page.locator(`.card[data-capture-id="${id}"]`).click();
+      await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+    };
+    const openEditorOn = async (id) => {
+      await openViewerOn(id);
+      await page.click('#viewer-annotate');
+      await page.waitForSelector('.annotate-canvas:not([hidden])');
+    };
+    const draw = async () => {
+      const box = await page.locator('.annotate-canvas').boundingBox();
+      await page.mouse.move(box.x + 10, box.y + 10);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 3 });
+      await page.mouse.up();
+    };
+    const cases = [
+      { name: 'trash mode', setUp: async () => { await page.click('#trash-toggle'); await page.waitForFunction(() => document.getElementById('q').hidden); } },
+      { name: 'viewer', setUp: () => openViewerOn(rows[0].id) },
+      { name: 'editor without a drawing', setUp: () => openEditorOn(rows[0].id) },
+    ];
+    for (const c of cases) {
+      await c.setUp();
+      await host.emit('velmora://focus-search', null);
+      await waitFor(inSearch, { timeout: 10000, message: `search box after ${c.name}` });
+      assert.deepEqual(await layers(), { viewer: false, editor: 0, trash: false }, c.name);
+    }
+    assert.deepEqual(asked, [], 'nothing unsaved, nothing asked');
+
+    await openEditorOn(rows[0].id);
+    await draw();
+    answers.push(false);
+    await host.emit('velmora://focus-search', null);
+    await waitFor(() => asked.length === 1, { message: 'the question' });
+    assert.equal(asked[0], 'Discard the unsaved drawing and go to search?');
+    assert.deepEqual(await layers(), { viewer: true, editor: 1, trash: false }, 'kept: the editor stays open');
+    assert.equal(await inSearch(), false);
+    answers.push(true);
+    await host.emit('velmora://focus-search', null);
+    await waitFor(inSearch, { timeout: 10000, message: 'search box after letting the drawing go' });
+    assert.deepEqual(await layers(), { viewer: false, editor: 0, trash: false });
+    assert.equal(asked.length, 2);
+    await expectClean(view);
+    await view.close();
+  });
+
   it('a file drop imports its paths in order; enter, over and leave do nothing', async () => {
     const view = await openMain(browser, host);
     const { page, ipc } = view;

@@ -24,6 +24,11 @@ export function isEditorOpen() {
   return editor !== null;
 }
 
+/** True while the open editor holds shapes that neither Save nor Copy took away. */
+export function hasUnsavedDrawing() {
+  return editor !== null && editor.shapes.length > 0;
+}
+
 function button(key, className, onClick) {
   const b = document.createElement('button');
   b.type = 'button';

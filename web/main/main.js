@@ -8,7 +8,8 @@ import {
 } from "../shared/index.js";
 import { getCurrentWindow } from "../shell/window.js";
 import { check as checkForUpdate } from "../shell/updater.js";
-import { openViewer, isViewerOpen, refreshViewerTexts } from "./viewer.js";
+import { openViewer, closeViewer, isViewerOpen, refreshViewerTexts } from "./viewer.js";
+import { isEditorOpen, closeEditor, hasUnsavedDrawing } from "./editor.js";
 import "./viewer.css";
 import "./editor.css";
 import {
@@ -16,7 +17,7 @@ import {
   reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
   showNotice, errorText, onScroll, setViewerHooks,
 } from "./page.js";
-import { wireModes } from "./modes.js";
+import { wireModes, toggleTrashMode } from "./modes.js";
 import { wireLock, checkLock, checkOnboarding, reapplyGateTexts } from "./gate.js";
 
 const SEARCH_DEBOUNCE_MS = 120;
@@ -275,6 +276,24 @@ async function checkUpdate() {
 }
 
 // ---- events ------------------------------------------------------------------------------------
+/**
+ * The search hotkey ends with the search box shown and focused: the layers over it close
+ * and the trash is left. A drawing not yet saved is only thrown away when the user says so;
+ * otherwise the editor stays open.
+ */
+function focusSearch() {
+  if (isEditorOpen()) {
+    if (hasUnsavedDrawing() && !window.confirm(translate("annotate.confirmDiscard"))) return;
+    closeEditor();
+  }
+  if (isViewerOpen()) closeViewer();
+  // Leaving the trash shows the box again at once; the listing follows.
+  if (trashMode) toggleTrashMode();
+  const q = $("q");
+  q.focus();
+  q.select();
+}
+
 function subscribe(name, handler) {
   Promise.resolve(listen(name, handler)).catch(() => {});
 }
@@ -319,11 +338,7 @@ function start() {
     showNotice(translate("settings.saved"));
     reloadGrid().then(() => reloadFilterChips());
   });
-  subscribe("velmora://focus-search", () => {
-    const q = $("q");
-    q.focus();
-    q.select();
-  });
+  subscribe("velmora://focus-search", focusSearch);
   subscribe("velmora://ocr-done", () => {
     if (!isViewerOpen()) reloadGrid();
   });
