@@ -14,7 +14,7 @@ import "./viewer.css";
 import "./editor.css";
 import {
   activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode, loadedRows,
-  reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
+  reloadGrid, refreshGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
   showNotice, errorText, onScroll, setViewerHooks,
 } from "./page.js";
 import { wireModes, toggleTrashMode } from "./modes.js";
@@ -334,13 +334,15 @@ function start() {
     relist();
   });
   // 7
+  // Captures and OCR results arrive while the user may be far down the grid: the
+  // listing is refreshed where it stands instead of starting again from the top.
   subscribe("velmora://captured", () => {
     showNotice(translate("settings.saved"));
-    reloadGrid().then(() => reloadFilterChips());
+    refreshGrid().then(() => reloadFilterChips());
   });
   subscribe("velmora://focus-search", focusSearch);
   subscribe("velmora://ocr-done", () => {
-    if (!isViewerOpen()) reloadGrid();
+    if (!isViewerOpen()) refreshGrid();
   });
   // 8
   reloadGrid();
