@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 
 import { startHost, launchBrowser, openPage } from './harness.mjs';
 import {
-  NOW, openMain, cardIds, cardTitles, expectCards, expectNotice, expectClean, recordNotices, waitFor,
+  NOW, openMain, cardIds, cardTitles, expectCards, expectNotice, expectClean, recordNotices, gate, waitFor,
 } from './main.support.mjs';
 
 let browser;
@@ -77,6 +77,36 @@ describe('captures arriving by broadcast', () => {
       await expectClean(view);
     } finally {
       await waitFor(async () => (await liveIds()).length > before.length, { timeout: 10000, message: 'delayed capture stored' }).catch(() => {});
+      for (const id of (await liveIds()).filter((x) => !before.includes(x))) await discard(id);
+      await view.close();
+    }
+  });
+
+  it('the delayed shot waits until the countdown notice is off the screen, whenever the page gets there', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    const before = await liveIds();
+    const ready = gate();
+    // The page's answer is held back, as a busy page would be late with it.
+    ipc.answer('delayed_capture_ready', { hold: ready.promise, pass: true });
+    await host.clearCalls();
+    try {
+      await page.click('.shot-delay[data-delay="3"]');
+      await expectNotice(page, 'Capturing in 3 seconds...');
+      await waitFor(() => ipc.calls('delayed_capture_ready').length === 1, { timeout: 15000, message: 'the page clears its countdown' });
+      const due = (await host.events()).filter((e) => e.event === 'velmora://delayed-capture-due');
+      assert.equal(due.length, 1);
+      assert.deepEqual(ipc.calls('delayed_capture_ready')[0].args, { ticket: due[0].payload });
+      // The notice is gone before the page says so, and nothing is taken until it has.
+      assert.equal(await page.locator('#toast').isHidden(), true, 'no countdown on the screen');
+      assert.deepEqual((await host.events()).filter((e) => e.event === 'velmora://captured'), [], 'no shot yet');
+      assert.deepEqual(await liveIds(), before);
+      ready.open();
+      await expectNotice(page, 'Saved');
+      await waitFor(async () => (await liveIds()).length === before.length + 1, { message: 'the capture stored' });
+      await expectClean(view);
+    } finally {
+      ready.open();
       for (const id of (await liveIds()).filter((x) => !before.includes(x))) await discard(id);
       await view.close();
     }

@@ -4,7 +4,7 @@
 
 import {
   api, translate, applyTranslations, setLanguage, initLanguage, initTheme, toggleTheme,
-  listen,
+  listen, invoke,
 } from "../shared/index.js";
 import { getCurrentWindow } from "../shell/window.js";
 import { check as checkForUpdate } from "../shell/updater.js";
@@ -15,7 +15,7 @@ import "./editor.css";
 import {
   activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode, loadedRows,
   reloadGrid, refreshGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
-  showNotice, errorText, onScroll, setViewerHooks,
+  showNotice, hideNotice, errorText, onScroll, setViewerHooks,
 } from "./page.js";
 import { wireModes, toggleTrashMode } from "./modes.js";
 import { wireLock, checkLock, checkOnboarding, reapplyGateTexts } from "./gate.js";
@@ -25,6 +25,8 @@ const $ = (id) => document.getElementById(id);
 
 let searchTimer = null;
 let countdownTimer = null;
+// The text of the countdown notice last shown, so that only that notice is taken away.
+let countdownText = null;
 
 /** Texts the script sets at run time survive every re-translation of the markup. */
 function reapplyRuntimeTexts() {
@@ -181,19 +183,62 @@ function wireGridKeys() {
 }
 
 // ---- capture buttons, help, settings ---------------------------------------------------------
+function showCountdown(n) {
+  countdownText = translate("toast.captureCountdown", { n });
+  showNotice(countdownText);
+}
+
 function startCountdown(seconds) {
   if (countdownTimer !== null) clearInterval(countdownTimer);
   let n = seconds;
-  showNotice(translate("toast.captureCountdown", { n }));
+  showCountdown(n);
   countdownTimer = setInterval(() => {
     n -= 1;
     if (n > 0) {
-      showNotice(translate("toast.captureCountdown", { n }));
+      showCountdown(n);
     } else {
       clearInterval(countdownTimer);
       countdownTimer = null;
     }
   }, 1000);
+}
+
+/** Ends the countdown and takes its notice off the screen (a newer notice stays). */
+function stopCountdown() {
+  if (countdownTimer !== null) clearInterval(countdownTimer);
+  countdownTimer = null;
+  const toast = $("toast");
+  if (countdownText !== null && toast && !toast.hidden && toast.textContent === countdownText) hideNotice();
+  countdownText = null;
+}
+
+/** Resolves once the page has painted what it shows now; at once while it is not shown at all. */
+function painted() {
+  return new Promise((resolve) => {
+    if (document.visibilityState === "hidden") {
+      resolve();
+      return;
+    }
+    const done = () => {
+      document.removeEventListener("visibilitychange", onHidden);
+      resolve();
+    };
+    const onHidden = () => { if (document.visibilityState === "hidden") done(); };
+    document.addEventListener("visibilitychange", onHidden);
+    // The second frame begins only after the first one, without the notice, was put on
+    // the screen.
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  });
+}
+
+/**
+ * A delayed capture is due: its shot waits until the countdown is off the screen, so the
+ * picture never holds it, however late this page's own timers run.
+ */
+async function clearCountdownForShot(event) {
+  stopCountdown();
+  await painted();
+  invoke("delayed_capture_ready", { ticket: event ? event.payload : null }).catch(() => {});
 }
 
 function wireCaptureButtons() {
@@ -341,6 +386,7 @@ function start() {
     refreshGrid().then(() => reloadFilterChips());
   });
   subscribe("velmora://focus-search", focusSearch);
+  subscribe("velmora://delayed-capture-due", clearCountdownForShot);
   subscribe("velmora://ocr-done", () => {
     if (!isViewerOpen()) refreshGrid();
   });

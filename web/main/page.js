@@ -96,6 +96,14 @@ export function showNotice(text) {
   }, NOTICE_MS);
 }
 
+/** Takes the notice off the screen now. */
+export function hideNotice() {
+  const el = $("toast");
+  if (noticeTimer !== null) clearTimeout(noticeTimer);
+  noticeTimer = null;
+  if (el) el.hidden = true;
+}
+
 // ---- listing --------------------------------------------------------------------------
 function isNearBottom() {
   const doc = document.documentElement;
