@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "intake/ocr_queue.h"
+#include "intake/shot_clearance.h"
 #include "intake/window_context.h"
 #include "library/db.h"
 #include "library/locked.h"
@@ -38,6 +39,9 @@ struct AppState {
   Locked<std::vector<MonitorRect>> overlay_monitors;
   Locked<std::optional<Hotkey>> registered_region_hotkey;
   Locked<std::optional<Hotkey>> registered_search_hotkey;
+  // Shared so that a delayed capture's thread, which gets the state as const,
+  // can wait on it.
+  std::shared_ptr<ShotClearance> shot_clearance = std::make_shared<ShotClearance>();
 
   LibraryHandle library() const { return LibraryHandle{ocr_queue, data_dir, db}; }
 };

@@ -143,22 +143,32 @@ Result<CaptureRow> capture_fullscreen(const ShellServices& shell, const AppState
 }
 
 void delayed_capture(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
-                     WindowInspector& inspector, uint32_t seconds, const SleepFunction& sleep) {
+                     WindowInspector& inspector, uint32_t seconds, const SleepFunction& sleep,
+                     std::chrono::milliseconds countdown_wait) {
   sleep(std::chrono::seconds(seconds));
+  // The countdown runs on the page's clock, which may lag behind this one:
+  // the shot waits for the page to say its notice is gone instead of
+  // trusting that the two clocks agree.
+  if (countdown_wait.count() > 0 && state.shot_clearance) {
+    const uint64_t ticket = state.shot_clearance->announce();
+    (void)shell.broadcaster->emit(kDelayedCaptureDueEvent, Json(ticket));
+    (void)state.shot_clearance->wait(ticket, countdown_wait);
+  }
   auto stored = capture_fullscreen(shell, state, screen, inspector);
   if (!stored) std::cerr << "遅延キャプチャ失敗: " << stored.error().message << std::endl;
 }
 
 std::thread start_delayed_capture(ShellServices shell, const AppState& state, ScreenCapture& screen,
-                                  WindowInspector& inspector, uint32_t seconds, SleepFunction sleep) {
-  return std::thread([shell, &state, &screen, &inspector, seconds, sleep = std::move(sleep)] {
-    delayed_capture(shell, state, screen, inspector, seconds, sleep);
+                                  WindowInspector& inspector, uint32_t seconds, SleepFunction sleep,
+                                  std::chrono::milliseconds countdown_wait) {
+  return std::thread([shell, &state, &screen, &inspector, seconds, sleep = std::move(sleep), countdown_wait] {
+    delayed_capture(shell, state, screen, inspector, seconds, sleep, countdown_wait);
   });
 }
 
 void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCapture& screen,
-                           WindowInspector& inspector, uint32_t seconds) {
-  start_delayed_capture(shell, state, screen, inspector, seconds).detach();
+                           WindowInspector& inspector, uint32_t seconds, std::chrono::milliseconds countdown_wait) {
+  start_delayed_capture(shell, state, screen, inspector, seconds, real_sleep, countdown_wait).detach();
 }
 
 Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,

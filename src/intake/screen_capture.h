@@ -76,22 +76,38 @@ Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_
 Result<CaptureRow> capture_fullscreen(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
                                       WindowInspector& inspector);
 
+// Told to the pages when a delayed capture's sleep is over (payload: the
+// shot's ticket, a number); a page that counted the seconds down takes its
+// notice off the screen and answers with the command
+// "delayed_capture_ready" and that ticket.
+inline constexpr std::string_view kDelayedCaptureDueEvent = "velmora://delayed-capture-due";
+// How long a shot waits for that answer at most: long enough for a page on a
+// busy machine, short enough that a capture nobody counts down for (the main
+// window's page not loaded) still comes.
+inline constexpr std::chrono::milliseconds kCountdownClearLimit{5000};
+
 // The body of a delayed capture's thread: sleeps `seconds` whole seconds,
 // then capture_fullscreen; a failure is written to standard error as
 // "遅延キャプチャ失敗: " and the error text. A stored capture is announced
-// by save_capture's broadcast only.
+// by save_capture's broadcast only. With a `countdown_wait` above zero a page
+// counts the delay down: before the shot the thread broadcasts
+// kDelayedCaptureDueEvent with a ticket of state.shot_clearance and waits
+// until that ticket is cleared or `countdown_wait` has passed.
 void delayed_capture(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
-                     WindowInspector& inspector, uint32_t seconds, const SleepFunction& sleep = real_sleep);
+                     WindowInspector& inspector, uint32_t seconds, const SleepFunction& sleep = real_sleep,
+                     std::chrono::milliseconds countdown_wait = std::chrono::milliseconds(0));
 
 // delayed_capture on a new thread, returned joinable (for tests).
 // REQUIRES: state, screen, inspector and the services outlive the thread.
 std::thread start_delayed_capture(ShellServices shell, const AppState& state, ScreenCapture& screen,
-                                  WindowInspector& inspector, uint32_t seconds, SleepFunction sleep = real_sleep);
+                                  WindowInspector& inspector, uint32_t seconds, SleepFunction sleep = real_sleep,
+                                  std::chrono::milliseconds countdown_wait = std::chrono::milliseconds(0));
 // delayed_capture on a detached thread, which nobody waits for.
 // REQUIRES: state, screen, inspector and the services live until the
 // process ends (the program's own ones do).
 void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCapture& screen,
-                           WindowInspector& inspector, uint32_t seconds);
+                           WindowInspector& inspector, uint32_t seconds,
+                           std::chrono::milliseconds countdown_wait = std::chrono::milliseconds(0));
 
 // A rectangle dragged on the overlay of monitor index `monitor`, in pixels
 // relative to that overlay's top-left corner. Hides every overlay window

@@ -161,6 +161,14 @@ TEST_F(CaptureCommands, AFailedDelayedCaptureIsOnlyLogged) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "遅延キャプチャ失敗: モニタが見つかりません\n");
 }
 
+TEST_F(CaptureCommands, DelayedCaptureReadyLetsTheWaitingShotGo) {
+  const uint64_t ticket = h.app.state.shot_clearance->announce();
+  EXPECT_FALSE(h.app.state.shot_clearance->wait(ticket, std::chrono::milliseconds(0)));
+  EXPECT_EQ(h.ok("delayed_capture_ready", R"({"ticket":)" + std::to_string(ticket) + "}"), Json(nullptr));
+  EXPECT_TRUE(h.app.state.shot_clearance->wait(ticket, std::chrono::milliseconds(0)));
+  EXPECT_EQ(h.error("delayed_capture_ready", "{}"), missing_key("delayed_capture_ready", "ticket"));
+}
+
 TEST(DelayedCaptureSeconds, ClampsToOneToThirty) {
   EXPECT_EQ(delayed_capture_seconds(0), 1u);
   EXPECT_EQ(delayed_capture_seconds(29), 29u);

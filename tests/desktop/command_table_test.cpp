@@ -24,7 +24,7 @@ TEST(CommandTable, HoldsEveryPageCommand) {
       "toggle_favorite", "export_settings", "import_settings", "restore_library", "import_clipboard",
       "app_lock_enabled", "run_retention_now", "reindex_from_disk", "capture_fullscreen",
       "generate_thumbnails", "begin_region_capture", "cancel_region_capture", "open_language_settings",
-      "capture_fullscreen_delayed"};
+      "capture_fullscreen_delayed", "delayed_capture_ready"};
   const CommandTable& table = command_table();
   for (const auto& name : names) EXPECT_NE(table.find(name), nullptr) << name;
   EXPECT_EQ(table.size(), names.size());
@@ -58,6 +58,7 @@ TEST(CommandTable, EveryArgumentTakingCommandRefusesBadFirstArguments) {
       {"reveal_capture", "id", "i64"},           {"verify_app_pin", "pin", "a string"},
       {"restore_capture", "id", "i64"},          {"export_captures", "ids", "a sequence"},
       {"toggle_favorite", "id", "i64"},          {"capture_fullscreen_delayed", "seconds", "u32"},
+      {"delayed_capture_ready", "ticket", "u64"},
   };
   testing::CommandHarness h(register_all_commands);
   for (const auto& c : cases) {

@@ -79,6 +79,29 @@ describe('help page: navigation', () => {
     await view.close();
   });
 
+  it('the section links are reached with Tab and opened with Enter or Space', async () => {
+    const { page, view } = await openHelp();
+    const focused = () => page.evaluate(() => document.activeElement?.dataset?.target ?? null);
+    for (const { id } of SECTIONS) {
+      await page.keyboard.press('Tab');
+      assert.equal(await focused(), id, 'Tab reaches the links in order');
+    }
+    const steps = [
+      { id: 'features', key: 'Enter' },
+      { id: 'mcp', key: ' ' },
+      { id: 'start', key: 'Enter' },
+    ];
+    for (const { id, key } of steps) {
+      await page.focus(`.nav-item[data-target="${id}"]`);
+      await page.keyboard.press(key === ' ' ? 'Space' : key);
+      assert.deepEqual(await active(page), { sections: [id], links: [id] }, `${key} on ${id}`);
+      assert.equal(await page.getAttribute(`.nav-item[data-target="${id}"]`, 'aria-current'), 'page');
+      assert.equal(await page.locator('.nav-item[aria-current]').count(), 1);
+    }
+    await view.expectClean();
+    await view.close();
+  });
+
   it('open_language_settings shows the section that names the OCR language packages; an unknown section changes nothing', async () => {
     const { page, view } = await openHelp();
     await page.click('.nav-item[data-target="features"]');

@@ -136,9 +136,9 @@ describe('first-run card', () => {
     await view.close();
   });
 
-  it('the default hotkey reads CmdOrCtrl+Shift+2; markup in a stored hotkey stays text', async () => {
+  it('the default hotkey reads Ctrl+Shift+2, as stored CmdOrCtrl+Shift+2 is shown; markup in a stored hotkey stays text', async () => {
     const cases = [
-      { stored: null, shown: 'CmdOrCtrl+Shift+2' },
+      { stored: null, shown: 'Ctrl+Shift+2' },
       { stored: '<img src=x onerror="window.__pwned=1">', shown: '<img src=x onerror="window.__pwned=1">' },
     ];
     for (const c of cases) {

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 
 import { startHost, launchBrowser, openPage } from './harness.mjs';
 import {
-  NOW, openMain, cardIds, cardTitles, expectCards, expectNotice, expectClean, recordNotices, waitFor,
+  NOW, openMain, cardIds, cardTitles, expectCards, expectNotice, expectClean, recordNotices, gate, waitFor,
 } from './main.support.mjs';
 
 let browser;
@@ -77,6 +77,36 @@ describe('captures arriving by broadcast', () => {
       await expectClean(view);
     } finally {
       await waitFor(async () => (await liveIds()).length > before.length, { timeout: 10000, message: 'delayed capture stored' }).catch(() => {});
+      for (const id of (await liveIds()).filter((x) => !before.includes(x))) await discard(id);
+      await view.close();
+    }
+  });
+
+  it('the delayed shot waits until the countdown notice is off the screen, whenever the page gets there', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    const before = await liveIds();
+    const ready = gate();
+    // The page's answer is held back, as a busy page would be late with it.
+    ipc.answer('delayed_capture_ready', { hold: ready.promise, pass: true });
+    await host.clearCalls();
+    try {
+      await page.click('.shot-delay[data-delay="3"]');
+      await expectNotice(page, 'Capturing in 3 seconds...');
+      await waitFor(() => ipc.calls('delayed_capture_ready').length === 1, { timeout: 15000, message: 'the page clears its countdown' });
+      const due = (await host.events()).filter((e) => e.event === 'velmora://delayed-capture-due');
+      assert.equal(due.length, 1);
+      assert.deepEqual(ipc.calls('delayed_capture_ready')[0].args, { ticket: due[0].payload });
+      // The notice is gone before the page says so, and nothing is taken until it has.
+      assert.equal(await page.locator('#toast').isHidden(), true, 'no countdown on the screen');
+      assert.deepEqual((await host.events()).filter((e) => e.event === 'velmora://captured'), [], 'no shot yet');
+      assert.deepEqual(await liveIds(), before);
+      ready.open();
+      await expectNotice(page, 'Saved');
+      await waitFor(async () => (await liveIds()).length === before.length + 1, { message: 'the capture stored' });
+      await expectClean(view);
+    } finally {
+      ready.open();
       for (const id of (await liveIds()).filter((x) => !before.includes(x))) await discard(id);
       await view.close();
     }
@@ -183,6 +213,70 @@ describe('shell calls and start-up checks', () => {
     assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]), [0, 5]);
     await page.keyboard.type('First');
     await expectCards(page, [rows[0].id]);
+    await expectClean(view);
+    await view.close();
+  });
+
+  it('velmora://focus-search ends in the shown search box from the trash, the viewer and the editor; a drawing goes only when the user lets it', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    const asked = [];
+    const answers = [];
+    page.on('dialog', (d) => { asked.push(d.message()); return answers.shift() ? d.accept() : d.dismiss(); });
+    // Focused, shown and not covered by anything.
+    const inSearch = () => page.evaluate(() => {
+      const q = document.getElementById('q');
+      const r = q.getBoundingClientRect();
+      return document.activeElement === q && !q.hidden && r.width > 0
+        && document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === q;
+    });
+    const layers = () => page.evaluate(() => ({
+      viewer: !document.getElementById('viewer').hidden,
+      editor: document.querySelectorAll('.annotate-layer').length,
+      trash: document.getElementById('trash-toggle').classList.contains('active'),
+    }));
+    const openViewerOn = async (id) => {
+      await page.locator(`.card[data-capture-id="${id}"]`).click();
+      await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+    };
+    const openEditorOn = async (id) => {
+      await openViewerOn(id);
+      await page.click('#viewer-annotate');
+      await page.waitForSelector('.annotate-canvas:not([hidden])');
+    };
+    const draw = async () => {
+      const box = await page.locator('.annotate-canvas').boundingBox();
+      await page.mouse.move(box.x + 10, box.y + 10);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2, { steps: 3 });
+      await page.mouse.up();
+    };
+    const cases = [
+      { name: 'trash mode', setUp: async () => { await page.click('#trash-toggle'); await page.waitForFunction(() => document.getElementById('q').hidden); } },
+      { name: 'viewer', setUp: () => openViewerOn(rows[0].id) },
+      { name: 'editor without a drawing', setUp: () => openEditorOn(rows[0].id) },
+    ];
+    for (const c of cases) {
+      await c.setUp();
+      await host.emit('velmora://focus-search', null);
+      await waitFor(inSearch, { timeout: 10000, message: `search box after ${c.name}` });
+      assert.deepEqual(await layers(), { viewer: false, editor: 0, trash: false }, c.name);
+    }
+    assert.deepEqual(asked, [], 'nothing unsaved, nothing asked');
+
+    await openEditorOn(rows[0].id);
+    await draw();
+    answers.push(false);
+    await host.emit('velmora://focus-search', null);
+    await waitFor(() => asked.length === 1, { message: 'the question' });
+    assert.equal(asked[0], 'Discard the unsaved drawing and go to search?');
+    assert.deepEqual(await layers(), { viewer: true, editor: 1, trash: false }, 'kept: the editor stays open');
+    assert.equal(await inSearch(), false);
+    answers.push(true);
+    await host.emit('velmora://focus-search', null);
+    await waitFor(inSearch, { timeout: 10000, message: 'search box after letting the drawing go' });
+    assert.deepEqual(await layers(), { viewer: false, editor: 0, trash: false });
+    assert.equal(asked.length, 2);
     await expectClean(view);
     await view.close();
   });

@@ -295,6 +295,87 @@ describe('paging by 100', () => {
   });
 });
 
+describe('refresh in place', () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    const many = [];
+    for (let i = 0; i < 250; i += 1) {
+      many.push({ width: 32, height: 24, app_name: 'Filler', window_title: `Row ${i}`, created_at: NOW - 10 * i, ocr: { lines: [] } });
+    }
+    await host.seed(many);
+  });
+  after(async () => { await host?.stop(); });
+
+  const cardCount = (page) => page.locator('#grid .card').count();
+
+  it('captured and ocr-done keep the scroll position, the focused card and every loaded row, and never empty the grid', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    for (const want of [200, 250]) {
+      await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      await waitFor(async () => (await cardCount(page)) >= want, { message: `${want} cards` });
+    }
+    await waitFor(() => ipc.inflight === 0, { message: 'quiet page' });
+    await page.evaluate(() => window.scrollTo(0, 6000));
+    const focusedId = await page.evaluate(() => {
+      const card = [...document.querySelectorAll('#grid .card')].find((c) => c.getBoundingClientRect().top > 200);
+      card.focus({ preventScroll: true });
+      return card.dataset.captureId;
+    });
+    assert.equal(await page.evaluate(() => window.scrollY), 6000);
+    // The fewest cards the grid held at any moment from now on.
+    await page.evaluate(() => {
+      const grid = document.getElementById('grid');
+      window.__fewestCards = grid.children.length;
+      new MutationObserver(() => { window.__fewestCards = Math.min(window.__fewestCards, grid.children.length); })
+        .observe(grid, { childList: true });
+    });
+    const state = () => page.evaluate(() => ({
+      scrollY: window.scrollY,
+      focused: document.activeElement?.dataset?.captureId ?? null,
+      cards: document.querySelectorAll('#grid .card').length,
+    }));
+
+    // A seeded capture is stored without its broadcast; the test sends it.
+    const [added] = (await host.seed([{ width: 32, height: 24, window_title: 'Newest', created_at: NOW + 5, ocr: { lines: [] } }])).ids;
+    for (const [event, payload, cards] of [['velmora://captured', added, 251], ['velmora://ocr-done', { id: added }, 251]]) {
+      ipc.clear();
+      const held = gate();
+      ipc.answer('list_recent', { hold: held.promise, pass: true });
+      await host.emit(event, payload);
+      await waitFor(() => ipc.calls('list_recent').length === 3, { message: `${event}: every loaded page asked again` });
+      assert.deepEqual(await state(), { scrollY: 6000, focused: focusedId, cards: await cardCount(page) }, `${event}: while the answers are on their way`);
+      assert.ok((await cardCount(page)) >= 250, `${event}: the loaded rows stay while the answers are on their way`);
+      held.open();
+      ipc.reset('list_recent');
+      await waitFor(async () => (await cardCount(page)) === cards && ipc.inflight === 0, { message: `${event}: ${cards} cards` });
+      assert.deepEqual(ipc.calls('list_recent').map((r) => [r.args.limit, r.args.offset]), [[100, 0], [100, 100], [100, 200]], event);
+      assert.deepEqual(await state(), { scrollY: 6000, focused: focusedId, cards }, `${event}: after the answers`);
+    }
+    assert.ok(await page.evaluate(() => window.__fewestCards) >= 250, 'the grid never emptied');
+    assert.equal((await cardTitles(page))[0], 'Newest');
+
+    // A refresh whose answers come after a new listing started is dropped.
+    const held = gate();
+    ipc.answer('list_recent', { hold: held.promise, pass: true });
+    ipc.clear();
+    await host.emit('velmora://ocr-done', { id: added });
+    await waitFor(() => ipc.calls('list_recent').length === 3, { message: 'refresh asked' });
+    await page.fill('#q', 'Row 7');
+    await waitFor(() => ipc.calls('search').length === 1, { message: 'search sent' });
+    await waitFor(async () => (await cardCount(page)) > 0 && (await cardCount(page)) < 250, { message: 'search results' });
+    const found = await cardIds(page);
+    held.open();
+    ipc.reset('list_recent');
+    await waitFor(() => ipc.inflight === 0, { message: 'quiet page' });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    assert.deepEqual(await cardIds(page), found, 'the late refresh is not shown');
+    await expectClean(view);
+    await view.close();
+  });
+});
+
 describe('hostile data and failures', () => {
   let host;
   let rows;

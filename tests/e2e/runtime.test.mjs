@@ -224,6 +224,34 @@ describe('translation runtime', () => {
   });
 });
 
+describe('hotkey text', () => {
+  test('formatHotkey shows a stored hotkey as a Linux user reads it', async () => {
+    const cases = [
+      ['the default region hotkey', 'CmdOrCtrl+Shift+2', 'Ctrl+Shift+2'],
+      ['the default search hotkey', 'CommandOrControl+Shift+F', 'Ctrl+Shift+F'],
+      ['the other portable spellings of Control', 'CommandOrCtrl+CmdOrControl+Control+a', 'Ctrl+Ctrl+Ctrl+A'],
+      ['names without case, blanks around parts', ' cmdorctrl + shift + f ', 'Ctrl+Shift+F'],
+      ['Ctrl and Alt stay', 'Ctrl+Alt+S', 'Ctrl+Alt+S'],
+      ['Option is Alt', 'Option+S', 'Alt+S'],
+      ['Cmd, Command, Meta and Super are the Super key', 'Cmd+Command+Meta+Super+1', 'Super+Super+Super+Super+1'],
+      ['key and digit codes', 'Shift+KeyQ+Digit7', 'Shift+Q+7'],
+      ['function and keypad keys', 'Alt+f12+Numpad3', 'Alt+F12+Num 3'],
+      ['named keys', 'Ctrl+PageUp+ArrowDown+Esc+PrintScreen+Minus+Backquote', 'Ctrl+Page Up+Down+Esc+Print+-+`'],
+      ['an unknown name stays as written', 'Ctrl+Hyper+Zz', 'Ctrl+Hyper+Zz'],
+      ['markup stays text', '<b>x</b>', '<b>x</b>'],
+      ['empty', '', ''],
+      ['nothing stored', null, ''],
+    ];
+    const view = await openPage(browser, host, 'help.html');
+    try {
+      const got = await withChunk(view.page, (m, inputs) => inputs.map((a) => m.formatHotkey(a)), cases.map((c) => c[1]));
+      cases.forEach(([name, , want], i) => assert.equal(got[i], want, name));
+    } finally {
+      await view.close();
+    }
+  });
+});
+
 describe('theme', () => {
   const themeOf = (view) => view.page.evaluate(() => document.documentElement.getAttribute('data-theme'));
 

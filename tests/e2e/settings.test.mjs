@@ -735,6 +735,43 @@ describe('settings page: theme and language', () => {
   });
 });
 
+describe('settings page: imported language', () => {
+  it('importing a file in another language switches this page and every other open page at once', async () => {
+    const { page, view, ipc } = await openSettings();
+    await settingsReady(page);
+    const helpView = await openPage(browser, host, 'help.html');
+    const help = helpView.page;
+    await help.waitForFunction(() => document.documentElement.lang === 'en');
+    try {
+      const file = path.join(tempDir('velmora-import-lang-'), 'settings.json');
+      fs.writeFileSync(file, JSON.stringify({ ...DEFAULTS, language: 'ja' }));
+      await control('dialog', { kind: 'open', path: file });
+      await page.click('#settings-import');
+      await expectStatus(page, '設定をインポートしました', false);
+      assert.equal(await page.inputValue('#language'), 'ja');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'ja');
+      assert.equal(await page.locator('h1').textContent(), '設定');
+      assert.deepEqual(ipc.calls('plugin:event|emit').map((r) => r.args), [{ event: 'velmora://language-changed', payload: 'ja' }]);
+      await help.waitForFunction(() => document.documentElement.lang === 'ja' && document.querySelector('.help-title').textContent === 'velmora ヘルプ');
+
+      // A file in the language already shown sends no language change.
+      fs.writeFileSync(file, JSON.stringify({ ...DEFAULTS, language: 'ja', trash_retention_days: 7 }));
+      await control('dialog', { kind: 'open', path: file });
+      await page.click('#settings-import');
+      await page.waitForFunction(() => document.getElementById('trash_retention_days').value === '7');
+      const stats = ipc.calls('ocr_stats').length;
+      await page.click('#stats-refresh');
+      await waitFor(async () => ipc.calls('ocr_stats').length > stats);
+      assert.equal(ipc.calls('plugin:event|emit').length, 1);
+      await view.expectClean();
+      await helpView.expectClean();
+    } finally {
+      await host.command('save_settings', { s: DEFAULTS });
+      await Promise.all([view.close(), helpView.close()]);
+    }
+  });
+});
+
 // ---------------------------------------------------------------------------
 
 async function waitFor(predicate, timeout = 10000) {

@@ -221,6 +221,60 @@ describe('selection and the bulk bar', () => {
     await view.close();
   });
 
+  it('Shift+click after leaving and entering selection mode again starts no range from the old anchor', async () => {
+    const { page } = await selecting();
+    await card(page, rows[0]).click();
+    await page.click('#select-toggle');
+    await page.click('#select-toggle');
+    await card(page, rows[3]).click({ modifiers: ['Shift'] });
+    assert.deepEqual(await selectedIds(page), [rows[3].id]);
+    // The new anchor is the card just picked: a range now starts there.
+    await card(page, rows[4]).click({ modifiers: ['Shift'] });
+    assert.deepEqual(await selectedIds(page), [rows[3].id, rows[4].id]);
+    await expectClean(view);
+    await view.close();
+  });
+
+  it('the bulk bar sticks right below the top bar however the top bar wraps, and takes its own clicks', async () => {
+    await host.seed(Array.from({ length: 40 }, (_, i) => ({
+      window_title: `Filler ${i}`, app_name: 'App', created_at: NOW - 1000 - i, ocr: { lines: [] },
+    })));
+    const cases = [
+      { width: 720, lang: 'fr' }, { width: 720, lang: 'ru' }, { width: 720, lang: 'en' },
+      { width: 1100, lang: 'fr' }, { width: 1100, lang: 'ru' }, { width: 1100, lang: 'en' },
+    ];
+    for (const c of cases) {
+      const name = `${c.width} px, ${c.lang}`;
+      const v = await openMain(browser, host, { viewport: { width: c.width, height: 700 } });
+      const { page, ipc } = v;
+      await host.emit('velmora://language-changed', c.lang);
+      await page.waitForFunction((lang) => document.documentElement.lang === lang, c.lang);
+      await page.click('#select-toggle');
+      await card(page, rows[0]).click();
+      await page.waitForFunction(() => !document.getElementById('bulk-actions').hidden);
+      await page.evaluate(() => window.scrollTo(0, 1200));
+      await page.waitForFunction(() => window.scrollY > 0);
+      const geo = await page.evaluate(() => {
+        const top = document.querySelector('.topbar').getBoundingClientRect();
+        const bar = document.getElementById('bulk-actions').getBoundingClientRect();
+        const clear = document.getElementById('bulk-clear').getBoundingClientRect();
+        const x = clear.left + clear.width / 2;
+        const y = clear.top + clear.height / 2;
+        return { topbarBottom: top.bottom, barTop: bar.top, hit: document.elementFromPoint(x, y)?.id ?? null, x, y };
+      });
+      assert.ok(geo.barTop >= geo.topbarBottom - 0.5, `${name}: the bar (${geo.barTop}) is not under the top bar (${geo.topbarBottom})`);
+      assert.ok(geo.barTop <= geo.topbarBottom + 1, `${name}: the bar sticks right below the top bar`);
+      assert.equal(geo.hit, 'bulk-clear', name);
+      await page.mouse.click(geo.x, geo.y);
+      await page.waitForFunction(() => document.getElementById('bulk-actions').hidden);
+      assert.deepEqual(await selectedIds(page), [], name);
+      assert.equal(ipc.calls('open_settings').length, 0, name);
+      await expectClean(v);
+      await v.close();
+    }
+    await host.emit('velmora://language-changed', 'en');
+  });
+
   const exports = [
     ['#bulk-export-png', 'png'],
     ['#bulk-export-text', 'text'],
@@ -351,6 +405,40 @@ describe('the Delete key outside both modes', () => {
     await expectNotice(page, 'Moved to trash');
     assert.deepEqual(ipc.calls('delete_capture').map((r) => r.args), [{ id: rows[1].id }]);
     await expectCards(page, rows.filter((r) => r !== rows[1]).map((r) => r.id));
+    await expectClean(view);
+    await view.close();
+  });
+
+  it('the Delete key and the viewer\'s Delete both bring the Trash chip\'s count up to date', async () => {
+    const ways = [
+      {
+        name: 'Delete key',
+        remove: async (page, row) => {
+          await page.locator(`.card[data-capture-id="${row.id}"]`).focus();
+          await page.keyboard.press('Delete');
+        },
+      },
+      {
+        name: 'viewer',
+        remove: async (page, row) => {
+          await page.locator(`.card[data-capture-id="${row.id}"]`).click();
+          await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+          await page.click('#viewer-delete');
+        },
+      },
+    ];
+    const rows = await library({ trashed: 1 });
+    const view = await openMain(browser, host);
+    const { page } = view;
+    dialogs(page, [true, true]);
+    await page.waitForFunction(() => document.getElementById('trash-toggle').textContent === 'Trash (1)');
+    for (const [i, way] of ways.entries()) {
+      await way.remove(page, rows[1 + i]);
+      await expectNotice(page, 'Moved to trash');
+      await page.waitForFunction((want) => document.getElementById('trash-toggle').textContent === want, `Trash (${2 + i})`,
+        { timeout: 10000 }).catch(() => {});
+      assert.equal(await chipText(page), `Trash (${2 + i})`, way.name);
+    }
     await expectClean(view);
     await view.close();
   });

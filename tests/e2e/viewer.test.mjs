@@ -475,6 +475,40 @@ describe('keys and closing', () => {
     await view.close();
   });
 
+  test('the focus stays inside the open viewer: Tab and Shift+Tab never leave it, no control behind takes it; closing gives it back to the card', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    const where = () => page.evaluate(() => {
+      const a = document.activeElement;
+      if (document.getElementById('viewer').contains(a)) return 'viewer';
+      return a === document.body || a === null ? 'body' : a.id || a.className;
+    });
+    await page.locator(`#grid .card[data-capture-id="${ids[0]}"]`).focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+    assert.equal(await where(), 'viewer', 'opening moves the focus into the viewer');
+    const stops = await page.locator('#viewer button').count();
+    for (const key of ['Tab', 'Shift+Tab']) {
+      for (let i = 0; i < stops + 4; i += 1) {
+        await page.keyboard.press(key);
+        // Past the last control the focus may rest on the document itself, never on the page behind.
+        assert.ok(['viewer', 'body'].includes(await where()), `${key} ${i + 1}: ${await where()}`);
+      }
+    }
+    await page.locator('#viewer-close').focus();
+    for (const behind of ['#shot-full', '#q', `#grid .card[data-capture-id="${ids[1]}"]`, '#tb-close']) {
+      await page.locator(behind).evaluate((el) => el.focus());
+      assert.equal(await where(), 'viewer', `${behind} cannot take the focus`);
+    }
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.getElementById('viewer').hidden);
+    assert.equal(await page.evaluate(() => document.activeElement?.dataset?.captureId), String(ids[0]), 'back on the card');
+    await page.keyboard.press('Tab');
+    assert.notEqual(await where(), 'viewer', 'the page is usable again');
+    await expectClean(view);
+    await view.close();
+  });
+
   test('ArrowLeft and ArrowRight step through the grid, stopping at its ends', async () => {
     const view = await openMain(browser, host);
     const order = await view.page.$$eval('#grid .card', (cards) => cards.map((c) => Number(c.dataset.captureId)));

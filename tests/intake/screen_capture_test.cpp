@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <future>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,65 @@ TEST(DelayedCapture, RunsOnItsOwnThreadAfterTheCallerHasGoneOn) {
   thread.join();
   EXPECT_EQ(screen.captured().size(), 1u);
   EXPECT_EQ(app.fake.broadcaster.count("velmora://captured"), 1u);
+}
+
+TEST(DelayedCapture, WithACountdownTheShotWaitsUntilThePageHasClearedIt) {
+  AppFixture app;
+  FakeScreenCapture screen;
+  screen.set_monitors({{0, 0, 40, 30, true}});
+  FakeWindowInspector inspector;
+  RecordingSleep sleep;
+  // A limit no passing run reaches: only the page's answer lets the shot go.
+  std::thread thread =
+      start_delayed_capture(app.shell(), app.state, screen, inspector, 3, sleep.fn(), std::chrono::minutes(1));
+  const std::optional<Json> due = app.fake.broadcaster.wait_for("velmora://delayed-capture-due");
+  EXPECT_TRUE(due.has_value() && due->is_number_unsigned()) << "the pages are told the shot is due, with its ticket";
+  const uint64_t ticket = due && due->is_number_unsigned() ? due->get<uint64_t>() : 0;
+  // The thread is waiting for the answer now; the screen is untouched.
+  EXPECT_TRUE(screen.captured().empty());
+  app.state.shot_clearance->clear(ticket);
+  thread.join();
+  EXPECT_EQ(sleep.pauses, std::vector<milliseconds>{milliseconds(3000)});
+  EXPECT_EQ(screen.captured().size(), 1u);
+  const auto events = app.fake.broadcaster.events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].name, "velmora://delayed-capture-due");
+  EXPECT_EQ(events[1].name, "velmora://captured");
+}
+
+TEST(DelayedCapture, WithACountdownNobodyAnswersTheShotStillComesAfterTheLimit) {
+  AppFixture app;
+  FakeScreenCapture screen;
+  screen.set_monitors({{0, 0, 40, 30, true}});
+  FakeWindowInspector inspector;
+  RecordingSleep sleep;
+  delayed_capture(app.shell(), app.state, screen, inspector, 1, sleep.fn(), milliseconds(1));
+  EXPECT_EQ(app.fake.broadcaster.count("velmora://delayed-capture-due"), 1u);
+  EXPECT_EQ(app.fake.broadcaster.count("velmora://captured"), 1u);
+}
+
+TEST(ShotClearance, ATicketGoesOnlyOnceAClearReachesIt) {
+  struct Case {
+    const char* name;
+    int announced;         // tickets given, 1..n
+    uint64_t cleared;      // the page's answer (0: none)
+    uint64_t waited_for;
+    bool goes;
+  } cases[] = {
+      {"its own ticket", 1, 1, 1, true},
+      {"a later ticket clears the earlier ones", 3, 3, 2, true},
+      {"an earlier ticket does not clear a later one", 2, 1, 2, false},
+      {"a ticket not given yet clears no later shot", 1, 5, 2, false},
+      {"no answer", 1, 0, 1, false},
+  };
+  for (const auto& c : cases) {
+    ShotClearance clearance;
+    for (int i = 0; i < c.announced; ++i) clearance.announce();
+    if (c.cleared > 0) clearance.clear(c.cleared);
+    // The second of these tickets is given only now, after the early answer.
+    if (c.waited_for > static_cast<uint64_t>(c.announced)) clearance.announce();
+    EXPECT_EQ(clearance.wait(c.waited_for, milliseconds(1)), c.goes) << c.name;
+  }
 }
 
 // -------------------------------------------------------------------- region

@@ -8,7 +8,12 @@ let sections = [];
 
 function showHelpSection(id) {
   for (const section of sections) section.classList.toggle('active', section.id === id);
-  for (const link of links) link.classList.toggle('active', link.dataset.target === id);
+  for (const link of links) {
+    const on = link.dataset.target === id;
+    link.classList.toggle('active', on);
+    if (on) link.setAttribute('aria-current', 'page');
+    else link.removeAttribute('aria-current');
+  }
   const main = document.querySelector('.help-main');
   if (main) main.scrollTop = 0;
 }
@@ -31,9 +36,20 @@ listen('velmora://show-help-section', (event) => {
 
 links = [...document.querySelectorAll('.help-nav .nav-item')];
 sections = [...document.querySelectorAll('.help-main .page')];
+// The links have no href (nothing to navigate to), so they are made
+// reachable with Tab and usable with Enter and Space here.
 for (const link of links) {
-  link.addEventListener('click', () => {
+  const open = () => {
     const target = link.dataset.target;
     if (target) showHelpSection(target);
+  };
+  link.tabIndex = 0;
+  link.setAttribute('role', 'link');
+  if (link.classList.contains('active')) link.setAttribute('aria-current', 'page');
+  link.addEventListener('click', open);
+  link.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    event.preventDefault(); // Space would scroll the page
+    open();
   });
 }

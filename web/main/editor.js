@@ -7,6 +7,7 @@
 // The picture is fetched from the stored-image URL, which is the pages' own
 // origin: the canvas stays untainted, so it can be encoded as PNG.
 import { api, imageUrl, translate } from '../shared/index.js';
+import { holdFocus, releaseFocus } from './modal.js';
 
 const TOOLS = ['arrow', 'rect', 'mosaic', 'text'];
 const DEFAULT_COLOUR = '#ff3b30';
@@ -21,6 +22,11 @@ let editor = null;
 
 export function isEditorOpen() {
   return editor !== null;
+}
+
+/** True while the open editor holds shapes that neither Save nor Copy took away. */
+export function hasUnsavedDrawing() {
+  return editor !== null && editor.shapes.length > 0;
 }
 
 function button(key, className, onClick) {
@@ -178,6 +184,7 @@ export function closeEditor() {
   state.closed = true;
   releasePicture(state.picture);
   state.picture = null;
+  releaseFocus(state.layer);
   state.layer.remove();
   window.removeEventListener('keydown', state.onKey, true);
   if (state.returnFocus && state.returnFocus.isConnected) state.returnFocus.focus({ preventScroll: true });
@@ -333,6 +340,7 @@ export function openEditor(capture) {
   document.body.append(layer);
   editor = state;
   selectTool('arrow');
+  holdFocus(layer);
   layer.focus({ preventScroll: true });
 
   loadPicture(imageUrl(capture)).then(

@@ -2,24 +2,18 @@
 // card. Both hold only their visibility; the texts the script puts in them are kept
 // here so they can be set again after a language change re-translates the markup.
 
-import { api, translate } from "../shared/index.js";
+import { api, translate, formatHotkey } from "../shared/index.js";
 import { errorText } from "./page.js";
+import { holdFocus, releaseFocus } from "./modal.js";
 
 const $ = (id) => document.getElementById(id);
 
 // What the lock's error line shows: nothing, the wrong-PIN text, or an error text.
 let lockError = { kind: "none", text: "" };
-// The stored region hotkey shown in the first-run card, once the settings answered.
+// The region hotkey shown in the first-run card (as a Linux user reads it), once the
+// settings answered.
 let onboardingHotkey = null;
 
-function setInertBehind(locked) {
-  // While locked, nothing behind the overlay can be reached with the keyboard.
-  for (const el of document.body.children) {
-    if (el.id === "app-lock") continue;
-    if (locked) el.setAttribute("inert", "");
-    else el.removeAttribute("inert");
-  }
-}
 
 function renderLockError() {
   const line = $("app-lock-error");
@@ -31,13 +25,14 @@ function renderLockError() {
 function showLock() {
   const layer = $("app-lock");
   layer.hidden = false;
-  setInertBehind(true);
+  // While locked, nothing behind the overlay can be reached with the keyboard.
+  holdFocus(layer);
   $("app-lock-pin").focus();
 }
 
 function hideLock() {
   $("app-lock").hidden = true;
-  setInertBehind(false);
+  releaseFocus($("app-lock"));
   $("app-lock-pin").value = "";
   lockError = { kind: "none", text: "" };
   renderLockError();
@@ -97,7 +92,7 @@ export async function checkOnboarding() {
     return;
   }
   if (!settings || settings.onboarded === true) return;
-  onboardingHotkey = String(settings.region_hotkey ?? "");
+  onboardingHotkey = formatHotkey(settings.region_hotkey);
   renderOnboardingHotkey();
   const card = $("onboarding");
   card.hidden = false;

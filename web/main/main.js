@@ -4,19 +4,20 @@
 
 import {
   api, translate, applyTranslations, setLanguage, initLanguage, initTheme, toggleTheme,
-  listen,
+  listen, invoke,
 } from "../shared/index.js";
 import { getCurrentWindow } from "../shell/window.js";
 import { check as checkForUpdate } from "../shell/updater.js";
-import { openViewer, isViewerOpen, refreshViewerTexts } from "./viewer.js";
+import { openViewer, closeViewer, isViewerOpen, refreshViewerTexts } from "./viewer.js";
+import { isEditorOpen, closeEditor, hasUnsavedDrawing } from "./editor.js";
 import "./viewer.css";
 import "./editor.css";
 import {
   activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode, loadedRows,
-  reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
-  showNotice, errorText, onScroll, setViewerHooks,
+  reloadGrid, refreshGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
+  showNotice, hideNotice, errorText, onScroll, setViewerHooks,
 } from "./page.js";
-import { wireModes } from "./modes.js";
+import { wireModes, toggleTrashMode } from "./modes.js";
 import { wireLock, checkLock, checkOnboarding, reapplyGateTexts } from "./gate.js";
 
 const SEARCH_DEBOUNCE_MS = 120;
@@ -24,6 +25,8 @@ const $ = (id) => document.getElementById(id);
 
 let searchTimer = null;
 let countdownTimer = null;
+// The text of the countdown notice last shown, so that only that notice is taken away.
+let countdownText = null;
 
 /** Texts the script sets at run time survive every re-translation of the markup. */
 function reapplyRuntimeTexts() {
@@ -46,6 +49,22 @@ function wireTitlebar() {
   $("tb-min").addEventListener("click", () => { quiet(win.minimize()); });
   $("tb-max").addEventListener("click", () => { quiet(win.toggleMaximize()); });
   $("tb-close").addEventListener("click", () => { quiet(win.close()); });
+}
+
+// ---- sticky bars -----------------------------------------------------------------------------
+// The top bar wraps onto more lines in narrow windows and long languages, so the bulk bar
+// that sticks below it takes its place from the bars' real heights, not from a fixed offset.
+function wireStickyBars() {
+  const titlebar = document.querySelector(".titlebar");
+  const topbar = document.querySelector(".topbar");
+  if (!titlebar || !topbar) return;
+  const place = () => {
+    const below = titlebar.getBoundingClientRect().height + topbar.getBoundingClientRect().height;
+    document.documentElement.style.setProperty("--below-topbar", `${Math.ceil(below)}px`);
+  };
+  place();
+  new ResizeObserver(place).observe(topbar);
+  new ResizeObserver(place).observe(titlebar);
 }
 
 // ---- search, dates and sort ----------------------------------------------------------------
@@ -122,6 +141,7 @@ async function deleteCard(card) {
   if (i >= 0) loadedRows.splice(i, 1);
   await reloadGrid();
   await reloadFilterChips();
+  await refreshTrashCount();
   showNotice(translate("toast.deleted"));
 }
 
@@ -163,19 +183,62 @@ function wireGridKeys() {
 }
 
 // ---- capture buttons, help, settings ---------------------------------------------------------
+function showCountdown(n) {
+  countdownText = translate("toast.captureCountdown", { n });
+  showNotice(countdownText);
+}
+
 function startCountdown(seconds) {
   if (countdownTimer !== null) clearInterval(countdownTimer);
   let n = seconds;
-  showNotice(translate("toast.captureCountdown", { n }));
+  showCountdown(n);
   countdownTimer = setInterval(() => {
     n -= 1;
     if (n > 0) {
-      showNotice(translate("toast.captureCountdown", { n }));
+      showCountdown(n);
     } else {
       clearInterval(countdownTimer);
       countdownTimer = null;
     }
   }, 1000);
+}
+
+/** Ends the countdown and takes its notice off the screen (a newer notice stays). */
+function stopCountdown() {
+  if (countdownTimer !== null) clearInterval(countdownTimer);
+  countdownTimer = null;
+  const toast = $("toast");
+  if (countdownText !== null && toast && !toast.hidden && toast.textContent === countdownText) hideNotice();
+  countdownText = null;
+}
+
+/** Resolves once the page has painted what it shows now; at once while it is not shown at all. */
+function painted() {
+  return new Promise((resolve) => {
+    if (document.visibilityState === "hidden") {
+      resolve();
+      return;
+    }
+    const done = () => {
+      document.removeEventListener("visibilitychange", onHidden);
+      resolve();
+    };
+    const onHidden = () => { if (document.visibilityState === "hidden") done(); };
+    document.addEventListener("visibilitychange", onHidden);
+    // The second frame begins only after the first one, without the notice, was put on
+    // the screen.
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  });
+}
+
+/**
+ * A delayed capture is due: its shot waits until the countdown is off the screen, so the
+ * picture never holds it, however late this page's own timers run.
+ */
+async function clearCountdownForShot(event) {
+  stopCountdown();
+  await painted();
+  invoke("delayed_capture_ready", { ticket: event ? event.payload : null }).catch(() => {});
 }
 
 function wireCaptureButtons() {
@@ -258,6 +321,24 @@ async function checkUpdate() {
 }
 
 // ---- events ------------------------------------------------------------------------------------
+/**
+ * The search hotkey ends with the search box shown and focused: the layers over it close
+ * and the trash is left. A drawing not yet saved is only thrown away when the user says so;
+ * otherwise the editor stays open.
+ */
+function focusSearch() {
+  if (isEditorOpen()) {
+    if (hasUnsavedDrawing() && !window.confirm(translate("annotate.confirmDiscard"))) return;
+    closeEditor();
+  }
+  if (isViewerOpen()) closeViewer();
+  // Leaving the trash shows the box again at once; the listing follows.
+  if (trashMode) toggleTrashMode();
+  const q = $("q");
+  q.focus();
+  q.select();
+}
+
 function subscribe(name, handler) {
   Promise.resolve(listen(name, handler)).catch(() => {});
 }
@@ -282,6 +363,7 @@ function start() {
   subscribe("velmora://language-changed", onLanguageChanged);
   // 4
   wireTitlebar();
+  wireStickyBars();
   // 5
   wireLock();
   checkLock();
@@ -297,17 +379,16 @@ function start() {
     relist();
   });
   // 7
+  // Captures and OCR results arrive while the user may be far down the grid: the
+  // listing is refreshed where it stands instead of starting again from the top.
   subscribe("velmora://captured", () => {
     showNotice(translate("settings.saved"));
-    reloadGrid().then(() => reloadFilterChips());
+    refreshGrid().then(() => reloadFilterChips());
   });
-  subscribe("velmora://focus-search", () => {
-    const q = $("q");
-    q.focus();
-    q.select();
-  });
+  subscribe("velmora://focus-search", focusSearch);
+  subscribe("velmora://delayed-capture-due", clearCountdownForShot);
   subscribe("velmora://ocr-done", () => {
-    if (!isViewerOpen()) reloadGrid();
+    if (!isViewerOpen()) refreshGrid();
   });
   // 8
   reloadGrid();

@@ -29,7 +29,8 @@ export async function toggleTrashMode() {
 export function toggleSelectMode() {
   if (trashMode) return;
   setSelectMode(!selectMode);
-  if (!selectMode) selection.clear();
+  // The anchor of a Shift+click range goes with the selection it belonged to.
+  if (!selectMode) clearSelection();
   refreshSelectionBar();
 }
 

@@ -96,6 +96,14 @@ export function showNotice(text) {
   }, NOTICE_MS);
 }
 
+/** Takes the notice off the screen now. */
+export function hideNotice() {
+  const el = $("toast");
+  if (noticeTimer !== null) clearTimeout(noticeTimer);
+  noticeTimer = null;
+  if (el) el.hidden = true;
+}
+
 // ---- listing --------------------------------------------------------------------------
 function isNearBottom() {
   const doc = document.documentElement;
@@ -119,6 +127,97 @@ export async function reloadGrid() {
   const empty = $("empty");
   if (empty) empty.hidden = true;
   await loadNextPage(g);
+}
+
+// One refresh at a time; the events that ask for one come in bursts (a capture brings
+// two, a folder import two per image), and one more run after the current one covers
+// every request that came meanwhile.
+let refreshRun = null;
+let refreshAgain = null;
+
+/**
+ * Lists the current listing again in place: as many pages as are loaded, asked again,
+ * then swapped in at once, so the cards never leave the grid while the answers are on
+ * their way and the scroll position and the focused card stay. Falls back to
+ * reloadGrid before the first listing. Resolves when the new rows are shown (or dropped
+ * for a newer listing).
+ */
+export function refreshGrid() {
+  if (refreshRun) {
+    if (!refreshAgain) {
+      refreshAgain = refreshRun.then(() => {
+        refreshAgain = null;
+        return refreshGrid();
+      });
+    }
+    return refreshAgain;
+  }
+  refreshRun = refreshInPlace().finally(() => { refreshRun = null; });
+  return refreshRun;
+}
+
+function fetchPage(request, offset) {
+  if (trashMode) return api.listTrash(PAGE_SIZE, offset);
+  if (request.query !== "") return api.search(request.query, request.filters, offset, request.order);
+  return api.listRecent(PAGE_SIZE, offset, request.filters, request.order);
+}
+
+async function refreshInPlace() {
+  if (currentRequest === null) {
+    await reloadGrid();
+    return;
+  }
+  generation += 1;
+  const g = generation;
+  // A new snapshot of the same listing: a reply to the one it replaces is dropped.
+  const request = { ...currentRequest, filters: { ...currentRequest.filters } };
+  currentRequest = request;
+  const pages = Math.max(1, Math.ceil(nextOffset / PAGE_SIZE));
+  loading = true;
+  try {
+    const answers = await Promise.all(
+      Array.from({ length: pages }, (_, i) => fetchPage(request, i * PAGE_SIZE)));
+    if (g !== generation || request !== currentRequest) return;
+    const rows = [];
+    for (const page of answers) rows.push(...(Array.isArray(page) ? page : []));
+    const last = answers[answers.length - 1];
+    replaceCards(rows);
+    nextOffset = pages * PAGE_SIZE;
+    reachedEnd = !Array.isArray(last) || last.length < PAGE_SIZE;
+    if (!reachedEnd) {
+      requestAnimationFrame(() => {
+        if (isNearBottom()) loadNextPage(g);
+      });
+    }
+  } catch (e) {
+    if (g === generation && request === currentRequest) {
+      showNotice(translate("toast.searchFailed", { error: errorText(e) }));
+    }
+  } finally {
+    if (g === generation) loading = false;
+  }
+}
+
+/** Swaps every card for the given rows in one step, keeping the scroll position and the focused card. */
+function replaceCards(rows) {
+  const grid = $("grid");
+  if (!grid) return;
+  const active = document.activeElement;
+  const focused = active instanceof Element && grid.contains(active) ? active.closest(".card") : null;
+  const focusedId = focused ? focused.dataset.captureId : null;
+  const x = window.scrollX;
+  const y = window.scrollY;
+  loadedRows = rows;
+  const frag = document.createDocumentFragment();
+  for (const row of rows) frag.append(renderCard(row));
+  grid.replaceChildren(frag);
+  const empty = $("empty");
+  if (empty) empty.hidden = loadedRows.length !== 0;
+  if (focusedId !== null) {
+    const again = grid.querySelector(`.card[data-capture-id="${CSS.escape(focusedId)}"]`);
+    if (again) again.focus({ preventScroll: true });
+  }
+  if (window.scrollX !== x || window.scrollY !== y) window.scrollTo(x, y);
 }
 
 export async function loadNextPage(g = generation) {

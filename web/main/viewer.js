@@ -9,7 +9,8 @@
 // tags and error texts are set as text.
 import { api, imageUrl, translate } from '../shared/index.js';
 import { openEditor, isEditorOpen } from './editor.js';
-import { formatDate, lastQuery, loadedRows, reloadFilterChips, reloadGrid, showNotice } from './page.js';
+import { holdFocus, releaseFocus } from './modal.js';
+import { formatDate, lastQuery, loadedRows, refreshTrashCount, reloadFilterChips, reloadGrid, showNotice } from './page.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -125,13 +126,24 @@ export function openViewer(capture, list = null, index = -1) {
   setStar(capture);
   tagRow.replaceChildren();
   layer.hidden = false;
+  // Tab stays inside the viewer and no key reaches a control behind it.
+  holdFocus(layer);
 
   loadTags(capture);
   loadHighlights(gen, capture);
 }
 
-export function closeViewer() {
+// The focus goes back to the card it came from; the grid may have built
+// that card anew meanwhile, so it is found again by the capture's id.
+function hideLayer() {
+  const id = current ? current.id : null;
   layer.hidden = true;
+  releaseFocus(layer, () => (id === null ? null
+    : document.querySelector(`#grid .card[data-capture-id="${CSS.escape(String(id))}"]`)));
+}
+
+export function closeViewer() {
+  hideLayer();
   generation += 1;
   stopHighlights();
 }
@@ -348,13 +360,14 @@ action('viewer-delete', async (capture) => {
     return;
   }
   if (capture === current) {
-    layer.hidden = true;
+    hideLayer();
     current = null;
     generation += 1;
     stopHighlights();
   }
   await reloadGrid();
   await reloadFilterChips();
+  await refreshTrashCount();
   showNotice(translate('toast.deleted'));
 });
 

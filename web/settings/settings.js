@@ -3,7 +3,7 @@
 // the program exits.
 import {
   api, LANGUAGES, translate, applyTranslations, setLanguage, initLanguage, initTheme,
-  listen, emit, getVersion, relaunch,
+  currentLanguage, listen, emit, getVersion, relaunch,
 } from '../shared/index.js';
 import { check as checkForUpdate } from '../shell/updater.js';
 
@@ -140,8 +140,9 @@ function translatePage() {
   rerenderPlaces();
 }
 
-async function changeLanguage() {
-  const code = $('language').value;
+// The page and, through the broadcast, every other window switch at once;
+// nothing is stored here (Save and Apply stores the selector's code).
+async function applyLanguage(code) {
   setLanguage(code);
   translatePage();
   try {
@@ -150,6 +151,8 @@ async function changeLanguage() {
     console.error('language broadcast failed', String(e));
   }
 }
+
+const changeLanguage = () => applyLanguage($('language').value);
 
 function markTheme() {
   const light = document.documentElement.getAttribute('data-theme') === 'light';
@@ -260,6 +263,11 @@ async function importSettings() {
   try {
     const applied = await api.importSettings();
     fillForm(applied);
+    // The file's language is stored now: the windows switch to it as for a
+    // choice in the selector, not only at the next start.
+    if (typeof applied.language === 'string' && applied.language !== currentLanguage()) {
+      await applyLanguage(applied.language);
+    }
     showStatus(keyed('settings.imported'));
   } catch (e) {
     showDialogError(e);

@@ -24,3 +24,4 @@ export { LANGUAGES } from './languages.js';
 export { TRANSLATIONS } from './i18n/index.js';
 export { translate, applyTranslations, setLanguage, initLanguage, currentLanguage } from './translation.js';
 export { el, append, clear } from './dom.js';
+export { formatHotkey } from './hotkeys.js';

@@ -59,8 +59,14 @@ void register_capture_commands(CommandTable& table, CaptureCommandOptions option
     if (shared->start_delayed) {
       shared->start_delayed(c.app, *c.state, delay);
     } else {
-      spawn_delayed_capture(c.app, *c.state, *c.app.screen, *c.app.window_inspector, delay);
+      // The page that asked counts the delay down: the shot waits for it.
+      spawn_delayed_capture(c.app, *c.state, *c.app.screen, *c.app.window_inspector, delay, kCountdownClearLimit);
     }
+    return Json(nullptr);
+  });
+  table.add("delayed_capture_ready", true, [](CommandContext& c, const CommandArgs& args) -> Result<Json> {
+    VELMORA_ASSIGN(uint64_t ticket, args.u64("ticket"));
+    c.state->shot_clearance->clear(ticket);
     return Json(nullptr);
   });
   table.add("capture_window", true, [shared](CommandContext& c, const CommandArgs&) -> Result<Json> {

@@ -37,7 +37,8 @@ struct CaptureCommandOptions {
 
 // capture_fullscreen, capture_fullscreen_delayed, capture_window,
 // capture_region, begin_region_capture, cancel_region_capture,
-// open_language_settings.
+// open_language_settings, and delayed_capture_ready (ticket): the main page's
+// answer to kDelayedCaptureDueEvent once its countdown is off the screen.
 // The commands that reach AppState wait for it to be placed (the
 // dispatcher refuses them before), also where the page passes only the
 // application handle.

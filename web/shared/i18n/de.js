@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "{action} fehlgeschlagen: {error}",
   "annotate.color": "Farbe",
   "annotate.colorAria": "Farbe der Anmerkung",
+  "annotate.confirmDiscard": "Die ungespeicherte Zeichnung verwerfen und zur Suche wechseln?",
   "annotate.copied": "In die Zwischenablage kopiert",
   "annotate.error.createPng": "PNG konnte nicht erstellt werden",
   "annotate.error.loadImage": "Das Bild konnte nicht geladen werden",

@@ -135,6 +135,7 @@ const INTERFACE = {
   "annotate.actionFailed": "{action} failed: {error}",
   "annotate.color": "Color",
   "annotate.colorAria": "Annotation color",
+  "annotate.confirmDiscard": "Discard the unsaved drawing and go to search?",
   "annotate.copied": "Copied to the clipboard",
   "annotate.error.createPng": "Could not create PNG",
   "annotate.error.loadImage": "Could not load the image",

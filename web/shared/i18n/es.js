@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "Error en «{action}»: {error}",
   "annotate.color": "Color",
   "annotate.colorAria": "Color de la anotación",
+  "annotate.confirmDiscard": "¿Descartar el dibujo sin guardar e ir a la búsqueda?",
   "annotate.copied": "Copiado al portapapeles",
   "annotate.error.createPng": "No se pudo crear el PNG",
   "annotate.error.loadImage": "No se pudo cargar la imagen",

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "Échec de l’action {action} : {error}",
   "annotate.color": "Couleur",
   "annotate.colorAria": "Couleur de l’annotation",
+  "annotate.confirmDiscard": "Abandonner le dessin non enregistré et passer à la recherche ?",
   "annotate.copied": "Copié dans le presse-papiers",
   "annotate.error.createPng": "Impossible de créer le PNG",
   "annotate.error.loadImage": "Impossible de charger l’image",

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "{action} gagal: {error}",
   "annotate.color": "Warna",
   "annotate.colorAria": "Warna anotasi",
+  "annotate.confirmDiscard": "Buang gambar yang belum disimpan dan beralih ke pencarian?",
   "annotate.copied": "Disalin ke papan klip",
   "annotate.error.createPng": "Tidak dapat membuat PNG",
   "annotate.error.loadImage": "Tidak dapat memuat gambar",

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "Operazione «{action}» non riuscita: {error}",
   "annotate.color": "Colore",
   "annotate.colorAria": "Colore dell'annotazione",
+  "annotate.confirmDiscard": "Eliminare il disegno non salvato e passare alla ricerca?",
   "annotate.copied": "Copiato negli appunti",
   "annotate.error.createPng": "Impossibile creare il PNG",
   "annotate.error.loadImage": "Impossibile caricare l'immagine",

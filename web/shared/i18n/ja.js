@@ -135,6 +135,7 @@ const INTERFACE = {
   "annotate.actionFailed": "{action}に失敗しました: {error}",
   "annotate.color": "色",
   "annotate.colorAria": "注釈の色",
+  "annotate.confirmDiscard": "保存していない描画を破棄して検索に移りますか？",
   "annotate.copied": "クリップボードにコピーしました",
   "annotate.error.createPng": "PNG を作成できませんでした",
   "annotate.error.loadImage": "画像を読み込めませんでした",

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "{action} 실패: {error}",
   "annotate.color": "색상",
   "annotate.colorAria": "주석 색상",
+  "annotate.confirmDiscard": "저장하지 않은 그림을 버리고 검색으로 이동할까요?",
   "annotate.copied": "클립보드에 복사했습니다",
   "annotate.error.createPng": "PNG를 만들 수 없습니다",
   "annotate.error.loadImage": "이미지를 불러올 수 없습니다",

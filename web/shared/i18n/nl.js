@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "{action} mislukt: {error}",
   "annotate.color": "Kleur",
   "annotate.colorAria": "Kleur van de annotatie",
+  "annotate.confirmDiscard": "De niet-opgeslagen tekening verwerpen en naar zoeken gaan?",
   "annotate.copied": "Naar het klembord gekopieerd",
   "annotate.error.createPng": "Kan geen PNG maken",
   "annotate.error.loadImage": "Kan de afbeelding niet laden",

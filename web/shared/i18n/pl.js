@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "Działanie „{action}” nie powiodło się: {error}",
   "annotate.color": "Kolor",
   "annotate.colorAria": "Kolor adnotacji",
+  "annotate.confirmDiscard": "Odrzucić niezapisany rysunek i przejść do wyszukiwania?",
   "annotate.copied": "Skopiowano do schowka",
   "annotate.error.createPng": "Nie udało się utworzyć pliku PNG",
   "annotate.error.loadImage": "Nie udało się wczytać obrazu",

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "Falha em “{action}”: {error}",
   "annotate.color": "Cor",
   "annotate.colorAria": "Cor da anotação",
+  "annotate.confirmDiscard": "Descartar o desenho não salvo e ir para a busca?",
   "annotate.copied": "Copiado para a área de transferência",
   "annotate.error.createPng": "Não foi possível criar o PNG",
   "annotate.error.loadImage": "Não foi possível carregar a imagem",

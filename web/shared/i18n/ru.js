@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "Ошибка действия «{action}»: {error}",
   "annotate.color": "Цвет",
   "annotate.colorAria": "Цвет аннотации",
+  "annotate.confirmDiscard": "Отменить несохранённый рисунок и перейти к поиску?",
   "annotate.copied": "Скопировано в буфер обмена",
   "annotate.error.createPng": "Не удалось создать PNG",
   "annotate.error.loadImage": "Не удалось загрузить изображение",

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "“{action}” işlemi başarısız: {error}",
   "annotate.color": "Renk",
   "annotate.colorAria": "Ek açıklama rengi",
+  "annotate.confirmDiscard": "Kaydedilmemiş çizim silinip aramaya geçilsin mi?",
   "annotate.copied": "Panoya kopyalandı",
   "annotate.error.createPng": "PNG oluşturulamadı",
   "annotate.error.loadImage": "Görüntü yüklenemedi",

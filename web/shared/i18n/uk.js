@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "Не вдалося виконати дію «{action}»: {error}",
   "annotate.color": "Колір",
   "annotate.colorAria": "Колір примітки",
+  "annotate.confirmDiscard": "Скасувати незбережений малюнок і перейти до пошуку?",
   "annotate.copied": "Скопійовано в буфер обміну",
   "annotate.error.createPng": "Не вдалося створити PNG",
   "annotate.error.loadImage": "Не вдалося завантажити зображення",

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "{action} thất bại: {error}",
   "annotate.color": "Màu",
   "annotate.colorAria": "Màu chú thích",
+  "annotate.confirmDiscard": "Bỏ hình vẽ chưa lưu và chuyển sang tìm kiếm?",
   "annotate.copied": "Đã sao chép vào bộ nhớ tạm",
   "annotate.error.createPng": "Không thể tạo PNG",
   "annotate.error.loadImage": "Không thể tải ảnh",

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "{action}失败：{error}",
   "annotate.color": "颜色",
   "annotate.colorAria": "标注颜色",
+  "annotate.confirmDiscard": "放弃未保存的绘制并转到搜索？",
   "annotate.copied": "已复制到剪贴板",
   "annotate.error.createPng": "无法生成 PNG",
   "annotate.error.loadImage": "无法加载图像",

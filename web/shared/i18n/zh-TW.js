@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   "annotate.actionFailed": "{action}失敗：{error}",
   "annotate.color": "顏色",
   "annotate.colorAria": "註解顏色",
+  "annotate.confirmDiscard": "捨棄未儲存的繪製並前往搜尋？",
   "annotate.copied": "已複製到剪貼簿",
   "annotate.error.createPng": "無法建立 PNG",
   "annotate.error.loadImage": "無法載入圖片",
