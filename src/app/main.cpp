@@ -19,6 +19,7 @@
 #include "config/asset_table.h"
 #include "config/page_admission.h"
 #include "config/page_serving.h"
+#include "desktop/autostart_entry.h"
 #include "desktop/dispatcher.h"
 #include "desktop/hotkeys.h"
 #include "desktop/setup.h"
@@ -116,7 +117,7 @@ int run(int argc, char** argv) {
     if (!shell_ptr || !shell_ptr->is_visible("main").value_or(false)) return nullptr;
     return shell_ptr->gtk_window("main");
   });
-  auto* autostart = new gtk::XdgAutostart();
+  auto* autostart = new gtk::XdgAutostart(autostart_entry);
   auto* shortcuts = new gtk::X11GlobalShortcuts();
 
   auto* managed = new ManagedState();

@@ -51,7 +51,16 @@ const AssetFile* AssetProvider::find(std::string_view path) const {
 std::optional<std::vector<uint8_t>> AssetProvider::get(std::string_view path) const {
   const AssetFile* file = find(path);
   if (!file) return std::nullopt;
-  return brotli_decompress(file->stored);
+  {
+    std::lock_guard lock(kept_mu_);
+    if (auto it = kept_.find(file); it != kept_.end()) return *it->second;
+  }
+  auto bytes = brotli_decompress(file->stored);
+  if (!bytes) return std::nullopt;
+  auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
+  std::lock_guard lock(kept_mu_);
+  kept_.emplace(file, kept);
+  return *kept;
 }
 
 std::vector<std::pair<std::string_view, std::span<const uint8_t>>> AssetProvider::enumerate() const {

@@ -1,12 +1,16 @@
 // The asset provider: how the shell reads the embedded front-end. Lookups are
-// exact, case-sensitive matches of the path; every get decompresses the whole
-// stream into a new buffer, so nothing decompressed is kept between requests.
+// exact, case-sensitive matches of the path; every get answers a buffer of
+// its own. A file's stream is decompressed the first time it is asked for and
+// its bytes kept: the pages ask for the same few files at every load, and the
+// shell answers them on the thread that paints.
 //
-// Thread contract: const after construction; safe for concurrent use
-// (decompression keeps no shared state).
+// Thread contract: safe for concurrent use (the kept bytes are guarded).
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -50,6 +54,8 @@ class AssetProvider {
   const AssetFile* find(std::string_view path) const;
 
   const AssetTable& table_;
+  mutable std::mutex kept_mu_;
+  mutable std::map<const AssetFile*, std::shared_ptr<const std::vector<uint8_t>>> kept_;
 };
 
 // Decompresses one whole Brotli stream; nullopt when it is not a complete,

@@ -245,9 +245,10 @@ export async function startProgram(opts = {}) {
     },
 
     async stop() {
-      try {
-        await driver.quit();
-      } catch {}
+      // Ending the session would ask the program to close its windows, which
+      // only hides the library to the tray: the program is ended directly,
+      // its web processes go with it.
+      spawnSync('pkill', ['-KILL', '-P', String(driverProcess.pid)]);
       driverProcess.kill('SIGTERM');
       await sleep(200);
       try {

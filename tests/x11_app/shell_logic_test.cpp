@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/app_context.h"
+#include "desktop/autostart_entry.h"
 #include "desktop/windows_tray.h"
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_dialogs.h"
@@ -73,6 +74,7 @@ TEST(XdgAutostartTest, EntryIsWrittenReplacedAndRemoved) {
   testing::TempDir dir;
   const std::string config = dir.file("config");
   XdgAutostart autostart(
+      autostart_entry,
       [&](const char* name) -> std::optional<std::string> {
         if (std::string(name) == "XDG_CONFIG_HOME") return config;
         return std::nullopt;
@@ -90,13 +92,13 @@ TEST(XdgAutostartTest, EntryIsWrittenReplacedAndRemoved) {
 }
 
 TEST(XdgAutostartTest, ConfigFolderFallsBackToHomeAndRefusesRelativeOnes) {
-  XdgAutostart relative([](const char* name) -> std::optional<std::string> {
+  XdgAutostart relative(autostart_entry, [](const char* name) -> std::optional<std::string> {
     if (std::string(name) == "XDG_CONFIG_HOME") return std::string("rel/config");
     if (std::string(name) == "HOME") return std::string("/home/u");
     return std::nullopt;
   });
   EXPECT_EQ(relative.entry_path(), std::string("/home/u/.config/autostart/velmora.desktop"));
-  XdgAutostart none([](const char*) -> std::optional<std::string> { return std::nullopt; });
+  XdgAutostart none(autostart_entry, [](const char*) -> std::optional<std::string> { return std::nullopt; });
   EXPECT_FALSE(none.entry_path().has_value());
   EXPECT_EQ(exec_argument("/a b/100%/v\"q`"), R"("/a b/100%%/v\\"q\\`")");
 }

@@ -29,7 +29,8 @@ struct GtkShell::View {
   bool maximized = false;
   bool minimized = false;
   bool focused = false;
-  bool first_load_done = false;               // the page's own first load was let through
+  std::string deferred_uri;                   // a hidden page waiting for the shown one to load
+  bool loads_first = false;                   // the shown page the hidden ones wait for
   std::optional<PhysicalPosition> placed_at;  // last physical position set
   // A drag of files from another program over the view.
   bool drag_inside = false;
@@ -239,11 +240,10 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, Web
 }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  auto* view = static_cast<View*>(data);
   // A new document has none of the old one's callbacks.
-  if (event == WEBKIT_LOAD_COMMITTED) {
-    auto* view = static_cast<View*>(data);
-    view->shell->page_gone(view);
-  }
+  if (event == WEBKIT_LOAD_COMMITTED) view->shell->page_gone(view);
+  if (event == WEBKIT_LOAD_FINISHED) view->shell->page_loaded(view);
 }
 
 void on_web_process_terminated(WebKitWebView* webview, WebKitWebProcessTerminationReason reason, gpointer data) {
@@ -338,24 +338,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), shell);
 }
 
-void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-  auto* shell = static_cast<GtkShell*>(data);
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (!uri || !std::string_view(uri).starts_with(std::string(kOrigin) + "/")) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not a velmora address");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-    return;
-  }
-  const char* method = webkit_uri_scheme_request_get_http_method(request);
-  SchemeResponse response;
-  if (method && std::string_view(method) != "GET" && std::string_view(method) != "HEAD") {
-    response.status = 405;
-    response.content_type = "text/plain";
-  } else {
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    response = shell->serve(path ? path : "/");
-  }
+void finish_scheme_request(WebKitURISchemeRequest* request, SchemeResponse response) {
   const size_t size = response.body.size();
   auto* body = new std::vector<uint8_t>(std::move(response.body));
   GBytes* bytes = g_bytes_new_with_free_func(body->data(), size,
@@ -378,6 +361,55 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   g_object_unref(reply);
   g_object_unref(stream);
   g_bytes_unref(bytes);
+}
+
+// Stored pictures are files of any size on any disk: they are read by the
+// pool's threads, so the main loop never waits on a file, and answered from
+// the main loop, where WebKit takes its answers.
+struct StoredFileJob {
+  GtkShell* shell;
+  WebKitURISchemeRequest* request;  // a reference of ours
+  std::string path;
+};
+
+void read_stored_file(gpointer data, gpointer) {
+  std::unique_ptr<StoredFileJob> job(static_cast<StoredFileJob*>(data));
+  SchemeResponse response = job->shell->serve(job->path);
+  WebKitURISchemeRequest* request = job->request;
+  post_to_main([request, response = std::move(response)]() mutable {
+    finish_scheme_request(request, std::move(response));
+    g_object_unref(request);
+  });
+}
+
+GThreadPool* stored_file_pool() {
+  static GThreadPool* pool = g_thread_pool_new(read_stored_file, nullptr, 2, FALSE, nullptr);
+  return pool;
+}
+
+void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* shell = static_cast<GtkShell*>(data);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  if (!uri || !std::string_view(uri).starts_with(std::string(kOrigin) + "/")) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not a velmora address");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  if (method && std::string_view(method) != "GET" && std::string_view(method) != "HEAD") {
+    finish_scheme_request(request, SchemeResponse{405, "text/plain", {}, {}});
+    return;
+  }
+  const char* raw_path = webkit_uri_scheme_request_get_path(request);
+  const std::string path = raw_path ? raw_path : "/";
+  if (path.starts_with(kStoredFilePrefix)) {
+    g_object_ref(request);
+    g_thread_pool_push(stored_file_pool(), new StoredFileJob{shell, request, path}, nullptr);
+    return;
+  }
+  // The embedded pages are in memory (decompressed once): answered at once.
+  finish_scheme_request(request, shell->serve(path));
 }
 
 GdkPixbuf* icon_pixbuf(const ShellOptions& options) {
@@ -508,6 +540,18 @@ void GtkShell::page_gone(View* view) {
   if (hooks_.page_gone) hooks_.page_gone(view->label);
 }
 
+void GtkShell::page_loaded(View* view) {
+  if (!view->loads_first || shown_page_loaded_) return;
+  shown_page_loaded_ = true;
+  shown_page_loading_ = false;
+  for (auto& [label, other] : views_) {
+    if (other->deferred_uri.empty()) continue;
+    const std::string uri = std::move(other->deferred_uri);
+    other->deferred_uri.clear();
+    webkit_web_view_load_uri(other->webview, uri.c_str());
+  }
+}
+
 void GtkShell::view_event(const std::string& view, const std::string& event, const Json& payload) {
   if (hooks_.view_event) hooks_.view_event(view, event, payload);
 }
@@ -635,7 +679,16 @@ Status GtkShell::create(const WindowSpec& spec) {
   g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), view.get());
 
   const std::string uri = std::string(kOrigin) + "/" + spec.page;
-  webkit_web_view_load_uri(webview, uri.c_str());
+  // The pages of hidden windows share the web process with the shown one:
+  // loaded while it loads, they would delay what the user is waiting for.
+  if (!spec.visible && shown_page_loading_)
+    view->deferred_uri = uri;
+  else
+    webkit_web_view_load_uri(webview, uri.c_str());
+  if (spec.visible && !shown_page_loaded_) {
+    shown_page_loading_ = true;
+    view->loads_first = true;
+  }
 
   gtk_widget_show(GTK_WIDGET(webview));
   // Realised also while hidden, so its page lays out and a later show or

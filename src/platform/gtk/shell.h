@@ -39,6 +39,8 @@ namespace velmora::gtk {
 inline constexpr std::string_view kScheme = "velmora-app";
 // Every page and stored image lives under this origin.
 inline constexpr std::string_view kOrigin = "velmora-app://localhost";
+// The stored pictures' paths on it (read off the main thread).
+inline constexpr std::string_view kStoredFilePrefix = "/asset/";
 
 // What the scheme answers for one request path.
 struct SchemeResponse {
@@ -147,6 +149,7 @@ class GtkShell final : public Windows {
   struct View;
   void on_script_message(View* view, std::string text, PageReply reply);
   void page_gone(View* view);
+  void page_loaded(View* view);
   void view_event(const std::string& view, const std::string& event, const Json& payload);
   bool navigation_allowed(const View* view, std::string_view uri) const;
   void dispatch_close(const std::string& label, uint32_t x_time);
@@ -166,6 +169,10 @@ class GtkShell final : public Windows {
   void* web_context_ = nullptr;  // WebKitWebContext*
   void* first_view_ = nullptr;   // WebKitWebView* whose web process the others share
   bool initialised_ = false;
+  // The first shown window's page is loading; hidden pages made meanwhile
+  // wait for it.
+  bool shown_page_loading_ = false;
+  bool shown_page_loaded_ = false;
 };
 
 }  // namespace velmora::gtk

@@ -22,8 +22,8 @@ std::string running_executable() {
 
 }  // namespace
 
-XdgAutostart::XdgAutostart(EnvReader env, std::string executable)
-    : env_(std::move(env)), executable_(std::move(executable)) {}
+XdgAutostart::XdgAutostart(EntryText entry, EnvReader env, std::string executable)
+    : entry_(std::move(entry)), env_(std::move(env)), executable_(std::move(executable)) {}
 
 Result<std::string> XdgAutostart::entry_path() const {
   std::string config;
@@ -35,40 +35,6 @@ Result<std::string> XdgAutostart::entry_path() const {
     return fail("cannot find the user's configuration folder (XDG_CONFIG_HOME and HOME are unset)");
   }
   return config + "/autostart/velmora.desktop";
-}
-
-std::string exec_argument(std::string_view path) {
-  // Inside a quoted argument the entry format reserves " ` $ \ (each
-  // escaped with a backslash); % starts a field code and is doubled.
-  std::string quoted = "\"";
-  for (char c : path) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    if (c == '%') quoted += '%';
-    quoted += c;
-  }
-  quoted += '"';
-  // The key's value is itself a string in which a backslash is escaped.
-  std::string value;
-  for (char c : quoted) {
-    if (c == '\\') value += '\\';
-    value += c;
-  }
-  return value;
-}
-
-std::string autostart_entry(std::string_view executable) {
-  std::string entry =
-      "[Desktop Entry]\n"
-      "Type=Application\n"
-      "Name=velmora\n"
-      "Comment=撮ったスクリーンショットが、後から必ず見つかるツール\n"
-      "Exec=" +
-      exec_argument(executable) +
-      "\n"
-      "Icon=velmora\n"
-      "Terminal=false\n"
-      "X-GNOME-Autostart-enabled=true\n";
-  return entry;
 }
 
 Status XdgAutostart::set_enabled(bool enabled) {
@@ -83,7 +49,7 @@ Status XdgAutostart::set_enabled(bool enabled) {
   // A new entry replaces the old one in one step, so the session never
   // reads half a file.
   const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-  VELMORA_TRY(write_file_replacing(temp, autostart_entry(executable)));
+  VELMORA_TRY(write_file_replacing(temp, entry_(executable)));
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());

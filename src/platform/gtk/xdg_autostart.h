@@ -6,6 +6,7 @@
 // alone; the entry is replaced atomically).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,13 @@ namespace velmora::gtk {
 
 class XdgAutostart final : public Autostart {
  public:
+  // The whole entry that starts `executable` (the program decides what it
+  // says; this service only puts it in place).
+  using EntryText = std::function<std::string(std::string_view executable)>;
+
   // `env` reads XDG_CONFIG_HOME and HOME; `executable` is the program to
   // start (empty: the one running now, /proc/self/exe resolved).
-  explicit XdgAutostart(EnvReader env = read_process_env, std::string executable = "");
+  explicit XdgAutostart(EntryText entry, EnvReader env = read_process_env, std::string executable = "");
 
   Status set_enabled(bool enabled) override;
 
@@ -26,16 +31,9 @@ class XdgAutostart final : public Autostart {
   Result<std::string> entry_path() const;
 
  private:
+  EntryText entry_;
   EnvReader env_;
   std::string executable_;
 };
-
-// The desktop entry that starts `executable` with no arguments.
-std::string autostart_entry(std::string_view executable);
-
-// `path` as one argument of a desktop entry's Exec key: quoted, with the
-// characters the entry format reserves escaped, then escaped again as the
-// key's string value requires.
-std::string exec_argument(std::string_view path);
 
 }  // namespace velmora::gtk
