@@ -571,14 +571,11 @@ Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, cons
 //   (the contentless table could not delete it otherwise). As a guard, the
 //   token counts of each tested capture must equal those the index stored
 //   for it; any difference gives the walk up.
-// - substring: LIKE '%term%' with the term escaped matches when the text,
-//   up to its first NUL, holds the term with ASCII letters compared without
-//   case; a text that is not valid UTF-8 (where SQLite's reading of bytes
-//   could differ) gives the walk up.
 // A walk also gives up after kMaxTested captures; the reference statement
-// then answers.
+// then answers. (Substring queries keep the reference statement: SQLite's
+// own walk with LIKE stops at the first matching line and was not beaten.)
 
-constexpr int64_t kMaxTested = 3000;
+constexpr int64_t kMaxTested = 600;
 
 // The texts of a walked capture that the tests read.
 struct WalkedCapture {
@@ -791,94 +788,6 @@ class FullTextTest {
   std::vector<Token> columns_[4];
 };
 
-// Strict UTF-8 (no overlong forms, surrogates or values past U+10FFFF), which
-// SQLite's LIKE reads character by character exactly as it is encoded.
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      ++p;
-      continue;
-    }
-    size_t n;
-    char32_t v;
-    char32_t min;
-    if ((c & 0xE0) == 0xC0) {
-      n = 1, v = c & 0x1F, min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      n = 2, v = c & 0x0F, min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      n = 3, v = c & 0x07, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (static_cast<size_t>(end - p) <= n) return false;
-    for (size_t i = 1; i <= n; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      v = (v << 6) | (p[i] & 0x3F);
-    }
-    if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return false;
-    p += n + 1;
-  }
-  return true;
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return out;
-}
-
-// Tests captures against the LIKE conditions of a substring query.
-class SubstringTest {
- public:
-  void prepare(Database& db, const ParsedQuery& q) {
-    db_ = &db;
-    for (const auto& term : q.include) include_.push_back(ascii_lower(term));
-    for (const auto& term : q.exclude) exclude_.push_back(ascii_lower(term));
-  }
-
-  Result<Verdict> operator()(const WalkedCapture& c) {
-    texts_.clear();
-    for (const std::string* text : {&c.window_title, &c.app_name, &c.source_url}) {
-      if (!add_text(*text)) return Verdict::kGiveUp;
-    }
-    {
-      VELMORA_ASSIGN(Statement lines, db_->cached("SELECT text FROM ocr_lines WHERE capture_id = ?1"));
-      VELMORA_TRY(lines.bind(1, c.id));
-      while (true) {
-        VELMORA_ASSIGN(bool has_row, lines.step());
-        if (!has_row) break;
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(lines.raw(), 0));
-        if (!add_text(std::string_view(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(lines.raw(), 0)))))
-          return Verdict::kGiveUp;
-      }
-    }
-    auto anywhere = [&](const std::string& term) {
-      return std::any_of(texts_.begin(), texts_.end(),
-                         [&](const std::string& text) { return text.find(term) != std::string::npos; });
-    };
-    if (!std::all_of(include_.begin(), include_.end(), anywhere)) return Verdict::kSkip;
-    if (std::any_of(exclude_.begin(), exclude_.end(), anywhere)) return Verdict::kSkip;
-    return Verdict::kKeep;
-  }
-
- private:
-  // LIKE reads a text up to its first NUL.
-  bool add_text(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    if (!is_valid_utf8(text)) return false;
-    texts_.push_back(ascii_lower(text));
-    return true;
-  }
-
-  Database* db_ = nullptr;
-  std::vector<std::string> include_, exclude_, texts_;
-};
-
 // True when a walk can stand in for the statement's LIMIT and OFFSET (SQLite
 // reads a negative limit as none).
 bool walkable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >= 0 && offset + limit <= kMaxWalk; }
@@ -887,13 +796,31 @@ bool testable_page(int64_t limit, int64_t offset) {
 }
 
 // Every match of a full-text expression, in ascending id order, when there
-// are fewer than kRareMatches; nothing otherwise.
-Result<std::optional<std::vector<int64_t>>> rare_matches(Database& db, const std::string& match) {
+// are fewer than kRareMatches; nothing otherwise, and then `first` holds the
+// first kRareMatches of them.
+Result<std::optional<std::vector<int64_t>>> rare_matches(Database& db, const std::string& match,
+                                                         std::vector<int64_t>& first) {
   VELMORA_ASSIGN(Statement stmt, db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2"));
   VELMORA_TRY(stmt.bind_all(match, kRareMatches));
   VELMORA_ASSIGN(std::vector<int64_t> ids, stmt.collect_ints());
-  if (static_cast<int64_t>(ids.size()) >= kRareMatches) return std::optional<std::vector<int64_t>>();
+  if (static_cast<int64_t>(ids.size()) >= kRareMatches) {
+    first = std::move(ids);
+    return std::optional<std::vector<int64_t>>();
+  }
   return std::optional<std::vector<int64_t>>(std::move(ids));
+}
+
+// The captures a walk would test to find `wanted` matches, estimated from
+// the share of matches among the captures whose ids the first matches span.
+Result<int64_t> expected_tests(Database& db, const std::vector<int64_t>& first, int64_t wanted) {
+  if (first.size() < 2) return std::numeric_limits<int64_t>::max();
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT count(*) FROM captures WHERE id BETWEEN ?1 AND ?2"));
+  VELMORA_TRY(stmt.bind_all(first.front(), first.back()));
+  VELMORA_ASSIGN(bool has_row, stmt.step());
+  const int64_t spanned = has_row ? stmt.column_int(0) : 0;
+  if (spanned <= 0) return std::numeric_limits<int64_t>::max();
+  const double density = static_cast<double>(first.size()) / static_cast<double>(spanned);
+  return static_cast<int64_t>(static_cast<double>(wanted) / density);
 }
 
 // The reference statement with its full-text condition replaced by the
@@ -916,7 +843,8 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
   // index, and their rows come by id (the reference would evaluate the
   // expression again to join it).
   const std::string& match = std::get<std::string>(plan.params[0]);
-  VELMORA_ASSIGN(auto rare, rare_matches(db, match));
+  std::vector<int64_t> dense_ids;
+  VELMORA_ASSIGN(auto rare, rare_matches(db, match, dense_ids));
   if (rare) return run_search_plan(db, data_dir, plan_matching_ids(plan, *rare, descending));
   // A common one: the newest captures are walked and tested against it.
   if (walkable_page(limit, offset)) {
@@ -924,7 +852,14 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
                    walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
     if (page) return std::move(*page);
   }
-  if (testable_page(limit, offset)) {
+  // Testing one capture costs about as much as the reference statement
+  // spends on a hundred matches, so the walk is tried only where it wins: no
+  // filter that may keep few captures, and a density of matches (from the
+  // ids the rare check read) that fills the page within a few hundred tests.
+  const bool unfiltered = !app_value(q, filters) && !filters.tag && !filters.favorite.value_or(false);
+  if (unfiltered && testable_page(limit, offset)) {
+    VELMORA_ASSIGN(int64_t tests, expected_tests(db, dense_ids, limit + offset));
+    if (tests > kMaxTested) return run_search_plan(db, data_dir, plan);
     FullTextTest test;
     VELMORA_ASSIGN(bool testable, test.prepare(db, q));
     if (testable) {
@@ -951,13 +886,6 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
       return run_search_plan(db, data_dir,
                              plan_substring(q, app_value(q, filters), filters, limit, offset, descending, narrow));
     }
-  }
-  if (testable_page(limit, offset)) {
-    SubstringTest test;
-    test.prepare(db, q);
-    VELMORA_ASSIGN(auto page,
-                   walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending, test));
-    if (page) return std::move(*page);
   }
   return run_search_plan(db, data_dir, plan);
 }
