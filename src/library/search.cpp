@@ -215,9 +215,13 @@ SearchPlan plan_full_text(const ParsedQuery& q, const std::optional<std::string>
 
 // `narrow`, when given, is a MATCH expression that every row the LIKE tests
 // accept also matches; it becomes one more condition (the last parameter).
+// `filters_first` writes the filter lines before the LIKE tests: the same
+// conjunction, so the same rows, but SQLite then evaluates the cheap filters
+// first and runs the LIKE tests (every line of a capture) only on captures
+// that pass them.
 SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>& app, const SearchFilters& f,
                           int64_t limit, int64_t offset, bool descending,
-                          const std::optional<std::string>& narrow = std::nullopt) {
+                          const std::optional<std::string>& narrow = std::nullopt, bool filters_first = false) {
   SearchPlan plan;
   plan.path = SearchPlan::Path::kSubstring;
   int k = 0;
@@ -245,9 +249,10 @@ SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>
   }
   const int n = k;
   if (narrow) condition += "\nAND c.id IN (SELECT rowid FROM captures_fts WHERE captures_fts MATCH " + param(n + 8) + ")";
+  const std::string filters = filter_lines("c.", "c.id", n + 1, n + 2, n + 3, n + 6, n + 7);
   plan.sql = "SELECT DISTINCT " + prefixed_columns() + " FROM captures c\n" +
-             "WHERE c.deleted_at IS NULL AND " + condition + "\n" +
-             filter_lines("c.", "c.id", n + 1, n + 2, n + 3, n + 6, n + 7) +
+             (filters_first ? "WHERE c.deleted_at IS NULL\n" + filters + "AND " + condition + "\n"
+                            : "WHERE c.deleted_at IS NULL AND " + condition + "\n" + filters) +
              order_line("c.", descending, n + 4, n + 5);
   plan.params.push_back(opt_value(app));
   plan.params.push_back(opt_value(f.since));
@@ -788,6 +793,22 @@ class FullTextTest {
   std::vector<Token> columns_[4];
 };
 
+// Whether the first captures in result order lie in a narrow id range, as
+// the walk over id ranges needs; when they do not (imports of old files), the
+// walk would only find that out after reading its first batch through the
+// filters. The index on created_at answers this alone.
+Result<bool> ids_follow_times(Database& db, bool descending) {
+  constexpr int64_t kProbe = 256;
+  VELMORA_ASSIGN(Statement stmt, db.cached(std::string("SELECT min(id), max(id), count(*) FROM (SELECT id FROM ") +
+                                           "captures ORDER BY created_at " + (descending ? "DESC" : "ASC") +
+                                           " LIMIT ?1)"));
+  VELMORA_TRY(stmt.bind(1, kProbe));
+  VELMORA_ASSIGN(bool has_row, stmt.step());
+  if (!has_row) return true;
+  const int64_t span = stmt.column_int(1) - stmt.column_int(0);
+  return span < kMaxSpanPerCapture * stmt.column_int(2) + 1024;
+}
+
 // True when a walk can stand in for the statement's LIMIT and OFFSET (SQLite
 // reads a negative limit as none).
 bool walkable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >= 0 && offset + limit <= kMaxWalk; }
@@ -847,7 +868,8 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
   VELMORA_ASSIGN(auto rare, rare_matches(db, match, dense_ids));
   if (rare) return run_search_plan(db, data_dir, plan_matching_ids(plan, *rare, descending));
   // A common one: the newest captures are walked and tested against it.
-  if (walkable_page(limit, offset)) {
+  VELMORA_ASSIGN(bool ids_follow, ids_follow_times(db, descending));
+  if (ids_follow && walkable_page(limit, offset)) {
     VELMORA_ASSIGN(auto page,
                    walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
     if (page) return std::move(*page);
@@ -886,6 +908,13 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
       return run_search_plan(db, data_dir,
                              plan_substring(q, app_value(q, filters), filters, limit, offset, descending, narrow));
     }
+  }
+  const bool filtered = app_value(q, filters) || filters.since || filters.until || filters.tag ||
+                        filters.favorite.value_or(false);
+  if (filtered) {
+    return run_search_plan(db, data_dir,
+                           plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,
+                                          /*filters_first=*/true));
   }
   return run_search_plan(db, data_dir, plan);
 }
