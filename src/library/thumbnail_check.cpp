@@ -1,6 +1,12 @@
 #include "library/thumbnail_check.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <unordered_map>
 
 #include "library/paths.h"
 #include "library/text.h"
@@ -52,6 +58,64 @@ std::vector<CaptureRow> keep_missing(std::vector<CaptureRow> live) {
   return missing;
 }
 
+// Answers thumbnail_missing from one listing per folder instead of one
+// stat per file: the thumbnails of a library share a few hundred folders.
+// A name the listing holds as a regular file (or any other kind but a
+// folder or a link) names an existing file; as a folder, none; a link, or
+// an entry of unknown kind, is asked about with stat, which follows it. A
+// name the listing lacks names nothing, as stat would find. A folder that
+// cannot be listed, or whose entries could not be reached by stat (no
+// search permission), is asked about file by file.
+class FolderListings {
+ public:
+  bool missing(const std::string& path) {
+    // stat reads a path only up to a NUL; leave such paths to it.
+    if (path.find('\0') != std::string::npos) return thumbnail_missing(path);
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 >= path.size()) return thumbnail_missing(path);
+    const std::string name = path.substr(slash + 1);
+    if (name == "." || name == "..") return thumbnail_missing(path);
+    const Listing& listing = listing_of(path.substr(0, slash));
+    if (!listing.usable) return thumbnail_missing(path);
+    const auto it = listing.kinds.find(name);
+    if (it == listing.kinds.end()) return true;
+    switch (it->second) {
+      case DT_DIR:
+        return true;
+      case DT_LNK:
+      case DT_UNKNOWN:
+        return thumbnail_missing(path);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  struct Listing {
+    bool usable = false;
+    std::unordered_map<std::string, unsigned char> kinds;
+  };
+
+  const Listing& listing_of(const std::string& folder) {
+    auto [it, inserted] = folders_.try_emplace(folder);
+    if (!inserted) return it->second;
+    Listing& listing = it->second;
+    // An empty folder text would be the current folder for opendir but the
+    // root for the joined path: leave it to stat.
+    if (folder.empty()) return listing;
+    if (::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0) return listing;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return listing;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) listing.kinds.emplace(entry->d_name, entry->d_type);
+    listing.usable = errno == 0;
+    ::closedir(dir);
+    return listing;
+  }
+
+  std::unordered_map<std::string, Listing> folders_;
+};
+
 }  // namespace
 
 bool thumbnail_missing(const std::string& thumb_abs) {
@@ -73,8 +137,9 @@ Result<std::vector<CaptureRow>> live_captures_missing_thumbnails(SharedDatabase&
   }
   // The file checks need no database, so they run outside the lock.
   std::vector<int64_t> missing_ids;
+  FolderListings listings;
   for (const LiveThumbnail& row : *live) {
-    if (thumbnail_missing(row.thumb_abs)) missing_ids.push_back(row.id);
+    if (listings.missing(row.thumb_abs)) missing_ids.push_back(row.id);
   }
   if (missing_ids.empty()) return std::vector<CaptureRow>();
   return db.with([&](Database& d) -> Result<std::vector<CaptureRow>> {

@@ -1,6 +1,7 @@
 #include "library/thumbnail_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -48,7 +49,7 @@ class ThumbnailCheck : public ::testing::Test {
 };
 
 TEST_F(ThumbnailCheck, KeepsTheLiveCapturesWithoutAThumbnailFileInRowOrder) {
-  enum class Thumb { kFile, kNone, kFolder, kLinkToFile, kDanglingLink };
+  enum class Thumb { kFile, kNone, kFolder, kLinkToFile, kDanglingLink, kLinkToFolder, kFifo, kNoFolder };
   const struct {
     const char* name;
     Thumb thumb;
@@ -60,6 +61,9 @@ TEST_F(ThumbnailCheck, KeepsTheLiveCapturesWithoutAThumbnailFileInRowOrder) {
       {"a folder in its place", Thumb::kFolder, false, true},
       {"a link to a file", Thumb::kLinkToFile, false, false},
       {"a link to nothing", Thumb::kDanglingLink, false, true},
+      {"a link to a folder", Thumb::kLinkToFolder, false, true},
+      {"a named pipe", Thumb::kFifo, false, false},
+      {"not even its folder", Thumb::kNoFolder, false, true},
       {"trashed, no file", Thumb::kNone, true, false},
       {"no file again", Thumb::kNone, false, true},
   };
@@ -68,12 +72,15 @@ TEST_F(ThumbnailCheck, KeepsTheLiveCapturesWithoutAThumbnailFileInRowOrder) {
   for (const auto& c : cases) {
     ++n;
     const CaptureRow row = lib.add(n, 1000 - n, "app", c.name);
-    ASSERT_TRUE(create_dir_all(row.thumb_abs.substr(0, row.thumb_abs.rfind('/'))));
+    if (c.thumb != Thumb::kNoFolder) {
+      ASSERT_TRUE(create_dir_all(row.thumb_abs.substr(0, row.thumb_abs.rfind('/'))));
+    }
     switch (c.thumb) {
       case Thumb::kFile:
         testing::write_text_file(row.thumb_abs, "x");
         break;
       case Thumb::kNone:
+      case Thumb::kNoFolder:
         break;
       case Thumb::kFolder:
         ASSERT_TRUE(create_dir_all(row.thumb_abs));
@@ -84,6 +91,13 @@ TEST_F(ThumbnailCheck, KeepsTheLiveCapturesWithoutAThumbnailFileInRowOrder) {
         break;
       case Thumb::kDanglingLink:
         ASSERT_EQ(::symlink(lib.file("nowhere").c_str(), row.thumb_abs.c_str()), 0);
+        break;
+      case Thumb::kLinkToFolder:
+        ASSERT_TRUE(create_dir_all(lib.file("folder")));
+        ASSERT_EQ(::symlink(lib.file("folder").c_str(), row.thumb_abs.c_str()), 0);
+        break;
+      case Thumb::kFifo:
+        ASSERT_EQ(::mkfifo(row.thumb_abs.c_str(), 0600), 0);
         break;
     }
     if (c.trashed) lib.trash(row.id, 5);
