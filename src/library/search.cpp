@@ -831,17 +831,23 @@ Result<std::optional<std::vector<int64_t>>> rare_matches(Database& db, const std
   return std::optional<std::vector<int64_t>>(std::move(ids));
 }
 
-// The captures a walk would test to find `wanted` matches, estimated from
-// the share of matches among the captures whose ids the first matches span.
-Result<int64_t> expected_tests(Database& db, const std::vector<int64_t>& first, int64_t wanted) {
-  if (first.size() < 2) return std::numeric_limits<int64_t>::max();
-  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT count(*) FROM captures WHERE id BETWEEN ?1 AND ?2"));
-  VELMORA_TRY(stmt.bind_all(first.front(), first.back()));
+// Whether a walk should find `wanted` matches within half of kMaxTested
+// captures (the other half absorbs matches that lie unevenly in time),
+// judged by the share of matches among the captures whose ids the first
+// matches span. The ids' span bounds that count from above, and the count
+// itself is read only up to the most captures that still promise success,
+// so a sparse expression costs no count of the whole library.
+Result<bool> dense_enough(Database& db, const std::vector<int64_t>& first, int64_t wanted) {
+  if (first.size() < 2 || wanted <= 0) return false;
+  const auto matches = static_cast<int64_t>(first.size());
+  // More spanned captures than this put the expected tests over the bound.
+  const int64_t most_spanned = matches * (kMaxTested / 2) / wanted;
+  if (first.back() - first.front() + 1 <= most_spanned) return true;
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT count(*) FROM (SELECT 1 FROM captures WHERE id BETWEEN ?1 AND ?2 "
+                                           "LIMIT ?3)"));
+  VELMORA_TRY(stmt.bind_all(first.front(), first.back(), most_spanned + 1));
   VELMORA_ASSIGN(bool has_row, stmt.step());
-  const int64_t spanned = has_row ? stmt.column_int(0) : 0;
-  if (spanned <= 0) return std::numeric_limits<int64_t>::max();
-  const double density = static_cast<double>(first.size()) / static_cast<double>(spanned);
-  return static_cast<int64_t>(static_cast<double>(wanted) / density);
+  return has_row && stmt.column_int(0) <= most_spanned;
 }
 
 // The reference statement with its full-text condition replaced by the
@@ -880,8 +886,8 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
   // ids the rare check read) that fills the page within a few hundred tests.
   const bool unfiltered = !app_value(q, filters) && !filters.tag && !filters.favorite.value_or(false);
   if (unfiltered && testable_page(limit, offset)) {
-    VELMORA_ASSIGN(int64_t tests, expected_tests(db, dense_ids, limit + offset));
-    if (tests > kMaxTested) return run_search_plan(db, data_dir, plan);
+    VELMORA_ASSIGN(bool dense, dense_enough(db, dense_ids, limit + offset));
+    if (!dense) return run_search_plan(db, data_dir, plan);
     FullTextTest test;
     VELMORA_ASSIGN(bool testable, test.prepare(db, q));
     if (testable) {
