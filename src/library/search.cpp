@@ -463,7 +463,12 @@ Status check_limits(Database& db, const ParsedQuery& q, SearchPlan::Path path) {
 // - a substring query with a short word and a long one: the reference tests
 //   every line of every capture; the full-text index names the few captures
 //   that contain the long word (every row the LIKE test accepts contains it,
-//   as the index holds the same texts and folds case more widely than LIKE).
+//   as the index holds the same texts and folds case more widely than LIKE);
+// - the same common word where ids and times are unrelated (imports): the
+//   captures are walked in result order and each one's own texts tested
+//   (see "Walks that test each capture" below);
+// - a substring query with filters: the same statement with its filter
+//   lines first, so that LIKE runs only on captures that pass them.
 
 // Fewer matches than this in the whole index make a full-text word rare.
 constexpr int64_t kRareMatches = 256;
