@@ -585,7 +585,7 @@ Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, cons
 // then answers. (Substring queries keep the reference statement: SQLite's
 // own walk with LIKE stops at the first matching line and was not beaten.)
 
-constexpr int64_t kMaxTested = 600;
+constexpr int64_t kMaxTested = 1000;
 
 // The texts of a walked capture that the tests read.
 struct WalkedCapture {
