@@ -1,11 +1,17 @@
-// Prints p50 and p95 per search path on a large library:
-//   search_bench [DIR]   (DIR defaults to a library generated once in /tmp)
+// Prints p50 and p95 of the first page (and a few deeper pages) per kind of
+// query, newest first and oldest first, on the two shapes of large library
+// (bench_library.h), and the query of the thumbnail check:
+//   search_bench [TIME_ORDER_DIR [IMPORTED_DIR]]
+// Libraries missing from the folders given (by default two in /tmp) are
+// generated first (without sidecar files), which takes some minutes; or
+// make them with make_library [--imported] --no-sidecars DIR.
 #include <sys/stat.h>
 
 #include <filesystem>
 
 #include "bench_library.h"
 #include "library/search.h"
+#include "library/thumbnail_check.h"
 
 using namespace velmora;
 
@@ -18,19 +24,66 @@ uint64_t tree_bytes(const std::string& dir) {
   return total;
 }
 
-}  // namespace
+struct Case {
+  const char* name;
+  std::string query;
+  SearchFilters filters;
+  int64_t offset = 0;
+};
 
-int main(int argc, char** argv) {
-  std::string dir = argc > 1 ? argv[1] : "/tmp/velmora-bench-library";
+std::vector<Case> cases_for(bench::Shape shape) {
+  SearchFilters app{.app_name = "slack"};
+  SearchFilters tag{.tag = "receipts"};
+  SearchFilters fav{.favorite = true};
+  SearchFilters range{.since = 1600000000 + 900LL * 40000, .until = 1600000000 + 900LL * 41000};
+  std::vector<Case> cases = {
+      {"listing", "", {}},
+      {"listing offset 50000", "", {}, 50000},
+      {"listing app filter", "", app},
+      {"listing tag filter", "", tag},
+      {"listing favourite filter", "", fav},
+      {"listing date range", "", range},
+      {"full-text common word", "invoice", {}},
+      {"full-text common Japanese word", "請求書", {}},
+      {"full-text rare word", bench::kRareWord, {}},
+      {"full-text phrase", shape == bench::Shape::kImported ? "\"invoice total\"" : "\"invoice meeting\"", {}},
+      {"full-text with exclusion", shape == bench::Shape::kImported ? "invoice -quarterly" : "invoice -meeting", {}},
+      {"full-text + app filter", "invoice", app},
+      {"full-text + tag filter", "invoice", tag},
+      {"full-text + favourite filter", "invoice", fav},
+      {"full-text + date range", "invoice", range},
+      {"full-text common word offset 1000", "invoice", {}, 1000},
+      {"full-text long Japanese word", "請求書会議", {}},
+      {"substring 2-char word", "会議", {}},
+      {"substring 2-char + app filter", "会議", app},
+      {"substring 2-char + tag filter", "会議", tag},
+      {"substring 2-char + favourite filter", "会議", fav},
+      {"substring 2-char + common", "会議 invoice", {}},
+      {"substring 2-char + rare", "ab " + bench::kRareWord, {}},
+      {"substring exclusion only", "-invoice", {}},
+      {"substring app: only", "app:slack", {}},
+  };
+  if (shape == bench::Shape::kImported) {
+    cases.push_back({"full-text medium word (1/20)", "quarterly", {}});
+    cases.push_back({"full-text medium + favourite filter", "quarterly", fav});
+    cases.push_back({"substring rarer 2-char word (1/200)", "稟議", {}});
+  }
+  return cases;
+}
+
+void run_shape(const std::string& dir, bench::Shape shape) {
   if (!std::filesystem::exists(dir + "/db.sqlite")) {
     std::filesystem::create_directories(dir);
     std::fprintf(stderr, "generating a library of 100000 captures in %s ...\n", dir.c_str());
-    bench::generate_library(dir, bench::GenerateOptions{});
+    bench::GenerateOptions opt;
+    opt.shape = shape;
+    opt.sidecars = false;
+    bench::generate_library(dir, opt);
   }
   auto opened = open_database(dir + "/db.sqlite");
   if (!opened) {
     std::fprintf(stderr, "%s\n", opened.error().message.c_str());
-    return 1;
+    std::exit(1);
   }
   Database& db = **opened;
   auto count = [&](const char* sql) {
@@ -38,86 +91,78 @@ int main(int argc, char** argv) {
     s->step();
     return s->column_int(0);
   };
-  std::printf("library: %lld captures (%lld in the trash), %lld OCR lines, db.sqlite %.1f MiB, folder %.1f MiB\n",
+  std::printf("\n%s library: %lld captures (%lld in the trash), %lld OCR lines, db.sqlite %.1f MiB, folder %.1f MiB\n",
+              shape == bench::Shape::kImported ? "imported" : "time-order",
               static_cast<long long>(count("SELECT COUNT(*) FROM captures")),
               static_cast<long long>(count("SELECT COUNT(*) FROM captures WHERE deleted_at IS NOT NULL")),
               static_cast<long long>(count("SELECT COUNT(*) FROM ocr_lines")),
               std::filesystem::file_size(dir + "/db.sqlite") / 1048576.0, tree_bytes(dir) / 1048576.0);
-
-  struct Case {
-    const char* name;
-    std::string query;
-    SearchFilters filters;
-    int64_t offset;
-  };
-  SearchFilters app;
-  app.app_name = "slack";
-  SearchFilters tag;
-  tag.tag = "receipts";
-  SearchFilters fav;
-  fav.favorite = true;
-  SearchFilters range;
-  range.since = 1600000000 + 900LL * 40000;
-  range.until = 1600000000 + 900LL * 41000;
-  const std::vector<Case> cases = {
-      {"full-text rare word", bench::kRareWord, {}, 0},
-      {"full-text common word", "invoice", {}, 0},
-      {"full-text common Japanese word", "請求書", {}, 0},
-      {"full-text phrase", "\"invoice meeting\"", {}, 0},
-      {"full-text with exclusion", "invoice -meeting", {}, 0},
-      {"substring (2-char word)", "会議", {}, 0},
-      {"substring rare (2-char + rare)", "ab " + bench::kRareWord, {}, 0},
-      {"substring exclusion only", "-invoice", {}, 0},
-      {"substring app: only", "app:slack", {}, 0},
-      {"listing offset 0", "", {}, 0},
-      {"listing offset 50000", "", {}, 50000},
-      {"listing app filter", "", app, 0},
-      {"listing tag filter", "", tag, 0},
-      {"listing favourite filter", "", fav, 0},
-      {"listing date range", "", range, 0},
-      {"full-text + app filter", "invoice", app, 0},
-      {"full-text + tag filter", "invoice", tag, 0},
-      {"full-text + favourite filter", "invoice", fav, 0},
-      {"full-text common word offset 1000", "invoice", {}, 1000},
-      {"full-text long Japanese word", "請求書会議", {}, 0},
-      {"substring common (2-char + common)", "ab invoice", {}, 0},
-  };
-  std::printf("%-36s %10s %10s %8s\n", "path", "p50 ms", "p95 ms", "rows");
-  for (const auto& c : cases) {
-    size_t rows = 0;
-    const int runs = 25;
-    auto p = bench::measure(runs, [&] {
-      auto r = search_captures(db, dir, c.query, c.filters, 100, c.offset, true);
-      rows = r ? r->size() : 0;
-    });
-    std::printf("%-36s %10.2f %10.2f %8zu\n", c.name, p.p50_ms, p.p95_ms, rows);
-  }
-  {
-    size_t rows = 0;
-    auto p = bench::measure(25, [&] {
-      auto r = search_captures(db, dir, "invoice", {}, 100, 0, false);
-      rows = r ? r->size() : 0;
-    });
-    std::printf("%-36s %10.2f %10.2f %8zu\n", "full-text common word, oldest first", p.p50_ms, p.p95_ms, rows);
+  // Beside each figure, the p50 of the reference statement (plan_search run
+  // as it is), whose rows the fast ways must give; a difference is marked.
+  std::printf("%-38s %9s %9s %9s %6s %9s %9s %9s %6s\n", "page of 100", "desc p50", "desc p95", "ref p50", "rows",
+              "asc p50", "asc p95", "ref p50", "rows");
+  for (const auto& c : cases_for(shape)) {
+    std::printf("%-38s", c.name);
+    bool differs = false;
+    for (bool descending : {true, false}) {
+      std::vector<int64_t> ids, reference_ids;
+      auto p = bench::measure(15, [&] {
+        auto r = search_captures(db, dir, c.query, c.filters, 100, c.offset, descending);
+        ids.clear();
+        if (r)
+          for (const auto& row : *r) ids.push_back(row.id);
+      });
+      const SearchPlan plan = plan_search(c.query, c.filters, 100, c.offset, descending);
+      auto ref = bench::measure(5, [&] {
+        auto r = run_search_plan(db, dir, plan);
+        reference_ids.clear();
+        if (r)
+          for (const auto& row : *r) reference_ids.push_back(row.id);
+      });
+      differs = differs || ids != reference_ids;
+      std::printf(" %9.2f %9.2f %9.2f %6zu", p.p50_ms, p.p95_ms, ref.p50_ms, ids.size());
+    }
+    std::printf("%s\n", differs ? "  ROWS DIFFER FROM THE REFERENCE" : "");
+    std::fflush(stdout);
   }
 
-  // The application chips: list_app_names, and for comparison the same
-  // statement held to the index on app_name alone (the plan before the
-  // index on (app_name, deleted_at) existed).
+  // The application chips.
   {
     size_t rows = 0;
-    auto p = bench::measure(25, [&] {
+    auto p = bench::measure(15, [&] {
       auto r = list_app_names(db);
       rows = r ? r->size() : 0;
     });
-    std::printf("%-36s %10.2f %10.2f %8zu\n", "app names", p.p50_ms, p.p95_ms, rows);
-    p = bench::measure(25, [&] {
-      auto s = db.prepare("SELECT app_name, COUNT(*) c FROM captures INDEXED BY idx_captures_app\n"
-                          "WHERE deleted_at IS NULL AND app_name IS NOT NULL AND app_name <> ''\n"
-                          "GROUP BY app_name ORDER BY c DESC LIMIT 20");
-      rows = s ? s->collect_texts().value_or(std::vector<std::string>{}).size() : 0;
-    });
-    std::printf("%-36s %10.2f %10.2f %8zu\n", "app names, app_name index only", p.p50_ms, p.p95_ms, rows);
+    std::printf("%-38s %9.2f %9.2f %6zu\n", "app names", p.p50_ms, p.p95_ms, rows);
   }
+  // The thumbnail check of every page load: its query and file checks, and
+  // for comparison the same answer from every live row read in full.
+  {
+    auto second = open_database(dir + "/db.sqlite");
+    SharedDatabase shared(std::move(*second));
+    size_t rows = 0;
+    auto p = bench::measure(9, [&] {
+      auto r = live_captures_missing_thumbnails(shared, dir);
+      rows = r ? r->size() : 0;
+    });
+    std::printf("%-38s %9.2f %9.2f %6zu\n", "thumbnail check", p.p50_ms, p.p95_ms, rows);
+    p = bench::measure(9, [&] {
+      auto s = db.prepare(std::string("SELECT ") + kCaptureColumns + " FROM captures WHERE deleted_at IS NULL");
+      auto live = collect_captures(dir, *s);
+      rows = 0;
+      if (live)
+        for (const auto& row : *live) rows += thumbnail_missing(row.thumb_abs);
+    });
+    std::printf("%-38s %9.2f %9.2f %6zu\n", "thumbnail check, all rows in full", p.p50_ms, p.p95_ms, rows);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string time_order = argc > 1 ? argv[1] : "/tmp/velmora-bench-library";
+  const std::string imported = argc > 2 ? argv[2] : "/tmp/velmora-bench-imported";
+  run_shape(time_order, bench::Shape::kInTimeOrder);
+  run_shape(imported, bench::Shape::kImported);
   return 0;
 }

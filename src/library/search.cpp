@@ -1,6 +1,8 @@
 #include "library/search.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -213,9 +215,13 @@ SearchPlan plan_full_text(const ParsedQuery& q, const std::optional<std::string>
 
 // `narrow`, when given, is a MATCH expression that every row the LIKE tests
 // accept also matches; it becomes one more condition (the last parameter).
+// `filters_first` writes the filter lines before the LIKE tests: the same
+// conjunction, so the same rows, but SQLite then evaluates the cheap filters
+// first and runs the LIKE tests (every line of a capture) only on captures
+// that pass them.
 SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>& app, const SearchFilters& f,
                           int64_t limit, int64_t offset, bool descending,
-                          const std::optional<std::string>& narrow = std::nullopt) {
+                          const std::optional<std::string>& narrow = std::nullopt, bool filters_first = false) {
   SearchPlan plan;
   plan.path = SearchPlan::Path::kSubstring;
   int k = 0;
@@ -243,9 +249,10 @@ SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>
   }
   const int n = k;
   if (narrow) condition += "\nAND c.id IN (SELECT rowid FROM captures_fts WHERE captures_fts MATCH " + param(n + 8) + ")";
+  const std::string filters = filter_lines("c.", "c.id", n + 1, n + 2, n + 3, n + 6, n + 7);
   plan.sql = "SELECT DISTINCT " + prefixed_columns() + " FROM captures c\n" +
-             "WHERE c.deleted_at IS NULL AND " + condition + "\n" +
-             filter_lines("c.", "c.id", n + 1, n + 2, n + 3, n + 6, n + 7) +
+             (filters_first ? "WHERE c.deleted_at IS NULL\n" + filters + "AND " + condition + "\n"
+                            : "WHERE c.deleted_at IS NULL AND " + condition + "\n" + filters) +
              order_line("c.", descending, n + 4, n + 5);
   plan.params.push_back(opt_value(app));
   plan.params.push_back(opt_value(f.since));
@@ -456,7 +463,12 @@ Status check_limits(Database& db, const ParsedQuery& q, SearchPlan::Path path) {
 // - a substring query with a short word and a long one: the reference tests
 //   every line of every capture; the full-text index names the few captures
 //   that contain the long word (every row the LIKE test accepts contains it,
-//   as the index holds the same texts and folds case more widely than LIKE).
+//   as the index holds the same texts and folds case more widely than LIKE);
+// - the same common word where ids and times are unrelated (imports): the
+//   captures are walked in result order and each one's own texts tested
+//   (see "Walks that test each capture" below);
+// - a substring query with filters: the same statement with its filter
+//   lines first, so that LIKE runs only on captures that pass them.
 
 // Fewer matches than this in the whole index make a full-text word rare.
 constexpr int64_t kRareMatches = 256;
@@ -552,18 +564,295 @@ Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, cons
   return Page(std::move(page));
 }
 
+// ---- Walks that test each capture ----------------------------------------
+//
+// When ids and times are unrelated (imports of old files), the walk above
+// finds no narrow id range to ask the index about, and asking the index
+// about one capture at a time costs a seek per trigram and per index
+// segment (about half a millisecond). Instead the captures are walked in
+// result order and each one's own texts are tested the way the statement
+// tests them:
+// - full-text: the texts of the capture's full-text row are split by the
+//   index's own tokenizer, and the phrases of the MATCH expression are
+//   looked for among the tokens as FTS5 does (consecutive positions in one
+//   column; every included phrase somewhere, no excluded one anywhere). The
+//   full-text row holds exactly the capture's joined OCR lines, title,
+//   application and URL: every writer indexes and unindexes it from those
+//   (the contentless table could not delete it otherwise). As a guard, the
+//   token counts of each tested capture must equal those the index stored
+//   for it; any difference gives the walk up.
+// A walk also gives up after kMaxTested captures; the reference statement
+// then answers. (Substring queries keep the reference statement: SQLite's
+// own walk with LIKE stops at the first matching line and was not beaten.)
+
+constexpr int64_t kMaxTested = 1000;
+
+// The texts of a walked capture that the tests read.
+struct WalkedCapture {
+  int64_t id;
+  std::string window_title, app_name, source_url;  // NULL read as empty
+};
+
+// What a test says of one capture; kGiveUp stops the walk.
+enum class Verdict { kKeep, kSkip, kGiveUp };
+
+// Walks the live captures that pass the filters in result order and keeps
+// those the test accepts; then maps the rows of the page. Returns the page,
+// or nothing when the walk gave up.
+template <class Test>
+Result<std::optional<std::vector<CaptureRow>>> walk_testing(Database& db, const std::string& data_dir,
+                                                            const std::optional<std::string>& app,
+                                                            const SearchFilters& f, int64_t limit, int64_t offset,
+                                                            bool descending, Test&& test) {
+  using Page = std::optional<std::vector<CaptureRow>>;
+  const std::string sql =
+      "SELECT c.id, c.window_title, c.app_name, c.source_url FROM captures c\nWHERE c.deleted_at IS NULL\n" +
+      filter_lines("c.", "c.id", 1, 2, 3, 4, 5) + order_by("c.", descending) + " LIMIT ?6";
+  std::vector<int64_t> page_ids;
+  {
+    VELMORA_ASSIGN(Statement walk, db.cached(sql));
+    const SqlValue values[] = {opt_value(app),   opt_value(f.since), opt_value(f.until),
+                               opt_value(f.tag), favorite_value(f),  kMaxTested + 1};
+    for (int i = 0; i < 6; ++i) VELMORA_TRY(bind_value(walk, i + 1, values[i]));
+    int64_t skipped = 0;
+    int64_t tested = 0;
+    WalkedCapture capture;
+    while (static_cast<int64_t>(page_ids.size()) < limit) {
+      VELMORA_ASSIGN(bool has_row, walk.step());
+      if (!has_row) break;
+      if (++tested > kMaxTested) return Page();
+      capture.id = walk.column_int(0);
+      capture.window_title = walk.column_text(1);
+      capture.app_name = walk.column_text(2);
+      capture.source_url = walk.column_text(3);
+      VELMORA_ASSIGN(Verdict verdict, test(capture));
+      if (verdict == Verdict::kGiveUp) return Page();
+      if (verdict == Verdict::kSkip) continue;
+      if (skipped < offset) {
+        ++skipped;
+        continue;
+      }
+      page_ids.push_back(capture.id);
+    }
+  }
+  std::vector<CaptureRow> page;
+  page.reserve(page_ids.size());
+  VELMORA_ASSIGN(Statement row, db.cached("SELECT " + prefixed_columns() + " FROM captures c WHERE c.id = ?1"));
+  for (int64_t id : page_ids) {
+    VELMORA_TRY(row.bind(1, id));
+    VELMORA_ASSIGN(bool has_row, row.step());
+    if (!has_row) return Page();
+    VELMORA_ASSIGN(CaptureRow mapped, capture_from_row(data_dir, row));
+    page.push_back(std::move(mapped));
+    sqlite3_reset(row.raw());
+  }
+  return Page(std::move(page));
+}
+
+// One token of the full-text index, compared by value. Trigram tokens hold
+// at most 12 bytes; a longer one makes the test give up.
+struct Token {
+  std::array<char, 16> bytes{};
+  bool operator==(const Token&) const = default;
+};
+
+// The tokenizer of captures_fts, created with the arguments the schema gives
+// it ("trigram case_sensitive 0").
+class IndexTokenizer {
+ public:
+  IndexTokenizer() = default;
+  IndexTokenizer(const IndexTokenizer&) = delete;
+  IndexTokenizer& operator=(const IndexTokenizer&) = delete;
+  ~IndexTokenizer() {
+    if (instance_) methods_.xDelete(instance_);
+  }
+
+  Status open(Database& db) {
+    fts5_api* api = nullptr;
+    {
+      VELMORA_ASSIGN(Statement stmt, db.cached("SELECT fts5(?1)"));
+      if (sqlite3_bind_pointer(stmt.raw(), 1, &api, "fts5_api_ptr", nullptr) != SQLITE_OK || !stmt.step())
+        return fail("no full-text API");
+    }
+    if (!api || api->iVersion < 2) return fail("no full-text API");
+    void* user_data = nullptr;
+    if (api->xFindTokenizer(api, "trigram", &user_data, &methods_) != SQLITE_OK) return fail("no trigram tokenizer");
+    const char* args[] = {"case_sensitive", "0"};
+    if (methods_.xCreate(user_data, args, 2, &instance_) != SQLITE_OK) {
+      instance_ = nullptr;
+      return fail("trigram tokenizer refused its arguments");
+    }
+    return ok();
+  }
+
+  // Appends the tokens of `text` in position order. Returns false when a
+  // token does not fit a Token or shares a position with another.
+  bool tokenize(std::string_view text, int flags, std::vector<Token>& out) {
+    Sink sink{&out, true};
+    if (text.empty()) return true;
+    const int rc = methods_.xTokenize(instance_, &sink, flags, text.data(), static_cast<int>(text.size()), &on_token);
+    return rc == SQLITE_OK && sink.fits;
+  }
+
+ private:
+  struct Sink {
+    std::vector<Token>* out;
+    bool fits;
+  };
+  static int on_token(void* ctx, int tflags, const char* token, int bytes, int, int) {
+    auto* sink = static_cast<Sink*>(ctx);
+    if ((tflags & FTS5_TOKEN_COLOCATED) || bytes < 0 || bytes >= 16) {
+      sink->fits = false;
+      return SQLITE_DONE;
+    }
+    Token t;
+    std::memcpy(t.bytes.data(), token, static_cast<size_t>(bytes));
+    t.bytes[15] = static_cast<char>(bytes);
+    sink->out->push_back(t);
+    return SQLITE_OK;
+  }
+  fts5_tokenizer methods_{};
+  Fts5Tokenizer* instance_ = nullptr;
+};
+
+bool holds_phrase(const std::vector<Token>& column, const std::vector<Token>& phrase) {
+  if (phrase.empty() || column.size() < phrase.size()) return false;
+  const auto end = column.end() - static_cast<std::ptrdiff_t>(phrase.size()) + 1;
+  for (auto it = std::find(column.begin(), end, phrase.front()); it != end;
+       it = std::find(it + 1, end, phrase.front())) {
+    if (std::equal(phrase.begin(), phrase.end(), it)) return true;
+  }
+  return false;
+}
+
+// Reads one of FTS5's varints (SQLite's format) at `pos`; false at the end.
+bool read_varint(std::string_view blob, size_t& pos, uint64_t& value) {
+  value = 0;
+  for (int i = 0; i < 9 && pos < blob.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(blob[pos++]);
+    if (i == 8) {
+      value = (value << 8) | byte;
+      return true;
+    }
+    value = (value << 7) | (byte & 0x7f);
+    if (!(byte & 0x80)) return true;
+  }
+  return false;
+}
+
+// Tests captures against the MATCH expression of a full-text query.
+class FullTextTest {
+ public:
+  // False when the expression cannot be tested here (the walk is not tried).
+  Result<bool> prepare(Database& db, const ParsedQuery& q) {
+    db_ = &db;
+    if (!tokenizer_.open(db)) return false;
+    for (const auto* terms : {&q.include, &q.exclude}) {
+      auto& phrases = terms == &q.include ? include_ : exclude_;
+      for (const auto& term : *terms) {
+        std::vector<Token> tokens;
+        if (!tokenizer_.tokenize(term, FTS5_TOKENIZE_QUERY, tokens) || tokens.empty()) return false;
+        phrases.push_back(std::move(tokens));
+      }
+    }
+    return true;
+  }
+
+  Result<Verdict> operator()(const WalkedCapture& c) {
+    VELMORA_ASSIGN(std::string ocr_text, capture_ocr_text(*db_, c.id));
+    // Column order of captures_fts.
+    const std::string_view texts[] = {ocr_text, c.window_title, c.app_name, c.source_url};
+    for (size_t i = 0; i < 4; ++i) {
+      columns_[i].clear();
+      if (!tokenizer_.tokenize(texts[i], FTS5_TOKENIZE_DOCUMENT, columns_[i])) return Verdict::kGiveUp;
+    }
+    VELMORA_ASSIGN(bool same_sizes, sizes_match_index(c.id));
+    if (!same_sizes) return Verdict::kGiveUp;
+    auto anywhere = [&](const std::vector<Token>& phrase) {
+      return std::any_of(std::begin(columns_), std::end(columns_),
+                         [&](const std::vector<Token>& column) { return holds_phrase(column, phrase); });
+    };
+    if (!std::all_of(include_.begin(), include_.end(), anywhere)) return Verdict::kSkip;
+    if (std::any_of(exclude_.begin(), exclude_.end(), anywhere)) return Verdict::kSkip;
+    return Verdict::kKeep;
+  }
+
+ private:
+  Result<bool> sizes_match_index(int64_t id) {
+    VELMORA_ASSIGN(Statement stmt, db_->cached("SELECT sz FROM captures_fts_docsize WHERE id = ?1"));
+    VELMORA_TRY(stmt.bind(1, id));
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    if (!has_row) return false;
+    const std::string blob = stmt.column_text(0);
+    size_t pos = 0;
+    for (const auto& column : columns_) {
+      uint64_t size = 0;
+      if (!read_varint(blob, pos, size) || size != column.size()) return false;
+    }
+    return pos == blob.size();
+  }
+
+  Database* db_ = nullptr;
+  IndexTokenizer tokenizer_;
+  std::vector<std::vector<Token>> include_, exclude_;
+  std::vector<Token> columns_[4];
+};
+
+// Whether the first captures in result order lie in a narrow id range, as
+// the walk over id ranges needs; when they do not (imports of old files), the
+// walk would only find that out after reading its first batch through the
+// filters. The index on created_at answers this alone.
+Result<bool> ids_follow_times(Database& db, bool descending) {
+  constexpr int64_t kProbe = 256;
+  VELMORA_ASSIGN(Statement stmt, db.cached(std::string("SELECT min(id), max(id), count(*) FROM (SELECT id FROM ") +
+                                           "captures ORDER BY created_at " + (descending ? "DESC" : "ASC") +
+                                           " LIMIT ?1)"));
+  VELMORA_TRY(stmt.bind(1, kProbe));
+  VELMORA_ASSIGN(bool has_row, stmt.step());
+  if (!has_row) return true;
+  const int64_t span = stmt.column_int(1) - stmt.column_int(0);
+  return span < kMaxSpanPerCapture * stmt.column_int(2) + 1024;
+}
+
 // True when a walk can stand in for the statement's LIMIT and OFFSET (SQLite
 // reads a negative limit as none).
 bool walkable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >= 0 && offset + limit <= kMaxWalk; }
+bool testable_page(int64_t limit, int64_t offset) {
+  return limit > 0 && offset >= 0 && offset + limit <= kMaxTested;
+}
 
 // Every match of a full-text expression, in ascending id order, when there
-// are fewer than kRareMatches; nothing otherwise.
-Result<std::optional<std::vector<int64_t>>> rare_matches(Database& db, const std::string& match) {
+// are fewer than kRareMatches; nothing otherwise, and then `first` holds the
+// first kRareMatches of them.
+Result<std::optional<std::vector<int64_t>>> rare_matches(Database& db, const std::string& match,
+                                                         std::vector<int64_t>& first) {
   VELMORA_ASSIGN(Statement stmt, db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2"));
   VELMORA_TRY(stmt.bind_all(match, kRareMatches));
   VELMORA_ASSIGN(std::vector<int64_t> ids, stmt.collect_ints());
-  if (static_cast<int64_t>(ids.size()) >= kRareMatches) return std::optional<std::vector<int64_t>>();
+  if (static_cast<int64_t>(ids.size()) >= kRareMatches) {
+    first = std::move(ids);
+    return std::optional<std::vector<int64_t>>();
+  }
   return std::optional<std::vector<int64_t>>(std::move(ids));
+}
+
+// Whether a walk should find `wanted` matches within half of kMaxTested
+// captures (the other half absorbs matches that lie unevenly in time),
+// judged by the share of matches among the captures whose ids the first
+// matches span. The ids' span bounds that count from above, and the count
+// itself is read only up to the most captures that still promise success,
+// so a sparse expression costs no count of the whole library.
+Result<bool> dense_enough(Database& db, const std::vector<int64_t>& first, int64_t wanted) {
+  if (first.size() < 2 || wanted <= 0) return false;
+  const auto matches = static_cast<int64_t>(first.size());
+  // More spanned captures than this put the expected tests over the bound.
+  const int64_t most_spanned = matches * (kMaxTested / 2) / wanted;
+  if (first.back() - first.front() + 1 <= most_spanned) return true;
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT count(*) FROM (SELECT 1 FROM captures WHERE id BETWEEN ?1 AND ?2 "
+                                           "LIMIT ?3)"));
+  VELMORA_TRY(stmt.bind_all(first.front(), first.back(), most_spanned + 1));
+  VELMORA_ASSIGN(bool has_row, stmt.step());
+  return has_row && stmt.column_int(0) <= most_spanned;
 }
 
 // The reference statement with its full-text condition replaced by the
@@ -586,13 +875,31 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
   // index, and their rows come by id (the reference would evaluate the
   // expression again to join it).
   const std::string& match = std::get<std::string>(plan.params[0]);
-  VELMORA_ASSIGN(auto rare, rare_matches(db, match));
+  std::vector<int64_t> dense_ids;
+  VELMORA_ASSIGN(auto rare, rare_matches(db, match, dense_ids));
   if (rare) return run_search_plan(db, data_dir, plan_matching_ids(plan, *rare, descending));
   // A common one: the newest captures are walked and tested against it.
-  if (walkable_page(limit, offset)) {
+  VELMORA_ASSIGN(bool ids_follow, ids_follow_times(db, descending));
+  if (ids_follow && walkable_page(limit, offset)) {
     VELMORA_ASSIGN(auto page,
                    walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
     if (page) return std::move(*page);
+  }
+  // Testing one capture costs about as much as the reference statement
+  // spends on a hundred matches, so the walk is tried only where it wins: no
+  // filter that may keep few captures, and a density of matches (from the
+  // ids the rare check read) that fills the page within a few hundred tests.
+  const bool unfiltered = !app_value(q, filters) && !filters.tag && !filters.favorite.value_or(false);
+  if (unfiltered && testable_page(limit, offset)) {
+    VELMORA_ASSIGN(bool dense, dense_enough(db, dense_ids, limit + offset));
+    if (!dense) return run_search_plan(db, data_dir, plan);
+    FullTextTest test;
+    VELMORA_ASSIGN(bool testable, test.prepare(db, q));
+    if (testable) {
+      VELMORA_ASSIGN(auto page,
+                     walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending, test));
+      if (page) return std::move(*page);
+    }
   }
   return run_search_plan(db, data_dir, plan);
 }
@@ -612,6 +919,13 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
       return run_search_plan(db, data_dir,
                              plan_substring(q, app_value(q, filters), filters, limit, offset, descending, narrow));
     }
+  }
+  const bool filtered = app_value(q, filters) || filters.since || filters.until || filters.tag ||
+                        filters.favorite.value_or(false);
+  if (filtered) {
+    return run_search_plan(db, data_dir,
+                           plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,
+                                          /*filters_first=*/true));
   }
   return run_search_plan(db, data_dir, plan);
 }

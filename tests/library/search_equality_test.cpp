@@ -98,6 +98,29 @@ class GeneratedLibrary : public ::testing::Test {
 testing::TempDir* GeneratedLibrary::dir_ = nullptr;
 Database* GeneratedLibrary::db_ = nullptr;
 
+// Holds search_captures to the rows of its plan_search statement, in order,
+// for every query, filter set, page and order given.
+template <class Filters, class Queries>
+void expect_rows_of_statements(Database& db, const std::string& dir, const Queries& queries, const Filters& filters) {
+  const struct {
+    int64_t limit, offset;
+  } pages[] = {{100, 0}, {100, 100}, {7, 3}, {-1, 0}, {20, 1500}, {5, -3}};
+  for (const char* query : queries) {
+    for (const SearchFilters& f : filters) {
+      for (const auto& page : pages) {
+        for (bool descending : {true, false}) {
+          const SearchPlan plan = plan_search(query, f, page.limit, page.offset, descending);
+          const auto expected = ids_of(run_search_plan(db, dir, plan));
+          const auto actual = ids_of(search_captures(db, dir, query, f, page.limit, page.offset, descending));
+          ASSERT_EQ(actual, expected) << '"' << query << "\" limit " << page.limit << " offset " << page.offset
+                                      << (descending ? " DESC" : " ASC") << " app " << f.app_name.value_or("-")
+                                      << " tag " << f.tag.value_or("-");
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GeneratedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
   const char* queries[] = {
       "alpha",       "請求書",     "bravo",          "charlie",   "alpha -bravo", "\"alpha bravo\"",
@@ -156,6 +179,128 @@ TEST_F(GeneratedLibrary, EqualTimesComeInOneFixedOrder) {
         }
       }
     }
+  }
+}
+
+// A library filled by imports of old files: times unrelated to ids (ids far
+// apart, so no narrow id range holds the newest captures), many captures
+// sharing a time, screens of text in several languages, and words whose
+// case folds differently for the full-text index (all of Unicode) and for
+// LIKE (ASCII only). Some captures carry texts the index never saw (added
+// behind its back) or that are not valid UTF-8, so that the tests of single
+// captures must notice them and leave the answer to the statement.
+class ImportedLibrary : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new testing::TempDir();
+    auto opened = open_database(dir_->file("db.sqlite"));
+    ASSERT_TRUE(opened.has_value()) << opened.error().message;
+    db_ = opened->release();
+    generate();
+  }
+  static void TearDownTestSuite() {
+    delete db_;
+    delete dir_;
+  }
+
+  static void exec(const std::string& sql) {
+    auto status = db_->exec(sql);
+    ASSERT_TRUE(status.has_value()) << sql << ": " << status.error().message;
+  }
+
+  static void generate() {
+    std::mt19937 rng(11);
+    auto chance = [&](int per_mille) { return static_cast<int>(rng() % 1000) < per_mille; };
+    exec("INSERT INTO tags(name) VALUES ('work'), ('home')");
+    const char* apps[] = {"import", "import", "chrome", "slack"};
+    const char* filler[] = {"the report of the day", "東京の天気です", "Rechnung für Kunden", "réunion à Paris",
+                            "factura del cliente", "ログイン画面", "SELECT * FROM t", "https://example.org/a"};
+    int64_t next_gap_id = 1;
+    for (int i = 0; i < 1500; ++i) {
+      // A trashed row before each capture puts ids far apart; no path ever
+      // returns it.
+      next_gap_id += 100 + static_cast<int64_t>(rng() % 200);
+      exec("INSERT INTO captures(id, sha256, rel_path, width, height, bytes, format, created_at, deleted_at) "
+           "VALUES (" + std::to_string(next_gap_id) + ", 'gap" + std::to_string(i) + "', 'x', 1, 1, 1, 'webp', " +
+           std::to_string(1000 + i) + ", 1)");
+      NewCapture c;
+      char sha[65];
+      std::snprintf(sha, sizeof sha, "%064x", i + 1);
+      c.sha256 = sha;
+      // Times shuffled against ids, about five captures to a second.
+      c.created_at = 500000 + static_cast<int64_t>(rng() % 300);
+      c.rel_path = capture_rel_path(c.sha256, c.created_at);
+      c.width = c.height = 10;
+      c.bytes = 100;
+      c.app_name = apps[rng() % 4];
+      c.window_title = chance(100) ? "Alpha Report.png" : chance(50) ? "ÄRGER.png" : "IMG_" + std::to_string(i);
+      auto row = insert_capture(*db_, dir_->path(), c);
+      ASSERT_TRUE(row.has_value()) << row.error().message;
+      next_gap_id = row->id;
+      RecognizedText text;
+      text.width = text.height = 10;
+      auto line = [&](std::string s) { text.lines.push_back(TextLine{std::move(s), 1.0f, 0, 0, 5, 5}); };
+      for (int l = 0; l < 6; ++l) line(filler[rng() % 8]);
+      if (chance(550)) line("alpha beta gamma");
+      if (chance(100)) line("ALPHA BETA");
+      if (chance(400)) line("請求書の会議");
+      if (chance(60)) line("bravo delta");
+      if (chance(30)) line("alpha bravo");
+      if (chance(80)) line("Ärger und ärger");
+      if (chance(5)) line("charlie");
+      if (chance(300)) line("ab cd");
+      if (chance(40)) line("AB%_\\x");
+      if (chance(900)) {
+        const Status stored = store_ocr_result(*db_, row->id, text);
+        ASSERT_TRUE(stored.has_value()) << stored.error().message;
+      }
+      const std::string id = std::to_string(row->id);
+      // Lines the full-text row does not hold, one of them not valid UTF-8,
+      // one with a NUL that LIKE reads no further than.
+      if (chance(15))
+        exec("INSERT INTO ocr_lines(capture_id, text, confidence, x, y, w, h) VALUES (" + id +
+             ", CAST(X'616C70686120FF62' AS TEXT), 1, 0, 0, 1, 1)");
+      if (chance(15))
+        exec("INSERT INTO ocr_lines(capture_id, text, confidence, x, y, w, h) VALUES (" + id +
+             ", 'zz' || char(0) || 'ab alpha', 1, 0, 0, 1, 1)");
+      if (chance(100)) exec("UPDATE captures SET favorite = 1 WHERE id = " + id);
+      if (chance(200))
+        exec("INSERT INTO capture_tags(capture_id, tag_id) VALUES (" + id + ", " + std::to_string(1 + rng() % 2) +
+             ")");
+      if (chance(50)) exec("UPDATE captures SET deleted_at = 5 WHERE id = " + id);
+    }
+  }
+
+  static testing::TempDir* dir_;
+  static Database* db_;
+};
+
+testing::TempDir* ImportedLibrary::dir_ = nullptr;
+Database* ImportedLibrary::db_ = nullptr;
+
+TEST_F(ImportedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
+  const char* queries[] = {
+      "alpha",         "請求書",       "bravo",         "charlie",        "alpha -bravo", "\"alpha bravo\"",
+      "alpha gamma",   "-alpha",       "ab charlie",    "ab alpha",       "ab bravo",     "ab \"alpha beta\"",
+      "cd -bravo",     "app:chrome",   "app:slack alpha", "report",       "ALPHA",        "ab zzzzz",
+      "ab",            "",             "会議",          "ab 請求書",      "gamma -ab",    "bravo delta",
+      "ärger",         "ÄRGER",        "Är",            "är -alpha",      "%_",           "ab%",
+      "\"ab cd\"",     "alpha -ärger", "img",           "rechnung",       "the -the",     "zz",
+      "-ab",           "a",            "ph",            "\"alpha beta gamma\" -bravo",
+  };
+  const SearchFilters filters[] = {
+      {},
+      {.app_name = "slack"},
+      {.tag = "work"},
+      {.favorite = true},
+      {.since = 500100, .until = 500200},
+      {.since = 500050, .until = 500050},
+      {.app_name = "import", .tag = "home"},
+  };
+  expect_rows_of_statements(*db_, dir_->path(), queries, filters);
+  // The comparison is only worth something when pages are full.
+  for (const char* query : {"alpha", "ab", "会議", "ärger", "-alpha"}) {
+    EXPECT_EQ(ids_of(search_captures(*db_, dir_->path(), query, {}, 100, 0, true)).size(), 100u) << query;
   }
 }
 

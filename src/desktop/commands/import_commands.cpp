@@ -5,6 +5,7 @@
 #include "intake/import.h"
 #include "intake/store_pipeline.h"
 #include "library/paths.h"
+#include "library/thumbnail_check.h"
 
 namespace velmora {
 
@@ -46,18 +47,7 @@ uint64_t import_paths(const ShellServices& app, const AppState& state, const std
 }
 
 Result<std::vector<CaptureRow>> captures_missing_thumbnails(const AppState& state) {
-  VELMORA_ASSIGN(std::vector<CaptureRow> live, state.db->with([&](Database& db) -> Result<std::vector<CaptureRow>> {
-    VELMORA_ASSIGN(Statement stmt,
-                   db.cached(std::string("SELECT ") + kCaptureColumns + " FROM captures WHERE deleted_at IS NULL"));
-    return collect_captures(state.data_dir, stmt);
-  }));
-  // The file checks run outside the lock: they need no database.
-  std::vector<CaptureRow> missing;
-  for (CaptureRow& row : live) {
-    const auto mode = file_mode(row.thumb_abs);
-    if (!mode || S_ISDIR(*mode)) missing.push_back(std::move(row));
-  }
-  return missing;
+  return live_captures_missing_thumbnails(*state.db, state.data_dir);
 }
 
 Result<uint64_t> generate_thumbnails(const AppState& state) {
