@@ -8,7 +8,7 @@ import { join } from 'node:path';
 
 import { By } from 'selenium-webdriver';
 
-import { startProgram, waitFor, sleep } from './webkit.support.mjs';
+import { startProgram, waitFor, sleep, withTimeout } from './webkit.support.mjs';
 
 let app;
 let original;
@@ -74,14 +74,18 @@ async function drawRectangle([x0, y0], [x1, y1]) {
     const c = document.querySelector('.annotate-canvas'); return [r.left, r.top, r.width / c.width];`);
   const [left, top, scale] = box;
   const at = (x, y) => ({ x: Math.round(left + x * scale), y: Math.round(top + y * scale), origin: 'viewport' });
-  await driver
-    .actions({ async: true })
-    .move(at(x0, y0))
-    .press()
-    .move(at((x0 + x1) / 2, (y0 + y1) / 2))
-    .move(at(x1, y1))
-    .release()
-    .perform();
+  await withTimeout(
+    driver
+      .actions({ async: true })
+      .move(at(x0, y0))
+      .press()
+      .move(at((x0 + x1) / 2, (y0 + y1) / 2))
+      .move(at(x1, y1))
+      .release()
+      .perform(),
+    30000,
+    'the drag on the canvas',
+  );
 }
 
 describe('annotation editor in WebKitGTK', () => {

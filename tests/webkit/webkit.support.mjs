@@ -41,6 +41,17 @@ export async function waitFor(fn, { timeout = 30000, interval = 100, message = '
   }
 }
 
+// A WebDriver call that must not hang the whole file: it fails after `ms`.
+export function withTimeout(promise, ms, what) {
+  let timer;
+  return Promise.race([
+    promise,
+    new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`${what} did not finish within ${ms} ms`)), ms);
+    }),
+  ]).finally(() => clearTimeout(timer));
+}
+
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = createServer();

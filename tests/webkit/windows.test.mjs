@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 
 import { By } from 'selenium-webdriver';
 
-import { startProgram, waitFor } from './webkit.support.mjs';
+import { startProgram, waitFor, withTimeout } from './webkit.support.mjs';
 
 let app;
 
@@ -72,16 +72,20 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
     const before = (await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' })).length;
     await app.invoke('begin_region_capture', {});
     await app.switchTo('overlay-0');
-    await waitFor(() => app.exec('return document.visibilityState === "visible" || true'), { message: 'the overlay' });
+    await waitFor(() => app.exec('return document.visibilityState === "visible"'), { message: 'the overlay shown' });
     const scale = await app.exec('return window.devicePixelRatio');
-    await driver
-      .actions({ async: true })
-      .move({ x: 100, y: 120, origin: 'viewport' })
-      .press()
-      .move({ x: 300, y: 250, origin: 'viewport' })
-      .move({ x: 500, y: 420, origin: 'viewport' })
-      .release()
-      .perform();
+    await withTimeout(
+      driver
+        .actions({ async: true })
+        .move({ x: 100, y: 120, origin: 'viewport' })
+        .press()
+        .move({ x: 300, y: 250, origin: 'viewport' })
+        .move({ x: 500, y: 420, origin: 'viewport' })
+        .release()
+        .perform(),
+      30000,
+      'the drag on the overlay',
+    );
     await app.switchTo('main');
     const [newest] = await waitFor(async () => {
       const rows = await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
