@@ -72,8 +72,8 @@ void BridgeCore::request(PageRef page, std::string text, Reply reply) {
   if (observer_.arrived) {
     Json args = Json::parse(parsed->args, nullptr, false);
     trace.args = args.is_discarded() ? Json::object() : std::move(args);
+    observer_.arrived(trace);
   }
-  if (observer_.arrived) observer_.arrived(trace);
   if (!kind) {
     reply(error_envelope(kind.error().message));
     return;

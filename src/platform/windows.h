@@ -177,7 +177,7 @@ class Windows {
   // The window's close request, as its frame's close button raises it: the
   // handler's verdict decides. Returns whether the window closed.
   virtual Result<bool> request_close(std::string_view label) = 0;
-  // The window's state now, and the spec it was created with.
+  // The window's state now, and the WindowSpec it was created with.
   virtual Result<WindowState> state(std::string_view label) = 0;
   virtual Result<WindowSpec> spec(std::string_view label) = 0;
 };

@@ -156,6 +156,13 @@ export function refreshGrid() {
   return refreshRun;
 }
 
+// The page below may already be in sight once these cards are laid out.
+function loadNextPageWhenNear(g) {
+  requestAnimationFrame(() => {
+    if (isNearBottom()) loadNextPage(g);
+  });
+}
+
 function fetchPage(request, offset) {
   if (trashMode) return api.listTrash(PAGE_SIZE, offset);
   if (request.query !== "") return api.search(request.query, request.filters, offset, request.order);
@@ -184,11 +191,7 @@ async function refreshInPlace() {
     replaceCards(rows);
     nextOffset = pages * PAGE_SIZE;
     reachedEnd = !Array.isArray(last) || last.length < PAGE_SIZE;
-    if (!reachedEnd) {
-      requestAnimationFrame(() => {
-        if (isNearBottom()) loadNextPage(g);
-      });
-    }
+    if (!reachedEnd) loadNextPageWhenNear(g);
   } catch (e) {
     if (g === generation && request === currentRequest) {
       showNotice(translate("toast.searchFailed", { error: errorText(e) }));
@@ -226,14 +229,7 @@ export async function loadNextPage(g = generation) {
   const request = currentRequest;
   const offset = nextOffset;
   try {
-    let rows;
-    if (trashMode) {
-      rows = await api.listTrash(PAGE_SIZE, offset);
-    } else if (request.query !== "") {
-      rows = await api.search(request.query, request.filters, offset, request.order);
-    } else {
-      rows = await api.listRecent(PAGE_SIZE, offset, request.filters, request.order);
-    }
+    let rows = await fetchPage(request, offset);
     // A reply of an older listing never renders: the newest reloadGrid wins.
     if (g !== generation || request !== currentRequest) return;
     if (!Array.isArray(rows)) rows = [];
@@ -243,11 +239,7 @@ export async function loadNextPage(g = generation) {
     reachedEnd = rows.length < PAGE_SIZE;
     const empty = $("empty");
     if (empty) empty.hidden = loadedRows.length !== 0;
-    if (!reachedEnd) {
-      requestAnimationFrame(() => {
-        if (isNearBottom()) loadNextPage(g);
-      });
-    }
+    if (!reachedEnd) loadNextPageWhenNear(g);
   } catch (e) {
     if (g === generation && request === currentRequest) {
       showNotice(translate("toast.searchFailed", { error: errorText(e) }));
