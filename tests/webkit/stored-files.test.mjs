@@ -4,13 +4,12 @@
 // picture onto another window changes nothing there.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 
 import { By } from 'selenium-webdriver';
 
-import { startProgram, waitFor, sleep } from './webkit.support.mjs';
+import { mouseDrag, sleep, startProgram, waitFor, windowGeometry } from './webkit.support.mjs';
 
 let app;
 let hostile;  // a capture whose stored file is an SVG with a script
@@ -37,15 +36,6 @@ before(async () => {
 after(async () => {
   await app?.stop();
 });
-
-function windowGeometry(title) {
-  const search = spawnSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`], { encoding: 'utf8' });
-  const id = search.stdout.trim().split('\n').filter(Boolean)[0];
-  if (!id) return null;
-  const geometry = spawnSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' }).stdout;
-  const value = (k) => Number(new RegExp(`${k}=(-?\\d+)`).exec(geometry)[1]);
-  return { id, x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
-}
 
 describe('stored files in WebKitGTK', () => {
   test('a stored file is served only as a picture, with a sandbox policy and no sniffing', async () => {
@@ -90,12 +80,7 @@ describe('stored files in WebKitGTK', () => {
     const rect = await app.exec('const r = document.getElementById("viewer-img").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];');
     const from = [Math.round(main.x + rect[0]), Math.round(main.y + rect[1])];
     const to = [settings.x + Math.round(settings.width / 2), settings.y + Math.round(settings.height / 2)];
-    spawnSync('xdotool', ['mousemove', String(from[0]), String(from[1]), 'mousedown', '1']);
-    for (let i = 1; i <= 10; i++) {
-      spawnSync('xdotool', ['mousemove', String(Math.round(from[0] + ((to[0] - from[0]) * i) / 10)), String(Math.round(from[1] + ((to[1] - from[1]) * i) / 10))]);
-      await sleep(40);
-    }
-    spawnSync('xdotool', ['mouseup', '1']);
+    await mouseDrag(from, to);
     await sleep(1500);
 
     assert.equal(windowGeometry('velmora ヘルプ'), null, 'the help window stays hidden');

@@ -122,6 +122,41 @@ export function textPng(path, lines, { pointsize = 44, width = 1200 } = {}) {
   return path;
 }
 
+// ---- the X display, as a user's mouse reaches it
+
+/**
+ * The geometry of the first visible window whose title is exactly `title`
+ * (compared here: xdotool's own title patterns depend on the locale), or null.
+ */
+export function windowGeometry(title) {
+  const search = spawnSync('xdotool', ['search', '--onlyvisible', '--name', '.'], { encoding: 'utf8' });
+  for (const id of search.stdout.split('\n').filter(Boolean)) {
+    const name = spawnSync('xdotool', ['getwindowname', id], { encoding: 'utf8' }).stdout.replace(/\n$/, '');
+    if (name !== title) continue;
+    const geometry = spawnSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' }).stdout;
+    const value = (k) => Number(new RegExp(`${k}=(-?\\d+)`).exec(geometry)[1]);
+    return { id, x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+  }
+  return null;
+}
+
+/**
+ * Presses the first mouse button at `from`, moves in `steps` steps to `to`
+ * and releases it there (screen coordinates), through the X server as a
+ * user's mouse would. WebDriver's own pointer actions wait for the view to
+ * take every event, which never ends when a release hides the window.
+ */
+export async function mouseDrag(from, to, { steps = 10, pause = 40 } = {}) {
+  spawnSync('xdotool', ['mousemove', String(from[0]), String(from[1]), 'mousedown', '1']);
+  for (let i = 1; i <= steps; i++) {
+    const x = Math.round(from[0] + ((to[0] - from[0]) * i) / steps);
+    const y = Math.round(from[1] + ((to[1] - from[1]) * i) / steps);
+    spawnSync('xdotool', ['mousemove', String(x), String(y)]);
+    await sleep(pause);
+  }
+  spawnSync('xdotool', ['mouseup', '1']);
+}
+
 // ---- the program
 
 /**

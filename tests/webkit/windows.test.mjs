@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 
 import { By } from 'selenium-webdriver';
 
-import { startProgram, waitFor, withTimeout } from './webkit.support.mjs';
+import { mouseDrag, startProgram, waitFor, windowGeometry } from './webkit.support.mjs';
 
 let app;
 
@@ -67,25 +67,15 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
   });
 
   test('a drag on the overlay stores a capture of exactly that rectangle', async () => {
-    const { driver } = app;
     await app.switchTo('main');
     const before = (await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' })).length;
     await app.invoke('begin_region_capture', {});
     await app.switchTo('overlay-0');
     await waitFor(() => app.exec('return document.visibilityState === "visible"'), { message: 'the overlay shown' });
     const scale = await app.exec('return window.devicePixelRatio');
-    await withTimeout(
-      driver
-        .actions({ async: true })
-        .move({ x: 100, y: 120, origin: 'viewport' })
-        .press()
-        .move({ x: 300, y: 250, origin: 'viewport' })
-        .move({ x: 500, y: 420, origin: 'viewport' })
-        .release()
-        .perform(),
-      30000,
-      'the drag on the overlay',
-    );
+    const overlay = await waitFor(() => windowGeometry('velmora — 範囲選択'), { message: 'the overlay window' });
+    // The page's viewport is the overlay window: (100, 120) to (500, 420) in it.
+    await mouseDrag([overlay.x + 100, overlay.y + 120], [overlay.x + 500, overlay.y + 420]);
     await app.switchTo('main');
     const [newest] = await waitFor(async () => {
       const rows = await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
