@@ -1,7 +1,7 @@
 // velmora, the desktop program: the shell's services are made and
 // registered, the built-in configuration is built on its own thread, the
 // GTK application with its main window is built, and the main loop runs;
-// the set-up runs from the loop's first idle callback, once "main" exists.
+// the set-up is the command worker's first job, once "main" exists.
 // The process ends only through _exit (after flushing), from a tray quit, a
 // close of the library window with close-to-tray off, a restart or a fault.
 #include <cstdio>
@@ -142,8 +142,11 @@ int run(int argc, char** argv) {
   *updater = std::make_unique<UpdateService>(std::make_shared<CurlUpdater>(update_settings(*context)));
 
   // The bridge: every page request, close request, tray and hotkey event
-  // runs through its one executor.
-  auto* executor = new bridge::SerialExecutor([](std::function<void()> fn) { gtk::post_to_main(std::move(fn)); });
+  // runs through its one executor, on a worker thread of its own, so that a
+  // command's time is never time in which the windows cannot paint. What a
+  // command needs of GTK (windows, dialogs, clipboard, tray, hotkeys) the
+  // shell's services run on the main thread while the command waits.
+  auto* executor = new bridge::WorkerExecutor();
   auto* sink = new ViewSink(*shell);
   auto* services = new ShellServices{nullptr,   clipboard, nullptr, tray,   shortcuts, dialogs,
                                      autostart, process,   scope,   screen, inspector};
@@ -210,8 +213,8 @@ int run(int argc, char** argv) {
   if (Status made = shell->create(context->main_window); !made)
     fault("velmora の起動に失敗しました: " + made.error().message);
 
-  // The set-up runs first of all work, from the loop's first idle callback;
-  // page requests that arrive earlier wait behind it.
+  // The set-up runs first of all work; page requests that arrive earlier
+  // wait behind it. Its window and tray calls run once the main loop runs.
   executor->submit_first([services, managed, context] {
     SetupOptions options;
     options.tray_icon = WindowIcon{context->default_icon.width, context->default_icon.height, context->default_icon.rgba};

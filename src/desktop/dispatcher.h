@@ -3,7 +3,8 @@
 // The shell's bridge and the tests both call invoke_handler.
 //
 // Thread contract: invoke_handler runs the command on the calling thread (the
-// event loop's) to completion; commands take AppState's locks themselves.
+// program's one command thread) to completion; commands take AppState's
+// locks themselves.
 #pragma once
 
 #include <atomic>

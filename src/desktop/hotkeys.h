@@ -9,8 +9,8 @@
 // them is active, and a failure leaves the previous one registered and
 // stored.
 //
-// Thread contract: everything here runs on the main thread (the global
-// shortcut service demands it). A registration holds its slot's lock across
+// Thread contract: everything here runs on the program's command thread (the
+// global shortcut service is used from it). A registration holds its slot's lock across
 // the calls to the service; the handler holds the search slot's lock only to
 // compare. No code holds both slot locks at once.
 #pragma once

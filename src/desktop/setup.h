@@ -1,11 +1,11 @@
-// The desktop program's one-time set-up, run by the shell once on the main
-// thread when its event loop is ready and window "main" exists: where the
+// The desktop program's one-time set-up, run once as the first job of the
+// program's command thread, once window "main" exists: where the
 // library lives, a pending restore, the database (re-created when corrupt),
 // the trash purge and OCR worker threads, the rebuild from sidecar files,
 // the shared AppState, the other windows, the tray, the hotkeys and start at
 // login.
 //
-// Thread contract: main thread only; nothing else of the program runs while
+// Thread contract: the command thread; nothing else of the program runs while
 // it does. It starts two detached threads (purge, then OCR worker) and holds
 // the database lock only for the rebuild.
 #pragma once

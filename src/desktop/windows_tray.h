@@ -8,11 +8,11 @@
 // The settings, help and overlay windows are never closed by the program,
 // only hidden, so a page keeps its state between two showings.
 //
-// Thread contract: every function here runs on the main thread, which runs
-// the shell's event loop (the window and tray services demand it). The
-// handlers that these functions attach are called there too. No function
-// holds two AppState locks at once; the close handler of the library window
-// takes the database lock on the main thread and waits for it.
+// Thread contract: every function here runs on the program's command thread
+// (the window and tray services are used from it). The handlers that these
+// functions attach are called there too. No function holds two AppState
+// locks at once; the close handler of the library window takes the database
+// lock and waits for it.
 #pragma once
 
 

@@ -5,7 +5,7 @@
 //
 // Thread contract: every function may run on any thread; the services keep
 // their own contracts (the window service is only used by capture_region,
-// which therefore runs on the main thread). The pauses block the calling
+// which therefore runs on the command thread). The pauses block the calling
 // thread. capture_region holds the lock of overlay_monitors only to copy one
 // entry and that of region_context only to copy the context, never both and
 // never together with the database lock.
@@ -119,7 +119,7 @@ void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCap
 // せん: " + index, "範囲が空です", "モニタ列挙に失敗: ...", "モニタが見つか
 // りません", "キャプチャに失敗: ...", "範囲がモニタ外です" or
 // save_capture's. The overlays stay hidden after a failure.
-// REQUIRES: called on the main thread (it uses the window service).
+// REQUIRES: called on the command thread (it uses the window service).
 Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
                                   uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
                                   const SleepFunction& sleep = real_sleep);

@@ -6,7 +6,7 @@
 // "data") gets out.
 //
 // Thread contract: safe for concurrent use; the set-up hook allows folders
-// on the main thread while page requests check paths from other threads.
+// on the command thread while page requests check paths from other threads.
 #pragma once
 
 #include <mutex>

@@ -3,8 +3,8 @@
 // and the search hotkey only through these events.
 //
 // Thread contract: safe for concurrent use from any thread. Worker threads
-// (OCR, imports, delayed captures) emit while the main thread runs the event
-// loop, so an implementation that may touch its windows only on the main
+// (OCR, imports, delayed captures) and the command thread emit while the
+// main thread runs the event loop, so an implementation that may touch its windows only on the main
 // thread hands the event over to that thread and returns without waiting for
 // the pages. Events emitted by one thread reach every page in the order that
 // thread emitted them; there is no order between threads.

@@ -1,10 +1,11 @@
 // Native file dialogs: the user picks a folder (backup, restore), a file to
 // open (settings import) or a place to save (settings export).
 //
-// Thread contract: accessed only from the thread that runs the event loop
-// (the main thread). Each call blocks until the user closes the dialog, and
-// while it waits the program receives no command, window, tray or hotkey
-// event: the caller's state cannot change under it.
+// Thread contract: accessed by one thread at a time, the program's command
+// thread. Each call blocks until the user closes the dialog, and while it
+// waits the program runs no other command, window, tray or hotkey event
+// (they wait in the command queue): the caller's state cannot change under
+// it.
 #pragma once
 
 #include <optional>

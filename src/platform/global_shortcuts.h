@@ -1,9 +1,9 @@
 // System-wide hotkeys: key combinations that reach the program while another
 // program has the keyboard focus (region capture, search).
 //
-// Thread contract: accessed only from the thread that runs the event loop
-// (the main thread). The handler is called on that thread, one event at a
-// time, from the event loop.
+// Thread contract: accessed by one thread at a time, the program's command
+// thread. The handler is called on that thread, one event at a time (an
+// implementation hands its key events to the command queue).
 #pragma once
 
 #include <cstdint>

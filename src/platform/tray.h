@@ -2,9 +2,9 @@
 // capture, open the library or the settings and quit while every window is
 // hidden.
 //
-// Thread contract: accessed only from the thread that runs the event loop
-// (the main thread). The handlers are called on that thread, one event at a
-// time, from the event loop.
+// Thread contract: accessed by one thread at a time, the program's command
+// thread. The handlers are called on that thread, one event at a time (an
+// implementation hands its icon events to the command queue).
 #pragma once
 
 #include <cstdint>

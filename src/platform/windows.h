@@ -4,10 +4,12 @@
 // operation names its window by label, so a caller never holds a handle that
 // a closed window could leave dangling.
 //
-// Thread contract: accessed only from the thread that runs the event loop
-// (the main thread). Event handlers are called on that thread, one at a
-// time, from the event loop; a handler may call back into the service (a
-// close handler hides its own window).
+// Thread contract: accessed by one thread at a time, the program's command
+// thread; an implementation bound to a UI thread runs each call there and
+// returns its result. A close handler runs on the thread that asked for the
+// close (a close the user asks for through the window system reaches the
+// command thread first), one at a time; a handler may call back into the
+// service (a close handler hides its own window).
 #pragma once
 
 #include <cstdint>

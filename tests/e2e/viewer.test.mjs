@@ -163,6 +163,28 @@ describe('hit boxes', () => {
     });
   }
 
+  test('follow the picture when the layout of the viewer changes after they are drawn', async () => {
+    const view = await openMain(browser, host);
+    await search(view, 'invoice');
+    await openCard(view, ids[0]);
+    await waitForBoxes(view.page, matching(WIDE).length);
+    const first = await geometry(view.page);
+    // What fills in later (details, a wrapping tag row) takes room from the
+    // picture without any resize of the window.
+    await view.page.evaluate(() => { document.getElementById('viewer-img').style.maxWidth = '300px'; });
+    await waitFor(async () => {
+      try {
+        const now = await geometry(view.page);
+        assertBoxesOn(now, WIDE, matching(WIDE), 'after the layout change');
+        return now.image.w < first.image.w;
+      } catch {
+        return false;
+      }
+    }, { timeout: 3000, message: 'boxes on the smaller picture' });
+    await expectClean(view);
+    await view.close();
+  });
+
   test('are not asked for, nor drawn, with an empty or blank query', async () => {
     for (const query of ['', '   ']) {
       const view = await openMain(browser, host);

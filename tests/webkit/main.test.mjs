@@ -162,4 +162,28 @@ describe('library window in WebKitGTK', () => {
     await sleep(50);
     app.expectClean();
   });
+
+  test('a slow command holds neither the windows nor the pages they load', async () => {
+    await fresh();
+    await app.invoke('set_app_pin', { pin: '4821' });
+    const stored = app.query("SELECT value FROM settings WHERE key = 'app_lock_hash'");
+    // A stored PIN naming many derivation rounds: checking it keeps the
+    // command thread busy for a few seconds.
+    app.query(`UPDATE settings SET value = '${stored.replace(/\$\d+\$/, '$9000000$')}' WHERE key = 'app_lock_hash'`);
+    const order = await app.driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const order = [];
+      const check = window.__velmoraShell.postMessage(JSON.stringify({ cmd: 'verify_app_pin', args: { pin: '4821' } }))
+        .then(() => order.push('command'));
+      // Once the command runs, the program still serves the page's
+      // requests: this one is answered before the command is.
+      setTimeout(() => {
+        fetch('/index.html?while-busy').then((r) => order.push('page ' + r.status));
+        check.then(() => setTimeout(() => done(order), 100));
+      }, 400);`);
+    app.query(`UPDATE settings SET value = '${stored}' WHERE key = 'app_lock_hash'`);
+    await app.invoke('clear_app_pin', { pin: '4821' });
+    assert.deepEqual(order, ['page 200', 'command']);
+    app.expectClean();
+  });
 });

@@ -55,8 +55,15 @@ export function refreshViewerTexts() {
   }
 }
 
+// The boxes follow the picture's shown size, which changes not only with the
+// window: the details and the tag row fill in after the picture has loaded
+// and take their room from it.
+const pictureSize = new ResizeObserver(() => {
+  if (redraw && img.complete && img.naturalWidth > 0) redraw();
+});
+pictureSize.observe(img);
+
 function stopHighlights() {
-  if (redraw) window.removeEventListener('resize', redraw);
   redraw = null;
   if (pendingLoad) img.removeEventListener('load', pendingLoad);
   pendingLoad = null;
@@ -183,7 +190,6 @@ async function loadHighlights(gen, capture) {
   pendingLoad = draw;
   img.addEventListener('load', draw, { once: true });
   redraw = draw;
-  window.addEventListener('resize', draw);
 }
 
 async function loadTags(capture) {

@@ -3,7 +3,7 @@
 // cancel a region selection, and open the system's language settings from
 // the main page's warning about missing OCR languages.
 //
-// Thread contract: the commands run on the main thread inside the
+// Thread contract: the commands run on the command thread inside the
 // dispatcher and block it for their pauses (the region capture's 120 ms,
 // the window search's polls); only the delayed capture runs on a thread of
 // its own, one per request.

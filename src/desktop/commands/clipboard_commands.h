@@ -4,7 +4,7 @@
 // image on the clipboard into the library as a capture of the application
 // "clipboard".
 //
-// Thread contract: the commands run on the main thread inside the
+// Thread contract: the commands run on the command thread inside the
 // dispatcher. The database lock is held only while the database is read or
 // written, never while files are read, images decoded or encoded, or the
 // clipboard is used.

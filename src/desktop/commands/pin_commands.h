@@ -16,7 +16,7 @@
 // PIN typed with surrounding spaces is the same PIN. Comparisons take the
 // same time whatever bytes differ.
 //
-// Thread contract: the commands run on the main thread inside the
+// Thread contract: the commands run on the command thread inside the
 // dispatcher and take the database lock for their settings access only; the
 // derivation runs outside it. The pure functions are safe for concurrent use.
 #pragma once

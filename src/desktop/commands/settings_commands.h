@@ -4,7 +4,7 @@
 // settings file and import one through the native file dialogs, mark the
 // first-run introduction as done, and the pages' colour theme.
 //
-// Thread contract: the commands run on the main thread inside the
+// Thread contract: the commands run on the command thread inside the
 // dispatcher. They take the database lock only for their table work and
 // never while they register hotkeys, show a dialog, replace the OCR
 // language list or switch start at login; no two locks are held at once.

@@ -1,8 +1,8 @@
 // Page commands that open the settings and help windows (made hidden at
 // set-up, made again if they are gone).
 //
-// Thread contract: run on the main thread inside the dispatcher, which the
-// window service demands.
+// Thread contract: run on the command thread inside the dispatcher, like
+// every use of the window service.
 #pragma once
 
 #include "desktop/dispatcher.h"

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "platform/gtk/main_thread.h"
+
 namespace velmora::gtk {
 
 namespace {
@@ -55,12 +57,14 @@ std::string case_insensitive_glob(const std::string& extension) {
 }
 
 Result<std::optional<std::string>> GtkDialogs::pick_folder() {
+  if (!on_main_thread()) return call_on_main([&] { return pick_folder(); });
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(nullptr, parent_ ? parent_() : nullptr,
                                                              GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
   return run(dialog);
 }
 
 Result<std::optional<std::string>> GtkDialogs::pick_file_to_open(const FileFilter& filter) {
+  if (!on_main_thread()) return call_on_main([&] { return pick_file_to_open(filter); });
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new(nullptr, parent_ ? parent_() : nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   add_filter(GTK_FILE_CHOOSER(dialog), filter);
@@ -69,6 +73,7 @@ Result<std::optional<std::string>> GtkDialogs::pick_file_to_open(const FileFilte
 
 Result<std::optional<std::string>> GtkDialogs::pick_save_path(const std::string& suggested_name,
                                                               const FileFilter& filter) {
+  if (!on_main_thread()) return call_on_main([&] { return pick_save_path(suggested_name, filter); });
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new(nullptr, parent_ ? parent_() : nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);

@@ -2,9 +2,9 @@
 // dialog where one runs, GTK's own otherwise), shown over the library
 // window while it is visible.
 //
-// Thread contract: main thread only. Each call runs a nested main loop until
-// the user closes the dialog; page requests that arrive meanwhile wait in
-// the shell's serial executor, so nothing of the program runs inside it.
+// Thread contract: safe from any thread; the dialog runs on the main thread
+// (a nested main loop until the user closes it) while the caller waits.
+// Page requests that arrive meanwhile wait in the command queue.
 #pragma once
 
 #include <functional>

@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/gtk/main_thread.h"
 #include "platform/gtk/user_time.h"
 
 // GtkStatusIcon is the only XEmbed tray icon GTK 3 has; it is deprecated in
@@ -224,6 +225,13 @@ Status GtkTray::create(TraySpec spec) {
   if (spec.id.empty() || spec.icon_width == 0 || spec.icon_height == 0 ||
       spec.icon_rgba.size() != size_t{spec.icon_width} * spec.icon_height * 4)
     return fail("invalid tray icon");
+  // The session bus is asked on the caller's thread (the command worker):
+  // a bus that is slow to answer (up to 2 s) must not hold the main loop.
+  const bool host = has_bus_name("org.kde.StatusNotifierWatcher");
+  return call_on_main([&] { return create_icon(std::move(spec), host); });
+}
+
+Status GtkTray::create_icon(TraySpec spec, bool indicator_host) {
   if (std::any_of(icons_.begin(), icons_.end(), [&](const auto& i) { return i->spec.id == spec.id; }))
     return fail("a tray icon with the id " + spec.id + " exists already");
   auto icon = std::make_unique<Icon>();
@@ -233,7 +241,7 @@ Status GtkTray::create(TraySpec spec) {
   g_object_ref_sink(icon->menu);
   GdkPixbuf* pixbuf = pixbuf_of(icon->spec);
 
-  if (has_bus_name("org.kde.StatusNotifierWatcher")) {
+  if (indicator_host) {
     // The indicator names its image by a file in a folder of ours. The
     // folder is one for every run (the process ends without cleaning up, so
     // a folder per run would pile up); runs at the same time write the same

@@ -7,9 +7,11 @@
 // absence is written once to standard error, and the status icon appears by
 // itself if a system tray starts later.
 //
-// Thread contract: main thread only. Menu and icon events go through the
-// dispatch function (the shell's serial executor) with the X time of the
-// click set as the current user time (user_time.h).
+// Thread contract: create() is safe from any thread (the icon is made on the
+// main thread, the caller waiting); everything else is main thread only.
+// Menu and icon events go through the dispatch function (the program's
+// command queue) with the X time of the click set as the current user time
+// (user_time.h).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,8 @@ class GtkTray final : public Tray {
   struct Icon;
 
  private:
+  Status create_icon(TraySpec spec, bool indicator_host);
+
   Dispatch dispatch_;
   std::vector<std::unique_ptr<Icon>> icons_;
 };

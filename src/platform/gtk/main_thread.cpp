@@ -23,21 +23,27 @@ Queue& queue() {
   return *q;
 }
 
+// One task per dispatch: a task that runs a nested main loop (a dialog, a
+// clipboard wait) lets the next one run inside it from a source of its own,
+// instead of holding the whole queue until it returns.
 gboolean drain(gpointer) {
   Queue& q = queue();
-  for (;;) {
-    std::function<void()> task;
-    {
-      std::lock_guard<std::mutex> lock(q.mu);
-      if (q.tasks.empty()) {
-        q.scheduled = false;
-        return G_SOURCE_REMOVE;
-      }
-      task = std::move(q.tasks.front());
-      q.tasks.pop_front();
+  std::function<void()> task;
+  {
+    std::lock_guard<std::mutex> lock(q.mu);
+    if (q.tasks.empty()) {
+      q.scheduled = false;
+      return G_SOURCE_REMOVE;
     }
-    task();
+    task = std::move(q.tasks.front());
+    q.tasks.pop_front();
+    if (q.tasks.empty())
+      q.scheduled = false;
+    else
+      g_idle_add_full(G_PRIORITY_DEFAULT, drain, nullptr, nullptr);
   }
+  task();
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace

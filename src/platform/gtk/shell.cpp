@@ -585,6 +585,7 @@ void GtkShell::call_back(const std::string& view, uint64_t handler, std::string 
 // Windows
 
 Status GtkShell::create(const WindowSpec& spec) {
+  if (!on_main_thread()) return call_on_main([&] { return create(spec); });
   if (!initialised_) return fail("the shell is not initialised");
   if (spec.label.empty() || spec.page.empty()) return fail("a window needs a label and a page");
   if (find(spec.label)) return fail("a window labelled " + spec.label + " exists already");
@@ -704,15 +705,20 @@ Status GtkShell::create(const WindowSpec& spec) {
   return ok();
 }
 
-bool GtkShell::exists(std::string_view label) { return find(label) != nullptr; }
+bool GtkShell::exists(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return exists(label); });
+  return find(label) != nullptr;
+}
 
 std::vector<std::string> GtkShell::labels() {
+  if (!on_main_thread()) return call_on_main([&] { return labels(); });
   std::vector<std::string> out;
   for (const auto& [label, view] : views_) out.push_back(label);
   return out;
 }
 
 Status GtkShell::show(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return show(label); });
   VELMORA_ASSIGN(View * view, require(label));
   GdkWindow* gdk_window = gtk_widget_get_window(view->window);
   if (gdk_window && current_user_time()) gdk_x11_window_set_user_time(gdk_window, current_user_time());
@@ -728,32 +734,19 @@ Status GtkShell::show(std::string_view label) {
 }
 
 Status GtkShell::hide(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return hide(label); });
   VELMORA_ASSIGN(View * view, require(label));
-  const bool was_visible = gtk_widget_get_visible(view->window);
   gtk_widget_hide(view->window);
-  GdkDisplay* display = gdk_display_get_default();
-  gdk_display_flush(display);
-  // Without a compositing manager the uncovered part of the screen shows
-  // the hidden window until the windows below paint it again. Other
-  // programs do that on their own; ours can only while the main loop runs,
-  // and a caller that hides the overlays and then reads the screen (the
-  // region capture) blocks it. So the loop turns here until our own windows
-  // have had their repaint. Page requests that arrive meanwhile wait in the
-  // executor.
-  if (was_visible && !gdk_screen_is_composited(gdk_display_get_default_screen(display))) {
-    gdk_display_sync(display);
-    bool done = false;
-    g_timeout_add(60, [](gpointer flag) -> gboolean {
-      *static_cast<bool*>(flag) = true;
-      return G_SOURCE_REMOVE;
-    }, &done);
-    while (!done) g_main_context_iteration(nullptr, TRUE);
-    gdk_display_sync(display);
-  }
+  // The unmap has reached the server when this returns, so a caller that
+  // reads the screen next (the region capture) reads it without this
+  // window. What lay below it repaints while the caller waits: the main
+  // loop, and with it our own windows, is never held by a command.
+  gdk_display_sync(gdk_display_get_default());
   return ok();
 }
 
 Status GtkShell::unminimize(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return unminimize(label); });
   VELMORA_ASSIGN(View * view, require(label));
   gtk_window_deiconify(GTK_WINDOW(view->window));
   gdk_display_flush(gdk_display_get_default());
@@ -761,6 +754,7 @@ Status GtkShell::unminimize(std::string_view label) {
 }
 
 Status GtkShell::focus(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return focus(label); });
   VELMORA_ASSIGN(View * view, require(label));
   const uint32_t time = focus_time();
   GdkWindow* gdk_window = gtk_widget_get_window(view->window);
@@ -772,6 +766,7 @@ Status GtkShell::focus(std::string_view label) {
 }
 
 Status GtkShell::set_physical_size(std::string_view label, PhysicalSize size) {
+  if (!on_main_thread()) return call_on_main([&] { return set_physical_size(label, size); });
   VELMORA_ASSIGN(View * view, require(label));
   if (size.width == 0 || size.height == 0) return fail("a window size must not be empty");
   const int scale = gtk_widget_get_scale_factor(view->window);
@@ -786,6 +781,7 @@ Status GtkShell::set_physical_size(std::string_view label, PhysicalSize size) {
 }
 
 Status GtkShell::set_physical_position(std::string_view label, PhysicalPosition position) {
+  if (!on_main_thread()) return call_on_main([&] { return set_physical_position(label, position); });
   VELMORA_ASSIGN(View * view, require(label));
   const int scale = gtk_widget_get_scale_factor(view->window);
   view->placed_at = position;
@@ -795,17 +791,20 @@ Status GtkShell::set_physical_position(std::string_view label, PhysicalPosition 
 }
 
 Result<bool> GtkShell::is_visible(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return is_visible(label); });
   VELMORA_ASSIGN(View * view, require(label));
   return static_cast<bool>(gtk_widget_get_visible(view->window));
 }
 
 Status GtkShell::set_event_handler(std::string_view label, WindowEventHandler handler) {
+  if (!on_main_thread()) return call_on_main([&] { return set_event_handler(label, std::move(handler)); });
   VELMORA_ASSIGN(View * view, require(label));
   view->handler = std::move(handler);
   return ok();
 }
 
 Result<std::vector<Monitor>> GtkShell::monitors() {
+  if (!on_main_thread()) return call_on_main([&] { return monitors(); });
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return fail("no display");
   std::vector<Monitor> out;
@@ -826,24 +825,28 @@ Result<std::vector<Monitor>> GtkShell::monitors() {
 }
 
 Status GtkShell::minimize(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return minimize(label); });
   VELMORA_ASSIGN(View * view, require(label));
   gtk_window_iconify(GTK_WINDOW(view->window));
   return ok();
 }
 
 Status GtkShell::maximize(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return maximize(label); });
   VELMORA_ASSIGN(View * view, require(label));
   gtk_window_maximize(GTK_WINDOW(view->window));
   return ok();
 }
 
 Status GtkShell::unmaximize(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return unmaximize(label); });
   VELMORA_ASSIGN(View * view, require(label));
   gtk_window_unmaximize(GTK_WINDOW(view->window));
   return ok();
 }
 
 Status GtkShell::start_dragging(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return start_dragging(label); });
   VELMORA_ASSIGN(View * view, require(label));
   GdkDisplay* display = gdk_display_get_default();
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
@@ -855,6 +858,7 @@ Status GtkShell::start_dragging(std::string_view label) {
 }
 
 Result<WindowState> GtkShell::state(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return state(label); });
   VELMORA_ASSIGN(View * view, require(label));
   WindowState s;
   s.visible = gtk_widget_get_visible(view->window);
@@ -875,26 +879,34 @@ Result<WindowState> GtkShell::state(std::string_view label) {
 }
 
 Result<WindowSpec> GtkShell::spec(std::string_view label) {
+  if (!on_main_thread()) return call_on_main([&] { return spec(label); });
   VELMORA_ASSIGN(View * view, require(label));
   return view->spec;
 }
 
 Result<bool> GtkShell::request_close(std::string_view label) {
-  VELMORA_ASSIGN(View * view, require(label));
-  CloseVerdict verdict = CloseVerdict::kClose;
+  // The back end's handler runs on the caller's thread (the command worker):
+  // it reads the program's state, which the main thread never waits for.
   const std::string name(label);
-  if (view->handler) {
-    WindowEventHandler handler = view->handler;  // the handler may replace itself
-    verdict = handler(WindowEvent{name, WindowEventKind::kCloseRequested});
-  }
+  auto of_window = [&]() -> Result<WindowEventHandler> {
+    VELMORA_ASSIGN(View * view, require(name));
+    return view->handler;  // a copy: the handler may replace itself
+  };
+  VELMORA_ASSIGN(WindowEventHandler handler, call_on_main(of_window));
+  CloseVerdict verdict = CloseVerdict::kClose;
+  if (handler) verdict = handler(WindowEvent{name, WindowEventKind::kCloseRequested});
   if (verdict != CloseVerdict::kClose) return false;
-  if (View* still = find(name)) close_window(still);
+  WindowEventHandler last = call_on_main([&]() -> WindowEventHandler {
+    View* still = find(name);
+    return still ? close_window(still) : WindowEventHandler{};
+  });
+  if (last) last(WindowEvent{name, WindowEventKind::kDestroyed});
   return true;
 }
 
-void GtkShell::close_window(View* view) {
+WindowEventHandler GtkShell::close_window(View* view) {
   auto it = views_.find(view->label);
-  if (it == views_.end()) return;
+  if (it == views_.end()) return {};
   std::unique_ptr<View> owned = std::move(it->second);
   views_.erase(it);
   if (hooks_.page_gone) hooks_.page_gone(owned->label);
@@ -905,7 +917,7 @@ void GtkShell::close_window(View* view) {
   g_signal_handlers_disconnect_by_data(owned->window, owned.get());
   gtk_widget_destroy(owned->window);
   g_object_unref(owned->content);
-  if (owned->handler) owned->handler(WindowEvent{owned->label, WindowEventKind::kDestroyed});
+  return std::move(owned->handler);
 }
 
 }  // namespace velmora::gtk

@@ -15,8 +15,11 @@
 // a drag from one of our views never drops on another. Files dragged from
 // other programs reach a page that accepts drops as shell://drag-* events.
 //
-// Thread contract: main thread only, except call_back(), which any thread
-// may call (the call is handed to the main thread).
+// Thread contract: the Windows operations and call_back() are safe from any
+// thread: called elsewhere than on the main thread, a Windows operation runs
+// there and returns its result (call_on_main), except that a window's
+// close handler runs on the caller's own thread. Everything else is main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -159,7 +162,8 @@ class GtkShell final : public Windows {
  private:
   View* find(std::string_view label) const;
   Result<View*> require(std::string_view label) const;
-  void close_window(View* view);
+  // Destroys the window; returns its handler, for the last event.
+  WindowEventHandler close_window(View* view);
   uint32_t focus_time() const;
 
   ShellOptions options_;

@@ -3,7 +3,7 @@
 namespace velmora::gtk {
 
 namespace {
-uint32_t g_time = 0;
+thread_local uint32_t g_time = 0;
 }
 
 uint32_t current_user_time() { return g_time; }

@@ -3,7 +3,9 @@
 // managers refuse to raise or focus a window on behalf of an action older
 // than the user's last one, so every focus request carries this time.
 //
-// Thread contract: main thread only.
+// Thread contract: the time is the calling thread's own (the hotkey handler
+// on the command worker sets it there; call_on_main carries it over to the
+// main thread for the window calls).
 #pragma once
 
 #include <cstdint>

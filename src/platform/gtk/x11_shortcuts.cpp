@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/gtk/hotkey_keys.h"
+#include "platform/gtk/main_thread.h"
 #include "platform/gtk/user_time.h"
 
 namespace velmora::gtk {
@@ -61,13 +62,18 @@ bool X11GlobalShortcuts::ensure_ready() {
   return true;
 }
 
-void X11GlobalShortcuts::set_handler(HotkeyHandler handler) { handler_ = std::move(handler); }
+void X11GlobalShortcuts::set_handler(HotkeyHandler handler) {
+  if (!on_main_thread()) return call_on_main([&] { set_handler(std::move(handler)); });
+  handler_ = std::move(handler);
+}
 
 bool X11GlobalShortcuts::is_registered(const Hotkey& hotkey) {
+  if (!on_main_thread()) return call_on_main([&] { return is_registered(hotkey); });
   return std::any_of(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.hotkey == hotkey; });
 }
 
 Status X11GlobalShortcuts::register_hotkey(const Hotkey& hotkey) {
+  if (!on_main_thread()) return call_on_main([&] { return register_hotkey(hotkey); });
   const std::string name = describe_hotkey(hotkey);
   if (is_registered(hotkey)) return fail(name + " is already registered by velmora");
   if (!ensure_ready()) return fail("global shortcuts need an X11 display");
@@ -97,6 +103,7 @@ Status X11GlobalShortcuts::register_hotkey(const Hotkey& hotkey) {
 }
 
 Status X11GlobalShortcuts::unregister_hotkey(const Hotkey& hotkey) {
+  if (!on_main_thread()) return call_on_main([&] { return unregister_hotkey(hotkey); });
   auto it = std::find_if(grabs_.begin(), grabs_.end(), [&](const Grab& g) { return g.hotkey == hotkey; });
   if (it == grabs_.end()) return fail(describe_hotkey(hotkey) + " is not registered");
   GdkDisplay* gdisplay = gdk_display_get_default();

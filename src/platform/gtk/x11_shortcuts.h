@@ -9,9 +9,11 @@
 // server does not refuse a second grab by the same client, so a combination
 // this program holds already is refused here.
 //
-// Thread contract: main thread only (GDK's connection). The handler runs on
-// the main thread from the main loop, with the X time of the key event set
-// as the current user time (user_time.h) while it runs.
+// Thread contract: safe from any thread; the grabs are made on the main
+// thread (GDK's connection), the caller waiting. Key events are read there
+// and handed to the dispatch function (the program's command queue), which
+// runs the handler with the X time of the key event set as the current user
+// time (user_time.h).
 #pragma once
 
 #include <cstdint>
