@@ -3,8 +3,11 @@
 //   - cold start to the main page painted (the window mapped and showing
 //     more than a blank colour);
 //   - region hotkey press to the overlay mapped;
-//   - mouse release to the capture stored with its thumbnail, and to its OCR
-//     done, for a 1920x1080 region;
+//   - mouse release to the capture stored with its thumbnail (five drags of a
+//     1920x1080 region), and to its OCR done, beside an anchor: the same
+//     region cut from a picture already held and written as a PNG (what a
+//     tool that froze the screen at the start of the selection does at the
+//     release);
 //   - resident memory of the program and its web processes after start and
 //     after 1,000 cards were scrolled through.
 // Prints figures; asserts nothing.
@@ -23,6 +26,10 @@
 
 #include "bench_library.h"
 #include "library/paths.h"
+#include "intake/image_codec.h"
+#include "library/file_store.h"
+#include "platform/x11_screen.h"
+#include "support/temp_dir.h"
 #include "x11_app/app_driver.h"
 
 using namespace velmora;
@@ -151,24 +158,69 @@ int main() {
       }
     }
     (void)shown_ms;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    run_command("xdotool mousemove 0 0 mousedown 1 mousemove 960 540 mousemove 1919 1079");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    // The drag ends at 1919,1079: the overlay's rectangle reaches the
-    // release point, 1919x1079 or 1920x1080 by the page's rounding.
-    run_command("xdotool mouseup 1");
-    const auto released = Clock::now();
-    double stored_ms = -1, ocr_ms = -1;
-    while (ms_since(released) < 120000 && ocr_ms < 0) {
-      auto sha = app.query("SELECT sha256 FROM captures");
-      if (stored_ms < 0 && sha && !sha->empty() && file_exists(app.data_dir() + "/" + thumb_rel_path(*sha)))
-        stored_ms = ms_since(released);
-      if (app.query("SELECT ocr_state FROM captures") == "1") ocr_ms = ms_since(released);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Mouse release to the capture stored, over a few drags (each capture
+    // changes the library window behind the overlay, so each is new).
+    std::vector<double> stored_times;
+    double ocr_ms = -1;
+    for (int round = 0; round < 5; ++round) {
+      const std::string before = app.query("SELECT COUNT(*) FROM captures").value_or("0");
+      if (round > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        run_command("xdotool key ctrl+shift+2");
+        const auto t0 = Clock::now();
+        while (!mapped(display, overlays.front()) && ms_since(t0) < 10000)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      run_command("xdotool mousemove 0 0 mousedown 1 mousemove 960 540 mousemove 1919 1079");
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      // The drag ends at 1919,1079: the overlay's rectangle reaches the
+      // release point, 1919x1079 or 1920x1080 by the page's rounding.
+      run_command("xdotool mouseup 1");
+      const auto released = Clock::now();
+      double stored_ms = -1;
+      while (ms_since(released) < 120000 && (stored_ms < 0 || (round == 0 && ocr_ms < 0))) {
+        if (stored_ms < 0 && app.query("SELECT COUNT(*) FROM captures").value_or(before) != before) {
+          auto sha = app.query("SELECT sha256 FROM captures ORDER BY id DESC LIMIT 1");
+          if (sha && !sha->empty() && file_exists(app.data_dir() + "/" + thumb_rel_path(*sha)))
+            stored_ms = ms_since(released);
+        }
+        if (round == 0 && ocr_ms < 0 && app.query("SELECT ocr_state FROM captures ORDER BY id LIMIT 1") == "1")
+          ocr_ms = ms_since(released);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      stored_times.push_back(stored_ms);
     }
-    std::printf("mouse release to capture stored with thumbnail (%s): %.0f ms\n",
-                app.query("SELECT width || 'x' || height FROM captures").value_or("?").c_str(), stored_ms);
-    std::printf("mouse release to OCR done: %.0f ms\n", ocr_ms);
+    std::sort(stored_times.begin(), stored_times.end());
+    const double stored_median = stored_times[stored_times.size() / 2];
+    std::printf("mouse release to capture stored with thumbnail (%s): ",
+                app.query("SELECT width || 'x' || height FROM captures ORDER BY id DESC LIMIT 1").value_or("?").c_str());
+    for (double t : stored_times) std::printf("%.0f ms ", t);
+    std::printf("(median %.0f ms)\n", stored_median);
+    std::printf("mouse release to OCR done (first capture): %.0f ms\n", ocr_ms);
+
+    // The anchor: what a screenshot tool that froze the screen when the
+    // selection began still does at the release, cut the region out of the
+    // picture it holds and write it as a PNG (libpng's default compression).
+    X11ScreenCapture screen;
+    auto monitors = screen.monitors();
+    auto whole = monitors ? screen.capture(monitors->front()) : Result<PixelImage>(fail("no monitor"));
+    if (whole) {
+      const RgbaImage held{whole->width, whole->height, std::move(whole->rgba)};
+      TempDir dir;
+      std::vector<double> writes;
+      for (int round = 0; round < 5; ++round) {
+        const auto t0 = Clock::now();
+        const RgbaImage region = velmora::crop(held, 0u, 0u, std::min(1919u, held.width), std::min(1079u, held.height));
+        auto png = encode_png(region);
+        if (png) (void)write_file_replacing(dir.file("anchor-" + std::to_string(round) + ".png"), *png);
+        writes.push_back(ms_since(t0));
+      }
+      std::sort(writes.begin(), writes.end());
+      const double anchor = writes[writes.size() / 2];
+      std::printf("anchor, the same region cut from a held picture and written as PNG: median %.0f ms\n", anchor);
+      std::printf("release to stored / anchor: %.2fx\n", stored_median / anchor);
+    }
   }
 
   // ---- Memory after start and after scrolling 1,000 cards

@@ -202,9 +202,17 @@ Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& st
   if (chosen == nullptr) chosen = primary_or_first(monitors);
   if (chosen == nullptr) return fail(std::string(kNoMonitor));
 
-  VELMORA_ASSIGN(RgbaImage image, capture_monitor(screen, *chosen));
-  VELMORA_ASSIGN(ClipRect clip, clip_region(image.width, image.height, x, y, w, h));
-  const RgbaImage region = crop(image, clip.left, clip.top, clip.width, clip.height);
+  // Only the clipped rectangle is read: the same pixels as the monitor's
+  // capture cropped, without reading (and copying) the rest of the screen.
+  VELMORA_ASSIGN(ClipRect clip, clip_region(chosen->width, chosen->height, x, y, w, h));
+  auto captured = screen.capture_part(*chosen, clip.left, clip.top, clip.width, clip.height);
+  if (!captured) return fail(with_prefix("キャプチャに失敗: ", captured.error()));
+  if (captured->width != clip.width || captured->height != clip.height ||
+      captured->rgba.size() != static_cast<size_t>(clip.width) * clip.height * 4)
+    return fail("キャプチャに失敗: the captured part of " + std::to_string(clip.width) + "x" +
+                std::to_string(clip.height) + " pixels came back as " + std::to_string(captured->width) + "x" +
+                std::to_string(captured->height) + " with " + std::to_string(captured->rgba.size()) + " bytes");
+  const RgbaImage region{clip.width, clip.height, std::move(captured->rgba)};
   const WindowContext context = state.region_context.get();
   return save_capture(shell, state, region, context);
 }

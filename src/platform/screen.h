@@ -65,6 +65,17 @@ class ScreenCapture {
   // Returns the image, or an error with the system's text when the pixels
   // cannot be read (the monitor is gone, no display).
   virtual Result<PixelImage> capture(const MonitorInfo& monitor) = 0;
+
+  // The current pixels of the part of the monitor that starts `left`,
+  // `top` pixels from its top-left corner and is `width` by `height` pixels:
+  // the same pixels as that part of capture(monitor). This default captures
+  // the whole monitor and cuts the part out; an implementation that can read
+  // the part alone does so (a small region of a large screen is then a small
+  // read).
+  // REQUIRES: as capture(); the part lies inside the monitor and is not
+  // empty. Returns the image, or capture()'s errors.
+  virtual Result<PixelImage> capture_part(const MonitorInfo& monitor, uint32_t left, uint32_t top, uint32_t width,
+                                          uint32_t height);
 };
 
 }  // namespace velmora

@@ -67,6 +67,8 @@ class Session {
   // Forgets the error recorded so far, before a request whose failure the
   // caller wants to describe.
   void clear_error() { errors_->error_code = 0; }
+  // True when an X error was recorded since clear_error().
+  bool has_error() const { return errors_->error_code != 0; }
   // The text of the first X error since clear_error(), or `fallback` when
   // none was recorded (a request can fail without one).
   std::string error_text(std::string_view fallback) const;

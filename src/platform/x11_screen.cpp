@@ -2,10 +2,14 @@
 
 #include <bit>
 #include <memory>
+#include <optional>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 // Xlib's macro would rename the project's own Status type.
 #undef Status
 
@@ -79,6 +83,49 @@ Result<PixelImage> to_rgba(XImage* image) {
   return out;
 }
 
+// The rectangle read through a shared memory segment: the server writes the
+// pixels straight into our memory instead of sending them over the socket
+// (for a full 1080p screen a third of the time). nullopt when the server
+// cannot share memory with us (no extension, a remote display, a refused
+// segment); the caller then reads over the connection.
+std::optional<Result<PixelImage>> read_shared(x11::Session& s, int x, int y, unsigned width, unsigned height) {
+  Display* d = s.display();
+  if (!XShmQueryExtension(d)) return std::nullopt;
+  const int screen = DefaultScreen(d);
+  XShmSegmentInfo info{};
+  XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)),
+                                  ZPixmap, nullptr, &info, width, height);
+  if (!image) return std::nullopt;
+  auto destroy = [](XImage* i) {
+    i->data = nullptr;  // the segment's, not Xlib's to free
+    XDestroyImage(i);
+  };
+  std::unique_ptr<XImage, decltype(destroy)> owned(image, destroy);
+  info.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
+  if (info.shmid < 0) return std::nullopt;
+  void* memory = shmat(info.shmid, nullptr, 0);
+  // Marked for removal at once: the segment goes when both sides have
+  // detached, also if this process ends in between.
+  shmctl(info.shmid, IPC_RMID, nullptr);
+  if (memory == reinterpret_cast<void*>(-1)) return std::nullopt;
+  info.shmaddr = image->data = static_cast<char*>(memory);
+  info.readOnly = False;
+  s.clear_error();
+  bool attached = XShmAttach(d, &info) != 0;
+  XSync(d, False);
+  attached = attached && !s.has_error();
+  bool read = attached && XShmGetImage(d, s.root(), image, x, y, AllPlanes) != 0;
+  XSync(d, False);
+  read = read && !s.has_error();
+  std::optional<Result<PixelImage>> out;
+  if (read) out = to_rgba(image);
+  if (attached) XShmDetach(d, &info);
+  XSync(d, False);
+  s.clear_error();
+  shmdt(memory);
+  return out;
+}
+
 }  // namespace
 
 X11ScreenCapture::X11ScreenCapture(std::optional<std::string> display_name)
@@ -112,21 +159,31 @@ Result<std::vector<MonitorInfo>> X11ScreenCapture::monitors() {
 }
 
 Result<PixelImage> X11ScreenCapture::capture(const MonitorInfo& monitor) {
+  if (monitor.width == 0 || monitor.height == 0) return fail("the monitor has no pixels");
+  return capture_part(monitor, 0, 0, monitor.width, monitor.height);
+}
+
+Result<PixelImage> X11ScreenCapture::capture_part(const MonitorInfo& monitor, uint32_t left, uint32_t top,
+                                                  uint32_t width, uint32_t height) {
   return connection_.with([&](x11::Session& s) -> Result<PixelImage> {
     if (monitor.width == 0 || monitor.height == 0) return fail("the monitor has no pixels");
+    if (width == 0 || height == 0 || uint64_t{left} + width > monitor.width || uint64_t{top} + height > monitor.height)
+      return fail("the part lies outside the monitor");
     Display* d = s.display();
     const int screen = DefaultScreen(d);
     const int64_t right = int64_t{monitor.x} + monitor.width;
     const int64_t bottom = int64_t{monitor.y} + monitor.height;
     if (monitor.x < 0 || monitor.y < 0 || right > DisplayWidth(d, screen) || bottom > DisplayHeight(d, screen))
       return fail("the monitor lies outside the screen");
+    const int x = static_cast<int>(monitor.x + int64_t{left});
+    const int y = static_cast<int>(monitor.y + int64_t{top});
+    if (auto shared = read_shared(s, x, y, width, height)) return std::move(*shared);
     s.clear_error();
     auto destroy = [](XImage* image) { XDestroyImage(image); };
-    std::unique_ptr<XImage, decltype(destroy)> image(
-        XGetImage(d, s.root(), monitor.x, monitor.y, monitor.width, monitor.height, AllPlanes, ZPixmap),
-        destroy);
+    std::unique_ptr<XImage, decltype(destroy)> image(XGetImage(d, s.root(), x, y, width, height, AllPlanes, ZPixmap),
+                                                     destroy);
     if (!image) return fail(s.error_text("XGetImage failed"));
-    if (image->width != static_cast<int>(monitor.width) || image->height != static_cast<int>(monitor.height))
+    if (image->width != static_cast<int>(width) || image->height != static_cast<int>(height))
       return fail("XGetImage returned an image of another size");
     return to_rgba(image.get());
   });

@@ -29,6 +29,11 @@ class X11ScreenCapture final : public ScreenCapture {
   // alpha 255. Fails when the rectangle is not inside the screen any more.
   Result<PixelImage> capture(const MonitorInfo& monitor) override;
 
+  // Reads only the part, through shared memory where the server offers it
+  // (a local display), else over the connection.
+  Result<PixelImage> capture_part(const MonitorInfo& monitor, uint32_t left, uint32_t top, uint32_t width,
+                                  uint32_t height) override;
+
  private:
   x11::Connection connection_;
 };

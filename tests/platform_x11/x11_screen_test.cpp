@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform_x11/x11_test_window.h"
 
@@ -107,6 +108,38 @@ TEST(X11ScreenCapture, CapturesWhatTheScreenShowsPixelForPixel) {
       },
       [&] { window.pump(); });
   EXPECT_TRUE(matched) << "the captured window differs from its picture";
+}
+
+TEST(X11ScreenCapture, APartIsThePartOfTheWholeCaptureAndNothingOutsideTheMonitor) {
+  VELMORA_REQUIRE_DISPLAY();
+  X11ScreenCapture screen;
+  auto monitors = screen.monitors();
+  ASSERT_TRUE(monitors) << monitors.error().message;
+  const MonitorInfo m = monitors->front();
+  TestWindow window(m.x + 101, m.y + 57, 64, 48, /*unmanaged=*/true);
+  window.show();
+  const PixelImage expected = window_picture(64, 48);
+  // The window's own rectangle read as a part, and a part around it that
+  // must equal the same cut of the whole monitor's capture.
+  const bool matched = eventually([&] {
+    auto part = screen.capture_part(m, 101, 57, 64, 48);
+    return part && *part == expected;
+  }, [&] { window.pump(); });
+  EXPECT_TRUE(matched) << "the part differs from the window's picture";
+  auto whole = screen.capture(m);
+  auto around = screen.capture_part(m, 90, 50, 200, 70);
+  ASSERT_TRUE(whole && around);
+  EXPECT_EQ(*around, cut(*whole, 90, 50, 200, 70));
+  auto corner = screen.capture_part(m, m.width - 1, m.height - 1, 1, 1);
+  ASSERT_TRUE(corner) << corner.error().message;
+  EXPECT_EQ(*corner, cut(*whole, m.width - 1, m.height - 1, 1, 1));
+
+  for (auto [left, top, width, height] : {std::tuple{m.width - 10, 0u, 11u, 10u}, std::tuple{0u, m.height, 1u, 1u},
+                                         std::tuple{0u, 0u, 0u, 5u}}) {
+    auto refused = screen.capture_part(m, left, top, width, height);
+    ASSERT_FALSE(refused) << left << "," << top << " " << width << "x" << height;
+    EXPECT_EQ(refused.error().message, "the part lies outside the monitor");
+  }
 }
 
 TEST(X11ScreenCapture, AMonitorThatIsNotOnTheScreenIsAnError) {
