@@ -412,6 +412,25 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   finish_scheme_request(request, shell->serve(path));
 }
 
+// WebKit draws its pages through OpenGL. Where the X server offers no direct
+// rendering (no DRI: a virtual framebuffer, a remote or VNC desktop, a
+// machine without a graphics driver), OpenGL is Mesa's software renderer,
+// which compiles a shader program for every new kind of drawing: the first
+// paint of the library window then took ~0.7 s instead of ~0.25 s drawn
+// on the CPU. There WebKit is asked to draw on the CPU (it reads this
+// variable in the web process it starts, which inherits our environment);
+// a value the user set wins. Called before any other thread exists.
+void prefer_cpu_drawing_without_direct_rendering() {
+  if (std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING")) return;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  int opcode = 0, event = 0, error = 0;
+  const bool direct = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
+                      XQueryExtension(display, "DRI2", &opcode, &event, &error);
+  XCloseDisplay(display);
+  if (!direct) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
+}
+
 GdkPixbuf* icon_pixbuf(const ShellOptions& options) {
   if (options.icon_width == 0 || options.icon_rgba.size() != size_t{options.icon_width} * options.icon_height * 4)
     return nullptr;
@@ -440,6 +459,7 @@ std::string GtkShell::engine_version() {
 
 Status GtkShell::init(int* argc, char*** argv) {
   init_main_thread();
+  prefer_cpu_drawing_without_direct_rendering();
   g_set_prgname("velmora");
   g_set_application_name("velmora");
   if (!gtk_init_check(argc, argv)) return fail("cannot open the X display (is DISPLAY set?)");
