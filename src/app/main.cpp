@@ -164,10 +164,11 @@ int run(int argc, char** argv) {
     }
     return it->second;
   };
-  bridge_options.program = [services, managed](std::string_view name, const std::string& args) {
-    auto answer = invoke_handler(command_table(), *services, *managed, name, CommandPayload::json(args));
-    if (!answer) return bridge::CommandReply::error(command_not_found(name));
-    return reply_of(*answer);
+  bridge_options.program = [services, managed](std::string_view name, const std::string& args,
+                                                 std::function<void(bridge::CommandReply)> answer) {
+    const bool known = invoke_handler_async(command_table(), *services, *managed, name, CommandPayload::json(args),
+                                            [answer](const CommandAnswer& a) { answer(reply_of(a)); });
+    if (!known) answer(bridge::CommandReply::error(command_not_found(name)));
   };
   bridge_options.app_version = context->identity.version;
   bridge_options.app_name = context->identity.product_name;

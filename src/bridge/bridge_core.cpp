@@ -96,9 +96,10 @@ void BridgeCore::run(const RequestTrace& trace, CommandKind kind, const std::str
     }
   }
   if (kind == CommandKind::kProgram) {
-    const CommandReply answer = options_.program ? options_.program(trace.cmd, raw_args)
-                                                 : CommandReply::error("Command " + trace.cmd + " not found");
-    reply(envelope_of(answer));
+    if (options_.program)
+      options_.program(trace.cmd, raw_args, [reply](CommandReply answer) { reply(envelope_of(answer)); });
+    else
+      reply(envelope_of(CommandReply::error("Command " + trace.cmd + " not found")));
     finished();
     return;
   }

@@ -90,10 +90,14 @@ struct BridgeOptions {
   PageGrant grant;
   // Whether a document URL is one of the program's own pages.
   std::function<bool(std::string_view url)> is_own_page;
-  // The program's own commands: name and the raw JSON text of the
-  // arguments. Runs on the executor; always answers (an unknown name with
-  // the dispatcher's not-found text).
-  std::function<CommandReply(std::string_view name, const std::string& args)> program;
+  // The program's own commands: name, the raw JSON text of the arguments,
+  // and where the answer goes. Runs on the executor; answers exactly once,
+  // before it returns or later from another thread (a command that must walk
+  // the whole library first answers from its own thread, so the commands
+  // queued behind it run meanwhile); an unknown name with the dispatcher's
+  // not-found text.
+  std::function<void(std::string_view name, const std::string& args, std::function<void(CommandReply)> answer)>
+      program;
   // "plugin:app|…" answers.
   std::string app_version;
   std::string app_name;

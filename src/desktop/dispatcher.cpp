@@ -1,11 +1,19 @@
 #include "desktop/dispatcher.h"
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include "desktop/commands/registry.h"
 
 namespace velmora {
 
 void CommandTable::add(std::string name, bool needs_state, CommandFn body) {
-  commands_[std::move(name)] = CommandSpec{needs_state, std::move(body)};
+  commands_[std::move(name)] = CommandSpec{needs_state, std::move(body), {}};
+}
+
+void CommandTable::add_late(std::string name, bool needs_state, LateCommandFn body) {
+  commands_[std::move(name)] = CommandSpec{needs_state, {}, std::move(body)};
 }
 
 const CommandSpec* CommandTable::find(std::string_view name) const {
@@ -15,21 +23,54 @@ const CommandSpec* CommandTable::find(std::string_view name) const {
 
 std::string command_not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 
-std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const ShellServices& app,
-                                            const ManagedState& managed, std::string_view name,
-                                            const CommandPayload& payload) {
+namespace {
+
+CommandAnswer answer_of(const Result<Json>& outcome) {
+  if (!outcome) return CommandAnswer{false, dump_compact(Json(outcome.error().message))};
+  return CommandAnswer{true, dump_compact(*outcome)};
+}
+
+}  // namespace
+
+bool invoke_handler_async(const CommandTable& table, const ShellServices& app, const ManagedState& managed,
+                          std::string_view name, const CommandPayload& payload,
+                          std::function<void(CommandAnswer)> done) {
   const CommandSpec* spec = table.find(name);
-  if (!spec) return std::nullopt;
+  if (!spec) return false;
   AppState* state = managed.get();
   if (spec->needs_state && !state) {
-    return CommandAnswer{false, dump_compact(Json("state `state` is not available yet for command `" +
-                                                  std::string(name) + "`: the application is still starting"))};
+    done(CommandAnswer{false, dump_compact(Json("state `state` is not available yet for command `" +
+                                               std::string(name) + "`: the application is still starting"))});
+    return true;
   }
   const CommandArgs args{std::string(name), payload};
   CommandContext context{app, state};
-  Result<Json> outcome = spec->body(context, args);
-  if (!outcome) return CommandAnswer{false, dump_compact(Json(outcome.error().message))};
-  return CommandAnswer{true, dump_compact(*outcome)};
+  if (spec->late) {
+    spec->late(context, args, [done = std::move(done)](Result<Json> outcome) { done(answer_of(outcome)); });
+    return true;
+  }
+  done(answer_of(spec->body(context, args)));
+  return true;
+}
+
+std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const ShellServices& app,
+                                            const ManagedState& managed, std::string_view name,
+                                            const CommandPayload& payload) {
+  struct Slot {
+    std::mutex mu;
+    std::condition_variable cv;
+    std::optional<CommandAnswer> answer;
+  };
+  auto slot = std::make_shared<Slot>();
+  const bool known = invoke_handler_async(table, app, managed, name, payload, [slot](CommandAnswer answer) {
+    std::lock_guard lock(slot->mu);
+    slot->answer = std::move(answer);
+    slot->cv.notify_all();
+  });
+  if (!known) return std::nullopt;
+  std::unique_lock lock(slot->mu);
+  slot->cv.wait(lock, [&] { return slot->answer.has_value(); });
+  return std::move(slot->answer);
 }
 
 const CommandTable& command_table() {

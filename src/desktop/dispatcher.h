@@ -33,14 +33,26 @@ struct CommandContext {
 // its answer), runs, and returns its result as JSON or one error text.
 using CommandFn = std::function<Result<Json>(CommandContext&, const CommandArgs&)>;
 
+// Takes a command's answer. Called exactly once, from any thread.
+using AnswerFn = std::function<void(Result<Json>)>;
+
+// The body of a command whose answer needs a walk over the whole library:
+// it reads its arguments before it returns (they do not outlive the call),
+// starts the thread its work runs on anyway, and that thread answers once
+// the walk is done. So the command holds none of the commands queued behind
+// it for the length of the walk.
+using LateCommandFn = std::function<void(CommandContext&, const CommandArgs&, AnswerFn answer)>;
+
 struct CommandSpec {
   bool needs_state = true;
-  CommandFn body;
+  CommandFn body;     // empty for a command that answers late
+  LateCommandFn late;
 };
 
 class CommandTable {
  public:
   void add(std::string name, bool needs_state, CommandFn body);
+  void add_late(std::string name, bool needs_state, LateCommandFn body);
   const CommandSpec* find(std::string_view name) const;
   size_t size() const { return commands_.size(); }
 
@@ -65,9 +77,17 @@ class ManagedState {
 
 // Runs the named command. Answers nothing (nullopt) when the name is none of
 // the table's, matched exactly; the shell then answers "Command NAME not found".
+// Waits for the answer of a command that answers late.
 std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const ShellServices& app,
                                             const ManagedState& managed, std::string_view name,
                                             const CommandPayload& payload);
+
+// Runs the named command and hands its answer to `done`: before returning,
+// or later from the command's own thread for one that answers late. Returns
+// false, without calling `done`, when the name is none of the table's.
+bool invoke_handler_async(const CommandTable& table, const ShellServices& app, const ManagedState& managed,
+                          std::string_view name, const CommandPayload& payload,
+                          std::function<void(CommandAnswer)> done);
 
 // The shell's answer for an unknown command.
 std::string command_not_found(std::string_view name);

@@ -142,10 +142,4 @@ void backfill_thumbnails(const std::vector<CaptureRow>& captures, const std::str
   }
 }
 
-void spawn_backfill_thumbnails(std::vector<CaptureRow> captures, std::string data_dir) {
-  std::thread([captures = std::move(captures), data_dir = std::move(data_dir)] {
-    backfill_thumbnails(captures, data_dir);
-  }).detach();
-}
-
 }  // namespace velmora

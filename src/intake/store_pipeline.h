@@ -97,7 +97,5 @@ Result<CaptureRow> save_capture(const ShellServices& shell, const AppState& stat
 // Makes the thumbnails of the given captures from their stored images,
 // writing a line to standard error for each failure.
 void backfill_thumbnails(const std::vector<CaptureRow>& captures, const std::string& data_dir);
-// backfill_thumbnails on a detached thread of its own.
-void spawn_backfill_thumbnails(std::vector<CaptureRow> captures, std::string data_dir);
 
 }  // namespace velmora

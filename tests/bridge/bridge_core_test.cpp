@@ -214,16 +214,22 @@ struct CoreHarness {
   testing::FakeProcess process;
   UpdateService updater{std::make_shared<OfferingUpdater>()};
   std::vector<std::string> program_calls;
+  std::function<void(CommandReply)> later;  // the answer "answers-later" still owes
   std::unique_ptr<BridgeCore> core;
 
   CoreHarness() {
     BridgeOptions options;
     options.grant = page_grant();
     options.is_own_page = [](std::string_view url) { return url == kOwnPage; };
-    options.program = [this](std::string_view name, const std::string& args) {
+    options.program = [this](std::string_view name, const std::string& args,
+                             std::function<void(CommandReply)> answer) {
       program_calls.push_back(std::string(name) + " " + args);
-      if (name == "fails") return CommandReply::error("キャプチャが見つかりません");
-      return CommandReply::value(R"({"ran":")" + std::string(name) + "\"}");
+      if (name == "answers-later") {
+        later = std::move(answer);
+        return;
+      }
+      if (name == "fails") return answer(CommandReply::error("キャプチャが見つかりません"));
+      answer(CommandReply::value(R"({"ran":")" + std::string(name) + "\"}"));
     };
     options.app_version = "0.3.0";
     options.windows = &windows;
@@ -283,6 +289,21 @@ TEST(BridgeCoreTest, OnlyTheProgramsOwnPagesAreHeardAndTheGrantDecidesShellComma
       EXPECT_TRUE(h.program_calls.empty()) << "a refused request never reaches the program";
     }
   }
+}
+
+TEST(BridgeCoreTest, AProgramCommandThatAnswersLaterHoldsNoneOfTheCommandsBehindIt) {
+  CoreHarness h;
+  (void)h.windows.create(WindowSpec{"main", "index.html", "velmora"});
+  auto first = std::make_shared<std::string>("(unanswered)");
+  h.core->request(PageRef{"main", "main", "main", kOwnPage}, R"({"cmd":"answers-later","args":{}})",
+                  [first](std::string e) { *first = std::move(e); });
+  h.loop.drain();
+  EXPECT_EQ(*first, "(unanswered)");
+  // The next command runs and answers while the first still owes its answer.
+  EXPECT_EQ(ok_value(h.send("main", "search", Json::object())), Json({{"ran", "search"}}));
+  ASSERT_TRUE(h.later);
+  h.later(CommandReply::value("42"));
+  EXPECT_EQ(Json::parse(*first), Json({{"ok", true}, {"value", 42}}));
 }
 
 TEST(BridgeCoreTest, ARequestIsJudgedByTheDocumentThatSentIt) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -219,6 +220,35 @@ TEST_F(ImportCommands, GenerateThumbnailsPassesOverTrashedCaptures) {
   ASSERT_EQ(missing->size(), 1u);
   EXPECT_EQ(missing->front().id, live.id);
   EXPECT_FALSE(file_exists(trashed.thumb_abs));
+}
+
+TEST_F(ImportCommands, GenerateThumbnailsAnswersFromItsOwnThreadAndHoldsNoCallerMeanwhile) {
+  stored(1);
+  stored(2, /*with_thumbnail=*/false);
+  // Another thread holds the database, as a long write would: the command
+  // still returns at once, and answers once its walk could run.
+  std::promise<void> release;
+  std::promise<void> holding;
+  std::thread holder([&] {
+    (void)h.app.state.db->with([&](Database&) -> Status {
+      holding.set_value();
+      release.get_future().wait();
+      return ok();
+    });
+  });
+  holding.get_future().wait();
+  std::promise<CommandAnswer> answered;
+  ASSERT_TRUE(invoke_handler_async(h.table, h.app.shell(), h.managed, "generate_thumbnails", CommandPayload::json("{}"),
+                                   [&](CommandAnswer a) { answered.set_value(std::move(a)); }));
+  auto answer = answered.get_future();
+  EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
+      << "no answer while the walk cannot run";
+  release.set_value();
+  holder.join();
+  ASSERT_EQ(answer.wait_for(kFakeWaitTimeout), std::future_status::ready);
+  const CommandAnswer a = answer.get();
+  EXPECT_TRUE(a.ok);
+  EXPECT_EQ(a.json, "1");
 }
 
 TEST_F(ImportCommands, GenerateThumbnailsAnswersADatabaseError) {

@@ -184,12 +184,15 @@ class PageHost {
     options.is_own_page = [this, origin](std::string_view url) {
       return own_page_of_url(provider_, origin, url).has_value();
     };
-    options.program = [this](std::string_view name, const std::string& args) {
-      auto answer = invoke_handler(command_table(), services_, managed_, name, CommandPayload::json(args));
-      if (!answer) return bridge::CommandReply::error(command_not_found(name));
-      if (answer->ok) return bridge::CommandReply::value(answer->json);
-      const Json text = Json::parse(answer->json, nullptr, false);
-      return bridge::CommandReply::error(text.is_string() ? text.get<std::string>() : answer->json);
+    options.program = [this](std::string_view name, const std::string& args,
+                             std::function<void(bridge::CommandReply)> answer) {
+      const bool known = invoke_handler_async(
+          command_table(), services_, managed_, name, CommandPayload::json(args), [answer](const CommandAnswer& a) {
+            if (a.ok) return answer(bridge::CommandReply::value(a.json));
+            const Json text = Json::parse(a.json, nullptr, false);
+            answer(bridge::CommandReply::error(text.is_string() ? text.get<std::string>() : a.json));
+          });
+      if (!known) answer(bridge::CommandReply::error(command_not_found(name)));
     };
     options.app_version = context_.identity.version;
     options.app_name = context_.identity.product_name;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "intake/import.h"
 #include "intake/store_pipeline.h"
 #include "library/paths.h"
@@ -50,11 +52,16 @@ Result<std::vector<CaptureRow>> captures_missing_thumbnails(const AppState& stat
   return live_captures_missing_thumbnails(*state.db, state.data_dir);
 }
 
-Result<uint64_t> generate_thumbnails(const AppState& state) {
-  VELMORA_ASSIGN(std::vector<CaptureRow> missing, captures_missing_thumbnails(state));
-  const uint64_t count = missing.size();
-  spawn_backfill_thumbnails(std::move(missing), state.data_dir);
-  return count;
+void generate_thumbnails(const AppState& state, std::function<void(Result<uint64_t>)> answer) {
+  std::thread([db = state.db, data_dir = state.data_dir, answer = std::move(answer)] {
+    auto missing = live_captures_missing_thumbnails(*db, data_dir);
+    if (!missing) {
+      answer(std::unexpected(missing.error()));
+      return;
+    }
+    answer(static_cast<uint64_t>(missing->size()));
+    backfill_thumbnails(*missing, data_dir);
+  }).detach();
 }
 
 void register_import_commands(CommandTable& table) {
@@ -67,9 +74,11 @@ void register_import_commands(CommandTable& table) {
     VELMORA_ASSIGN(std::vector<std::string> paths, args.texts("paths"));
     return Json(import_paths(ctx.app, *ctx.state, paths));
   });
-  table.add("generate_thumbnails", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
-    VELMORA_ASSIGN(uint64_t count, generate_thumbnails(*ctx.state));
-    return Json(count);
+  table.add_late("generate_thumbnails", true, [](CommandContext& ctx, const CommandArgs&, AnswerFn answer) {
+    generate_thumbnails(*ctx.state, [answer = std::move(answer)](Result<uint64_t> count) {
+      if (!count) return answer(std::unexpected(count.error()));
+      answer(Json(*count));
+    });
   });
 }
 

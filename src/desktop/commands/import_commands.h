@@ -42,10 +42,12 @@ uint64_t import_paths(const ShellServices& app, const AppState& state, const std
 // or a folder, at its path). Fails with a database error's text.
 Result<std::vector<CaptureRow>> captures_missing_thumbnails(const AppState& state);
 
-// Starts the thumbnail backfill of captures_missing_thumbnails (also when
-// there is none) and returns their number. Fails with a database error's
-// text; then nothing is started.
-Result<uint64_t> generate_thumbnails(const AppState& state);
+// Starts one detached thread that finds captures_missing_thumbnails, hands
+// their number to `answer` (or the database error's text, and then makes
+// nothing) and then makes their thumbnails (also when there is none). The
+// walk over the library runs on that thread, so the caller is never held by
+// it; `answer` is called on that thread.
+void generate_thumbnails(const AppState& state, std::function<void(Result<uint64_t>)> answer);
 
 // Adds import_folder, import_paths and generate_thumbnails.
 void register_import_commands(CommandTable& table);
