@@ -225,13 +225,33 @@ Status GtkTray::create(TraySpec spec) {
   if (spec.id.empty() || spec.icon_width == 0 || spec.icon_height == 0 ||
       spec.icon_rgba.size() != size_t{spec.icon_width} * spec.icon_height * 4)
     return fail("invalid tray icon");
-  // The session bus is asked on the caller's thread (the command worker):
-  // a bus that is slow to answer (up to 2 s) must not hold the main loop.
-  const bool host = has_bus_name("org.kde.StatusNotifierWatcher");
-  return call_on_main([&] { return create_icon(std::move(spec), host); });
+  // The session bus is asked, and the indicator's picture written, on the
+  // caller's thread (the command worker): a bus that is slow to answer (up
+  // to 2 s) or a slow disk must not hold the main loop.
+  std::string indicator_dir;
+  if (has_bus_name("org.kde.StatusNotifierWatcher")) indicator_dir = write_indicator_picture(spec);
+  return call_on_main([&] { return create_icon(std::move(spec), indicator_dir); });
 }
 
-Status GtkTray::create_icon(TraySpec spec, bool indicator_host) {
+// The indicator names its image by a file in a folder of ours. The folder is
+// one for every run (the process ends without cleaning up, so a folder per
+// run would pile up); runs at the same time write the same picture, each
+// through a name of its own renamed into place. Returns the folder, or ""
+// when the picture could not be written.
+std::string GtkTray::write_indicator_picture(const TraySpec& spec) {
+  const std::string dir = std::string(g_get_user_runtime_dir()) + "/velmora-tray";
+  g_mkdir_with_parents(dir.c_str(), 0700);
+  remove_folders_of_earlier_runs(g_get_user_runtime_dir());
+  const std::string file = dir + "/velmora-tray.png";
+  const std::string part = file + ".part-" + std::to_string(getpid());
+  GdkPixbuf* pixbuf = pixbuf_of(spec);
+  const bool written = gdk_pixbuf_save(pixbuf, part.c_str(), "png", nullptr, nullptr) &&
+                       std::rename(part.c_str(), file.c_str()) == 0;
+  g_object_unref(pixbuf);
+  return written ? dir : std::string();
+}
+
+Status GtkTray::create_icon(TraySpec spec, const std::string& indicator_dir) {
   if (std::any_of(icons_.begin(), icons_.end(), [&](const auto& i) { return i->spec.id == spec.id; }))
     return fail("a tray icon with the id " + spec.id + " exists already");
   auto icon = std::make_unique<Icon>();
@@ -241,23 +261,13 @@ Status GtkTray::create_icon(TraySpec spec, bool indicator_host) {
   g_object_ref_sink(icon->menu);
   GdkPixbuf* pixbuf = pixbuf_of(icon->spec);
 
-  if (indicator_host) {
-    // The indicator names its image by a file in a folder of ours. The
-    // folder is one for every run (the process ends without cleaning up, so
-    // a folder per run would pile up); runs at the same time write the same
-    // picture, each through a name of its own renamed into place.
-    icon->icon_dir = std::string(g_get_user_runtime_dir()) + "/velmora-tray";
-    g_mkdir_with_parents(icon->icon_dir.c_str(), 0700);
-    remove_folders_of_earlier_runs(g_get_user_runtime_dir());
-    const std::string file = icon->icon_dir + "/velmora-tray.png";
-    const std::string part = file + ".part-" + std::to_string(getpid());
-    if (gdk_pixbuf_save(pixbuf, part.c_str(), "png", nullptr, nullptr) && std::rename(part.c_str(), file.c_str()) == 0) {
-      icon->indicator = app_indicator_new_with_path(icon->spec.id.c_str(), "velmora-tray",
-                                                    APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon->icon_dir.c_str());
-      app_indicator_set_title(icon->indicator, icon->spec.tooltip.c_str());
-      app_indicator_set_menu(icon->indicator, GTK_MENU(icon->menu));
-      app_indicator_set_status(icon->indicator, APP_INDICATOR_STATUS_ACTIVE);
-    }
+  if (!indicator_dir.empty()) {
+    icon->icon_dir = indicator_dir;
+    icon->indicator = app_indicator_new_with_path(icon->spec.id.c_str(), "velmora-tray",
+                                                  APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon->icon_dir.c_str());
+    app_indicator_set_title(icon->indicator, icon->spec.tooltip.c_str());
+    app_indicator_set_menu(icon->indicator, GTK_MENU(icon->menu));
+    app_indicator_set_status(icon->indicator, APP_INDICATOR_STATUS_ACTIVE);
   }
   if (!icon->indicator) {
     icon->status_icon = gtk_status_icon_new_from_pixbuf(pixbuf);

@@ -46,7 +46,8 @@ class GtkTray final : public Tray {
   struct Icon;
 
  private:
-  Status create_icon(TraySpec spec, bool indicator_host);
+  static std::string write_indicator_picture(const TraySpec& spec);
+  Status create_icon(TraySpec spec, const std::string& indicator_dir);
 
   Dispatch dispatch_;
   std::vector<std::unique_ptr<Icon>> icons_;
