@@ -2,7 +2,6 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 #undef Status
 
@@ -11,34 +10,10 @@
 #include <iostream>
 
 #include "platform/gtk/main_thread.h"
+#include "platform/gtk/shell_view.h"
 #include "platform/gtk/user_time.h"
 
 namespace velmora::gtk {
-
-// ---------------------------------------------------------------------------
-// One window with its web view
-
-struct GtkShell::View {
-  GtkShell* shell = nullptr;
-  std::string label;
-  WindowSpec spec;
-  GtkWidget* window = nullptr;
-  WebKitWebView* webview = nullptr;
-  WebKitUserContentManager* content = nullptr;
-  WindowEventHandler handler;
-  bool maximized = false;
-  bool minimized = false;
-  bool focused = false;
-  std::string deferred_uri;                   // a hidden page waiting for the shown one to load
-  bool loads_first = false;                   // the shown page the hidden ones wait for
-  std::optional<PhysicalPosition> placed_at;  // last physical position set
-  // A drag of files from another program over the view.
-  bool drag_inside = false;
-  bool drop_pending = false;
-  guint leave_source = 0;
-  double drop_x = 0;
-  double drop_y = 0;
-};
 
 namespace {
 
@@ -57,127 +32,6 @@ std::string labels_script(std::string_view window_label, std::string_view webvie
   labels["window"] = std::string(window_label);
   labels["webview"] = std::string(webview_label);
   return "window.__VELMORA_LABELS__ = " + labels.dump(-1, ' ', false, Json::error_handler_t::replace) + ";\n";
-}
-
-Json position_json(double x, double y) {
-  Json p = Json::object();
-  p["x"] = x;
-  p["y"] = y;
-  return p;
-}
-
-void emit_drag_event(View* view, const char* event, Json payload);
-
-bool is_external_file_drag(GdkDragContext* context) {
-  if (gtk_drag_get_source_widget(context) != nullptr) return false;  // a drag inside our own pages
-  const GdkAtom uri_list = gdk_atom_intern_static_string("text/uri-list");
-  for (GList* t = gdk_drag_context_list_targets(context); t; t = t->next)
-    if (GDK_POINTER_TO_ATOM(t->data) == uri_list) return true;
-  return false;
-}
-
-bool accepts_drops(const View* view) { return view->spec.accepts_file_drops; }
-
-// A drag that started in one of our own views (a picture, a link) and is
-// over another one: it must not drop there, or WebKit would load what was
-// dragged into that view.
-bool is_drag_from_another_view(GtkWidget* widget, GdkDragContext* context) {
-  GtkWidget* source = gtk_drag_get_source_widget(context);
-  return source != nullptr && source != widget;
-}
-
-gboolean on_drag_motion(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
-  auto* view = static_cast<View*>(data);
-  if (is_drag_from_another_view(widget, context)) {
-    gdk_drag_status(context, static_cast<GdkDragAction>(0), time);
-    return TRUE;
-  }
-  if (!is_external_file_drag(context)) return FALSE;  // WebKit's own drag and drop
-  if (!accepts_drops(view)) {
-    gdk_drag_status(context, static_cast<GdkDragAction>(0), time);
-    return TRUE;
-  }
-  if (view->leave_source) {
-    g_source_remove(view->leave_source);
-    view->leave_source = 0;
-  }
-  Json payload = Json::object();
-  payload["paths"] = Json::array();
-  payload["position"] = position_json(x, y);
-  if (!view->drag_inside) {
-    view->drag_inside = true;
-    emit_drag_event(view, "shell://drag-enter", payload);
-  }
-  emit_drag_event(view, "shell://drag-over", payload);
-  gdk_drag_status(context, GDK_ACTION_COPY, time);
-  return TRUE;
-}
-
-gboolean emit_leave_later(gpointer data) {
-  auto* view = static_cast<View*>(data);
-  view->leave_source = 0;
-  if (view->drag_inside && !view->drop_pending) {
-    view->drag_inside = false;
-    emit_drag_event(view, "shell://drag-leave", Json(nullptr));
-  }
-  return G_SOURCE_REMOVE;
-}
-
-void on_drag_leave(GtkWidget* widget, GdkDragContext* context, guint, gpointer data) {
-  auto* view = static_cast<View*>(data);
-  if (!is_external_file_drag(context)) return;
-  g_signal_stop_emission_by_name(widget, "drag-leave");
-  // GTK sends a leave just before every drop; only a leave that no drop
-  // follows is a real one.
-  if (view->drag_inside && !view->leave_source) view->leave_source = g_idle_add(emit_leave_later, view);
-}
-
-gboolean on_drag_drop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, guint time, gpointer data) {
-  auto* view = static_cast<View*>(data);
-  if (is_drag_from_another_view(widget, context)) {
-    gtk_drag_finish(context, FALSE, FALSE, time);
-    return TRUE;
-  }
-  if (!is_external_file_drag(context)) return FALSE;
-  if (!accepts_drops(view)) {
-    gtk_drag_finish(context, FALSE, FALSE, time);
-    return TRUE;
-  }
-  view->drop_pending = true;
-  view->drop_x = x;
-  view->drop_y = y;
-  gtk_drag_get_data(widget, context, gdk_atom_intern_static_string("text/uri-list"), time);
-  return TRUE;
-}
-
-void on_drag_data_received(GtkWidget* widget, GdkDragContext* context, gint, gint, GtkSelectionData* selection,
-                           guint, guint time, gpointer data) {
-  auto* view = static_cast<View*>(data);
-  if (!view->drop_pending) return;  // WebKit asked for this data itself
-  g_signal_stop_emission_by_name(widget, "drag-data-received");
-  view->drop_pending = false;
-  view->drag_inside = false;
-  Json paths = Json::array();
-  if (gchar** uris = gtk_selection_data_get_uris(selection)) {
-    for (gchar** u = uris; *u; ++u) {
-      // Only files of this computer have a path; other locations (remote
-      // shares, web addresses) are left out.
-      if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
-        paths.push_back(std::string(path));
-        g_free(path);
-      }
-    }
-    g_strfreev(uris);
-  }
-  Json payload = Json::object();
-  payload["paths"] = std::move(paths);
-  payload["position"] = position_json(view->drop_x, view->drop_y);
-  emit_drag_event(view, "shell://drag-drop", std::move(payload));
-  gtk_drag_finish(context, TRUE, FALSE, time);
-}
-
-void emit_drag_event(View* view, const char* event, Json payload) {
-  view->shell->view_event(view->label, event, payload);
 }
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -338,80 +192,6 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), shell);
 }
 
-void finish_scheme_request(WebKitURISchemeRequest* request, SchemeResponse response) {
-  const size_t size = response.body.size();
-  auto* body = new std::vector<uint8_t>(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), size,
-                                             [](gpointer d) { delete static_cast<std::vector<uint8_t>*>(d); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
-  webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
-  if (!response.content_type.empty()) webkit_uri_scheme_response_set_content_type(reply, response.content_type.c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  for (const auto& [name, value] : response.headers) soup_message_headers_append(headers, name.c_str(), value.c_str());
-  // Also as a header, so a page's fetch sees the type it is served with.
-  if (!response.content_type.empty())
-    soup_message_headers_replace(headers, "Content-Type", response.content_type.c_str());
-  // WebKit checks requests made in CORS mode (module scripts, and the
-  // build's crossorigin links) against this header also on a custom
-  // scheme's own origin; it names that origin and no other.
-  soup_message_headers_replace(headers, "Access-Control-Allow-Origin", std::string(kOrigin).c_str());
-  webkit_uri_scheme_response_set_http_headers(reply, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, reply);
-  g_object_unref(reply);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
-}
-
-// Stored pictures are files of any size on any disk: they are read by the
-// pool's threads, so the main loop never waits on a file, and answered from
-// the main loop, where WebKit takes its answers.
-struct StoredFileJob {
-  GtkShell* shell;
-  WebKitURISchemeRequest* request;  // a reference of ours
-  std::string path;
-};
-
-void read_stored_file(gpointer data, gpointer) {
-  std::unique_ptr<StoredFileJob> job(static_cast<StoredFileJob*>(data));
-  SchemeResponse response = job->shell->serve(job->path);
-  WebKitURISchemeRequest* request = job->request;
-  post_to_main([request, response = std::move(response)]() mutable {
-    finish_scheme_request(request, std::move(response));
-    g_object_unref(request);
-  });
-}
-
-GThreadPool* stored_file_pool() {
-  static GThreadPool* pool = g_thread_pool_new(read_stored_file, nullptr, 2, FALSE, nullptr);
-  return pool;
-}
-
-void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-  auto* shell = static_cast<GtkShell*>(data);
-  const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (!uri || !std::string_view(uri).starts_with(std::string(kOrigin) + "/")) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not a velmora address");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-    return;
-  }
-  const char* method = webkit_uri_scheme_request_get_http_method(request);
-  if (method && std::string_view(method) != "GET" && std::string_view(method) != "HEAD") {
-    finish_scheme_request(request, SchemeResponse{405, "text/plain", {}, {}});
-    return;
-  }
-  const char* raw_path = webkit_uri_scheme_request_get_path(request);
-  const std::string path = raw_path ? raw_path : "/";
-  if (path.starts_with(kStoredFilePrefix)) {
-    g_object_ref(request);
-    g_thread_pool_push(stored_file_pool(), new StoredFileJob{shell, request, path}, nullptr);
-    return;
-  }
-  // The embedded pages are in memory (decompressed once): answered at once.
-  finish_scheme_request(request, shell->serve(path));
-}
-
 // WebKit draws its pages through OpenGL. Where the X server offers no direct
 // rendering (no DRI: a virtual framebuffer, a remote or VNC desktop, a
 // machine without a graphics driver), OpenGL is Mesa's software renderer,
@@ -474,17 +254,7 @@ Status GtkShell::init(int* argc, char*** argv) {
 
   WebKitWebContext* context = webkit_web_context_get_default();
   web_context_ = context;
-  const std::string scheme(kScheme);
-  webkit_web_context_register_uri_scheme(context, scheme.c_str(), on_scheme_request, this, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  // Secure, so the pages get the APIs of a secure context; CORS-enabled, so
-  // module scripts and fetch() of the same origin load. Not "local": WebKit
-  // then treats the origin's own pictures as foreign to its canvases, so
-  // createImageBitmap of a fetched capture fails and a drawn <img> taints
-  // the annotation editor's canvas, which can then be neither saved nor
-  // copied.
-  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  register_page_scheme(context, this);
   // Pages keep nothing in browser storage; no cache of our own pages is
   // wanted either (a new program file brings new pages).
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -690,10 +460,7 @@ Status GtkShell::create(const WindowSpec& spec) {
   g_signal_connect(webview, "context-menu", G_CALLBACK(on_context_menu), view.get());
   g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), view.get());
   g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated), view.get());
-  g_signal_connect(webview, "drag-motion", G_CALLBACK(on_drag_motion), view.get());
-  g_signal_connect(webview, "drag-leave", G_CALLBACK(on_drag_leave), view.get());
-  g_signal_connect(webview, "drag-drop", G_CALLBACK(on_drag_drop), view.get());
-  g_signal_connect(webview, "drag-data-received", G_CALLBACK(on_drag_data_received), view.get());
+  connect_file_drops(view.get());
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview));
 
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), view.get());
