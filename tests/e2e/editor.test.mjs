@@ -313,12 +313,30 @@ describe('save and copy', () => {
     await drag(view, [100, 50], [300, 50]);
     await host.fail('copy_png', { error: '<img src=x onerror="window.__pwned=4">', times: 1 });
     await host.fail('save_annotated', { error: 'disk full', times: 1 });
+    // Every notice as it appears: on a slow machine the first may be gone
+    // again before the second shows.
+    await view.page.evaluate(() => {
+      window.__notices = [];
+      // A notice moved within the page is added again: each counts once.
+      const seen = new WeakSet();
+      new MutationObserver((records) => {
+        for (const r of records)
+          for (const n of r.addedNodes) {
+            if (n.nodeType !== Node.ELEMENT_NODE) continue;
+            for (const el of n.matches('.annotate-notice') ? [n] : n.querySelectorAll('.annotate-notice')) {
+              if (seen.has(el)) continue;
+              seen.add(el);
+              window.__notices.push({ text: el.textContent, images: el.querySelectorAll('img').length });
+            }
+          }
+      }).observe(document.body, { childList: true, subtree: true });
+    });
     await view.page.click('.annotate-copy');
     await view.page.click('.annotate-save');
-    await waitFor(async () => (await view.page.locator('.annotate-notice').count()) === 2, { message: 'two notices' });
-    assert.deepEqual(await view.page.locator('.annotate-notice').allTextContents(), [
-      'Copy failed: <img src=x onerror="window.__pwned=4">',
-      'Save failed: disk full',
+    await waitFor(async () => (await view.page.evaluate(() => window.__notices.length)) >= 2, { message: 'two notices' });
+    assert.deepEqual(await view.page.evaluate(() => window.__notices), [
+      { text: 'Copy failed: <img src=x onerror="window.__pwned=4">', images: 0 },
+      { text: 'Save failed: disk full', images: 0 },
     ]);
     assert.equal(await view.page.locator('.annotate-notices img').count(), 0);
     assert.equal(await view.page.locator('.annotate-layer').count(), 1);

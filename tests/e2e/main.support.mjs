@@ -70,8 +70,15 @@ export async function openMain(browser, host, { before, firstRun = false, ...opt
   const view = await openPage(browser, host, 'index.html', { label: 'main', goto: false, ...opts });
   view.page.setDefaultTimeout(30000);
   const failedLoads = [];
-  // A reload ends the event stream of the previous document: not a failure.
-  view.page.on('requestfailed', (r) => { if (!new URL(r.url()).pathname.startsWith('/events')) failedLoads.push(r.url()); });
+  // A reload ends the event stream of the previous document, and cuts off
+  // the commands it still waited for (a command that answers from a thread
+  // of its own may still be on its way): neither is a failure.
+  view.page.on('requestfailed', (r) => {
+    const path = new URL(r.url()).pathname;
+    if (path.startsWith('/events')) return;
+    if (path === '/ipc' && r.failure()?.errorText === 'net::ERR_ABORTED') return;
+    failedLoads.push(r.url());
+  });
   view.page.on('response', (r) => { if (r.status() >= 400) failedLoads.push(r.url()); });
   view.failedLoads = failedLoads;
   const ipc = await instrument(view.page);

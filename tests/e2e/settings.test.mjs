@@ -657,10 +657,10 @@ describe('settings page: update', () => {
   });
 
   const failures = [
-    { name: 'check', script: { check_error: 'error sending request: certificate verify failed' }, text: 'Update check failed: error sending request: certificate verify failed' },
-    { name: 'install', script: { check: { version: '0.4.0' }, install_error: 'signature verification failed' }, text: 'Update check failed: signature verification failed' },
+    { name: 'check', script: { check_error: 'error sending request: certificate verify failed' }, text: 'Update check failed: error sending request: certificate verify failed', released: 0 },
+    { name: 'install', script: { check: { version: '0.4.0' }, install_error: 'signature verification failed' }, text: 'Update check failed: signature verification failed', released: 1 },
   ];
-  for (const { name, script, text } of failures) {
+  for (const { name, script, text, released } of failures) {
     it(`a failed ${name} is reported and the button is usable again`, async () => {
       const { page, view, ipc } = await openSettings();
       await settingsReady(page);
@@ -669,6 +669,11 @@ describe('settings page: update', () => {
       await page.waitForFunction((t) => document.getElementById('update-status').textContent === t, text);
       assert.equal(await page.locator('#check-update').isEnabled(), true);
       assert.equal(ipc.calls('plugin:process|restart').length, 0);
+      // The update that failed to install is handed back, so the shell does
+      // not hold one per failed try.
+      await waitFor(async () => ipc.calls('plugin:resources|close').length === released);
+      const installs = ipc.calls('plugin:updater|download_and_install').map((r) => r.args.rid);
+      assert.deepEqual(ipc.calls('plugin:resources|close').map((r) => r.args.rid), installs);
       await view.close();
     });
   }

@@ -365,9 +365,10 @@ async function runUpdate() {
   const button = $('check-update');
   if (button.disabled) return;
   button.disabled = true;
+  let update = null;
   try {
     showUpdate(keyed('settings.update.checking'));
-    const update = await checkForUpdate();
+    update = await checkForUpdate();
     if (!update) {
       showUpdate(keyed('settings.update.latest'));
       button.disabled = false;
@@ -384,6 +385,9 @@ async function runUpdate() {
   } catch (e) {
     showUpdate(keyed('settings.update.failed', { error: String(e) }));
     button.disabled = false;
+    // The next press checks afresh, so the shell need not keep the update
+    // that failed: without this every failed try would stay held until exit.
+    update?.close().catch(() => {});
   }
 }
 

@@ -73,7 +73,12 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   }
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (method && std::string_view(method) != "GET" && std::string_view(method) != "HEAD") {
-    finish_scheme_request(request, SchemeResponse{405, "text/plain", {}, {}});
+    // Nothing is read or written for another method; the refusal, too, is
+    // no document anyone could run.
+    finish_scheme_request(request, SchemeResponse{405, "text/plain",
+                                                  {{"Content-Security-Policy", "default-src 'none'; sandbox"},
+                                                   {"X-Content-Type-Options", "nosniff"}},
+                                                  {}});
     return;
   }
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
