@@ -19,13 +19,6 @@
 
 namespace velmora::pagehost {
 
-// Who sent a request: the page's client id and its labels.
-struct PageClient {
-  std::string id;
-  std::string window_label;
-  std::string webview_label;
-};
-
 class EventHub {
  public:
   // Queues a call of the client's callback `handler` with `value_json`.

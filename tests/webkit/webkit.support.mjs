@@ -161,12 +161,14 @@ export async function mouseDrag(from, to, { steps = 10, pause = 40 } = {}) {
 
 /**
  * Starts velmora under WebKitWebDriver with a fresh library.
- * @param {object} opts onboarded (true): the first-run card is done.
+ * @param {object} opts onboarded (true): the first-run card is done;
+ *   dataDir: an existing library folder to open instead of a fresh one (a
+ *   benchmark's large library); it is left in place when the program stops.
  */
 export async function startProgram(opts = {}) {
   const root = mkdtempSync(join(tmpdir(), 'velmora-webkit-'));
   const home = join(root, 'home');
-  const data = join(root, 'library');
+  const data = opts.dataDir ?? join(root, 'library');
   const runtime = join(root, 'run');
   for (const d of [home, data, runtime, join(home, '.config'), join(home, '.cache'), join(home, '.local', 'share')])
     mkdirSync(d, { recursive: true, mode: 0o700 });

@@ -248,6 +248,7 @@ std::string GtkTray::write_indicator_picture(const TraySpec& spec) {
   const bool written = gdk_pixbuf_save(pixbuf, part.c_str(), "png", nullptr, nullptr) &&
                        std::rename(part.c_str(), file.c_str()) == 0;
   g_object_unref(pixbuf);
+  if (!written) std::remove(part.c_str());
   return written ? dir : std::string();
 }
 

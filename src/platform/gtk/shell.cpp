@@ -192,23 +192,27 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), shell);
 }
 
-// WebKit draws its pages through OpenGL. Where the X server offers no direct
-// rendering (no DRI: a virtual framebuffer, a remote or VNC desktop, a
-// machine without a graphics driver), OpenGL is Mesa's software renderer,
-// which compiles a shader program for every new kind of drawing: the first
-// paint of the library window then took ~0.7 s instead of ~0.25 s drawn
-// on the CPU. There WebKit is asked to draw on the CPU (it reads this
-// variable in the web process it starts, which inherits our environment);
-// a value the user set wins. Called before any other thread exists.
-void prefer_cpu_drawing_without_direct_rendering() {
-  if (std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING")) return;
+// Whether the X server offers direct rendering (DRI3 or DRI2). Without it
+// (a virtual framebuffer, a remote or VNC desktop, a machine without a
+// graphics driver) OpenGL is Mesa's software renderer, which compiles a
+// shader program for every new kind of drawing. Called before any other
+// thread exists.
+bool x_server_renders_directly() {
   Display* display = XOpenDisplay(nullptr);
-  if (!display) return;
+  if (!display) return true;
   int opcode = 0, event = 0, error = 0;
   const bool direct = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
                       XQueryExtension(display, "DRI2", &opcode, &event, &error);
   XCloseDisplay(display);
-  if (!direct) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
+  return direct;
+}
+
+// Without direct rendering WebKit is asked to paint on the CPU (it reads
+// this variable in the web process it starts, which inherits our
+// environment): the first paint of the library window took ~0.7 s instead
+// of ~0.25 s. A value the user set wins.
+void prefer_cpu_drawing() {
+  if (!std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING")) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
 }
 
 GdkPixbuf* icon_pixbuf(const ShellOptions& options) {
@@ -239,7 +243,8 @@ std::string GtkShell::engine_version() {
 
 Status GtkShell::init(int* argc, char*** argv) {
   init_main_thread();
-  prefer_cpu_drawing_without_direct_rendering();
+  software_gl_ = !x_server_renders_directly();
+  if (software_gl_) prefer_cpu_drawing();
   g_set_prgname("velmora");
   g_set_application_name("velmora");
   if (!gtk_init_check(argc, argv)) return fail("cannot open the X display (is DISPLAY set?)");
@@ -432,6 +437,12 @@ Status GtkShell::create(const WindowSpec& spec) {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // Painting on the CPU is not enough there: the composited layers of the
+  // page would still be put together through the software OpenGL, whose
+  // set-up and shader compiles came before the first paint of every window
+  // (its threads took more CPU than the painting itself). The pages use no
+  // effect that needs compositing.
+  if (software_gl_) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // For diagnosing a page: VELMORA_PAGE_CONSOLE=1 copies its console to
   // standard output.
   const char* console = std::getenv("VELMORA_PAGE_CONSOLE");

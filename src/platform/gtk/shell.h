@@ -173,6 +173,8 @@ class GtkShell final : public Windows {
   void* web_context_ = nullptr;  // WebKitWebContext*
   void* first_view_ = nullptr;   // WebKitWebView* whose web process the others share
   bool initialised_ = false;
+  // No direct rendering on the X server: OpenGL would be software only.
+  bool software_gl_ = false;
   // The first shown window's page is loading; hidden pages made meanwhile
   // wait for it.
   bool shown_page_loading_ = false;

@@ -1,0 +1,456 @@
+// Search benchmark in the real program: the library window of velmora in
+// WebKitGTK, driven through WebKitWebDriver, on a library of many captures.
+// A word is typed into the search box as a user types it (WebDriver keys into
+// #q after clearing it) and the page times, from the last keystroke's input
+// event:
+//   - the grid's text painted: the cards of the new result in the DOM, then
+//     two animation frames (the frame after a change is the one that shows it);
+//   - the first screenful of thumbnails painted: every picture of the cards in
+//     the viewport loaded (complete, with a size), then two frames.
+// It prints figures beside their goals and asserts none.
+//
+//   scripts/with-display node bench/webkit_page_bench.mjs [--captures 100000[,1000]] [--runs 10]
+//       [--library DIR] [--binary build/src/velmora] [--in-order]
+//
+// The library is made once with bench/make_library (the imported shape, whose
+// planted words have known shares; --in-order for the time-ordered one) into
+// /tmp/wkbench-lib[-inorder]-<captures>, or taken from --library, and reused.
+// Its thumbnails are replaced by hard links to one thumbnail the program made
+// of a screen full of text, so every card has a picture the size of a real one.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { existsSync, linkSync, mkdirSync, readFileSync, unlinkSync, writeFileSync, statSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const args = process.argv.slice(2);
+const opt = (name, fallback) => {
+  const i = args.indexOf('--' + name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const flag = (name) => args.includes('--' + name);
+
+const captureCounts = String(opt('captures', '100000')).split(',').map(Number).filter((n) => n > 0);
+const runs = Math.max(1, Number(opt('runs', 10)));
+const libraryOption = opt('library', null);
+const inOrder = flag('in-order');
+const binary = resolve(root, opt('binary', 'build/src/velmora'));
+const makeLibrary = resolve(root, opt('make-library', 'build/bench/make_library'));
+if (libraryOption && captureCounts.length > 1) throw new Error('--library takes one library: give one --captures');
+if (!existsSync(binary)) throw new Error(`no program at ${binary} (--binary)`);
+
+// The support module reads the program's path when it loads.
+process.env.VELMORA_BINARY = binary;
+const { startProgram, waitFor, withTimeout, sleep } = await import('../tests/webkit/webkit.support.mjs');
+
+const DEBOUNCE_MS = 120;
+const TEXT_GOAL_MS = DEBOUNCE_MS + 50;
+const THUMBS_MORE_GOAL_MS = 150;
+// Both shapes hold them: the rare word in about one capture in 5,000; the
+// common one in a third of the imported shape and most of the time-ordered one.
+const WORDS = [
+  { key: 'rare', word: 'zephyrquartz' },
+  { key: 'common', word: 'invoice' },
+];
+// Every wait is bounded so that the benchmark ends by itself.
+const RESULT_TIMEOUT_MS = 20000;
+const WHOLE_RUN_LIMIT_MS = 45 * 60 * 1000;
+
+const started = Date.now();
+const live = new Set();
+const watchdog = setTimeout(async () => {
+  console.error(`the benchmark ran past ${WHOLE_RUN_LIMIT_MS / 60000} minutes: stopping`);
+  for (const app of live) await app.stop().catch(() => {});
+  process.exit(2);
+}, WHOLE_RUN_LIMIT_MS);
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.on(signal, async () => {
+    for (const app of live) await app.stop().catch(() => {});
+    process.exit(130);
+  });
+}
+
+async function start(options) {
+  const app = await startProgram(options);
+  live.add(app);
+  const stop = app.stop;
+  app.stop = async () => {
+    live.delete(app);
+    await stop();
+  };
+  return app;
+}
+
+// ---- the library
+
+function libraryDir(captures) {
+  if (libraryOption) return resolve(libraryOption);
+  return `/tmp/wkbench-lib${inOrder ? '-inorder' : ''}-${captures}`;
+}
+
+function sqlite(db, sql) {
+  const r = spawnSync('sqlite3', [db, sql], { encoding: 'utf8', maxBuffer: 256 * 1024 * 1024 });
+  if (r.status !== 0) throw new Error(`sqlite3 failed: ${r.stderr}`);
+  return r.stdout;
+}
+
+function ensureLibrary(dir, captures) {
+  if (existsSync(join(dir, 'db.sqlite'))) return;
+  mkdirSync(dir, { recursive: true });
+  console.log(`generating ${captures} captures in ${dir} ...`);
+  // Sidecar files are never read by the page: leaving them out makes the
+  // library several times faster to make.
+  const shape = inOrder ? [] : ['--imported'];
+  execFileSync(makeLibrary, [...shape, '--no-sidecars', dir, String(captures)], { stdio: ['ignore', 'inherit', 'inherit'] });
+}
+
+// A 1920x1080 screenshot-like picture: a coloured title bar and side panel
+// beside 44 lines of small dark words on white (ImageMagick).
+function screenOfText(path) {
+  const words = ['invoice', 'total', 'meeting', 'report', 'server', 'quarterly', 'budget', 'deploy', 'customer'];
+  let seed = 7;
+  const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648);
+  const lines = [];
+  for (let i = 0; i < 44; i++) lines.push(Array.from({ length: 20 }, () => words[next() % words.length]).join(' '));
+  const r = spawnSync('convert', ['-size', '1920x1080', 'xc:white',
+    '-fill', '#2b5797', '-draw', 'rectangle 0,0 1920,48',
+    '-fill', '#e8edf3', '-draw', 'rectangle 0,48 300,1080',
+    '-fill', 'black', '-pointsize', '18', '-annotate', '+330+90', lines.join('\n'), path]);
+  if (r.status !== 0) throw new Error('convert failed: ' + r.stderr);
+  return path;
+}
+
+// One thumbnail as the program makes it of a screenshot: a fresh program
+// imports a screen full of text and the file it stored is read back.
+let realThumbnail = null;
+async function makeRealThumbnail() {
+  if (realThumbnail) return realThumbnail;
+  const app = await start();
+  try {
+    const picture = screenOfText(join(app.root, 'screen.png'));
+    await app.importFiles([picture]);
+    const sha = app.query('SELECT sha256 FROM captures ORDER BY id DESC LIMIT 1');
+    const path = join(app.dataDir, 'data', 'thumbs', sha.slice(0, 2), `${sha}.webp`);
+    await waitFor(() => existsSync(path) && statSync(path).size > 0, { timeout: 30000, message: 'the thumbnail of the import' });
+    realThumbnail = readFileSync(path);
+    return realThumbnail;
+  } finally {
+    await app.stop();
+  }
+}
+
+async function ensureThumbnails(dir) {
+  const db = join(dir, 'db.sqlite');
+  const shas = sqlite(db, 'SELECT sha256 FROM captures WHERE deleted_at IS NULL').split('\n').filter(Boolean);
+  const marker = join(dir, '.webkit-bench-thumbnails');
+  if (existsSync(marker) && readFileSync(marker, 'utf8') === String(shas.length)) return;
+  const thumbnail = await makeRealThumbnail();
+  console.log(`linking ${shas.length} thumbnails of ${thumbnail.length} bytes in ${dir} ...`);
+  // A file system allows only so many links to one file: a new source every
+  // 30,000 links.
+  let source = null;
+  let sources = 0;
+  let links = 0;
+  const made = new Set();
+  for (const sha of shas) {
+    if (!/^[0-9a-z]{8,}$/.test(sha)) continue;
+    const folder = join(dir, 'data', 'thumbs', sha.slice(0, 2));
+    if (!made.has(folder)) {
+      mkdirSync(folder, { recursive: true });
+      made.add(folder);
+    }
+    if (source === null || links === 30000) {
+      source = join(dir, `webkit-bench-thumbnail-${++sources}.webp`);
+      writeFileSync(source, thumbnail);
+      links = 0;
+    }
+    const path = join(folder, `${sha}.webp`);
+    try {
+      unlinkSync(path);
+    } catch {}
+    linkSync(source, path);
+    links++;
+  }
+  writeFileSync(marker, String(shas.length));
+}
+
+// ---- in the page
+
+// Installed once the page has loaded. The state of the typing in progress is
+// started again by every input event of the search box, so only the last
+// keystroke's listing counts. That listing begins where the grid is emptied
+// (or its search request leaves) after that keystroke; its cards are the
+// first ones to appear after it. Images are checked on every load or error
+// event from then on.
+const PROBE = `(() => {
+  if (window.__bench) return window.__bench.hooked;
+  const q = document.getElementById('q');
+  const grid = document.getElementById('grid');
+  const b = (window.__bench = { cur: null, inputs: [], requests: [], hooked: false });
+  const frames = (fn) => requestAnimationFrame(() => requestAnimationFrame(() => fn(performance.now())));
+  const finish = (s) => {
+    const waiters = s.waiters.splice(0);
+    for (const w of waiters) w();
+  };
+  const visibleImages = () => {
+    const out = [];
+    for (const card of grid.querySelectorAll('.card')) {
+      const r = card.getBoundingClientRect();
+      if (r.bottom <= 0 || r.top >= window.innerHeight || r.right <= 0 || r.left >= window.innerWidth) continue;
+      for (const img of card.querySelectorAll('img')) out.push(img);
+    }
+    return out;
+  };
+  const checkImages = () => {
+    const s = b.cur;
+    if (!s || s.cardsAt === null || s.imagesReadyAt !== null) return;
+    const images = visibleImages();
+    s.broken = images.filter((i) => i.classList.contains('no-image')).length;
+    if (!images.every((i) => i.complete && i.naturalWidth > 0)) return;
+    s.imagesReadyAt = performance.now();
+    s.viewportImages = images.length;
+    frames((t) => {
+      s.imagesAt = t;
+      if (s.textAt !== null) finish(s);
+    });
+  };
+  window.addEventListener('input', (e) => {
+    if (e.target !== q) return;
+    const now = performance.now();
+    b.inputs.push(now);
+    b.cur = { query: q.value.trim(), inputAt: now, started: false, cardsAt: null, textAt: null,
+      imagesReadyAt: null, imagesAt: null, ids: null, cards: 0, viewportImages: 0, broken: 0,
+      viewport: [window.innerWidth, window.innerHeight], waiters: [] };
+  }, true);
+  new MutationObserver(() => {
+    const s = b.cur;
+    if (!s || s.cardsAt !== null) return;
+    const cards = grid.querySelectorAll('.card');
+    if (!s.started) {
+      if (cards.length === 0 && q.value.trim() === s.query) s.started = true;
+      return;
+    }
+    if (cards.length === 0) return;
+    s.cardsAt = performance.now();
+    s.cards = cards.length;
+    s.ids = [...cards].slice(0, 8).map((c) => Number(c.dataset.captureId));
+    frames((t) => {
+      s.textAt = t;
+      if (s.imagesAt !== null) finish(s);
+    });
+    checkImages();
+  }).observe(grid, { childList: true });
+  document.addEventListener('load', checkImages, true);
+  document.addEventListener('error', checkImages, true);
+  // The requests as they leave for the shell and their answers come back,
+  // for the parts of the time; the page's own transport stays as it is.
+  try {
+    const handler = window.webkit.messageHandlers.velmora;
+    const send = handler.postMessage.bind(handler);
+    handler.postMessage = (text) => {
+      let message = null;
+      try { message = JSON.parse(text); } catch {}
+      const cmd = message && message.cmd;
+      if (cmd !== 'search' && cmd !== 'list_recent') return send(text);
+      const entry = { cmd, query: message.args && message.args.query, offset: message.args && message.args.offset,
+        sent: performance.now(), answered: null };
+      b.requests.push(entry);
+      if (b.requests.length > 200) b.requests.shift();
+      const s = b.cur;
+      if (s && !s.started && cmd === 'search' && entry.query === s.query && entry.sent >= s.inputAt) s.started = true;
+      const reply = send(text);
+      Promise.resolve(reply).then(() => { entry.answered = performance.now(); }, () => { entry.answered = performance.now(); });
+      return reply;
+    };
+    b.hooked = window.webkit.messageHandlers.velmora === handler && handler.postMessage !== send;
+  } catch (e) {
+    b.hooked = false;
+  }
+  return b.hooked;
+})();`;
+
+// Resolves in the page once the typing's text and first screenful of
+// pictures are painted, or after the timeout with what was reached.
+const AWAIT_RESULT = `const done = arguments[arguments.length - 1];
+  const timeout = arguments[0];
+  const b = window.__bench;
+  const s = b.cur;
+  const report = (timedOut) => {
+    const r = s ? { ...s, waiters: undefined } : null;
+    const last = s && b.requests.filter((e) => e.cmd === 'search' && e.query === s.query && e.sent >= s.inputAt).at(-1);
+    done({ state: r, timedOut, inputs: b.inputs.slice(),
+      searches: s ? b.requests.filter((e) => e.cmd === 'search' && e.sent >= b.inputs[0]).length : 0,
+      request: last ? { sent: last.sent, answered: last.answered } : null });
+  };
+  if (!s) { report(true); return; }
+  if (s.textAt !== null && s.imagesAt !== null) { report(false); return; }
+  const timer = setTimeout(() => report(true), timeout);
+  s.waiters.push(() => { clearTimeout(timer); report(false); });`;
+
+// ---- figures
+
+const stats = (values) => {
+  const v = values.filter(Number.isFinite).sort((a, b) => a - b);
+  if (!v.length) return { median: NaN, min: NaN, max: NaN, n: 0 };
+  const mid = v.length >> 1;
+  const median = v.length % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+  return { median, min: v[0], max: v.at(-1), n: v.length };
+};
+const ms = (x) => (Number.isFinite(x) ? `${x.toFixed(1)} ms` : '-').padStart(10);
+
+async function typeWord(app, box, word) {
+  await app.exec('window.__bench.inputs = []; window.__bench.cur = null;');
+  await withTimeout(box.clear(), 10000, 'clearing the search box');
+  await withTimeout(box.sendKeys(word), 20000, `typing ${word}`);
+  const result = await withTimeout(
+    app.driver.executeAsyncScript(AWAIT_RESULT, RESULT_TIMEOUT_MS),
+    RESULT_TIMEOUT_MS + 10000,
+    `the results of ${word}`,
+  );
+  const s = result.state;
+  if (process.env.WKBENCH_DEBUG) console.log(JSON.stringify(result));
+  if (!s || s.query !== word) throw new Error(`the last input of ${word} was not seen (${JSON.stringify(s && s.query)})`);
+  const gaps = result.inputs.slice(1).map((t, i) => t - result.inputs[i]);
+  return {
+    timedOut: result.timedOut,
+    text: s.textAt !== null ? s.textAt - s.inputAt : NaN,
+    images: s.imagesAt !== null ? s.imagesAt - s.inputAt : NaN,
+    cards: s.cards,
+    viewportImages: s.viewportImages,
+    broken: s.broken,
+    viewport: s.viewport,
+    ids: s.ids,
+    keys: result.inputs.length,
+    gap: stats(gaps).median,
+    searches: result.searches,
+    toSent: result.request ? result.request.sent - s.inputAt : NaN,
+    inFlight: result.request && result.request.answered !== null ? result.request.answered - result.request.sent : NaN,
+    answerToText:
+      result.request && result.request.answered !== null && s.textAt !== null ? s.textAt - result.request.answered : NaN,
+  };
+}
+
+async function settle(app, quietMs = 400, limitMs = 10000) {
+  // No grid change and no picture arriving for `quietMs`.
+  const until = Date.now() + limitMs;
+  await app.exec(`if (!window.__settle) {
+      window.__settle = { last: performance.now() };
+      const mark = () => { window.__settle.last = performance.now(); };
+      new MutationObserver(mark).observe(document.getElementById('grid'), { childList: true, subtree: true });
+      document.addEventListener('load', mark, true);
+    }`);
+  while (Date.now() < until) {
+    const idle = await app.exec('return performance.now() - window.__settle.last');
+    if (idle >= quietMs) return;
+    await sleep(Math.max(50, quietMs - idle));
+  }
+}
+
+async function benchLibrary(captures) {
+  const dir = libraryDir(captures);
+  ensureLibrary(dir, captures);
+  await ensureThumbnails(dir);
+  const total = Number(sqlite(join(dir, 'db.sqlite'), 'SELECT COUNT(*) FROM captures WHERE deleted_at IS NULL').trim());
+
+  const t0 = Date.now();
+  const app = await start({ dataDir: dir });
+  try {
+    await app.switchTo('main');
+    await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length > 0'), {
+      timeout: 60000,
+      message: 'the first cards',
+    });
+    // The check for missing thumbnails walks the library as the page loads.
+    await settle(app, 1000, 30000);
+    const startSeconds = (Date.now() - t0) / 1000;
+
+    // The first page of each word's results, as the back end lists it, for a
+    // check that the grid shows the new result and no other.
+    const expected = {};
+    for (const { word } of WORDS) {
+      const rows = await app.invoke('search', { query: word, filters: {}, offset: 0, order: 'desc' });
+      expected[word] = rows.slice(0, 8).map((r) => Number(r.id));
+    }
+    const hooked = await app.exec('return ' + PROBE);
+    const box = await app.driver.findElement({ css: '#q' });
+    await box.click();
+
+    const results = Object.fromEntries(WORDS.map(({ key }) => [key, []]));
+    const notes = [];
+    for (let run = -1; run < runs; run++) {
+      for (const { key, word } of WORDS) {
+        const r = await typeWord(app, box, word);
+        const shown = (r.ids || []).slice(0, expected[word].length);
+        if (JSON.stringify(shown) !== JSON.stringify(expected[word]))
+          notes.push(`run ${run + 1} "${word}": the grid showed ${JSON.stringify(shown)}, the back end lists ${JSON.stringify(expected[word])}`);
+        if (r.timedOut) notes.push(`run ${run + 1} "${word}": not all painted within ${RESULT_TIMEOUT_MS} ms`);
+        if (r.broken) notes.push(`run ${run + 1} "${word}": ${r.broken} pictures in the viewport failed`);
+        if (run >= 0) results[key].push(r);
+        else results[key].warmup = r;
+        await settle(app);
+      }
+    }
+    if (process.env.WKBENCH_DEBUG) console.log(app.output().split('\n').filter((l) => !/preload/.test(l)).slice(-40).join('\n'));
+    const errors = app.consoleErrors();
+    return { captures, total, dir, results, notes, hooked, startSeconds, errors, seconds: (Date.now() - t0) / 1000 };
+  } finally {
+    await app.stop();
+  }
+}
+
+function print(report) {
+  const { captures, total, dir, results, notes, hooked } = report;
+  const shape = inOrder ? 'time-ordered' : 'imported';
+  console.log(`\n== ${captures.toLocaleString('en-US')} captures (${total.toLocaleString('en-US')} live; ${shape} shape; ${dir})`);
+  console.log(`   ${runs} runs per word after 1 warm-up; program start to a quiet grid ${report.startSeconds.toFixed(1)} s; library run ${report.seconds.toFixed(1)} s`);
+  const any = results[WORDS[0].key][0];
+  console.log(`   viewport ${any.viewport[0]}x${any.viewport[1]} CSS px`);
+  const header = `${'word'.padEnd(24)} ${'measure'.padEnd(38)} ${'median'.padStart(10)} ${'min'.padStart(10)} ${'max'.padStart(10)}   goal`;
+  console.log(header);
+  console.log('-'.repeat(header.length + 20));
+  for (const { key, word } of WORDS) {
+    const rs = results[key];
+    const label = `${word} (${key})`.padEnd(24);
+    const row = (name, values, goal) => {
+      const s = stats(values);
+      const mark = Number.isFinite(goal) ? (s.median <= goal ? '  (median within)' : '  (median over)') : '';
+      console.log(`${label} ${name.padEnd(38)} ${ms(s.median)} ${ms(s.min)} ${ms(s.max)}   ${Number.isFinite(goal) ? '<= ' + goal + ' ms' : ''}${mark}`);
+    };
+    row('keystroke -> text painted', rs.map((r) => r.text), TEXT_GOAL_MS);
+    row('  minus the 120 ms debounce', rs.map((r) => r.text - DEBOUNCE_MS), TEXT_GOAL_MS - DEBOUNCE_MS);
+    row('keystroke -> first screenful of thumbs', rs.map((r) => r.images), TEXT_GOAL_MS + THUMBS_MORE_GOAL_MS);
+    row('  thumbs after text', rs.map((r) => r.images - r.text), THUMBS_MORE_GOAL_MS);
+    const m = (f) => stats(rs.map(f)).median;
+    const parts = hooked
+      ? `keystroke -> search sent ${ms(m((r) => r.toSent)).trim()}, in flight ${ms(m((r) => r.inFlight)).trim()}, answer -> text painted ${ms(m((r) => r.answerToText)).trim()}`
+      : 'the transport could not be watched: no parts of the time';
+    console.log(`${''.padEnd(24)}   parts (medians): ${parts}`);
+    console.log(
+      `${''.padEnd(24)}   ${m((r) => r.cards)} cards listed, ${m((r) => r.viewportImages)} pictures in the viewport;` +
+        ` ${m((r) => r.keys)} keystrokes ${ms(m((r) => r.gap)).trim()} apart, ${m((r) => r.searches)} search request(s) per typing;` +
+        ` warm-up: text ${ms(rs.warmup.text).trim()}, thumbs ${ms(rs.warmup.images).trim()}`,
+    );
+  }
+  console.log(`goal: debounce + 50 ms for text (${TEXT_GOAL_MS} ms); thumbnails within ${THUMBS_MORE_GOAL_MS} ms more (${TEXT_GOAL_MS + THUMBS_MORE_GOAL_MS} ms)`);
+  for (const note of notes) console.log('note: ' + note);
+  if (report.errors.length) console.log(`note: the pages reported ${report.errors.length} error(s), first: ${report.errors[0]}`);
+}
+
+async function main() {
+  const reports = [];
+  for (const captures of captureCounts) reports.push(await benchLibrary(captures));
+  console.log(`\nlast keystroke -> grid painted in velmora (WebKitGTK), ${new Date().toISOString()}`);
+  for (const report of reports) print(report);
+  console.log(`\nwhole run ${((Date.now() - started) / 1000).toFixed(1)} s`);
+}
+
+main()
+  .then(() => {
+    clearTimeout(watchdog);
+  })
+  .catch(async (e) => {
+    console.error(e);
+    for (const app of live) await app.stop().catch(() => {});
+    clearTimeout(watchdog);
+    process.exitCode = 1;
+  });
