@@ -14,11 +14,15 @@
 //
 // The library is made once with bench/make_library (the imported shape, whose
 // planted words have known shares; --in-order for the time-ordered one) into
-// /tmp/wkbench-lib[-inorder]-<captures>, or taken from --library, and reused.
-// Its thumbnails are replaced by hard links to one thumbnail the program made
-// of a screen full of text, so every card has a picture the size of a real one.
+// /tmp/wkbench-lib[-inorder]-<captures> and reused. Its tiny thumbnails are
+// replaced by hard links to one thumbnail the program made of a screen full of
+// text, so every card has a picture of a real one's size. A library given with
+// --library is someone else's: only its missing thumbnails are added (a card
+// without one never gets a picture), the others stay as they are.
+// --make-library PATH names the generator (default build/bench/make_library).
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, linkSync, mkdirSync, readFileSync, unlinkSync, writeFileSync, statSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -46,12 +50,12 @@ const { startProgram, waitFor, withTimeout, sleep } = await import('../tests/web
 const DEBOUNCE_MS = 120;
 const TEXT_GOAL_MS = DEBOUNCE_MS + 50;
 const THUMBS_MORE_GOAL_MS = 150;
-// Both shapes hold them: the rare word in about one capture in 5,000; the
-// common one in a third of the imported shape and most of the time-ordered one.
-const WORDS = [
-  { key: 'rare', word: 'zephyrquartz' },
-  { key: 'common', word: 'invoice' },
-];
+// Words make_library puts into the screens' text. The rare one is the first
+// of these that a library holds (the first is in about one capture in 5,000,
+// so a small library may have none); the common one is in a third of the
+// imported shape and in most captures of the time-ordered one.
+const RARE_WORDS = ['zephyrquartz', '稟議', 'quarterly'];
+const COMMON_WORD = 'invoice';
 // Every wait is bounded so that the benchmark ends by itself.
 const RESULT_TIMEOUT_MS = 20000;
 const WHOLE_RUN_LIMIT_MS = 45 * 60 * 1000;
@@ -139,39 +143,49 @@ async function makeRealThumbnail() {
   }
 }
 
+// Returns what the cards show: the size of the thumbnail files.
 async function ensureThumbnails(dir) {
   const db = join(dir, 'db.sqlite');
-  const shas = sqlite(db, 'SELECT sha256 FROM captures WHERE deleted_at IS NULL').split('\n').filter(Boolean);
+  const replace = !libraryOption;
+  const shas = sqlite(db, 'SELECT sha256 FROM captures WHERE deleted_at IS NULL').split('\n').filter((sha) => /^[0-9a-z]{8,}$/.test(sha));
+  const thumbPath = (sha) => join(dir, 'data', 'thumbs', sha.slice(0, 2), `${sha}.webp`);
   const marker = join(dir, '.webkit-bench-thumbnails');
-  if (existsSync(marker) && readFileSync(marker, 'utf8') === String(shas.length)) return;
-  const thumbnail = await makeRealThumbnail();
-  console.log(`linking ${shas.length} thumbnails of ${thumbnail.length} bytes in ${dir} ...`);
-  // A file system allows only so many links to one file: a new source every
-  // 30,000 links.
-  let source = null;
-  let sources = 0;
-  let links = 0;
-  const made = new Set();
-  for (const sha of shas) {
-    if (!/^[0-9a-z]{8,}$/.test(sha)) continue;
-    const folder = join(dir, 'data', 'thumbs', sha.slice(0, 2));
-    if (!made.has(folder)) {
-      mkdirSync(folder, { recursive: true });
-      made.add(folder);
+  const done = `${shas.length} ${replace ? 'replaced' : 'added'}`;
+  const sizes = () => {
+    const seen = new Set(shas.slice(0, 1000).map((sha) => (existsSync(thumbPath(sha)) ? statSync(thumbPath(sha)).size : 0)));
+    return [...seen].sort((a, b) => a - b).map((n) => `${n} bytes`).join(', ');
+  };
+  if (existsSync(marker) && readFileSync(marker, 'utf8') === done) return sizes();
+  const missing = replace ? shas : shas.filter((sha) => !existsSync(thumbPath(sha)));
+  if (missing.length) {
+    const thumbnail = await makeRealThumbnail();
+    console.log(`linking ${missing.length} thumbnails of ${thumbnail.length} bytes in ${dir} ...`);
+    // A file system allows only so many links to one file: a new source
+    // every 30,000 links.
+    let source = null;
+    let sources = 0;
+    let links = 0;
+    const made = new Set();
+    for (const sha of missing) {
+      const path = thumbPath(sha);
+      if (!made.has(dirname(path))) {
+        mkdirSync(dirname(path), { recursive: true });
+        made.add(dirname(path));
+      }
+      if (source === null || links === 30000) {
+        source = join(dir, `webkit-bench-thumbnail-${++sources}.webp`);
+        writeFileSync(source, thumbnail);
+        links = 0;
+      }
+      try {
+        unlinkSync(path);
+      } catch {}
+      linkSync(source, path);
+      links++;
     }
-    if (source === null || links === 30000) {
-      source = join(dir, `webkit-bench-thumbnail-${++sources}.webp`);
-      writeFileSync(source, thumbnail);
-      links = 0;
-    }
-    const path = join(folder, `${sha}.webp`);
-    try {
-      unlinkSync(path);
-    } catch {}
-    linkSync(source, path);
-    links++;
   }
-  writeFileSync(marker, String(shas.length));
+  writeFileSync(marker, done);
+  return sizes();
 }
 
 // ---- in the page
@@ -243,10 +257,13 @@ const PROBE = `(() => {
   document.addEventListener('load', checkImages, true);
   document.addEventListener('error', checkImages, true);
   // The requests as they leave for the shell and their answers come back,
-  // for the parts of the time; the page's own transport stays as it is.
+  // to tell where the time goes; the page's own transport stays as it is.
   try {
     const handler = window.webkit.messageHandlers.velmora;
     const send = handler.postMessage.bind(handler);
+    // Held from the window: a handler object nothing holds is collected and
+    // made anew without the wrapper.
+    b.handler = handler;
     handler.postMessage = (text) => {
       let message = null;
       try { message = JSON.parse(text); } catch {}
@@ -262,7 +279,8 @@ const PROBE = `(() => {
       Promise.resolve(reply).then(() => { entry.answered = performance.now(); }, () => { entry.answered = performance.now(); });
       return reply;
     };
-    b.hooked = window.webkit.messageHandlers.velmora === handler && handler.postMessage !== send;
+    b.wrapper = handler.postMessage;
+    b.hooked = window.webkit.messageHandlers.velmora.postMessage === b.wrapper;
   } catch (e) {
     b.hooked = false;
   }
@@ -278,7 +296,7 @@ const AWAIT_RESULT = `const done = arguments[arguments.length - 1];
   const report = (timedOut) => {
     const r = s ? { ...s, waiters: undefined } : null;
     const last = s && b.requests.filter((e) => e.cmd === 'search' && e.query === s.query && e.sent >= s.inputAt).at(-1);
-    done({ state: r, timedOut, inputs: b.inputs.slice(),
+    done({ state: r, timedOut, inputs: b.inputs.slice(), hooked: window.webkit.messageHandlers.velmora.postMessage === b.wrapper,
       searches: s ? b.requests.filter((e) => e.cmd === 'search' && e.sent >= b.inputs[0]).length : 0,
       request: last ? { sent: last.sent, answered: last.answered } : null });
   };
@@ -296,19 +314,24 @@ const stats = (values) => {
   const median = v.length % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
   return { median, min: v[0], max: v.at(-1), n: v.length };
 };
+// East Asian characters take two columns of a terminal.
+const columns = (text) => [...text].reduce((n, c) => n + (c.codePointAt(0) >= 0x2e80 ? 2 : 1), 0);
+const pad = (text, width) => text + ' '.repeat(Math.max(0, width - columns(text)));
 const ms = (x) => (Number.isFinite(x) ? `${x.toFixed(1)} ms` : '-').padStart(10);
 
 async function typeWord(app, box, word) {
   await app.exec('window.__bench.inputs = []; window.__bench.cur = null;');
   await withTimeout(box.clear(), 10000, 'clearing the search box');
   await withTimeout(box.sendKeys(word), 20000, `typing ${word}`);
+  // One call that the page answers when it is done: nothing runs in the page
+  // on the benchmark's behalf while it works.
   const result = await withTimeout(
     app.driver.executeAsyncScript(AWAIT_RESULT, RESULT_TIMEOUT_MS),
     RESULT_TIMEOUT_MS + 10000,
     `the results of ${word}`,
   );
   const s = result.state;
-  if (process.env.WKBENCH_DEBUG) console.log(JSON.stringify(result));
+  if (!result.hooked) throw new Error('the transport is no longer watched');
   if (!s || s.query !== word) throw new Error(`the last input of ${word} was not seen (${JSON.stringify(s && s.query)})`);
   const gaps = result.inputs.slice(1).map((t, i) => t - result.inputs[i]);
   return {
@@ -325,8 +348,9 @@ async function typeWord(app, box, word) {
     searches: result.searches,
     toSent: result.request ? result.request.sent - s.inputAt : NaN,
     inFlight: result.request && result.request.answered !== null ? result.request.answered - result.request.sent : NaN,
-    answerToText:
-      result.request && result.request.answered !== null && s.textAt !== null ? s.textAt - result.request.answered : NaN,
+    answerToCards:
+      result.request && result.request.answered !== null && s.cardsAt !== null ? s.cardsAt - result.request.answered : NaN,
+    twoFrames: s.cardsAt !== null && s.textAt !== null ? s.textAt - s.cardsAt : NaN,
   };
 }
 
@@ -349,10 +373,11 @@ async function settle(app, quietMs = 400, limitMs = 10000) {
 async function benchLibrary(captures) {
   const dir = libraryDir(captures);
   ensureLibrary(dir, captures);
-  await ensureThumbnails(dir);
+  const thumbnails = await ensureThumbnails(dir);
   const total = Number(sqlite(join(dir, 'db.sqlite'), 'SELECT COUNT(*) FROM captures WHERE deleted_at IS NULL').trim());
 
   const t0 = Date.now();
+  const loadBefore = loadavg()[0];
   const app = await start({ dataDir: dir });
   try {
     await app.switchTo('main');
@@ -366,51 +391,64 @@ async function benchLibrary(captures) {
 
     // The first page of each word's results, as the back end lists it, for a
     // check that the grid shows the new result and no other.
+    const firstPage = (word) => app.invoke('search', { query: word, filters: {}, offset: 0, order: 'desc' });
+    let rare = null;
+    for (const word of RARE_WORDS) if (!rare && (await firstPage(word)).length > 0) rare = word;
+    if (!rare) throw new Error(`the library holds none of ${RARE_WORDS.join(', ')}`);
+    const words = [
+      { key: 'rare', word: rare },
+      { key: 'common', word: COMMON_WORD },
+    ];
     const expected = {};
-    for (const { word } of WORDS) {
-      const rows = await app.invoke('search', { query: word, filters: {}, offset: 0, order: 'desc' });
-      expected[word] = rows.slice(0, 8).map((r) => Number(r.id));
+    const holding = {};
+    for (const { word } of words) {
+      expected[word] = (await firstPage(word)).slice(0, 8).map((r) => Number(r.id));
+      holding[word] = Number(
+        sqlite(join(dir, 'db.sqlite'), `SELECT COUNT(DISTINCT l.capture_id) FROM ocr_lines l JOIN captures c ON c.id = l.capture_id
+           WHERE c.deleted_at IS NULL AND l.text LIKE '%${word}%'`).trim(),
+      );
     }
-    const hooked = await app.exec('return ' + PROBE);
+    if (!(await app.exec('return ' + PROBE))) throw new Error("the page's requests to the shell could not be watched");
     const box = await app.driver.findElement({ css: '#q' });
     await box.click();
 
-    const results = Object.fromEntries(WORDS.map(({ key }) => [key, []]));
+    const results = Object.fromEntries(words.map(({ key }) => [key, []]));
     const notes = [];
     for (let run = -1; run < runs; run++) {
-      for (const { key, word } of WORDS) {
+      for (const { key, word } of words) {
         const r = await typeWord(app, box, word);
+        const label = run < 0 ? 'warm-up' : `run ${run + 1}`;
         const shown = (r.ids || []).slice(0, expected[word].length);
         if (JSON.stringify(shown) !== JSON.stringify(expected[word]))
-          notes.push(`run ${run + 1} "${word}": the grid showed ${JSON.stringify(shown)}, the back end lists ${JSON.stringify(expected[word])}`);
-        if (r.timedOut) notes.push(`run ${run + 1} "${word}": not all painted within ${RESULT_TIMEOUT_MS} ms`);
-        if (r.broken) notes.push(`run ${run + 1} "${word}": ${r.broken} pictures in the viewport failed`);
+          notes.push(`${label} "${word}": the grid showed ${JSON.stringify(shown)}, the back end lists ${JSON.stringify(expected[word])}`);
+        if (r.timedOut) notes.push(`${label} "${word}": not all painted within ${RESULT_TIMEOUT_MS} ms`);
+        if (r.broken) notes.push(`${label} "${word}": ${r.broken} pictures in the viewport failed`);
         if (run >= 0) results[key].push(r);
         else results[key].warmup = r;
         await settle(app);
       }
     }
-    if (process.env.WKBENCH_DEBUG) console.log(app.output().split('\n').filter((l) => !/preload/.test(l)).slice(-40).join('\n'));
     const errors = app.consoleErrors();
-    return { captures, total, dir, results, notes, hooked, startSeconds, errors, seconds: (Date.now() - t0) / 1000 };
+    return { load: [loadBefore, loadavg()[0]], thumbnails, captures, total, dir, words, holding, results, notes, startSeconds, errors, seconds: (Date.now() - t0) / 1000 };
   } finally {
     await app.stop();
   }
 }
 
 function print(report) {
-  const { captures, total, dir, results, notes, hooked } = report;
+  const { captures, total, dir, words, holding, results, notes } = report;
   const shape = inOrder ? 'time-ordered' : 'imported';
   console.log(`\n== ${captures.toLocaleString('en-US')} captures (${total.toLocaleString('en-US')} live; ${shape} shape; ${dir})`);
   console.log(`   ${runs} runs per word after 1 warm-up; program start to a quiet grid ${report.startSeconds.toFixed(1)} s; library run ${report.seconds.toFixed(1)} s`);
-  const any = results[WORDS[0].key][0];
-  console.log(`   viewport ${any.viewport[0]}x${any.viewport[1]} CSS px`);
+  const any = results[words[0].key][0];
+  console.log(`   viewport ${any.viewport[0]}x${any.viewport[1]} CSS px; machine load (1 min) ${report.load[0].toFixed(1)} before,` +
+    ` ${report.load[1].toFixed(1)} after, on ${cpus().length} cores; thumbnail files ${report.thumbnails}`);
   const header = `${'word'.padEnd(24)} ${'measure'.padEnd(38)} ${'median'.padStart(10)} ${'min'.padStart(10)} ${'max'.padStart(10)}   goal`;
   console.log(header);
   console.log('-'.repeat(header.length + 20));
-  for (const { key, word } of WORDS) {
+  for (const { key, word } of words) {
     const rs = results[key];
-    const label = `${word} (${key})`.padEnd(24);
+    const label = pad(`${word} (${key})`, 24);
     const row = (name, values, goal) => {
       const s = stats(values);
       const mark = Number.isFinite(goal) ? (s.median <= goal ? '  (median within)' : '  (median over)') : '';
@@ -421,12 +459,11 @@ function print(report) {
     row('keystroke -> first screenful of thumbs', rs.map((r) => r.images), TEXT_GOAL_MS + THUMBS_MORE_GOAL_MS);
     row('  thumbs after text', rs.map((r) => r.images - r.text), THUMBS_MORE_GOAL_MS);
     const m = (f) => stats(rs.map(f)).median;
-    const parts = hooked
-      ? `keystroke -> search sent ${ms(m((r) => r.toSent)).trim()}, in flight ${ms(m((r) => r.inFlight)).trim()}, answer -> text painted ${ms(m((r) => r.answerToText)).trim()}`
-      : 'the transport could not be watched: no parts of the time';
-    console.log(`${''.padEnd(24)}   parts (medians): ${parts}`);
+    const steps = `keystroke -> search sent ${ms(m((r) => r.toSent)).trim()}, in flight ${ms(m((r) => r.inFlight)).trim()},` +
+      ` answer -> cards in the DOM ${ms(m((r) => r.answerToCards)).trim()}, cards -> two frames later ${ms(m((r) => r.twoFrames)).trim()}`;
+    console.log(`${''.padEnd(24)}   where the time goes (medians): ${steps}`);
     console.log(
-      `${''.padEnd(24)}   ${m((r) => r.cards)} cards listed, ${m((r) => r.viewportImages)} pictures in the viewport;` +
+      `${''.padEnd(24)}   in ${holding[word].toLocaleString('en-US')} captures; ${m((r) => r.cards)} cards listed, ${m((r) => r.viewportImages)} pictures in the viewport;` +
         ` ${m((r) => r.keys)} keystrokes ${ms(m((r) => r.gap)).trim()} apart, ${m((r) => r.searches)} search request(s) per typing;` +
         ` warm-up: text ${ms(rs.warmup.text).trim()}, thumbs ${ms(rs.warmup.images).trim()}`,
     );
