@@ -6,8 +6,10 @@
 // policy: every script is a file under /assets/ with a content hash in its
 // name (no inline script, so `script-src 'self'` plus the file hashes holds),
 // and the modules fall into fixed chunks: each page's entry, the shared page
-// chunk "i18n" (shell interface, command wrapper, theme, translation tables
-// and runtime), the window module "window" and the updater module "index".
+// chunk "i18n" (shell interface, command wrapper, theme, translation runtime
+// and the English table), one chunk per other language's table (named after
+// its code, fetched by dynamic import from the same origin, which 'self'
+// covers), the window module "window" and the updater module "index".
 import { resolve } from 'node:path';
 import { defineConfig } from 'vite';
 

@@ -437,10 +437,95 @@ inline void write_unsynced(const std::string& path, const std::string& bytes) {
   }
 }
 
+// Fills the rectangle (clipped to the image) with one opaque colour.
+inline void fill_rect(RgbaImage& image, int x, int y, int w, int h, uint32_t rgb) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(static_cast<int>(image.width), x + w), y1 = std::min(static_cast<int>(image.height), y + h);
+  for (int row = y0; row < y1; ++row) {
+    uint8_t* p = image.pixels.data() + (static_cast<size_t>(row) * image.width + static_cast<size_t>(x0)) * 4;
+    for (int col = x0; col < x1; ++col, p += 4) {
+      p[0] = static_cast<uint8_t>(rgb >> 16);
+      p[1] = static_cast<uint8_t>(rgb >> 8);
+      p[2] = static_cast<uint8_t>(rgb);
+      p[3] = 255;
+    }
+  }
+}
+
+// A 1920x1080 desktop screen as a capture holds one: a title bar, a side
+// panel with its list, a page of text lines (words as dark bars, which the
+// thumbnail's filter turns into grey, anti-aliased strokes, as it does real
+// text) and a picture with a gradient and grain. Its thumbnail then has the
+// size and the entropy of a real one; a flat colour would compress to almost
+// nothing and make a figure about thumbnails mean nothing.
+inline RgbaImage synthetic_screen(std::mt19937& rng) {
+  constexpr int kW = 1920, kH = 1080;
+  RgbaImage screen{kW, kH, std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 4)};
+  const auto rgb = [](uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; };
+  const bool dark = rng() % 3 == 0;
+  const uint32_t tint = rng() % 10;
+  const uint32_t page = dark ? rgb(30, 31, 36) : rgb(247 - tint, 247 - tint, 245 - tint);
+  const uint32_t ink = dark ? rgb(216, 216, 216) : rgb(32, 33, 36);
+  const uint32_t accent = rgb(40 + rng() % 120, 70 + rng() % 100, 120 + rng() % 120);
+  fill_rect(screen, 0, 0, kW, kH, page);
+  fill_rect(screen, 0, 0, kW, 44, accent);
+  const int panel = 260 + static_cast<int>(rng() % 160);
+  fill_rect(screen, 0, 44, panel, kH - 44, dark ? 0x2a2c33 : 0xe9eaee);
+  for (int y = 70; y < kH - 40; y += 34) fill_rect(screen, 24, y, 60 + static_cast<int>(rng() % (panel - 90)), 14, ink);
+  // The picture: somewhere on the page, its size drawn per screen.
+  const int pic_w = 300 + static_cast<int>(rng() % 500), pic_h = 200 + static_cast<int>(rng() % 300);
+  const int pic_x = panel + 40 + static_cast<int>(rng() % static_cast<unsigned>(kW - panel - pic_w - 80));
+  const int pic_y = 90 + static_cast<int>(rng() % static_cast<unsigned>(kH - pic_h - 140));
+  // Text lines of words around the picture.
+  for (int y = 80; y < kH - 30; y += 26 + static_cast<int>(rng() % 3) * 6) {
+    int x = panel + 40;
+    const int end = kW - 40 - static_cast<int>(rng() % 400);
+    while (x < end) {
+      const int word = 18 + static_cast<int>(rng() % 110);
+      const bool over_picture = x + word > pic_x && x < pic_x + pic_w && y + 16 > pic_y && y < pic_y + pic_h;
+      if (!over_picture) fill_rect(screen, x, y, std::min(word, end - x), 15, rng() % 17 == 0 ? accent : ink);
+      x += word + 9;
+    }
+  }
+  std::uniform_int_distribution<int> grain(-12, 12);
+  const int r0 = static_cast<int>(rng() % 200), g0 = static_cast<int>(rng() % 200), b0 = static_cast<int>(rng() % 200);
+  for (int y = 0; y < pic_h; ++y) {
+    uint8_t* p = screen.pixels.data() + (static_cast<size_t>(pic_y + y) * kW + static_cast<size_t>(pic_x)) * 4;
+    for (int x = 0; x < pic_w; ++x, p += 4) {
+      const int shade = (x * 55) / pic_w + (y * 55) / pic_h;
+      p[0] = static_cast<uint8_t>(std::clamp(r0 + shade + grain(rng), 0, 255));
+      p[1] = static_cast<uint8_t>(std::clamp(g0 + shade / 2 + grain(rng), 0, 255));
+      p[2] = static_cast<uint8_t>(std::clamp(b0 + 55 - shade / 2 + grain(rng), 0, 255));
+    }
+  }
+  return screen;
+}
+
+// The thumbnails of kThumbnailVariants different screens, each as the
+// program writes one (Lanczos3 to 480x270, lossless WebP).
+inline constexpr int kThumbnailVariants = 16;
+inline std::vector<std::string> thumbnail_variants(uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::string> out;
+  for (int i = 0; i < kThumbnailVariants; ++i) {
+    auto webp = encode_webp(make_thumbnail_pixels(synthetic_screen(rng)));
+    if (!webp) {
+      std::fprintf(stderr, "thumbnail encode failed: %s\n", webp.error().message.c_str());
+      std::exit(1);
+    }
+    out.push_back(std::move(webp->bytes));
+  }
+  return out;
+}
+
 }  // namespace detail
 
 // Fills data_dir (which must hold no library yet) and prints progress.
-// Every live capture but about one in a hundred gets a (tiny) thumbnail file.
+// Every live capture but about one in a hundred gets a thumbnail file of a
+// real thumbnail's size (480x270, with the content of a screen): a few
+// different ones, each written once and then hard-linked, so a library of
+// 100,000 captures takes no more disk for them than for a few. The pages
+// fetch and decode each card's thumbnail by its own path all the same.
 inline void generate_library(const std::string& data_dir, const GenerateOptions& opt) {
   auto opened = open_database(join_path(data_dir, "db.sqlite"));
   if (!opened) {
@@ -466,11 +551,9 @@ inline void generate_library(const std::string& data_dir, const GenerateOptions&
     for (int i = 1; i < opt.captures; ++i)
       if (unit(rng) < 0.1) times[static_cast<size_t>(i)] = times[rng() % static_cast<size_t>(i)];
   }
-  auto thumb = encode_webp(RgbaImage{4, 4, std::vector<uint8_t>(64, 200)});
-  if (!thumb) {
-    std::fprintf(stderr, "thumbnail encode failed: %s\n", thumb.error().message.c_str());
-    std::exit(1);
-  }
+  // Their own random numbers: the library's rows stay the same as before for a seed.
+  const std::vector<std::string> thumbs = detail::thumbnail_variants(opt.seed);
+  std::vector<std::string> first_written(thumbs.size());
   db.exec("INSERT OR IGNORE INTO tags(name) VALUES ('work'), ('personal'), ('receipts'), ('ideas')");
   for (int i = 0; i < opt.captures; ++i) {
     NewCapture c;
@@ -530,8 +613,19 @@ inline void generate_library(const std::string& data_dir, const GenerateOptions&
     if (unit(rng) < opt.trashed_share)
       db.exec("UPDATE captures SET deleted_at = " + std::to_string(c.created_at + 60) +
               " WHERE id = " + std::to_string(row->id));
-    else if (unit(rng) >= 0.01)
-      detail::write_unsynced(join_path(data_dir, thumb_rel_path(c.sha256)), thumb->bytes);
+    else if (unit(rng) >= 0.01) {
+      const size_t variant = static_cast<size_t>(i) % thumbs.size();
+      const std::string path = join_path(data_dir, thumb_rel_path(c.sha256));
+      std::error_code linked;
+      if (!first_written[variant].empty()) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::filesystem::create_hard_link(first_written[variant], path, linked);
+      }
+      if (first_written[variant].empty() || linked) {
+        detail::write_unsynced(path, thumbs[variant]);
+        first_written[variant] = path;
+      }
+    }
     if ((i + 1) % 10000 == 0) std::fprintf(stderr, "generated %d / %d\n", i + 1, opt.captures);
   }
   db.exec("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -5,16 +5,20 @@
 // shows each language with no key shown raw and no English text left over.
 //
 // A language counts as written once web/shared/i18n/index.js registers a
-// non-empty table for it; the last static case asks for all of them.
+// loader of a non-empty table for it; the last static case asks for all of
+// them. Every table is fetched here through the runtime's own loader, so the
+// runtime below holds them all.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { ROOT, startHost, launchBrowser, openPage, waitFor } from './harness.mjs';
-import { TRANSLATIONS } from '../../web/shared/i18n/index.js';
+import { LOADERS } from '../../web/shared/i18n/index.js';
 import { LANGUAGES } from '../../web/shared/languages.js';
-import { translate, setLanguage } from '../../web/shared/translation.js';
+import { TRANSLATIONS, loadLanguage, translate, setLanguage } from '../../web/shared/translation.js';
+
+await Promise.all(Object.keys(LOADERS).map(loadLanguage));
 
 // The selector's languages, in its order, each labelled in its own language.
 const EXPECTED_LANGUAGES = [
@@ -625,6 +629,7 @@ describe('pages in every written language', () => {
       const got = await view.page.evaluate(`(async (cases) => {
         const link = document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]');
         const m = await import(link.href);
+        await Promise.all(cases.map(([code]) => m.loadLanguage(code)));
         const out = cases.map(([code, key, n]) => { m.setLanguage(code); return m.translate(key, { n }); });
         m.setLanguage('en');
         return out;

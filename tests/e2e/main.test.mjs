@@ -376,6 +376,69 @@ describe('refresh in place', () => {
   });
 });
 
+describe('pictures far from the viewport', () => {
+  let host;
+  let rows; // newest first: no thumbnail, nothing loadable, then fillers
+  before(async () => {
+    host = await startHost();
+    const seed = [
+      { width: 64, height: 40, window_title: 'No thumbnail', created_at: NOW, thumbnail: false, ocr: { lines: [] } },
+      { width: 64, height: 40, window_title: 'Broken', created_at: NOW - 1, thumbnail: false, ocr: { lines: [] } },
+    ];
+    for (let i = 0; i < 298; i += 1) {
+      seed.push({ width: 64, height: 40, app_name: 'Filler', window_title: `Row ${i}`, created_at: NOW - 10 * (i + 1), ocr: { lines: [] } });
+    }
+    ({ rows } = await host.seed(seed));
+    fs.rmSync(rows[1].abs_path);
+    await host.fail('generate_thumbnails', { error: 'not in these tests' });
+  });
+  after(async () => { await host?.stop(); });
+
+  // The first cards' pictures: the source they hold, whether one is shown, and the
+  // boxes of the card and the picture.
+  const firstCards = (page) => page.evaluate(() => [...document.querySelectorAll('#grid .card')].slice(0, 12).map((card) => {
+    const img = card.querySelector('img.card-img');
+    const c = card.getBoundingClientRect();
+    const i = img.getBoundingClientRect();
+    return { src: img.getAttribute('src'), shown: img.complete && img.naturalWidth > 0, boxes: [c.width, c.height, i.width, i.height] };
+  }));
+
+  it('cards far off screen let go of their pictures and take the same ones again when scrolled back, nothing moving', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    const pictures = () => firstCards(page);
+    await waitFor(async () => (await pictures()).slice(2).every((c) => c.shown) && (await pictures())[0].shown,
+      { message: 'the first pictures shown' });
+    const near = await pictures();
+    assert.equal(near[0].src, assetUrl(host, rows[0].abs_path), 'the full image in place of the missing thumbnail');
+    assert.equal(near[1].src, null, 'no picture where nothing loads');
+
+    for (const want of [200, 300]) {
+      await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+      await waitFor(async () => (await page.locator('#grid .card').count()) >= want, { message: `${want} cards` });
+    }
+    await waitFor(() => ipc.inflight === 0, { message: 'quiet page' });
+    const y = await page.evaluate(() => window.scrollY);
+    await waitFor(async () => (await pictures()).every((c) => c.src === null), { message: 'the first pictures let go' });
+    const far = await pictures();
+    assert.equal(await page.evaluate(() => window.scrollY), y, 'the scroll position stays');
+    assert.deepEqual(far.map((c) => c.boxes), near.map((c) => c.boxes), 'no card changed its size');
+    const inSight = await page.evaluate(() => [...document.querySelectorAll('#grid .card')]
+      .filter((card) => { const r = card.getBoundingClientRect(); return r.bottom > 0 && r.top < window.innerHeight; })
+      .map((card) => card.querySelector('img.card-img').complete && card.querySelector('img.card-img').naturalWidth > 0));
+    assert.ok(inSight.length >= 4 && inSight.every(Boolean), 'the cards in sight show their pictures');
+
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await waitFor(async () => (await pictures()).filter((c) => c.shown).length === 11, { message: 'the first pictures shown again' });
+    assert.deepEqual((await pictures()).map((c) => c.src), near.map((c) => c.src), 'each card takes the same picture again');
+    // The missing thumbnail and the broken capture were each tried once only.
+    const tries = (url) => view.failedLoads.filter((u) => u === url).length;
+    assert.deepEqual([rows[0].thumb_abs, rows[1].thumb_abs, rows[1].abs_path].map((p) => tries(assetUrl(host, p))), [1, 1, 1]);
+    await expectClean(view, { missing: [assetUrl(host, rows[0].thumb_abs), assetUrl(host, rows[1].thumb_abs), assetUrl(host, rows[1].abs_path)] });
+    await view.close();
+  });
+});
+
 describe('hostile data and failures', () => {
   let host;
   let rows;

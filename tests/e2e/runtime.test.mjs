@@ -5,6 +5,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { launchBrowser, mixedLibrary, openPage, startHost, waitFor } from './harness.mjs';
+import de from '../../web/shared/i18n/de.js';
+import ja from '../../web/shared/i18n/ja.js';
+import { LOADERS } from '../../web/shared/i18n/index.js';
 
 // Runs `fn(m, arg)` in the page with the shared page chunk `m` (the same
 // module instance the page itself uses). The function goes over the
@@ -61,7 +64,8 @@ describe('translation runtime', () => {
   let view;
   before(async () => {
     view = await openPage(browser, host, 'help.html');
-    await withChunk(view.page, (m) => {
+    await withChunk(view.page, async (m) => {
+      await m.loadLanguage('ja');
       Object.assign(m.TRANSLATIONS.en, {
         'test.selected': '{n} selected',
         'test.two': '{a} and {b}',
@@ -220,6 +224,75 @@ describe('translation runtime', () => {
       }
     } finally {
       await host.command('save_settings', { s: base });
+    }
+  });
+});
+
+describe('translation tables on demand', () => {
+  // The language of each table chunk /assets/<code>-<hash of 8>.js a page asked for.
+  const tableOf = (url) => {
+    const m = /\/assets\/(.+)-[\w-]{8}\.js$/.exec(new URL(url).pathname);
+    return m && Object.hasOwn(LOADERS, m[1]) ? m[1] : null;
+  };
+  const shot = (view) => view.page.evaluate(() => document.getElementById('shot').textContent.trim());
+  const lang = (view) => view.page.evaluate(() => document.documentElement.lang);
+
+  test('a page fetches the table of the stored language at start, and each other one when it is shown', async () => {
+    const base = await host.command('get_settings');
+    await host.command('save_settings', { s: { ...base, language: 'ja' } });
+    const view = await openPage(browser, host, 'index.html', { goto: false });
+    const fetched = [];
+    view.page.on('request', (r) => {
+      const code = tableOf(r.url());
+      if (code) fetched.push(code);
+    });
+    try {
+      await view.goto();
+      await waitFor(async () => (await lang(view)) === 'ja', { message: 'Japanese at start' });
+      assert.equal(await shot(view), ja['topbar.captureRegion']);
+      assert.deepEqual(fetched, ['ja']);
+
+      await host.emit('velmora://language-changed', 'de');
+      await waitFor(async () => (await lang(view)) === 'de', { message: 'German after the change' });
+      assert.equal(await shot(view), de['topbar.captureRegion']);
+      await host.emit('velmora://language-changed', 'ja');
+      await waitFor(async () => (await lang(view)) === 'ja', { message: 'Japanese again' });
+      assert.equal(await shot(view), ja['topbar.captureRegion']);
+      assert.deepEqual(fetched, ['ja', 'de'], 'a table the page has is not fetched again');
+      await view.expectClean();
+    } finally {
+      await view.close();
+      await host.command('save_settings', { s: base });
+    }
+  });
+
+  test('a table that arrives late never undoes a later switch', async () => {
+    const view = await openPage(browser, host, 'index.html');
+    let release;
+    const held = new Promise((r) => { release = r; });
+    let asked = false;
+    await view.page.route((url) => tableOf(url.href) === 'ja', async (route) => {
+      asked = true;
+      await held;
+      await route.continue();
+    });
+    try {
+      await waitFor(async () => (await lang(view)) === 'en' && (await view.page.evaluate(() => document.documentElement.hasAttribute('data-theme'))), { message: 'the page' });
+      await host.emit('velmora://language-changed', 'ja');
+      await waitFor(() => asked, { message: 'the Japanese table asked for' });
+      assert.equal(await lang(view), 'en', 'the page keeps its language while the table is on its way');
+      await host.emit('velmora://language-changed', 'de');
+      await waitFor(async () => (await lang(view)) === 'de', { message: 'German' });
+      release();
+      // A wait for the same fetch from here ends after the page's own wait for it.
+      const m = await view.page.evaluateHandle(() => import(document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]').href));
+      await m.evaluate((m) => m.loadLanguage('ja'));
+      assert.equal(await lang(view), 'de');
+      assert.equal(await shot(view), de['topbar.captureRegion']);
+      await view.expectClean();
+    } finally {
+      release();
+      await view.close();
     }
   });
 });

@@ -708,6 +708,8 @@ describe('settings page: theme and language', () => {
     await expectStatus(page, 'Saved', false);
 
     await page.selectOption('#language', 'ja');
+    // The Japanese table is fetched first, then the page switches in one step.
+    await page.waitForFunction(() => document.documentElement.lang === 'ja');
     assert.equal(await page.locator('h1').textContent(), '設定');
     assert.equal(await page.title(), 'velmora 設定');
     assert.equal(await page.locator('#app-lock-state').textContent(), '無効');

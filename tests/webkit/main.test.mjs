@@ -46,19 +46,24 @@ async function typeQuery(text) {
 }
 
 describe('library window in WebKitGTK', () => {
-  test('the first page shows 100 cards newest first with their thumbnails; scrolling loads the rest', async () => {
+  test('the first page shows 100 cards newest first with their thumbnails; scrolling loads the rest, and far cards let go of theirs', async () => {
     await fresh();
     const ids = await cardIds();
     const listed = await app.invoke('list_recent', { limit: 100, offset: 0, filters: {}, order: 'desc' });
     assert.deepEqual(ids, listed.map((r) => r.id), 'in the order of the listing');
     assert.equal(ids[0], invoice.id, 'the newest first');
     // Thumbnails come through the program's scheme as pictures.
-    await waitFor(() => app.exec('return [...document.querySelectorAll("#grid .card img")].slice(0, 8).every((i) => i.complete && i.naturalWidth > 0)'), {
-      message: 'thumbnails painted',
-    });
+    const firstShown = 'return [...document.querySelectorAll("#grid .card img")].slice(0, 8).every((i) => i.complete && i.naturalWidth > 0)';
+    await waitFor(() => app.exec(firstShown), { message: 'thumbnails painted' });
     await app.exec('window.scrollTo(0, document.body.scrollHeight)');
     await waitFor(async () => (await cardIds()).length === 105, { message: 'the second page' });
+    await app.exec('window.scrollTo(0, document.body.scrollHeight)');
+    // At the end, the first cards are screens away: their pictures are let go of.
+    await waitFor(() => app.exec('return [...document.querySelectorAll("#grid .card img")].slice(0, 8).every((i) => !i.hasAttribute("src"))'), {
+      message: 'the first thumbnails let go',
+    });
     await app.exec('window.scrollTo(0, 0)');
+    await waitFor(() => app.exec(firstShown), { message: 'the first thumbnails painted again' });
     app.expectClean();
   });
 

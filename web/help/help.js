@@ -21,9 +21,8 @@ function showHelpSection(id) {
 initTheme();
 initLanguage(api.getLanguage);
 
-listen('velmora://language-changed', (event) => {
-  setLanguage(event.payload);
-  applyTranslations();
+listen('velmora://language-changed', async (event) => {
+  if (await setLanguage(event.payload)) applyTranslations();
 }).catch((e) => console.error('event listen failed', String(e)));
 
 // The back end opens the help window on a given section (the one that names

@@ -343,8 +343,10 @@ function subscribe(name, handler) {
   Promise.resolve(listen(name, handler)).catch(() => {});
 }
 
-function onLanguageChanged(event) {
-  setLanguage(event ? event.payload : undefined);
+async function onLanguageChanged(event) {
+  // A switch overtaken by a newer one while its table was on its way leaves the
+  // redraw to that one.
+  if (!(await setLanguage(event ? event.payload : undefined))) return;
   applyTranslations();
   reapplyRuntimeTexts();
   relist();

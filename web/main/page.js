@@ -123,6 +123,7 @@ export async function reloadGrid() {
   loading = false;
   currentRequest = { query, filters: { ...activeFilters }, order: sortOrder };
   const grid = $("grid");
+  forgetPictures();
   if (grid) grid.replaceChildren();
   const empty = $("empty");
   if (empty) empty.hidden = true;
@@ -213,7 +214,9 @@ function replaceCards(rows) {
   loadedRows = rows;
   const frag = document.createDocumentFragment();
   for (const row of rows) frag.append(renderCard(row));
+  forgetPictures();
   grid.replaceChildren(frag);
+  watchPictures(grid.children);
   const empty = $("empty");
   if (empty) empty.hidden = loadedRows.length !== 0;
   if (focusedId !== null) {
@@ -260,6 +263,60 @@ function cardTitle(row) {
   return translate("capture.untitled");
 }
 
+// ---- pictures far from the viewport -------------------------------------------------------
+// A card's decoded thumbnail (about 0.5 MB of pixels, more with what the engine keeps
+// beside it) stays in memory for as long as its img has a source: lazy loading only
+// puts off the first load, so a grid scrolled through a thousand cards would hold a
+// thousand pictures. A card further than a few screens from the viewport lets go of
+// its source and takes it again when it comes near. The picture box has a fixed size
+// in the style sheet, so no card changes its size and nothing moves. A load still on its
+// way is not cut off (that would only fail it): the picture lets go once it has arrived.
+const NEAR_MARGIN = "300% 0px";
+// The source each card picture shows when it is near: the thumbnail, the full image
+// after the thumbnail failed, or null once both failed.
+const wantedSource = new WeakMap();
+// The card pictures outside the near margin just now.
+const farAway = new WeakSet();
+let nearObserver = null;
+
+function letGo(img) {
+  if (img.complete && img.hasAttribute("src")) img.removeAttribute("src");
+}
+
+function pictureObserver() {
+  if (nearObserver === null && typeof IntersectionObserver === "function") {
+    nearObserver = new IntersectionObserver((entries) => {
+      for (const entry of entries) {
+        const img = entry.target;
+        if (entry.isIntersecting) {
+          farAway.delete(img);
+          const wanted = wantedSource.get(img);
+          if (wanted && img.getAttribute("src") !== wanted) img.src = wanted;
+        } else {
+          farAway.add(img);
+          letGo(img);
+        }
+      }
+    }, { rootMargin: NEAR_MARGIN });
+  }
+  return nearObserver;
+}
+
+/** Watches the pictures of these cards (in the grid) from now on. */
+function watchPictures(cards) {
+  const observer = pictureObserver();
+  if (!observer) return;
+  for (const card of cards) {
+    const img = card.querySelector("img.card-img");
+    if (img) observer.observe(img);
+  }
+}
+
+/** Stops watching every card picture: their cards are leaving the grid. */
+function forgetPictures() {
+  if (nearObserver) nearObserver.disconnect();
+}
+
 function cardImage(row) {
   const img = document.createElement("img");
   img.className = "card-img";
@@ -269,19 +326,29 @@ function cardImage(row) {
   img.draggable = false;
   if (Number.isFinite(Number(row.width)) && Number(row.width) > 0) img.width = Number(row.width);
   if (Number.isFinite(Number(row.height)) && Number(row.height) > 0) img.height = Number(row.height);
+  const show = (url) => {
+    wantedSource.set(img, url);
+    if (url) img.src = url;
+    else img.removeAttribute("src");
+  };
   // A missing thumbnail falls back to the full image exactly once; a second failure
-  // leaves the card without a picture instead of retrying in a loop.
+  // leaves the card without a picture instead of retrying in a loop. An error that
+  // arrives after the picture was let go of is no failure of the picture.
   let fellBack = false;
   img.addEventListener("error", () => {
+    if (!img.hasAttribute("src")) return;
     if (fellBack) {
       img.classList.add("no-image");
-      img.removeAttribute("src");
+      show(null);
       return;
     }
     fellBack = true;
-    img.src = imageUrl(row);
+    show(imageUrl(row));
   });
-  img.src = thumbUrl(row);
+  img.addEventListener("load", () => {
+    if (farAway.has(img)) letGo(img);
+  });
+  show(thumbUrl(row));
   return img;
 }
 
@@ -343,9 +410,9 @@ function renderCard(row) {
 function renderCards(rows) {
   const grid = $("grid");
   if (!grid) return;
-  const frag = document.createDocumentFragment();
-  for (const row of rows) frag.append(renderCard(row));
-  grid.append(frag);
+  const cards = rows.map(renderCard);
+  grid.append(...cards);
+  watchPictures(cards);
 }
 
 // ---- trash mode: the two chips of a trashed card ---------------------------------------

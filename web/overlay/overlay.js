@@ -89,9 +89,8 @@ function windowLabel() {
 
 initTheme();
 initLanguage(() => api.getLanguage());
-listen('velmora://language-changed', (event) => {
-  setLanguage(event.payload);
-  applyTranslations();
+listen('velmora://language-changed', async (event) => {
+  if (await setLanguage(event.payload)) applyTranslations();
 });
 monitor = monitorIndexFromLabel(windowLabel());
 

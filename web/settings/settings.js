@@ -141,15 +141,16 @@ function translatePage() {
 }
 
 // The page and, through the broadcast, every other window switch at once;
-// nothing is stored here (Save and Apply stores the selector's code).
+// nothing is stored here (Save and Apply stores the selector's code). The
+// broadcast goes out before this page's table is fetched, so that quick
+// changes reach the other windows in the order they were made, and each
+// window fetches the table itself.
 async function applyLanguage(code) {
-  setLanguage(code);
-  translatePage();
-  try {
-    await emit('velmora://language-changed', code);
-  } catch (e) {
+  const broadcast = emit('velmora://language-changed', code).catch((e) => {
     console.error('language broadcast failed', String(e));
-  }
+  });
+  if (await setLanguage(code)) translatePage();
+  await broadcast;
 }
 
 const changeLanguage = () => applyLanguage($('language').value);

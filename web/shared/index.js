@@ -1,7 +1,8 @@
 // The shared page chunk: every page imports it, and it has no effect until a
 // page calls it. It carries, in this order, the shell's core page interface,
 // the stored-image URLs, the command wrapper, the theme helpers, the language
-// list, the translation tables and the translation runtime.
+// list and the translation runtime with the English table (the other tables
+// are chunks of their own, fetched by the runtime when a page shows them).
 export {
   invoke,
   listen,
@@ -21,7 +22,8 @@ export { imageUrl, thumbUrl } from './images.js';
 export { api } from './api.js';
 export { initTheme, toggleTheme } from './theme.js';
 export { LANGUAGES } from './languages.js';
-export { TRANSLATIONS } from './i18n/index.js';
-export { translate, applyTranslations, setLanguage, initLanguage, currentLanguage } from './translation.js';
+export {
+  TRANSLATIONS, translate, applyTranslations, setLanguage, loadLanguage, initLanguage, currentLanguage,
+} from './translation.js';
 export { el, append, clear } from './dom.js';
 export { formatHotkey } from './hotkeys.js';

@@ -2,11 +2,48 @@
 // The translation runtime over TRANSLATIONS. Keys and language codes are
 // looked up as own properties only: a key such as "constructor" or
 // "__proto__" is simply missing, never a member of Object.prototype.
-import { TRANSLATIONS } from './i18n/index.js';
+import { ENGLISH, LOADERS } from './i18n/index.js';
 
 const hasOwn = (object, key) => object != null && Object.prototype.hasOwnProperty.call(object, key);
 
+// The tables this page has so far: English from the start, any other one
+// from the moment it was fetched. Lookups never wait: a table that is not
+// here yet is simply not the current language yet.
+export const TRANSLATIONS = { en: ENGLISH };
+
 let current = 'en';
+
+// A code counts only when a table exists for exactly that code.
+const hasTable = (code) => typeof code === 'string' && (code === 'en' || hasOwn(LOADERS, code));
+
+// One fetch per table however many switches ask for it at once.
+const fetching = new Map();
+
+/**
+ * Resolves with the table of `code` once this page has it, or null when no
+ * table exists for that code or its chunk could not be fetched (the next call
+ * tries again).
+ */
+export function loadLanguage(code) {
+  if (!hasTable(code)) return Promise.resolve(null);
+  if (hasOwn(TRANSLATIONS, code)) return Promise.resolve(TRANSLATIONS[code]);
+  if (!fetching.has(code)) {
+    const load = LOADERS[code]()
+      .then(
+        (module) => {
+          TRANSLATIONS[code] = module.default;
+          return module.default;
+        },
+        (e) => {
+          console.error('translation table not loaded', code, String(e));
+          return null;
+        },
+      )
+      .finally(() => fetching.delete(code));
+    fetching.set(code, load);
+  }
+  return fetching.get(code);
+}
 
 // An entry is a text, or for a text with a count the plural forms of its
 // language ({one, few, many, other, ...}); "other" is the form every set has,
@@ -105,26 +142,55 @@ export function applyTranslations(root) {
   }
 }
 
-// The current language becomes `code` when a table exists for exactly that
-// code, English otherwise; the root's lang attribute follows.
-export function setLanguage(code) {
-  current = typeof code === 'string' && hasOwn(TRANSLATIONS, code) ? code : 'en';
+function makeCurrent(code) {
+  current = code;
   document.documentElement.setAttribute('lang', current);
+}
+
+// Counts the switches asked for, so that a table arriving late never undoes
+// a later switch.
+let switches = 0;
+
+/**
+ * The current language becomes `code` when a table exists for exactly that
+ * code, English otherwise (also when its table cannot be fetched); the root's
+ * lang attribute follows. A table the page already has switches at once,
+ * before the returned promise settles; another one is fetched first, and the
+ * page keeps its language until it is here, so nothing is shown in English on
+ * the way. Resolves true when this switch took effect, false when a later one
+ * was asked for meanwhile (that one then redraws the page).
+ */
+export function setLanguage(code) {
+  switches += 1;
+  const ticket = switches;
+  const wanted = hasTable(code) ? code : 'en';
+  if (hasOwn(TRANSLATIONS, wanted)) {
+    makeCurrent(wanted);
+    return Promise.resolve(true);
+  }
+  return loadLanguage(wanted).then((table) => {
+    if (ticket !== switches) return false;
+    makeCurrent(table ? wanted : 'en');
+    return true;
+  });
 }
 
 export function currentLanguage() {
   return current;
 }
 
-// Waits for the stored language (English when the getter fails), makes it
-// current and translates the whole page.
+// Waits for the stored language (English when the getter fails) and its
+// table, makes it current and translates the whole page. A switch asked for
+// while the stored language was on its way is newer than that answer and
+// wins: it has translated the page itself.
 export async function initLanguage(getter) {
+  const before = switches;
   let code = 'en';
   try {
     code = await getter();
   } catch {
     code = 'en';
   }
-  setLanguage(code);
-  applyTranslations();
+  if (switches !== before) return;
+  if (await setLanguage(code)) applyTranslations();
 }
