@@ -107,7 +107,7 @@ describe('annotation editor in WebKitGTK', () => {
     assert.notDeepEqual(storedPixel(saved.abs_path, 450, 300), RED, 'the inside');
     const notices = await app.exec('return [...document.querySelectorAll(".toast")].map((t) => t.textContent)');
     assert.ok(!notices.some((t) => /failed/i.test(t)), notices.join(' | '));
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('Copy puts the drawing on the clipboard as a PNG and keeps the editor open', async () => {
@@ -124,6 +124,6 @@ describe('annotation editor in WebKitGTK', () => {
     assert.deepEqual(pngSize(clip), [1200, 700]);
     assert.equal(await app.exec('return document.querySelectorAll(".annotate-layer").length'), 1);
     await sleep(100);
-    app.expectClean();
+    await app.expectClean();
   });
 });

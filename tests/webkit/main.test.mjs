@@ -59,7 +59,7 @@ describe('library window in WebKitGTK', () => {
     await app.exec('window.scrollTo(0, document.body.scrollHeight)');
     await waitFor(async () => (await cardIds()).length === 105, { message: 'the second page' });
     await app.exec('window.scrollTo(0, 0)');
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('a search shows the matching capture once typing stops; clearing it lists everything again', async () => {
@@ -69,7 +69,7 @@ describe('library window in WebKitGTK', () => {
     await typeQuery('');
     await app.driver.findElement(By.css('#q')).sendKeys(' ', Key.BACK_SPACE);
     await waitFor(async () => (await cardIds()).length === 100, { message: 'the listing again' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('the viewer draws hit boxes on the matching line of the picture', async () => {
@@ -92,7 +92,7 @@ describe('library window in WebKitGTK', () => {
     }
     await app.driver.actions({ async: true }).sendKeys(Key.ESCAPE).perform();
     await waitFor(async () => !(await visible('viewer')), { message: 'the viewer closed by Escape' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('a tag and the favourite mark filter the grid through their chips', async () => {
@@ -119,7 +119,7 @@ describe('library window in WebKitGTK', () => {
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([third]), { message: 'the favourite' });
     await click('★ Favorites');
     await waitFor(async () => (await cardIds()).length === 100, { message: 'everything again' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('selection and Delete move captures to the trash after a yes; the trash lists and restores them', async () => {
@@ -142,7 +142,7 @@ describe('library window in WebKitGTK', () => {
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([second]), { message: 'restored' });
     await driver.findElement(By.css('#trash-toggle')).click();
     await waitFor(async () => (await cardIds()).includes(first), { message: 'back in the library' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('with a PIN the window opens locked; a wrong PIN keeps it locked, the right one opens it', async () => {
@@ -160,7 +160,7 @@ describe('library window in WebKitGTK', () => {
     await waitFor(async () => !(await visible('app-lock')), { message: 'unlocked' });
     await app.invoke('clear_app_pin', { pin: '4821' });
     await sleep(50);
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('a slow command holds neither the windows nor the pages they load', async () => {
@@ -184,6 +184,6 @@ describe('library window in WebKitGTK', () => {
     app.query(`UPDATE settings SET value = '${stored}' WHERE key = 'app_lock_hash'`);
     await app.invoke('clear_app_pin', { pin: '4821' });
     assert.deepEqual(order, ['page 200', 'command']);
-    app.expectClean();
+    await app.expectClean();
   });
 });

@@ -133,9 +133,11 @@ export function windowGeometry(title) {
   for (const id of search.stdout.split('\n').filter(Boolean)) {
     const name = spawnSync('xdotool', ['getwindowname', id], { encoding: 'utf8' }).stdout.replace(/\n$/, '');
     if (name !== title) continue;
-    const geometry = spawnSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' }).stdout;
-    const value = (k) => Number(new RegExp(`${k}=(-?\\d+)`).exec(geometry)[1]);
-    return { id, x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+    // xwininfo's absolute place is that of the window's own area; xdotool's
+    // adds the frame of a decorated window once more.
+    const info = spawnSync('xwininfo', ['-id', id], { encoding: 'utf8' }).stdout;
+    const value = (label) => Number(new RegExp(`${label}:\\s*(-?\\d+)`).exec(info)[1]);
+    return { id, x: value('Absolute upper-left X'), y: value('Absolute upper-left Y'), width: value('Width'), height: value('Height') };
   }
   return null;
 }
@@ -200,6 +202,7 @@ export async function startProgram(opts = {}) {
   const driver = await WebDriver.createSession(new Executor(new HttpClient(base)), capabilities);
   await driver.manage().setTimeouts({ script: 60000, pageLoad: 60000, implicit: 0 });
 
+  let marks = 0;
   const app = {
     driver,
     root,
@@ -250,8 +253,19 @@ export async function startProgram(opts = {}) {
         .split('\n')
         .filter((l) => /^CONSOLE /.test(l) && /\bERROR\b|Refused|SecurityError|violat/i.test(l));
     },
-    expectClean() {
-      const errors = app.consoleErrors();
+    /**
+     * Fails on every page error, console error and policy violation of any
+     * view since the program started, a before hook's included. The views
+     * share one web process, whose console lines reach the program's output
+     * in order: a mark logged now and read back means every line printed
+     * before it has been read too. `expected` lists patterns of the errors
+     * a test brings about on purpose (a refused request, for instance).
+     */
+    async expectClean({ expected = [] } = {}) {
+      const mark = `velmora-test-mark-${++marks}`;
+      await driver.executeScript('console.info(arguments[0])', mark);
+      await waitFor(() => output.includes(mark), { timeout: 20000, message: 'the pages\' console to reach the output' });
+      const errors = app.consoleErrors().filter((line) => !expected.some((pattern) => pattern.test(line)));
       if (errors.length) throw new Error('the pages reported errors:\n' + errors.join('\n'));
     },
 

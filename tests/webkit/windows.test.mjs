@@ -47,7 +47,7 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       const s = await app.invoke('get_settings', {});
       return s.language === 'de' && Number(s.trash_retention_days) === 30;
     }, { message: 'the saved settings' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('the help navigates between its sections and follows the section the program asks for', async () => {
@@ -63,7 +63,7 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
     await app.switchTo('help');
     await waitFor(async () => (await active()) !== 'shortcuts', { message: 'the section the program asked for' });
     assert.ok(await active());
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('a drag on the overlay stores a capture of exactly that rectangle', async () => {
@@ -82,6 +82,6 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       return rows.length > before && rows;
     }, { message: 'the region capture', timeout: 20000 });
     assert.deepEqual([newest.width, newest.height], [Math.round(400 * scale), Math.round(300 * scale)]);
-    app.expectClean();
+    await app.expectClean();
   });
 });
