@@ -363,14 +363,13 @@ export async function startProgram(opts = {}) {
      * view since the program started, a before hook's included. The views
      * share one web process, whose console lines reach the program's output
      * in order: a mark logged now and read back means every line printed
-     * before it has been read too. `expected` lists patterns of the errors
-     * a test brings about on purpose (a refused request, for instance).
+     * before it has been read too.
      */
-    async expectClean({ expected = [] } = {}) {
+    async expectClean() {
       const mark = `velmora-test-mark-${++marks}`;
       await driver.executeScript('console.info(arguments[0])', mark);
       await waitFor(() => output.includes(mark), { timeout: 20000, message: 'the pages\' console to reach the output' });
-      const errors = app.consoleErrors().filter((line) => !expected.some((pattern) => pattern.test(line)));
+      const errors = app.consoleErrors();
       if (errors.length) throw new Error('the pages reported errors:\n' + errors.join('\n'));
     },
 
