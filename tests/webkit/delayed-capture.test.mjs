@@ -70,8 +70,11 @@ describe('delayed capture in WebKitGTK', () => {
       width: Math.ceil(right - left), height: Math.ceil(bottom - top),
     };
 
-    // What the page shows there without a notice (the one the capture
-    // itself brings has gone again).
+    // What the page shows there without a notice: the capture's own
+    // notice comes with its card in the grid, and has gone again.
+    await waitFor(() => app.exec('return !!document.querySelector(`#grid .card[data-capture-id="${arguments[0]}"]`)', capture.id), {
+      message: 'the capture in the grid',
+    });
     await waitFor(() => app.exec('return document.getElementById("toast").hidden'), { message: 'no notice on the page' });
     await app.exec('return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))');
     const without = readScreen();
