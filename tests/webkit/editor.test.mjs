@@ -1,6 +1,6 @@
 // The annotation editor in the real program (WebKitGTK, the program's own
-// scheme and bridge): what is drawn is saved as a new capture and copied to
-// the clipboard as a PNG.
+// scheme and bridge): what is drawn is saved as a new capture, whichever way
+// the picture reached the canvas, and copied to the clipboard as a PNG.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -8,7 +8,7 @@ import { join } from 'node:path';
 
 import { By } from 'selenium-webdriver';
 
-import { startProgram, waitFor, sleep, withTimeout } from './webkit.support.mjs';
+import { readPicture, startProgram, waitFor, sleep, withTimeout } from './webkit.support.mjs';
 
 let app;
 let original;
@@ -24,37 +24,20 @@ after(async () => {
 
 const RED = [0xff, 0x3b, 0x30];
 
-// The RGB of pixel (x, y) of a stored WebP picture (decoded by dwebp).
-function storedPixel(path, x, y) {
-  const r = spawnSync('dwebp', [path, '-ppm', '-o', '-'], { maxBuffer: 64 << 20 });
-  assert.equal(r.status, 0, String(r.stderr));
-  const data = r.stdout;
-  // "P6" width height maxval, each after white space, then one white space
-  // and the RGB triples.
-  const fields = [];
-  let i = 0;
-  while (fields.length < 4) {
-    while (/\s/.test(String.fromCharCode(data[i]))) i++;
-    let token = '';
-    while (!/\s/.test(String.fromCharCode(data[i]))) token += String.fromCharCode(data[i++]);
-    fields.push(token);
-  }
-  const width = Number(fields[1]);
-  const at = i + 1 + (y * width + x) * 3;
-  return [data[at], data[at + 1], data[at + 2]];
-}
-
 // Width and height of a PNG file's bytes.
 function pngSize(bytes) {
   assert.deepEqual([...bytes.subarray(0, 8)], [137, 80, 78, 71, 13, 10, 26, 10], 'a PNG');
   return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 }
 
-async function openEditor() {
+// `prepare` runs in the fresh page before the editor opens.
+async function openEditor(prepare = null) {
   const { driver } = app;
   await app.switchTo('main');
   // A fresh page: no viewer or editor left from an earlier test.
   await driver.navigate().refresh();
+  await waitFor(() => app.exec('return document.readyState === "complete"'), { message: 'the page' });
+  if (prepare) await app.exec(prepare);
   await waitFor(() => driver.findElements(By.css(`#grid .card[data-capture-id="${original.id}"]`)).then((e) => e.length > 0), {
     message: 'the card',
   });
@@ -89,26 +72,56 @@ async function drawRectangle([x0, y0], [x1, y1]) {
 }
 
 describe('annotation editor in WebKitGTK', () => {
-  test('Save stores the drawing as a new "annotated" capture of the same size', async () => {
-    await openEditor();
-    await drawRectangle([200, 150], [700, 450]);
-    await app.driver.findElement(By.css('.annotate-save')).click();
-    const saved = await waitFor(async () => {
-      const [newest] = await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' });
-      return newest.id !== original.id && newest;
-    }, { message: 'the annotated capture', timeout: 20000 });
-    assert.equal(saved.app_name, 'annotated');
-    assert.deepEqual([saved.width, saved.height], [1200, 700]);
-    // The rectangle's edge is in the stored picture; its inside is not.
-    // The pointer lands within a pixel or two of the intended point.
-    const edge = [];
-    for (let y = 144; y <= 156; y++) edge.push(storedPixel(saved.abs_path, 450, y));
-    assert.ok(edge.some((p) => p.every((v, k) => Math.abs(v - RED[k]) <= 2)), 'the top edge: ' + JSON.stringify(edge));
-    assert.notDeepEqual(storedPixel(saved.abs_path, 450, 300), RED, 'the inside');
-    const notices = await app.exec('return [...document.querySelectorAll(".toast")].map((t) => t.textContent)');
-    assert.ok(!notices.some((t) => /failed/i.test(t)), notices.join(' | '));
-    app.expectClean();
-  });
+  // The picture reaches the canvas by createImageBitmap where the engine
+  // decodes it so, else through an <img> asked for in CORS mode; on either
+  // path the canvas stays exportable. Every page here counts the <img>s it
+  // makes and keeps them for a look afterwards.
+  const COUNT_IMAGES = `
+    const Native = window.Image;
+    window.__images = [];
+    window.Image = function (...args) { const image = new Native(...args); window.__images.push(image); return image; };`;
+  const LOAD_PATHS = [
+    { name: 'decoded by createImageBitmap', prepare: COUNT_IMAGES, fallback: false },
+    { name: 'through an <img> where createImageBitmap is missing', prepare: COUNT_IMAGES + 'window.createImageBitmap = undefined;', fallback: true },
+    {
+      name: 'through an <img> where createImageBitmap fails',
+      prepare: COUNT_IMAGES + `window.createImageBitmap = () =>
+        Promise.reject(new DOMException('The source image could not be decoded.', 'InvalidStateError'));`,
+      fallback: true,
+    },
+  ];
+  for (const path of LOAD_PATHS) {
+    test(`Save stores the drawing as a new "annotated" capture of the same size, the picture ${path.name}`, async () => {
+      await openEditor(path.prepare);
+      const images = await app.exec('return window.__images.map((i) => ({ crossOrigin: i.crossOrigin, loaded: i.complete && i.naturalWidth > 0 }))');
+      assert.deepEqual(images, path.fallback ? [{ crossOrigin: 'anonymous', loaded: true }] : [], 'the way the picture came');
+      const newestBefore = (await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' }))[0].id;
+      // A rectangle of its own for each case: the same drawing twice would
+      // be the same picture, which the library stores once.
+      const top = 150 + 20 * LOAD_PATHS.indexOf(path);
+      await drawRectangle([200, top], [700, 450]);
+      await app.driver.findElement(By.css('.annotate-save')).click();
+      const saved = await waitFor(async () => {
+        const [newest] = await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' });
+        return newest.id !== newestBefore && newest;
+      }, { message: 'the annotated capture', timeout: 20000 });
+      assert.equal(saved.app_name, 'annotated');
+      assert.deepEqual([saved.width, saved.height], [1200, 700]);
+      // The rectangle's edge is in the stored picture; its inside is not.
+      // The pointer lands within a pixel or two of the intended point.
+      const stored = readPicture(saved.abs_path);
+      const edge = [];
+      for (let y = top - 6; y <= top + 6; y++) edge.push(stored.at(450, y));
+      assert.ok(edge.some((p) => p.every((v, k) => Math.abs(v - RED[k]) <= 2)), 'the top edge: ' + JSON.stringify(edge));
+      assert.notDeepEqual(stored.at(450, 300), RED, 'the inside');
+      // Around the rectangle the capture's own picture is kept.
+      const source = readPicture(original.abs_path);
+      assert.deepEqual(stored.at(100, 80), source.at(100, 80), 'the picture outside the drawing');
+      const notices = await app.exec('return [...document.querySelectorAll(".toast")].map((t) => t.textContent)');
+      assert.ok(!notices.some((t) => /failed/i.test(t)), notices.join(' | '));
+      await app.expectClean();
+    });
+  }
 
   test('Copy puts the drawing on the clipboard as a PNG and keeps the editor open', async () => {
     await openEditor();
@@ -124,6 +137,6 @@ describe('annotation editor in WebKitGTK', () => {
     assert.deepEqual(pngSize(clip), [1200, 700]);
     assert.equal(await app.exec('return document.querySelectorAll(".annotate-layer").length'), 1);
     await sleep(100);
-    app.expectClean();
+    await app.expectClean();
   });
 });

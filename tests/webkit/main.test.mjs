@@ -1,13 +1,16 @@
 // The library window in the real program (WebKitGTK, the program's own
-// scheme, bridge and policy): loading, searching, filters and paging, the
-// viewer's hit boxes, the trash, selection and the PIN lock.
+// scheme, bridge and policy): loading, searching (one search per word
+// typed), filters and paging, the grid listed again in place when a capture
+// arrives, the viewer's hit boxes and its hold on the focus, the trash,
+// selection and its bar below the top bar, and the PIN lock.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { join } from 'node:path';
 
 import { By, Key } from 'selenium-webdriver';
 
-import { startProgram, textPng, waitFor, sleep } from './webkit.support.mjs';
+import { startProgram, textPng, waitFor, sleep, windowGeometry } from './webkit.support.mjs';
 
 let app;
 let invoice;  // the capture whose text the OCR reads
@@ -45,6 +48,43 @@ async function typeQuery(text) {
   if (text) await box.sendKeys(text);
 }
 
+// Every request the page sends through its bridge, recorded as {cmd, args}
+// on its way out (the shell's own object is frozen; the transport below it
+// is the page's).
+const RECORD_COMMANDS = `
+  const handler = window.webkit.messageHandlers.velmora;
+  const send = handler.postMessage.bind(handler);
+  window.__commands = [];
+  handler.postMessage = (text) => {
+    try { window.__commands.push(JSON.parse(text)); } catch {}
+    return send(text);
+  };`;
+const sentCommands = (cmd) => app.exec('return window.__commands.filter((c) => c.cmd === arguments[0])', cmd);
+
+// Nothing of the library is waiting for its text: no OCR result will make
+// the grid list again.
+const ocrIdle = () =>
+  waitFor(async () => (await app.invoke('ocr_stats', {})).pending === 0, { timeout: 120000, message: 'the OCR to finish' });
+
+const allRows = () => app.invoke('list_recent', { limit: 100000, offset: 0, filters: {}, order: 'desc' });
+
+// Sizes the library window's area to `width` x `height`, as the window
+// manager does when the user drags its edge.
+async function resizeLibraryWindow(width, height) {
+  const main = windowGeometry('velmora');
+  spawnSync('xdotool', ['windowsize', main.id, String(width), String(height)]);
+  await waitFor(() => app.exec('return window.innerWidth === arguments[0] && window.innerHeight === arguments[1]', width, height), {
+    message: `a window of ${width} x ${height}`,
+  });
+}
+
+// The pages switch language on this broadcast, as when the settings page
+// changes it.
+async function showLanguage(code) {
+  await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: code });
+  await waitFor(() => app.exec('return document.documentElement.lang === arguments[0]', code), { message: `the page in ${code}` });
+}
+
 describe('library window in WebKitGTK', () => {
   test('the first page shows 100 cards newest first with their thumbnails; scrolling loads the rest, and far cards let go of theirs', async () => {
     await fresh();
@@ -64,7 +104,7 @@ describe('library window in WebKitGTK', () => {
     });
     await app.exec('window.scrollTo(0, 0)');
     await waitFor(() => app.exec(firstShown), { message: 'the first thumbnails painted again' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('a search shows the matching capture once typing stops; clearing it lists everything again', async () => {
@@ -74,7 +114,7 @@ describe('library window in WebKitGTK', () => {
     await typeQuery('');
     await app.driver.findElement(By.css('#q')).sendKeys(' ', Key.BACK_SPACE);
     await waitFor(async () => (await cardIds()).length === 100, { message: 'the listing again' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('the viewer draws hit boxes on the matching line of the picture', async () => {
@@ -97,7 +137,7 @@ describe('library window in WebKitGTK', () => {
     }
     await app.driver.actions({ async: true }).sendKeys(Key.ESCAPE).perform();
     await waitFor(async () => !(await visible('viewer')), { message: 'the viewer closed by Escape' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('a tag and the favourite mark filter the grid through their chips', async () => {
@@ -124,7 +164,7 @@ describe('library window in WebKitGTK', () => {
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([third]), { message: 'the favourite' });
     await click('★ Favorites');
     await waitFor(async () => (await cardIds()).length === 100, { message: 'everything again' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('selection and Delete move captures to the trash after a yes; the trash lists and restores them', async () => {
@@ -147,7 +187,7 @@ describe('library window in WebKitGTK', () => {
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([second]), { message: 'restored' });
     await driver.findElement(By.css('#trash-toggle')).click();
     await waitFor(async () => (await cardIds()).includes(first), { message: 'back in the library' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('with a PIN the window opens locked; a wrong PIN keeps it locked, the right one opens it', async () => {
@@ -165,7 +205,7 @@ describe('library window in WebKitGTK', () => {
     await waitFor(async () => !(await visible('app-lock')), { message: 'unlocked' });
     await app.invoke('clear_app_pin', { pin: '4821' });
     await sleep(50);
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('a slow command holds neither the windows nor the pages they load', async () => {
@@ -189,6 +229,167 @@ describe('library window in WebKitGTK', () => {
     app.query(`UPDATE settings SET value = '${stored}' WHERE key = 'app_lock_hash'`);
     await app.invoke('clear_app_pin', { pin: '4821' });
     assert.deepEqual(order, ['page 200', 'command']);
-    app.expectClean();
+    await app.expectClean();
+  });
+  test('typing a word quickly sends one search, for the whole word, and the grid shows its result', async () => {
+    await fresh();
+    await ocrIdle();
+    await app.exec(RECORD_COMMANDS);
+    // Each key of the word arrives as the browser delivers typing, one
+    // input event per character, all before the page can take a pause
+    // for the end of the typing.
+    await app.exec(`
+      const box = document.getElementById('q');
+      box.focus();
+      for (const ch of arguments[0]) {
+        box.setRangeText(ch, box.value.length, box.value.length, 'end');
+        box.dispatchEvent(new InputEvent('input', { bubbles: true, data: ch, inputType: 'insertText' }));
+      }`, 'invoice');
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), { message: 'the search result' });
+    // Long past the pause: a second search would have been sent by now.
+    await sleep(1000);
+    const searches = await sentCommands('search');
+    assert.deepEqual(searches.map((c) => c.args.query), ['invoice'], JSON.stringify(searches));
+    assert.equal(searches[0].args.offset, 0);
+    await app.expectClean();
+  });
+
+  test('a new capture lists the grid again in place: scroll position, focused card and every loaded row stay, and the grid never empties', async () => {
+    await fresh();
+    await ocrIdle();
+    await app.exec('window.scrollTo(0, document.body.scrollHeight)');
+    const before = await allRows();
+    assert.ok(before.length > 100, 'more than one page of captures');
+    await waitFor(async () => (await cardIds()).length === before.length, { message: 'the second page' });
+    // A card of the second page has the focus; the view stands between the
+    // top and the bottom.
+    const focused = before[before.length - 3].id;
+    const place = await app.exec(`
+      document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]').focus({ preventScroll: true });
+      window.scrollTo(0, Math.round((document.documentElement.scrollHeight - innerHeight) / 2));
+      const grid = document.getElementById('grid');
+      window.__fewestCards = grid.querySelectorAll('.card').length;
+      window.__gridChanges = 0;
+      new MutationObserver(() => {
+        window.__gridChanges += 1;
+        window.__fewestCards = Math.min(window.__fewestCards, grid.querySelectorAll('.card').length);
+      }).observe(grid, { childList: true, subtree: true });
+      return scrollY;`, focused);
+    assert.ok(place > 0);
+
+    // Its import announces the capture, and its OCR result after it.
+    const [added] = await app.importPictures(1, { width: 160, height: 100, from: 200 }).then(() => allRows());
+    await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${added.id}`) !== '0', { timeout: 60000, message: 'the OCR of the new capture' });
+    await waitFor(() => app.exec(`const card = document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]');
+      return !!card && !card.querySelector('.badge.pending');`, added.id), { message: 'the new capture in the grid with its OCR result' });
+
+    const after = await app.exec(`return { ids: [...document.querySelectorAll('#grid .card')].map((c) => Number(c.dataset.captureId)),
+      y: scrollY, focused: document.activeElement?.dataset?.captureId ?? null, fewest: window.__fewestCards, changes: window.__gridChanges }`);
+    assert.deepEqual(after.ids, (await allRows()).map((r) => r.id), 'every row loaded, the new one first');
+    assert.ok(Math.abs(after.y - place) <= 3, `the scroll position stays (${place} -> ${after.y})`);
+    assert.equal(after.focused, String(focused), 'the focused card keeps the focus');
+    assert.ok(after.changes > 0, 'the grid was listed again');
+    assert.ok(after.fewest >= before.length, `the grid never emptied (it held ${after.fewest} cards at the fewest)`);
+    await app.expectClean();
+  });
+
+  // The top bar wraps onto more lines in a narrow window and a language
+  // of long words; the bulk bar sticks right below it however many.
+  const BAR_LAYOUTS = [
+    // How many lines a wide English bar takes depends on the fonts.
+    { name: 'a wide window in English', width: 1100, language: 'en', wraps: null },
+    { name: 'a narrow window in French', width: 720, language: 'fr', wraps: true },
+    { name: 'a narrow window in Russian', width: 720, language: 'ru', wraps: true },
+  ];
+  for (const layout of BAR_LAYOUTS) {
+    test(`the bulk bar sticks right below the top bar in ${layout.name}, and its buttons take the clicks`, async () => {
+      const { driver } = app;
+      await fresh();
+      try {
+        await resizeLibraryWindow(layout.width, 760);
+        await showLanguage(layout.language);
+        const lines = await app.exec('return new Set([...document.querySelector(".topbar").children].map((c) => c.offsetTop)).size');
+        if (layout.wraps !== null) assert.equal(lines > 1, layout.wraps, `the top bar has ${lines} line(s)`);
+
+        await driver.findElement(By.css('#select-toggle')).click();
+        const [first] = await cardIds();
+        await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"]`)).click();
+        await waitFor(() => visible('bulk-actions'), { message: 'the bulk bar' });
+        await app.exec('window.scrollTo(0, 1500)');
+        const bars = await waitFor(() => app.exec(`
+          const top = document.querySelector('.topbar').getBoundingClientRect();
+          const bulk = document.getElementById('bulk-actions').getBoundingClientRect();
+          const missed = [...document.querySelectorAll('#bulk-actions button')].filter((b) => {
+            const r = b.getBoundingClientRect();
+            const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+            return !(hit && b.contains(hit));
+          }).map((b) => b.id);
+          return scrollY > 0 && { topBottom: top.bottom, bulkTop: bulk.top, missed };`), { message: 'the page scrolled' });
+        assert.ok(Math.abs(bars.bulkTop - bars.topBottom) <= 1, `the bulk bar's top ${bars.bulkTop} is the top bar's bottom ${bars.topBottom}`);
+        assert.deepEqual(bars.missed, [], 'a click on each bulk bar button hits that button');
+        // A real click on one of them, with the X server's mouse, does what
+        // it says. (WebDriver's own click takes a stuck bar for covered.)
+        const main = windowGeometry('velmora');
+        const [x, y] = await app.exec('const r = document.getElementById("bulk-clear").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];');
+        spawnSync('xdotool', ['mousemove', String(Math.round(main.x + x)), String(Math.round(main.y + y)), 'click', '1']);
+        await waitFor(async () => !(await visible('bulk-actions')), { message: 'the selection cleared' });
+        await app.exec('window.scrollTo(0, 0)');
+        await driver.findElement(By.css('#select-toggle')).click();
+      } finally {
+        await showLanguage('en');
+        await resizeLibraryWindow(1100, 760);
+      }
+      await app.expectClean();
+    });
+  }
+
+  test('the viewer holds the focus: Tab never leaves it and Enter never acts on the grid behind', async () => {
+    const { driver } = app;
+    await fresh();
+    const [first] = await cardIds();
+    await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"]`)).click();
+    await waitFor(() => visible('viewer'), { message: 'the viewer' });
+    const shown = () => app.exec('return document.getElementById("viewer-img").getAttribute("src")');
+    const picture = await shown();
+    // Every key and click from here on that reaches anything outside the
+    // viewer is written down.
+    await app.exec(`
+      window.__behind = [];
+      const viewer = document.getElementById('viewer');
+      for (const type of ['keydown', 'click'])
+        document.addEventListener(type, (e) => {
+          if (!viewer.contains(e.target)) window.__behind.push(type + ' ' + (e.target.id || e.target.className || e.target.nodeName));
+        }, true);`);
+    const focus = () => app.exec(`const a = document.activeElement;
+      return { inside: document.getElementById('viewer').contains(a), id: a.id || a.className || a.nodeName };`);
+    const press = (key) => driver.actions({ async: true }).sendKeys(key).perform();
+
+    // Enter at once, on the viewer as it opened.
+    assert.equal((await focus()).inside, true, 'the viewer takes the focus');
+    await press(Key.ENTER);
+    const visited = [];
+    for (let i = 0; i < 40; i++) {
+      await press(Key.TAB);
+      const now = await focus();
+      assert.equal(now.inside, true, `Tab ${i + 1} left the viewer for ${now.id} (after ${visited.join(', ')})`);
+      visited.push(now.id);
+    }
+    const buttons = await app.exec('return [...document.querySelectorAll("#viewer button")].map((b) => b.id).filter(Boolean)');
+    assert.deepEqual(buttons.filter((id) => !visited.includes(id)), [], 'Tab went round every button of the viewer');
+
+    // Enter on a button of the viewer acts on the viewer's capture alone.
+    await waitFor(async () => {
+      if ((await focus()).id === 'viewer-copy') return true;
+      await press(Key.TAB);
+      return false;
+    }, { message: 'the Copy button focused' });
+    await press(Key.ENTER);
+    await waitFor(() => app.exec('const t = document.getElementById("toast"); return !t.hidden && t.textContent'), { message: 'the copy notice' });
+    assert.equal(await visible('viewer'), true, 'the viewer stays open');
+    assert.equal(await shown(), picture, 'on the same capture');
+    assert.deepEqual(await app.exec('return window.__behind'), [], 'no key or click reached the page behind the viewer');
+    await press(Key.ESCAPE);
+    await waitFor(async () => !(await visible('viewer')), { message: 'the viewer closed' });
+    await app.expectClean();
   });
 });

@@ -114,6 +114,111 @@ export function seededPng(width, height, seed) {
   ]);
 }
 
+// A PNG of `width` x `height` in which every pixel's colour names its place:
+// red is x mod 256, green y mod 256, blue holds x / 256 (low half) and
+// y / 256 (high half). A picture of part of it tells where that part lay.
+export function placePng(width, height) {
+  const raw = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; y++) {
+    raw[y * (width * 3 + 1)] = 0;
+    for (let x = 0; x < width; x++) {
+      const i = y * (width * 3 + 1) + 1 + x * 3;
+      raw[i] = x & 0xff;
+      raw[i + 1] = y & 0xff;
+      raw[i + 2] = ((x >> 8) & 0x0f) | (((y >> 8) & 0x0f) << 4);
+    }
+  }
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 2;
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(raw)),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+/** The place [x, y] a pixel of placePng names. */
+export function placeOf([r, g, b]) {
+  return [r | ((b & 0x0f) << 8), g | ((b >> 4) << 8)];
+}
+
+// ---- reading pictures back
+
+// A binary PPM (P6, maxval 255) as { width, height, rgb }.
+function parsePpm(data) {
+  const fields = [];
+  let i = 0;
+  while (fields.length < 4) {
+    while (/\s/.test(String.fromCharCode(data[i]))) i++;
+    if (data[i] === 0x23) {
+      while (data[i] !== 0x0a) i++;
+      continue;
+    }
+    let token = '';
+    while (!/\s/.test(String.fromCharCode(data[i]))) token += String.fromCharCode(data[i++]);
+    fields.push(token);
+  }
+  if (fields[0] !== 'P6' || fields[3] !== '255') throw new Error('not an 8-bit binary PPM: ' + fields.join(' '));
+  const width = Number(fields[1]);
+  const height = Number(fields[2]);
+  const rgb = data.subarray(i + 1, i + 1 + width * height * 3);
+  if (rgb.length !== width * height * 3) throw new Error('a short PPM');
+  return { width, height, rgb };
+}
+
+/**
+ * The pixels of a picture file as { width, height, rgb, at(x, y) }: a stored
+ * WebP through dwebp, anything else through ImageMagick.
+ */
+export function readPicture(path) {
+  const r = /\.webp$/i.test(path)
+    ? spawnSync('dwebp', [path, '-ppm', '-o', '-'], { maxBuffer: 256 << 20 })
+    : spawnSync('convert', [path, '-depth', '8', 'ppm:-'], { maxBuffer: 256 << 20 });
+  if (r.status !== 0) throw new Error(`cannot read ${path}: ${r.stderr}`);
+  return withPixelAccess(parsePpm(r.stdout));
+}
+
+/** What the X screen shows now, as readPicture gives it (no window is shown for it). */
+export function readScreen() {
+  const r = spawnSync('import', ['-window', 'root', '-depth', '8', 'ppm:-'], { maxBuffer: 256 << 20 });
+  if (r.status !== 0) throw new Error('cannot read the screen: ' + r.stderr);
+  return withPixelAccess(parsePpm(r.stdout));
+}
+
+function withPixelAccess(picture) {
+  const { width, rgb } = picture;
+  picture.at = (x, y) => {
+    const i = (y * width + x) * 3;
+    return [rgb[i], rgb[i + 1], rgb[i + 2]];
+  };
+  return picture;
+}
+
+/**
+ * The pixels of `rect` ({x, y, width, height}) of picture `a` that differ
+ * from those of `rect` moved by (dx, dy) in picture `b`, by more than
+ * `tolerance` in a channel: { count, first: [[x, y, a, b], ...] }.
+ */
+export function comparePixels(a, rect, b, { dx = 0, dy = 0, tolerance = 0 } = {}) {
+  let count = 0;
+  const first = [];
+  for (let y = rect.y; y < rect.y + rect.height; y++) {
+    for (let x = rect.x; x < rect.x + rect.width; x++) {
+      const p = a.at(x, y);
+      const q = b.at(x + dx, y + dy);
+      if (p.some((v, k) => Math.abs(v - q[k]) > tolerance)) {
+        count++;
+        if (first.length < 5) first.push([x, y, p, q]);
+      }
+    }
+  }
+  return { count, first };
+}
+
 // A picture of dark words on white (ImageMagick), for the OCR to read.
 export function textPng(path, lines, { pointsize = 44, width = 1200 } = {}) {
   const r = spawnSync('convert', ['-size', `${width}x`, '-background', 'white', '-fill', 'black',
@@ -133,9 +238,11 @@ export function windowGeometry(title) {
   for (const id of search.stdout.split('\n').filter(Boolean)) {
     const name = spawnSync('xdotool', ['getwindowname', id], { encoding: 'utf8' }).stdout.replace(/\n$/, '');
     if (name !== title) continue;
-    const geometry = spawnSync('xdotool', ['getwindowgeometry', '--shell', id], { encoding: 'utf8' }).stdout;
-    const value = (k) => Number(new RegExp(`${k}=(-?\\d+)`).exec(geometry)[1]);
-    return { id, x: value('X'), y: value('Y'), width: value('WIDTH'), height: value('HEIGHT') };
+    // xwininfo's absolute place is that of the window's own area; xdotool's
+    // adds the frame of a decorated window once more.
+    const info = spawnSync('xwininfo', ['-id', id], { encoding: 'utf8' }).stdout;
+    const value = (label) => Number(new RegExp(`${label}:\\s*(-?\\d+)`).exec(info)[1]);
+    return { id, x: value('Absolute upper-left X'), y: value('Absolute upper-left Y'), width: value('Width'), height: value('Height') };
   }
   return null;
 }
@@ -202,6 +309,7 @@ export async function startProgram(opts = {}) {
   const driver = await WebDriver.createSession(new Executor(new HttpClient(base)), capabilities);
   await driver.manage().setTimeouts({ script: 60000, pageLoad: 60000, implicit: 0 });
 
+  let marks = 0;
   const app = {
     driver,
     root,
@@ -252,7 +360,17 @@ export async function startProgram(opts = {}) {
         .split('\n')
         .filter((l) => /^CONSOLE /.test(l) && /\bERROR\b|Refused|SecurityError|violat/i.test(l));
     },
-    expectClean() {
+    /**
+     * Fails on every page error, console error and policy violation of any
+     * view since the program started, a before hook's included. The views
+     * share one web process, whose console lines reach the program's output
+     * in order: a mark logged now and read back means every line printed
+     * before it has been read too.
+     */
+    async expectClean() {
+      const mark = `velmora-test-mark-${++marks}`;
+      await driver.executeScript('console.info(arguments[0])', mark);
+      await waitFor(() => output.includes(mark), { timeout: 20000, message: 'the pages\' console to reach the output' });
       const errors = app.consoleErrors();
       if (errors.length) throw new Error('the pages reported errors:\n' + errors.join('\n'));
     },

@@ -1,14 +1,20 @@
 // The settings, help and overlay windows of the real program in WebKitGTK:
 // a setting saved, theme and language across every window (each window
-// fetching the translation table of the language it shows, and no other), the help's
-// navigation and the section the program asks for, and a region dragged on
-// the overlay becoming a capture of that rectangle.
+// fetching the translation table of the language it shows, and no other), the
+// help's navigation and exactly the section the program asks for, and a region
+// dragged on the overlay becoming a capture of that rectangle of the screen,
+// pixel for pixel.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 
 import { By } from 'selenium-webdriver';
 
-import { mouseDrag, startProgram, waitFor, windowGeometry } from './webkit.support.mjs';
+import {
+  comparePixels, mouseDrag, placeOf, placePng, readPicture, readScreen, startProgram, waitFor, windowGeometry,
+} from './webkit.support.mjs';
 import de from '../../web/shared/i18n/de.js';
 import en from '../../web/shared/i18n/en.js';
 import ja from '../../web/shared/i18n/ja.js';
@@ -72,7 +78,7 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       const s = await app.invoke('get_settings', {});
       return s.language === 'de' && Number(s.trash_retention_days) === 30;
     }, { message: 'the saved settings' });
-    app.expectClean();
+    await app.expectClean();
   });
 
   test('a view starts with the table of the stored language only, and fetches the next one on a change', async () => {
@@ -105,41 +111,104 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
     } finally {
       await app.invoke('save_settings', { s: stored });
     }
-    app.expectClean();
+    await app.expectClean();
   });
 
-  test('the help navigates between its sections and follows the section the program asks for', async () => {
+  test('the help navigates between its sections and shows exactly the section the program asks for', async () => {
     const { driver } = app;
     await app.switchTo('main');
     await app.invoke('open_help', {});
     await app.switchTo('help');
-    const active = () => app.exec('return document.querySelector(".help-main .page.active")?.id');
+    const shown = () => app.exec(`
+      const on = (el) => getComputedStyle(el).display !== 'none';
+      return { active: document.querySelector('.help-main .page.active')?.id ?? null,
+        shown: [...document.querySelectorAll('.help-main .page')].filter(on).map((p) => p.id),
+        link: document.querySelector('.help-nav .nav-item[aria-current="page"]')?.dataset.target ?? null };`);
     await driver.findElement(By.css('.help-nav .nav-item[data-target="shortcuts"]')).click();
-    await waitFor(async () => (await active()) === 'shortcuts', { message: 'the shortcuts section' });
+    await waitFor(async () => (await shown()).active === 'shortcuts', { message: 'the shortcuts section' });
+    assert.deepEqual(await shown(), { active: 'shortcuts', shown: ['shortcuts'], link: 'shortcuts' });
+
+    // What the program asks for, as the help page hears it.
+    await driver.executeAsyncScript(`
+      const done = arguments[arguments.length - 1];
+      const shell = window.__velmoraShell;
+      window.__askedSections = [];
+      const handler = shell.registerCallback((event) => window.__askedSections.push(event.payload));
+      shell.postMessage(JSON.stringify({ cmd: 'plugin:event|listen',
+        args: { event: 'velmora://show-help-section', target: { kind: 'Any' }, handler } })).then(done, done);`);
     await app.switchTo('main');
     await app.invoke('open_language_settings', {});
     await app.switchTo('help');
-    await waitFor(async () => (await active()) !== 'shortcuts', { message: 'the section the program asked for' });
-    assert.ok(await active());
-    app.expectClean();
+    const [asked] = await waitFor(() => app.exec('return window.__askedSections.length > 0 && window.__askedSections'), {
+      message: 'the section the program asks for',
+    });
+    // The section that names the OCR language packages.
+    assert.equal(asked, 'faq');
+    await waitFor(async () => (await shown()).active === asked, { message: `the ${asked} section` });
+    assert.deepEqual(await shown(), { active: asked, shown: [asked], link: asked }, 'that section alone, and its link marked');
+    assert.match(await app.exec('return document.getElementById(arguments[0]).textContent', asked), /tesseract-ocr-jpn/);
+    await app.expectClean();
   });
 
-  test('a drag on the overlay stores a capture of exactly that rectangle', async () => {
-    await app.switchTo('main');
-    const before = (await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' })).length;
-    await app.invoke('begin_region_capture', {});
-    await app.switchTo('overlay-0');
-    await waitFor(() => app.exec('return document.visibilityState === "visible"'), { message: 'the overlay shown' });
-    const scale = await app.exec('return window.devicePixelRatio');
-    const overlay = await waitFor(() => windowGeometry('velmora — 範囲選択'), { message: 'the overlay window' });
-    // The page's viewport is the overlay window: (100, 120) to (500, 420) in it.
-    await mouseDrag([overlay.x + 100, overlay.y + 120], [overlay.x + 500, overlay.y + 420]);
-    await app.switchTo('main');
-    const [newest] = await waitFor(async () => {
-      const rows = await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
-      return rows.length > before && rows;
-    }, { message: 'the region capture', timeout: 20000 });
-    assert.deepEqual([newest.width, newest.height], [Math.round(400 * scale), Math.round(300 * scale)]);
-    app.expectClean();
+  test('a drag on the overlay stores a capture of exactly that rectangle, at that place on the screen', async () => {
+    // Nothing but the library window and a picture on the screen, whose
+    // every pixel names its place.
+    for (const label of ['help', 'settings']) {
+      await app.switchTo(label);
+      await app.invoke('plugin:window|close', {});
+    }
+    await waitFor(() => !windowGeometry('velmora ヘルプ') && !windowGeometry('velmora 設定'), { message: 'the side windows hidden' });
+    const screen = readScreen();
+    const background = join(app.root, 'places.png');
+    writeFileSync(background, placePng(screen.width, screen.height));
+    spawnSync('display', ['-window', 'root', background]);
+    try {
+      await app.switchTo('main');
+      const main = windowGeometry('velmora');
+      const scale = await app.exec('return window.devicePixelRatio');
+      const rect = freeRectangle(screen, [main], 360, 270);
+      assert.ok(rect, 'a place of 360 x 270 beside the library window');
+      // The screen as it is without the overlay, which dims it while shown.
+      const before = await waitFor(() => {
+        const now = readScreen();
+        return placeOf(now.at(rect.x, rect.y)).join() === [rect.x, rect.y].join() && now;
+      }, { message: 'the picture on the screen' });
+
+      const rows = (await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' })).length;
+      await app.invoke('begin_region_capture', {});
+      await app.switchTo('overlay-0');
+      await waitFor(() => app.exec('return document.visibilityState === "visible"'), { message: 'the overlay shown' });
+      const overlay = await waitFor(() => windowGeometry('velmora — 範囲選択'), { message: 'the overlay window' });
+      await mouseDrag([rect.x, rect.y], [rect.x + rect.width, rect.y + rect.height]);
+      await app.switchTo('main');
+      const [newest] = await waitFor(async () => {
+        const list = await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
+        return list.length > rows && list;
+      }, { message: 'the region capture', timeout: 20000 });
+      assert.deepEqual([newest.width, newest.height], [Math.round(rect.width * scale), Math.round(rect.height * scale)]);
+      assert.deepEqual([overlay.x, overlay.y], [0, 0], 'the overlay lies over the whole screen');
+
+      const stored = readPicture(newest.abs_path);
+      assert.deepEqual(placeOf(stored.at(0, 0)), [rect.x, rect.y], 'its top left corner is where the drag began');
+      assert.deepEqual(placeOf(stored.at(stored.width - 1, stored.height - 1)), [rect.x + rect.width - 1, rect.y + rect.height - 1],
+        'its bottom right corner is where the drag ended');
+      const differ = comparePixels(stored, { x: 0, y: 0, width: stored.width, height: stored.height }, before, { dx: rect.x, dy: rect.y });
+      assert.equal(differ.count, 0, 'every pixel is the screen\'s at that place: ' + JSON.stringify(differ.first));
+    } finally {
+      spawnSync('display', ['-window', 'root', 'xc:black']);
+    }
+    await app.expectClean();
   });
 });
+
+// The top left corner (on a 20-pixel grid) of a `width` x `height` place of
+// the screen that no window in `windows` covers (with a few pixels of room
+// for a shadow); null when there is none.
+function freeRectangle(screen, windows, width, height) {
+  const margin = 8;
+  const clear = (x, y) => windows.every((w) =>
+    x + width <= w.x - margin || x >= w.x + w.width + margin || y + height <= w.y - margin || y >= w.y + w.height + margin);
+  for (let y = 20; y + height < screen.height - 20; y += 20)
+    for (let x = 20; x + width < screen.width - 20; x += 20) if (clear(x, y)) return { x, y, width, height };
+  return null;
+}
