@@ -215,6 +215,11 @@ describe('translation runtime', () => {
           await waitFor(async () => (await host.requests('get_language')).some((r) => r.client !== 'node-main'), {
             message: 'get_language',
           });
+          // The stored language's table is fetched after the answer: the
+          // page turns to it once that has come, and stays there.
+          await waitFor(async () => (await page.page.evaluate(() => document.documentElement.lang)) === want, {
+            message: `the page in ${want} for stored ${stored}`,
+          });
           await page.page.waitForTimeout(150);
           assert.equal(await page.page.evaluate(() => document.documentElement.lang), want, `stored ${stored}`);
         } finally {
