@@ -12,6 +12,7 @@
 // service (a close handler hides its own window).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -182,6 +183,17 @@ class Windows {
   // The window's state now, and the WindowSpec it was created with.
   virtual Result<WindowState> state(std::string_view label) = 0;
   virtual Result<WindowSpec> spec(std::string_view label) = 0;
+
+  // ---- The screen as the display server holds it.
+
+  // What a page draws reaches the screen a moment after the page has drawn
+  // it (and after the messages the page sends next): its window puts it
+  // there on a later turn of the UI loop. Returns once the shown windows
+  // have drawn nothing new for a short while since the call began and the
+  // display server holds what they drew, so that the screen read next shows
+  // what their pages last drew; success, or an error when `limit` passed
+  // first (a page that keeps drawing, an animation).
+  virtual Status wait_until_painted(std::chrono::milliseconds limit) = 0;
 };
 
 }  // namespace velmora

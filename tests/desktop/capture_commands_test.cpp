@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,11 +162,19 @@ TEST_F(CaptureCommands, AFailedDelayedCaptureIsOnlyLogged) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "遅延キャプチャ失敗: モニタが見つかりません\n");
 }
 
-TEST_F(CaptureCommands, DelayedCaptureReadyLetsTheWaitingShotGo) {
+TEST_F(CaptureCommands, DelayedCaptureReadyLetsTheWaitingShotGoOnceTheWindowsHavePainted) {
   const uint64_t ticket = h.app.state.shot_clearance->announce();
   EXPECT_FALSE(h.app.state.shot_clearance->wait(ticket, std::chrono::milliseconds(0)));
+  h.app.fake.windows.clear_calls();
+  // The shot is still held while the windows paint.
+  std::optional<bool> gone_while_painting;
+  h.app.fake.windows.while_painting(
+      [&] { gone_while_painting = h.app.state.shot_clearance->wait(ticket, std::chrono::milliseconds(0)); });
   EXPECT_EQ(h.ok("delayed_capture_ready", R"({"ticket":)" + std::to_string(ticket) + "}"), Json(nullptr));
+  EXPECT_EQ(gone_while_painting, std::optional<bool>(false));
   EXPECT_TRUE(h.app.state.shot_clearance->wait(ticket, std::chrono::milliseconds(0)));
+  EXPECT_EQ(h.app.fake.windows.calls(),
+            std::vector<std::string>{"wait_until_painted " + std::to_string(kCountdownPaintLimit.count())});
   EXPECT_EQ(h.error("delayed_capture_ready", "{}"), missing_key("delayed_capture_ready", "ticket"));
 }
 

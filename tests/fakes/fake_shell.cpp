@@ -403,6 +403,22 @@ Result<WindowSpec> FakeWindows::spec(std::string_view label) {
   return fail("window not found: " + std::string(label));
 }
 
+Status FakeWindows::wait_until_painted(std::chrono::milliseconds limit) {
+  std::function<void()> hook;
+  {
+    Lock lock(mu_);
+    calls_.push_back("wait_until_painted " + std::to_string(limit.count()));
+    hook = while_painting_;
+  }
+  if (hook) hook();
+  return ok();
+}
+
+void FakeWindows::while_painting(std::function<void()> hook) {
+  Lock lock(mu_);
+  while_painting_ = std::move(hook);
+}
+
 Result<bool> FakeWindows::request_close(std::string_view label) {
   WindowEventHandler handler;
   {

@@ -170,6 +170,13 @@ class FakeWindows final : public Windows {
   Result<bool> request_close(std::string_view label) override;
   Result<WindowState> state(std::string_view label) override;
   Result<WindowSpec> spec(std::string_view label) override;
+  // Recorded as "wait_until_painted <limit in ms>"; there is nothing to wait
+  // for, but the hook given to while_painting runs in the wait.
+  Status wait_until_painted(std::chrono::milliseconds limit) override;
+  // Runs `hook` (without the fake's lock) inside every later
+  // wait_until_painted, where a test looks at what the caller has or has
+  // not done yet.
+  void while_painting(std::function<void()> hook);
 
   std::optional<FakeWindow> window(std::string_view label) const;
   bool visible(std::string_view label) const;  // false for no such window
@@ -209,6 +216,7 @@ class FakeWindows final : public Windows {
   mutable std::mutex mu_;
   std::vector<std::pair<std::string, Entry>> windows_;  // creation order
   std::vector<std::string> calls_;
+  std::function<void()> while_painting_;
   std::map<std::pair<WindowOp, std::string>, std::string> failures_;
   std::vector<Monitor> monitors_;
   std::optional<std::string> monitors_failure_;

@@ -43,12 +43,20 @@ describe('delayed capture in WebKitGTK', () => {
     const rows = () => app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
     assert.equal((await rows()).length, 0);
 
+    const background = await app.exec(`const m = getComputedStyle(document.body).backgroundColor.match(/\\d+/g);
+      return m.slice(0, 3).map(Number);`);
+    const near = (p, q) => p.every((v, k) => Math.abs(v - q[k]) <= NEAR);
+
     await driver.findElement(By.css('.shot-delay[data-delay="3"]')).click();
     const first = await waitFor(() => app.exec('return window.__countdown[0]'), { message: 'the countdown notice' });
     assert.match(first.text, /3/);
-    // The notice is on the screen while it counts, so a picture that held
-    // it would show it.
-    const during = readScreen();
+    // The notice reaches the screen while it counts (a moment after the
+    // page shows it), so a picture that held it would show it.
+    const [x, y] = [Math.round(main.x + (first.box[0] + first.box[2]) / 2), Math.round(main.y + (first.box[1] + first.box[3]) / 2)];
+    const during = await waitFor(() => {
+      const screen = readScreen();
+      return !near(screen.at(x, y), background) && screen;
+    }, { interval: 20, message: 'the notice on the screen' });
 
     const [capture] = await waitFor(async () => {
       const list = await rows();
@@ -86,11 +94,8 @@ describe('delayed capture in WebKitGTK', () => {
     const differ = comparePixels(stored, area, without, { tolerance: NEAR });
     assert.equal(differ.count, 0, `the notice's place in the capture shows the page without it: ${JSON.stringify(differ.first)}`);
     // And that is the page's own background.
-    const background = await app.exec(`const m = getComputedStyle(document.body).backgroundColor.match(/\\d+/g);
-      return m.slice(0, 3).map(Number);`);
-    const [x, y] = [Math.round(main.x + (first.box[0] + first.box[2]) / 2), Math.round(main.y + (first.box[1] + first.box[3]) / 2)];
     const middle = stored.at(x, y);
-    assert.ok(middle.every((v, k) => Math.abs(v - background[k]) <= NEAR), `the middle of the notice's place ${middle} is the page background ${background}`);
+    assert.ok(near(middle, background), `the middle of the notice's place ${middle} is the page background ${background}`);
     await app.expectClean();
   });
 });

@@ -225,8 +225,9 @@ function painted() {
     };
     const onHidden = () => { if (document.visibilityState === "hidden") done(); };
     document.addEventListener("visibilitychange", onHidden);
-    // The second frame begins only after the first one, without the notice, was put on
-    // the screen.
+    // The second frame begins only after the first one, without the notice, was drawn.
+    // The window puts that drawing on the screen a moment later still; the shell waits
+    // for that before the shot.
     requestAnimationFrame(() => requestAnimationFrame(done));
   });
 }

@@ -66,6 +66,11 @@ void register_capture_commands(CommandTable& table, CaptureCommandOptions option
   });
   table.add("delayed_capture_ready", true, [](CommandContext& c, const CommandArgs& args) -> Result<Json> {
     VELMORA_ASSIGN(uint64_t ticket, args.u64("ticket"));
+    // The page has drawn its frame without the countdown; its window puts
+    // that frame on the screen only on a later turn of the main loop, and a
+    // shot taken before then still shows the notice. A window that does not
+    // paint in time holds the shot back no longer.
+    (void)c.app.windows->wait_until_painted(kCountdownPaintLimit);
     c.state->shot_clearance->clear(ticket);
     return Json(nullptr);
   });

@@ -9,6 +9,7 @@
 // its own, one per request.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,11 +39,17 @@ struct CaptureCommandOptions {
 // capture_fullscreen, capture_fullscreen_delayed, capture_window,
 // capture_region, begin_region_capture, cancel_region_capture,
 // open_language_settings, and delayed_capture_ready (ticket): the main page's
-// answer to kDelayedCaptureDueEvent once its countdown is off the screen.
+// answer to kDelayedCaptureDueEvent once it has drawn itself without its
+// countdown; the shot goes when the windows have put that on the screen
+// (kCountdownPaintLimit at most).
 // The commands that reach AppState wait for it to be placed (the
 // dispatcher refuses them before), also where the page passes only the
 // application handle.
 void register_capture_commands(CommandTable& table, CaptureCommandOptions options = {});
+
+// How long delayed_capture_ready waits for the windows to paint: many
+// frames, even on a busy machine.
+inline constexpr std::chrono::milliseconds kCountdownPaintLimit{1000};
 
 // The delay a delayed capture waits: 1 second for 0, at most 30 seconds.
 uint32_t delayed_capture_seconds(uint32_t requested);

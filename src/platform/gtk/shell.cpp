@@ -6,8 +6,11 @@
 #undef Status
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <mutex>
 
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/shell_view.h"
@@ -226,6 +229,30 @@ GdkPixbuf* icon_pixbuf(const ShellOptions& options) {
 }
 
 int logical(double v) { return std::max(1, static_cast<int>(std::lround(v))); }
+
+// A page's frame reaches its view on a later turn of the main loop than the
+// messages the page sends after it: WebKit renders the frame on another
+// thread first. (Measured under Xvfb on a busy machine: the frame that took
+// the countdown notice away was drawn 50 ms after the page's change and
+// after the page's answer two animation frames later had arrived.) What the
+// windows show has settled once no view has drawn for this long.
+constexpr std::chrono::milliseconds kPaintQuiet{150};
+constexpr guint kPaintPollMs = 10;
+
+gboolean on_view_draw(GtkWidget*, cairo_t*, gpointer data) {
+  static_cast<View*>(data)->drawn_at = std::chrono::steady_clock::now();
+  return FALSE;
+}
+
+// One wait_until_painted call, shared by its caller and the main loop.
+struct PaintWait {
+  GtkShell* shell = nullptr;
+  std::chrono::steady_clock::time_point since;  // the call's start
+  std::mutex mu;
+  std::condition_variable cv;
+  bool done = false;  // guarded by mu
+  bool gone = false;  // guarded by mu: the caller stopped waiting
+};
 
 }  // namespace
 
@@ -471,6 +498,7 @@ Status GtkShell::create(const WindowSpec& spec) {
   g_signal_connect(webview, "context-menu", G_CALLBACK(on_context_menu), view.get());
   g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), view.get());
   g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated), view.get());
+  g_signal_connect(webview, "draw", G_CALLBACK(on_view_draw), view.get());
   connect_file_drops(view.get());
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview));
 
@@ -680,6 +708,56 @@ Result<WindowSpec> GtkShell::spec(std::string_view label) {
   if (!on_main_thread()) return call_on_main([&] { return spec(label); });
   VELMORA_ASSIGN(View * view, require(label));
   return view->spec;
+}
+
+Status GtkShell::wait_until_painted(std::chrono::milliseconds limit) {
+  // The main loop cannot wait for its own draws; what it has drawn so far
+  // reaches the server at least.
+  if (on_main_thread()) {
+    gdk_display_sync(gdk_display_get_default());
+    return ok();
+  }
+  auto wait = std::make_shared<PaintWait>();
+  wait->shell = this;
+  wait->since = std::chrono::steady_clock::now();
+  post_to_main([wait] {
+    auto* held = new std::shared_ptr<PaintWait>(wait);
+    g_timeout_add_full(
+        G_PRIORITY_DEFAULT, kPaintPollMs,
+        [](gpointer data) -> gboolean {
+          PaintWait& w = **static_cast<std::shared_ptr<PaintWait>*>(data);
+          {
+            std::lock_guard lock(w.mu);
+            if (w.gone) return G_SOURCE_REMOVE;
+          }
+          if (std::chrono::steady_clock::now() - w.shell->last_drawn(w.since) < kPaintQuiet) return G_SOURCE_CONTINUE;
+          // What the windows drew has been sent; the round trip makes sure
+          // the X server took it in before the caller's own connection reads
+          // the screen.
+          gdk_display_sync(gdk_display_get_default());
+          std::lock_guard lock(w.mu);
+          w.done = true;
+          w.cv.notify_all();
+          return G_SOURCE_REMOVE;
+        },
+        held, [](gpointer data) { delete static_cast<std::shared_ptr<PaintWait>*>(data); });
+  });
+  std::unique_lock lock(wait->mu);
+  if (!wait->cv.wait_for(lock, limit, [&] { return wait->done; })) {
+    wait->gone = true;
+    return fail("the windows did not stop drawing within " + std::to_string(limit.count()) + " ms");
+  }
+  return ok();
+}
+
+std::chrono::steady_clock::time_point GtkShell::last_drawn(std::chrono::steady_clock::time_point since) const {
+  std::chrono::steady_clock::time_point last = since;
+  for (const auto& [label, view] : views_) {
+    // A hidden or minimised window puts nothing on the screen.
+    if (!gtk_widget_get_mapped(view->window) || view->minimized) continue;
+    last = std::max(last, view->drawn_at);
+  }
+  return last;
 }
 
 Result<bool> GtkShell::request_close(std::string_view label) {

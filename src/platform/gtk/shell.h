@@ -22,6 +22,7 @@
 // thread only.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -147,6 +148,7 @@ class GtkShell final : public Windows {
   Result<bool> request_close(std::string_view label) override;
   Result<WindowState> state(std::string_view label) override;
   Result<WindowSpec> spec(std::string_view label) override;
+  Status wait_until_painted(std::chrono::milliseconds limit) override;
 
   // ---- Inner workings, reached from GTK's callbacks ---------------------------
   struct View;
@@ -165,6 +167,8 @@ class GtkShell final : public Windows {
   // Destroys the window; returns its handler, for the last event.
   WindowEventHandler close_window(View* view);
   uint32_t focus_time() const;
+  // The latest of `since` and the last draw of a shown view. Main thread.
+  std::chrono::steady_clock::time_point last_drawn(std::chrono::steady_clock::time_point since) const;
 
   ShellOptions options_;
   ShellHooks hooks_;

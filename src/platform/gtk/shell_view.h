@@ -7,6 +7,7 @@
 #include <webkit2/webkit2.h>
 #undef Status
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,8 @@ struct GtkShell::View {
   std::string deferred_uri;                   // a hidden page waiting for the shown one to load
   bool loads_first = false;                   // the shown page the hidden ones wait for
   std::optional<PhysicalPosition> placed_at;  // last physical position set
+  // When the view last drew itself into its window (main thread only).
+  std::chrono::steady_clock::time_point drawn_at{};
   // A drag of files from another program over the view.
   bool drag_inside = false;
   bool drop_pending = false;
