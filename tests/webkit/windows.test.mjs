@@ -114,6 +114,17 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
     await app.expectClean();
   });
 
+  test('where the view cannot blur (no compositing here, as without direct rendering) the bars over the content are opaque', async () => {
+    for (const [label, selector] of [['main', '.topbar'], ['settings', '.footer']]) {
+      await app.switchTo(label);
+      assert.equal(await app.exec('return window.__velmoraShell.backdropBlur'), false, label);
+      const background = await app.exec(`return getComputedStyle(document.querySelector(arguments[0])).backgroundColor`, selector);
+      // rgb(...) is opaque; a translucent colour reads rgba(..., a) or color(... / a).
+      assert.match(background, /^rgb\(/, `${label} ${selector}: ${background}`);
+    }
+    await app.expectClean();
+  });
+
   test('the help navigates between its sections and shows exactly the section the program asks for', async () => {
     const { driver } = app;
     await app.switchTo('main');

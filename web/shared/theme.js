@@ -11,6 +11,9 @@ export function applyTheme(name) {
 // later change. The subscription starts only after the first answer, so the
 // first answer never overwrites a newer broadcast.
 export async function initTheme() {
+  // Without the blur behind them, the translucent bars would let the text
+  // they cover show through: the style sheets make them opaque then.
+  if (window.__velmoraShell?.backdropBlur === false) document.documentElement.dataset.backdrop = 'none';
   try {
     applyTheme(await invoke('get_theme', {}));
   } catch {

@@ -48,6 +48,9 @@
     value: Object.freeze({
       windowLabel: typeof labels.window === 'string' ? labels.window : '',
       webviewLabel: typeof labels.webview === 'string' ? labels.webview : (labels.window || ''),
+      // False where the view is not composited and so cannot blur what lies
+      // behind a translucent element.
+      backdropBlur: labels.backdropBlur !== false,
       postMessage,
       registerCallback,
       unregisterCallback,

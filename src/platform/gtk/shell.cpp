@@ -30,10 +30,12 @@ std::string callback_script(uint64_t handler, const std::string& value_json) {
          "," + value_json + ");}})();";
 }
 
-std::string labels_script(std::string_view window_label, std::string_view webview_label) {
+std::string labels_script(std::string_view window_label, std::string_view webview_label, bool composited) {
   Json labels = Json::object();
   labels["window"] = std::string(window_label);
   labels["webview"] = std::string(webview_label);
+  // Only a composited view blurs what lies behind a translucent bar.
+  labels["backdropBlur"] = composited;
   return "window.__VELMORA_LABELS__ = " + labels.dump(-1, ' ', false, Json::error_handler_t::replace) + ";\n";
 }
 
@@ -450,7 +452,7 @@ Status GtkShell::create(const WindowSpec& spec) {
   // manager, which names the view and so the window label.
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   view->content = content;
-  const std::string source = labels_script(spec.label, spec.label) + options_.page_script;
+  const std::string source = labels_script(spec.label, spec.label, !software_gl_) + options_.page_script;
   const std::string own_pages = std::string(kOrigin) + "/*";
   const gchar* allow[] = {own_pages.c_str(), nullptr};
   WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -468,7 +470,9 @@ Status GtkShell::create(const WindowSpec& spec) {
   // page would still be put together through the software OpenGL, whose
   // set-up and shader compiles came before the first paint of every window
   // (its threads took more CPU than the painting itself). The pages use no
-  // effect that needs compositing.
+  // effect that needs compositing; the one they lose, the blur behind the
+  // translucent bars, the page script reports, so the pages make those
+  // bars opaque instead of letting text show through them.
   if (software_gl_) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // For diagnosing a page: VELMORA_PAGE_CONSOLE=1 copies its console to
   // standard output.
