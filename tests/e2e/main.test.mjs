@@ -376,6 +376,107 @@ describe('refresh in place', () => {
   });
 });
 
+describe('deleting and annotating keep the place', () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    const many = [];
+    for (let i = 0; i < 260; i += 1) {
+      many.push({ width: 64, height: 40, app_name: 'Filler', window_title: `Row ${i}`, created_at: NOW - 10 * i, ocr: { lines: [] } });
+    }
+    await host.seed(many);
+  });
+  after(async () => { await host?.stop(); });
+
+  const openViewerOn = async (page, card) => {
+    await page.click(card);
+    await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+  };
+  const cases = [
+    {
+      name: 'the Delete key on a card',
+      change: -1,
+      act: async (page, card) => {
+        page.once('dialog', (d) => d.accept());
+        await page.focus(card);
+        await page.keyboard.press('Delete');
+      },
+      done: (ipc) => ipc.calls('delete_capture').length === 1,
+    },
+    {
+      name: 'Delete in the viewer',
+      change: -1,
+      act: async (page, card) => {
+        await openViewerOn(page, card);
+        page.once('dialog', (d) => d.accept());
+        await page.click('#viewer-delete');
+      },
+      done: (ipc) => ipc.calls('delete_capture').length === 1,
+    },
+    {
+      name: 'an annotated copy saved from the editor',
+      change: +1,
+      act: async (page, card) => {
+        await openViewerOn(page, card);
+        await page.click('#viewer-annotate');
+        await page.waitForSelector('.annotate-canvas:not([hidden])');
+        // A stroke, so that the copy is a picture of its own (an unchanged one is the same capture).
+        const box = await page.locator('.annotate-canvas').boundingBox();
+        await page.mouse.move(box.x + box.width * 0.2, box.y + box.height * 0.3);
+        await page.mouse.down();
+        await page.mouse.move(box.x + box.width * 0.7, box.y + box.height * 0.6, { steps: 5 });
+        await page.mouse.up();
+        await page.click('.annotate-save');
+        await page.waitForSelector('.annotate-layer', { state: 'detached' });
+      },
+      done: (ipc) => ipc.calls('save_annotated').length === 1,
+      // The viewer stays over the grid; closing it gives the focus back to the card.
+      after: (page) => page.keyboard.press('Escape'),
+    },
+  ];
+  for (const c of cases) {
+    it(`${c.name} keeps the scroll position, the loaded rows and the focus, and never empties the grid`, async () => {
+      const view = await openMain(browser, host);
+      const { page, ipc } = view;
+      const count = () => page.locator('#grid .card').count();
+      for (const want of [200, 250]) {
+        await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+        await waitFor(async () => (await count()) >= want, { message: `${want} cards` });
+      }
+      await waitFor(() => ipc.inflight === 0, { message: 'quiet page' });
+      const before = await count();
+      await page.evaluate(() => window.scrollTo(0, 6000));
+      const ids = await cardIds(page);
+      const at = await page.evaluate(() => [...document.querySelectorAll('#grid .card')].findIndex((card) => card.getBoundingClientRect().top > 200));
+      await page.evaluate(() => {
+        const grid = document.getElementById('grid');
+        window.__fewestCards = grid.children.length;
+        new MutationObserver(() => { window.__fewestCards = Math.min(window.__fewestCards, grid.children.length); })
+          .observe(grid, { childList: true });
+      });
+      ipc.clear();
+      await c.act(page, `#grid .card[data-capture-id="${ids[at]}"]`);
+      await waitFor(() => c.done(ipc) && ipc.calls('list_recent').length > 0 && ipc.inflight === 0, { message: 'the change and the listing again' });
+      const want = before + c.change;
+      await waitFor(async () => (await count()) === want, { timeout: 5000, message: `${want} cards` }).catch(() => {});
+      if (c.after) await c.after(page);
+      // A deleted card hands the focus to the one that took its place.
+      const focusedId = c.change < 0 ? ids[at + 1] : ids[at];
+      const focused = () => page.evaluate(() => Number(document.activeElement?.dataset?.captureId));
+      await waitFor(async () => (await focused()) === focusedId, { timeout: 5000, message: 'the focus' }).catch(() => {});
+      assert.deepEqual({
+        scrollY: await page.evaluate(() => window.scrollY),
+        cards: await count(),
+        focused: await focused(),
+        fewest: await page.evaluate(() => window.__fewestCards),
+        asked: ipc.calls('list_recent').slice(0, 3).map((r) => r.args.offset),
+      }, { scrollY: 6000, cards: want, focused: focusedId, fewest: Math.min(before, want), asked: [0, 100, 200] });
+      await expectClean(view);
+      await view.close();
+    });
+  }
+});
+
 describe('pictures far from the viewport', () => {
   let host;
   let rows; // newest first: no thumbnail, nothing loadable, then fillers

@@ -13,8 +13,8 @@ import { isEditorOpen, closeEditor, hasUnsavedDrawing } from "./editor.js";
 import "./viewer.css";
 import "./editor.css";
 import {
-  activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode, loadedRows,
-  reloadGrid, refreshGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
+  activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode,
+  reloadGrid, refreshGrid, removeCard, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
   showNotice, hideNotice, errorText, onScroll, setViewerHooks,
 } from "./page.js";
 import { wireModes, toggleTrashMode } from "./modes.js";
@@ -136,10 +136,10 @@ async function deleteCard(card) {
     showNotice(translate("toast.deleteFailed", { error: errorText(e) }));
     return;
   }
-  card.remove();
-  const i = loadedRows.findIndex((r) => Number(r.id) === id);
-  if (i >= 0) loadedRows.splice(i, 1);
-  await reloadGrid();
+  // The user stays where they were: the card goes, the focus moves on to its neighbour
+  // and the rows are listed again in place.
+  removeCard(id);
+  await refreshGrid();
   await reloadFilterChips();
   await refreshTrashCount();
   showNotice(translate("toast.deleted"));
@@ -377,9 +377,10 @@ function start() {
   setViewerHooks({ open: openViewer, isOpen: isViewerOpen });
   wireCaptureButtons();
   wireFileDrop();
+  // The annotated copy is the newest capture; the grid takes it in where it stands.
   window.addEventListener("velmora:annotated", () => {
     showNotice(translate("toast.annotated"));
-    relist();
+    refreshGrid().then(() => reloadFilterChips());
   });
   // 7
   // Captures and OCR results arrive while the user may be far down the grid: the

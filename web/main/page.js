@@ -202,13 +202,18 @@ async function refreshInPlace() {
   }
 }
 
-/** Swaps every card for the given rows in one step, keeping the scroll position and the focused card. */
+/**
+ * Swaps every card for the given rows in one step, keeping the scroll position and the
+ * focused card; when that card is gone from the rows, the focus goes to the card now at
+ * its place (the last one when it was at the end), so the keyboard goes on from there.
+ */
 function replaceCards(rows) {
   const grid = $("grid");
   if (!grid) return;
   const active = document.activeElement;
   const focused = active instanceof Element && grid.contains(active) ? active.closest(".card") : null;
   const focusedId = focused ? focused.dataset.captureId : null;
+  const focusedAt = focused ? [...grid.children].indexOf(focused) : -1;
   const x = window.scrollX;
   const y = window.scrollY;
   loadedRows = rows;
@@ -220,10 +225,33 @@ function replaceCards(rows) {
   const empty = $("empty");
   if (empty) empty.hidden = loadedRows.length !== 0;
   if (focusedId !== null) {
-    const again = grid.querySelector(`.card[data-capture-id="${CSS.escape(focusedId)}"]`);
+    const again = grid.querySelector(`.card[data-capture-id="${CSS.escape(focusedId)}"]`)
+      ?? grid.children[Math.min(focusedAt, grid.children.length - 1)];
     if (again) again.focus({ preventScroll: true });
   }
   if (window.scrollX !== x || window.scrollY !== y) window.scrollTo(x, y);
+}
+
+/**
+ * Takes the card of a capture that is gone out of the grid at once, before the listing
+ * is asked again: the focus it had moves to the card that takes its place (the one
+ * before it at the end), and the grid keeps every other card and its scroll position.
+ */
+export function removeCard(id) {
+  const i = loadedRows.findIndex((r) => Number(r.id) === Number(id));
+  if (i >= 0) loadedRows.splice(i, 1);
+  const grid = $("grid");
+  const card = grid ? grid.querySelector(`.card[data-capture-id="${CSS.escape(String(id))}"]`) : null;
+  if (!card) return;
+  const active = document.activeElement;
+  const hadFocus = active instanceof Element && card.contains(active);
+  const next = card.nextElementSibling ?? card.previousElementSibling;
+  const img = card.querySelector("img.card-img");
+  if (img && nearObserver) nearObserver.unobserve(img);
+  card.remove();
+  if (hadFocus && next) next.focus({ preventScroll: true });
+  const empty = $("empty");
+  if (empty) empty.hidden = loadedRows.length !== 0;
 }
 
 export async function loadNextPage(g = generation) {

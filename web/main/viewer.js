@@ -10,7 +10,9 @@
 import { api, imageUrl, translate } from '../shared/index.js';
 import { openEditor, isEditorOpen } from './editor.js';
 import { holdFocus, releaseFocus } from './modal.js';
-import { formatDate, lastQuery, loadedRows, refreshTrashCount, reloadFilterChips, reloadGrid, showNotice } from './page.js';
+import {
+  formatDate, lastQuery, loadedRows, refreshGrid, refreshTrashCount, reloadFilterChips, reloadGrid, removeCard, showNotice,
+} from './page.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -371,7 +373,10 @@ action('viewer-delete', async (capture) => {
     generation += 1;
     stopHighlights();
   }
-  await reloadGrid();
+  // The grid behind keeps its place: the card goes (its focus to the neighbour) and
+  // the rows are listed again in place.
+  removeCard(capture.id);
+  await refreshGrid();
   await reloadFilterChips();
   await refreshTrashCount();
   showNotice(translate('toast.deleted'));
