@@ -88,17 +88,18 @@ function chunk(type, data) {
   return out;
 }
 
-// A PNG of `width` x `height` whose colours depend on `seed`, so every seed
-// is a different capture.
-export function seededPng(width, height, seed) {
+// An RGB PNG of `width` x `height` whose pixel at (x, y) is colour(x, y),
+// a [red, green, blue] triple.
+function rgbPng(width, height, colour) {
   const raw = Buffer.alloc((width * 3 + 1) * height);
   for (let y = 0; y < height; y++) {
     raw[y * (width * 3 + 1)] = 0;
     for (let x = 0; x < width; x++) {
       const i = y * (width * 3 + 1) + 1 + x * 3;
-      raw[i] = (x * 7 + seed * 31) & 0xff;
-      raw[i + 1] = (y * 5 + seed * 17) & 0xff;
-      raw[i + 2] = (x + y + seed * 101) & 0xff;
+      const [r, g, b] = colour(x, y);
+      raw[i] = r;
+      raw[i + 1] = g;
+      raw[i + 2] = b;
     }
   }
   const header = Buffer.alloc(13);
@@ -114,31 +115,21 @@ export function seededPng(width, height, seed) {
   ]);
 }
 
+// A PNG of `width` x `height` whose colours depend on `seed`, so every seed
+// is a different capture.
+export function seededPng(width, height, seed) {
+  return rgbPng(width, height, (x, y) => [
+    (x * 7 + seed * 31) & 0xff,
+    (y * 5 + seed * 17) & 0xff,
+    (x + y + seed * 101) & 0xff,
+  ]);
+}
+
 // A PNG of `width` x `height` in which every pixel's colour names its place:
 // red is x mod 256, green y mod 256, blue holds x / 256 (low half) and
 // y / 256 (high half). A picture of part of it tells where that part lay.
 export function placePng(width, height) {
-  const raw = Buffer.alloc((width * 3 + 1) * height);
-  for (let y = 0; y < height; y++) {
-    raw[y * (width * 3 + 1)] = 0;
-    for (let x = 0; x < width; x++) {
-      const i = y * (width * 3 + 1) + 1 + x * 3;
-      raw[i] = x & 0xff;
-      raw[i + 1] = y & 0xff;
-      raw[i + 2] = ((x >> 8) & 0x0f) | (((y >> 8) & 0x0f) << 4);
-    }
-  }
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = 8;
-  header[9] = 2;
-  return Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk('IHDR', header),
-    chunk('IDAT', deflateSync(raw)),
-    chunk('IEND', Buffer.alloc(0)),
-  ]);
+  return rgbPng(width, height, (x, y) => [x & 0xff, y & 0xff, ((x >> 8) & 0x0f) | (((y >> 8) & 0x0f) << 4)]);
 }
 
 /** The place [x, y] a pixel of placePng names. */
