@@ -217,7 +217,7 @@ bool x_server_renders_directly() {
 // environment): the first paint of the library window took ~0.7 s instead
 // of ~0.25 s. A value the user set wins.
 void prefer_cpu_drawing() {
-  if (!std::getenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING")) setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", 0);
+  setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", /*overwrite=*/0);
 }
 
 GdkPixbuf* icon_pixbuf(const ShellOptions& options) {
