@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 
 #include "library/folder_walk.h"
@@ -205,11 +204,10 @@ uint64_t remove_stale_store_temporaries(const std::string& data_dir) {
   // Images lie three folders below data/ and thumbnails two.
   walk_folder(join_path(data_dir, "data"), 8, sweeper);
   if (sweeper.complete) {
-    const int fd = ::open(stamp.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) {
+    if (auto fd = open_private_file(stamp, O_NOFOLLOW)) {
       const timespec times[2] = {started, started};
-      (void)::futimens(fd, times);
-      ::close(fd);
+      (void)::futimens(*fd, times);
+      ::close(*fd);
     }
   }
   return sweeper.removed;
@@ -234,10 +232,18 @@ Status write_all(int fd, std::string_view bytes) {
   return ok();
 }
 
-Status write_file_replacing(const std::string& path, std::string_view bytes) {
+Result<int> open_private_file(const std::string& path, int flags) {
   if (holds_nul(path)) return fail(os_error(ENOENT));
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, kPrivateFileMode);
   if (fd < 0) return fail(os_error(errno));
+  // The umask may have taken bits the owner needs, and a file that existed
+  // keeps its old mode through open.
+  (void)::fchmod(fd, kPrivateFileMode);
+  return fd;
+}
+
+Status write_file_replacing(const std::string& path, std::string_view bytes) {
+  VELMORA_ASSIGN(const int fd, open_private_file(path, O_TRUNC));
   Status written = write_all(fd, bytes);
   if (::close(fd) != 0 && written) return fail(os_error(errno));
   return written;
@@ -284,13 +290,35 @@ std::string parent_path(const std::string& path) {
   return path.substr(0, slash);
 }
 
+namespace {
+
+// The folder exists or is made, its missing parents first. An existing one
+// is found with one call, which is the common case of every store.
+Status make_folders(std::string dir) {
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? ok() : Status(fail(os_error(ENOTDIR)));
+  if (errno != ENOENT) return fail(os_error(errno));
+  const std::string parent = parent_path(dir);
+  if (!parent.empty() && parent != dir) VELMORA_TRY(make_folders(parent));
+  if (::mkdir(dir.c_str(), kPrivateFolderMode) != 0) {
+    const int err = errno;
+    // Made meanwhile by another writer.
+    if (err == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ok();
+    return fail(os_error(err));
+  }
+  // Exactly 0700 whatever the umask took; the folder is never followed if
+  // something replaced it by a link meanwhile.
+  (void)::fchmodat(AT_FDCWD, dir.c_str(), kPrivateFolderMode, AT_SYMLINK_NOFOLLOW);
+  return ok();
+}
+
+}  // namespace
+
 Status create_dir_all(const std::string& dir) {
   if (dir.empty()) return ok();
   if (holds_nul(dir)) return fail(os_error(ENOENT));
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return fail(os_error(ec.value()));
-  return ok();
+  return make_folders(dir);
 }
 
 Status write_file_if_absent(const std::string& target, std::string_view bytes) {
@@ -302,10 +330,11 @@ Status write_file_if_absent(const std::string& target, std::string_view bytes) {
   const std::string temp = sibling_path(target, temp_name);
 
   Status outcome = ok();
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    outcome = fail(os_error(errno));
+  const Result<int> opened = open_private_file(temp, O_EXCL);
+  if (!opened) {
+    outcome = fail(opened.error());
   } else {
+    const int fd = *opened;
     outcome = write_all_and_sync(fd, bytes);
     if (::close(fd) != 0 && outcome) outcome = fail(os_error(errno));
     if (outcome && ::rename(temp.c_str(), target.c_str()) != 0) {

@@ -1,7 +1,13 @@
 // The write primitive of the library: a file is put in place atomically and an
 // existing file is never overwritten. Safe for concurrent use by any number of
 // threads and processes writing into the same folders.
+//
+// Everything the programs write holds what was on the user's screen, so every
+// file made here is readable by its owner only (0600) and every folder made
+// here is the owner's only (0700), whatever the process's umask.
 #pragma once
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +17,17 @@
 #include "library/result.h"
 
 namespace velmora {
+
+inline constexpr mode_t kPrivateFileMode = 0600;
+inline constexpr mode_t kPrivateFolderMode = 0700;
+
+// Opens `path` for writing with O_CREAT, O_CLOEXEC and `flags` (O_EXCL,
+// O_TRUNC, O_NOFOLLOW, ...), creating it 0600, and sets exactly 0600 on the
+// open file, so a file that existed, or an umask that took bits away, ends
+// private too (a file system without modes, where that cannot be set, is
+// left as it is). Returns the descriptor, which the caller closes, or the
+// system's error.
+Result<int> open_private_file(const std::string& path, int flags);
 
 // Puts `bytes` at `target` through a temporary sibling file unless something
 // already exists there (which counts as success; a link whose target is
@@ -57,7 +74,8 @@ uint64_t remove_stale_store_temporaries(const std::string& data_dir);
 // fails with "failed to write whole buffer".
 Status write_all(int fd, std::string_view bytes);
 
-// Creates the file or truncates an existing one, then writes every byte. For
+// Creates the file (0600) or truncates an existing one, then writes every
+// byte. For
 // files the user asked for by name (exports, settings files), not for the
 // library's own files, which go through write_file_if_absent.
 Status write_file_replacing(const std::string& path, std::string_view bytes);
@@ -67,7 +85,8 @@ Status write_file_replacing(const std::string& path, std::string_view bytes);
 // caller; a file above max_bytes is refused before it is read.
 Result<std::string> read_regular_file(const std::string& path, uint64_t max_bytes = UINT64_MAX);
 
-// Creates the directory and its missing parents; an existing one is success.
+// Creates the directory and its missing parents, each one made 0700; an
+// existing one is success and keeps its mode.
 Status create_dir_all(const std::string& dir);
 
 // The parent folder of a path ("" when it has none).

@@ -1,5 +1,6 @@
 #include "library/schema.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,12 @@ Status switch_to_wal(Database& db, std::chrono::steady_clock::time_point deadlin
 }  // namespace
 
 Result<std::unique_ptr<Database>> open_database(const std::string& path) {
+  // SQLite would make a new database file readable by everyone, and gives
+  // its log and shared-memory files the mode of the database file: an empty
+  // private file made first is what it opens as a new database instead.
+  if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) {
+    if (auto made = open_private_file(path, O_EXCL | O_NOFOLLOW)) ::close(*made);
+  }
   VELMORA_ASSIGN(auto db, Database::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
                                                    SQLITE_OPEN_NOMUTEX));
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/file_modes.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -107,6 +108,29 @@ TEST(CreateDirAll, CreatesParentsAndAcceptsExisting) {
   ASSERT_TRUE(create_dir_all(deep));
   EXPECT_TRUE(std::filesystem::is_directory(deep));
   EXPECT_EQ(parent_path("/x/y/z.json"), "/x/y");
+}
+
+TEST(PrivateFiles, EveryWriterMakesOwnerOnlyEntriesWhateverTheUmask) {
+  // 022 is the usual one; 0277 would leave the owner unable to write and
+  // 0 would open everything to everyone.
+  for (const mode_t mask : {mode_t{022}, mode_t{0}, mode_t{0277}}) {
+    TempDir dir;
+    testing::ScopedUmask umask(mask);
+    ASSERT_TRUE(create_dir_all(dir.file("a/b/c")));
+    ASSERT_TRUE(write_file_if_absent(dir.file("a/b/c/image.webp"), "pixels"));
+    ASSERT_TRUE(write_file_replacing(dir.file("a/settings.json"), "{}"));
+    write_text_file(dir.file("a/old.txt"), "replaced");
+    ::chmod(dir.file("a/old.txt").c_str(), 0644);
+    ASSERT_TRUE(write_file_replacing(dir.file("a/old.txt"), "new"));
+    EXPECT_EQ(testing::not_private(dir.path()), std::vector<std::string>{}) << "umask " << testing::octal(mask);
+    EXPECT_EQ(read_text_file(dir.file("a/b/c/image.webp")), "pixels");
+  }
+  // An existing folder keeps its mode: it may be one the user named.
+  TempDir dir;
+  ::chmod(dir.path().c_str(), 0755);
+  ASSERT_TRUE(create_dir_all(dir.file("new")));
+  EXPECT_EQ(testing::mode_of(dir.path()), 0755);
+  EXPECT_EQ(testing::mode_of(dir.file("new")), 0700);
 }
 
 TEST(ResolveStoredFile, StaysInsideTheResolvedDataFolder) {
