@@ -8,14 +8,17 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "intake/image_codec.h"
 #include "intake/text_recognition.h"
 #include "library/file_store.h"
+#include "library/private_modes.h"
 
 namespace velmora {
 
@@ -62,8 +65,13 @@ Result<TempFile> create_ocr_temp_file() {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string path = dir + "/" + std::string(kOcrTempPrefix) + std::to_string(::getpid()) + "-" +
                        std::to_string(nanos_since_epoch() + attempt) + ".png";
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) return TempFile{std::move(path), fd};
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);
+    if (fd >= 0) {
+      // Readable by the recogniser, which opens it by name, whatever the
+      // umask took away.
+      (void)::fchmod(fd, kPrivateFileMode);
+      return TempFile{std::move(path), fd};
+    }
     if (errno != EEXIST) return fail(os_error(errno));
   }
   return fail(os_error(EEXIST));
@@ -88,11 +96,12 @@ uint64_t remove_stale_ocr_temp_files() {
   return removed;
 }
 
-void spawn_stale_temp_cleanup(std::string data_dir) {
+void spawn_startup_file_upkeep(std::string data_dir) {
   try {
     std::thread([data_dir = std::move(data_dir)] {
       (void)remove_stale_ocr_temp_files();
       (void)remove_stale_store_temporaries(data_dir);
+      (void)tighten_library_tree(data_dir);
     }).detach();
   } catch (const std::system_error&) {
     // Without a thread the files wait for the next start.
@@ -143,16 +152,59 @@ void run_ocr_job(const OcrJob& job, Broadcaster& events, SharedDatabase& db, con
   (void)events.emit("velmora://ocr-done", Json(job.capture_id));
 }
 
+uint64_t queue_pending_ocr(SharedDatabase& db, const PendingOcr& pending) {
+  uint64_t queued = 0;
+  int64_t after = 0;
+  for (;;) {
+    struct Found {
+      int64_t id;
+      std::string rel_path;
+    };
+    auto batch = db.with([&](Database& conn) -> Result<std::vector<Found>> {
+      VELMORA_ASSIGN(Statement stmt, conn.cached("SELECT id, rel_path FROM captures\n"
+                                                 "WHERE ocr_state = 0 AND id > ?1 AND id <= ?2\n"
+                                                 "ORDER BY id LIMIT ?3"));
+      VELMORA_TRY(stmt.bind(1, after));
+      VELMORA_TRY(stmt.bind(2, pending.last_id));
+      VELMORA_TRY(stmt.bind(3, kPendingOcrBatch));
+      std::vector<Found> rows;
+      for (;;) {
+        VELMORA_ASSIGN(const bool has_row, stmt.step());
+        if (!has_row) break;
+        rows.push_back(Found{stmt.column_int(0), stmt.column_text(1)});
+      }
+      return rows;
+    });
+    if (!batch || batch->empty()) return queued;
+    for (const Found& capture : *batch) {
+      auto image = resolve_stored_file(pending.data_dir, capture.rel_path);
+      if (!image) {
+        std::cerr << "再OCRをスキップ (capture " << capture.id << "): " << image.error().message << std::endl;
+        continue;
+      }
+      pending.queue.send(OcrJob{capture.id, *image});
+      ++queued;
+    }
+    after = batch->back().id;
+  }
+}
+
 void run_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<SharedDatabase> db,
-                    std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service) {
+                    std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service,
+                    std::optional<PendingOcr> pending) {
+  if (pending) {
+    (void)queue_pending_ocr(*db, *pending);
+    pending.reset();  // its sending end must not keep the worker alive
+  }
   while (auto job = receiver.receive()) run_ocr_job(*job, events, *db, *languages, service);
 }
 
 void spawn_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<SharedDatabase> db,
-                      std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service) {
+                      std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service,
+                      std::optional<PendingOcr> pending) {
   std::thread([receiver = std::move(receiver), &events, db = std::move(db), languages = std::move(languages),
-               &service]() mutable {
-    run_ocr_worker(std::move(receiver), events, std::move(db), std::move(languages), service);
+               &service, pending = std::move(pending)]() mutable {
+    run_ocr_worker(std::move(receiver), events, std::move(db), std::move(languages), service, std::move(pending));
   }).detach();
 }
 

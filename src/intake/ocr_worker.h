@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,44 @@ Result<RecognizedText> recognize_stored_image(const std::string& image_path,
 void run_ocr_job(const OcrJob& job, Broadcaster& events, SharedDatabase& db, const OcrLanguages& languages,
                  TextRecognitionService& service);
 
-// The worker thread's body: returns once the queue is drained and every
-// sending end is gone.
-void run_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<SharedDatabase> db,
-                    std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service);
+// Captures whose jobs an earlier run of the program dropped when it ended
+// (queued jobs do not outlive the process): they are still pending (OCR
+// state 0) at the next start.
+struct PendingOcr {
+  std::string data_dir;
+  // A sending end of the worker's own queue, dropped once they are queued.
+  OcrSender queue;
+  // The highest capture id when the set-up looked; captures stored after
+  // it are queued by whatever stored them.
+  int64_t last_id = 0;
+};
 
-// Starts run_ocr_worker on a detached thread. REQUIRES: `events` and
-// `service` outlive the program.
+// How many pending captures are read under one taking of the database lock.
+inline constexpr int64_t kPendingOcrBatch = 256;
+
+// Queues every capture with an id up to pending.last_id whose OCR state is
+// pending, in ascending id, the trash included (the worker recognises those
+// too). Reads batches of kPendingOcrBatch rows through the partial index of
+// pending captures, taking the database lock for each batch only, so the
+// first page and the commands are not held up by a large backlog. A capture
+// whose stored path leaves the library is passed over with the line
+// "再OCRをスキップ (capture <id>): <error>" on standard error; a database
+// error ends the queueing (the captures stay pending for the next start).
+// Returns how many were queued.
+uint64_t queue_pending_ocr(SharedDatabase& db, const PendingOcr& pending);
+
+// The worker thread's body: queues the pending captures first (when given),
+// then returns once the queue is drained and every sending end is gone.
+void run_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<SharedDatabase> db,
+                    std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service,
+                    std::optional<PendingOcr> pending = std::nullopt);
+
+// Starts run_ocr_worker on a detached thread, so the pending captures are
+// looked for off the start's path. REQUIRES: `events` and `service`
+// outlive the program.
 void spawn_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<SharedDatabase> db,
-                      std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service);
+                      std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service,
+                      std::optional<PendingOcr> pending = std::nullopt);
 
 // Creates a new private file "velmora-ocr-<pid>-<nanoseconds>.png" in the
 // user's temporary folder (TMPDIR, else /tmp): create-new, no link followed,
@@ -63,10 +93,12 @@ Result<TempFile> create_ocr_temp_file();
 // this user, only those whose process is gone. Returns how many.
 uint64_t remove_stale_ocr_temp_files();
 
-// At start-up of either program: removes on a detached thread the
-// temporary files of killed processes, below data_dir/data and in the
-// temporary folder (each file holds capture content), never blocking the
-// start.
-void spawn_stale_temp_cleanup(std::string data_dir);
+// At start-up of either program, on a detached thread, never blocking the
+// start: removes the temporary files of killed processes, below
+// data_dir/data and in the temporary folder (each file holds capture
+// content), and takes group and other access away from every folder and
+// file of the library (tighten_library_tree), which a library written by an
+// earlier version, or copied in, may still give.
+void spawn_startup_file_upkeep(std::string data_dir);
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "library/data_dir.h"
 #include "library/file_store.h"
 #include "library/paths.h"
+#include "library/private_modes.h"
 #include "library/schema.h"
 #include "mcp/protocol.h"
 
@@ -127,6 +128,9 @@ int mcp_main(const PlatformServices& services) {
     write_stderr_line(made.error().message);
     return 1;
   }
+  // Before the database opens: SQLite gives its log files the database
+  // file's mode.
+  (void)tighten_library_entries(*dir);
   auto db = open_database(join_path(*dir, "db.sqlite"));
   if (!db) {
     write_stderr_line(db.error().message);
@@ -139,11 +143,12 @@ int mcp_main(const PlatformServices& services) {
   ctx.recognition = services.recognition;
   ctx.screen = services.screen;
   ctx.windows = services.windows;
-  // Files a killed run of either program left behind are looked for once
-  // the client first leaves the server waiting: a run that answers a piped
-  // batch of requests and ends does not pay for the look.
+  // Files a killed run of either program left behind, and modes an older
+  // library still has, are looked for once the client first leaves the
+  // server waiting: a run that answers a piped batch of requests and ends
+  // does not pay for the look (the desktop program's start makes it too).
   const std::string data_dir = *dir;
-  const int code = serve(ctx, STDIN_FILENO, STDOUT_FILENO, [data_dir] { spawn_stale_temp_cleanup(data_dir); });
+  const int code = serve(ctx, STDIN_FILENO, STDOUT_FILENO, [data_dir] { spawn_startup_file_upkeep(data_dir); });
   ctx.db.reset();  // closes the database before the process ends
   return code;
 }

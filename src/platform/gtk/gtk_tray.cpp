@@ -245,8 +245,12 @@ std::string GtkTray::write_indicator_picture(const TraySpec& spec) {
   const std::string file = dir + "/velmora-tray.png";
   const std::string part = file + ".part-" + std::to_string(getpid());
   GdkPixbuf* pixbuf = pixbuf_of(spec);
-  const bool written = gdk_pixbuf_save(pixbuf, part.c_str(), "png", nullptr, nullptr) &&
-                       std::rename(part.c_str(), file.c_str()) == 0;
+  bool written = gdk_pixbuf_save(pixbuf, part.c_str(), "png", nullptr, nullptr);
+  if (written) {
+    // Like every file of the program, the owner's only, whatever the umask.
+    (void)::chmod(part.c_str(), 0600);
+    written = std::rename(part.c_str(), file.c_str()) == 0;
+  }
   g_object_unref(pixbuf);
   if (!written) std::remove(part.c_str());
   return written ? dir : std::string();
