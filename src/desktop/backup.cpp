@@ -65,8 +65,10 @@ Status copy_regular_file(const std::string& source, const std::string& target) {
   struct stat st;
   if (::fstat(in.get(), &st) != 0) return fail(os_error(errno));
   if (!S_ISREG(st.st_mode)) return fail(os_error(EINVAL));
-  Fd out(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 0777));
-  if (!out.valid()) return fail(os_error(errno));
+  // The copy is private whatever mode the source had: a backup, and the
+  // library restored from it, hold the same screens.
+  VELMORA_ASSIGN(const int out_fd, open_private_file(target, O_TRUNC | O_NOFOLLOW));
+  Fd out(out_fd);
   std::vector<char> buffer(1 << 18);
   for (;;) {
     const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
@@ -290,8 +292,8 @@ Status write_pending_restore(const std::string& data_dir, const std::string& bac
   const std::string marker = join(data_dir, kPendingRestoreFile);
   const std::string temp = marker + ".tmp-" + std::to_string(::getpid());
   {
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-    if (!fd.valid()) return fail(os_error(errno));
+    VELMORA_ASSIGN(const int raw_fd, open_private_file(temp, O_TRUNC | O_NOFOLLOW));
+    Fd fd(raw_fd);
     if (auto written = write_all(fd.get(), canonical); !written) {
       ::unlink(temp.c_str());
       return written;
@@ -311,10 +313,19 @@ Status write_pending_restore(const std::string& data_dir, const std::string& bac
 }
 
 Status vacuum_into(Database& db, const std::string& target) {
-  VELMORA_ASSIGN(auto stmt, db.prepare("VACUUM INTO ?1"));
-  VELMORA_TRY(stmt.bind(1, target));
-  VELMORA_TRY(stmt.run());
-  return ok();
+  // SQLite makes the copy readable by everyone; it writes into an empty file
+  // that exists instead, keeping its mode. A target that exists already is
+  // left alone, and refused by VACUUM INTO when it is not empty.
+  const Result<int> made = open_private_file(target, O_EXCL | O_NOFOLLOW);
+  if (made) ::close(*made);
+  Status copied = [&]() -> Status {
+    VELMORA_ASSIGN(auto stmt, db.prepare("VACUUM INTO ?1"));
+    VELMORA_TRY(stmt.bind(1, target));
+    VELMORA_TRY(stmt.run());
+    return ok();
+  }();
+  if (!copied && made) ::unlink(target.c_str());
+  return copied;
 }
 
 Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string& destination) {

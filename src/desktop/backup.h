@@ -47,13 +47,14 @@ bool is_valid_backup(const std::string& folder);
 Status write_pending_restore(const std::string& data_dir, const std::string& backup_folder);
 
 // Runs "VACUUM INTO ?1" with the target bound: a consistent, self-contained
-// copy of the connection's database. Fails with the database error, also
-// when the target exists already. REQUIRES: the caller holds `db`
+// copy of the connection's database, made 0600. Fails with the database
+// error, also when the target exists already (and is not empty). REQUIRES: the caller holds `db`
 // exclusively and no transaction is open on it.
 Status vacuum_into(Database& db, const std::string& target);
 
 // Copies the folders and regular files below `source` into `destination`
-// (created with its parents), replacing files of the same name. Symbolic
+// (created with its parents), replacing files of the same name; every copy
+// is private (folders 0700, files 0600) whatever the source's modes. Symbolic
 // links are skipped, and so are FIFOs, sockets and devices, whose reading
 // could block or never end. Returns the number of files copied, or the
 // first failure (what was copied until then stays): the system's error

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "desktop/commands/settings_commands.h"
@@ -11,6 +12,7 @@
 #include "intake/rebuild.h"
 #include "library/file_store.h"
 #include "library/paths.h"
+#include "library/private_modes.h"
 #include "library/schema.h"
 #include "library/trash.h"
 
@@ -26,6 +28,15 @@ Result<bool> rebuild_needed(Database& db, bool recreated) {
   VELMORA_ASSIGN(const bool has_row, stmt.step());
   if (!has_row) return fail("SELECT COUNT(*) FROM captures returned no row");
   return stmt.column_int(0) == 0;
+}
+
+// The highest capture id, up to which the worker queues the captures an
+// earlier run left pending; 0 when it cannot be read (nothing is queued).
+int64_t last_capture_id(Database& db) {
+  auto stmt = db.prepare("SELECT COALESCE(MAX(id), 0) FROM captures");
+  if (!stmt) return 0;
+  auto row = stmt->step();
+  return row && *row ? stmt->column_int(0) : 0;
 }
 
 }  // namespace
@@ -50,12 +61,17 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
   VELMORA_ASSIGN(const std::string data_dir, resolve_data_dir(options.env));
   VELMORA_TRY(create_dir_all(join_path(data_dir, "data")));
   apply_pending_restore(data_dir, options.restore);
-  // Files a killed run of either program left behind, off the start's path.
-  spawn_stale_temp_cleanup(data_dir);
+  // Before the database opens: SQLite gives its log files the database
+  // file's mode.
+  (void)tighten_library_entries(data_dir);
+  // Files a killed run of either program left behind, and the modes of a
+  // library written before its files were private, off the start's path.
+  spawn_startup_file_upkeep(data_dir);
   (void)app.file_protocol->allow_folder(join_path(data_dir, "data"));
 
   VELMORA_ASSIGN(RepairedDatabase opened, open_database_with_repair(join_path(data_dir, "db.sqlite")));
   VELMORA_ASSIGN(const bool needs_rebuild, rebuild_needed(*opened.db, opened.recreated));
+  const int64_t last_id = needs_rebuild ? 0 : last_capture_id(*opened.db);
   // An unreadable settings table leaves every setting at its default.
   std::map<std::string, std::string> rows;
   if (auto read = read_setting_rows(*opened.db)) rows = std::move(*read);
@@ -68,7 +84,11 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
   auto [sender, receiver] = make_ocr_queue();
   TextRecognitionService& recognition =
       options.recognition ? *options.recognition : default_text_recognition_service();
-  spawn_ocr_worker(std::move(receiver), *app.broadcaster, db, languages, recognition);
+  // The jobs an earlier run had queued ended with it. A rebuild queues every
+  // row it makes itself.
+  std::optional<PendingOcr> pending;
+  if (!needs_rebuild) pending = PendingOcr{data_dir, sender, last_id};
+  spawn_ocr_worker(std::move(receiver), *app.broadcaster, db, languages, recognition, std::move(pending));
 
   if (needs_rebuild) {
     const OcrSender rebuild_queue = sender;

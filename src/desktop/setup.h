@@ -7,7 +7,11 @@
 //
 // Thread contract: the command thread; nothing else of the program runs while
 // it does. It starts two detached threads (purge, then OCR worker) and holds
-// the database lock only for the rebuild.
+// the database lock only for the rebuild. The OCR worker first queues the
+// captures that an earlier run left pending (unless a rebuild queued every
+// row), in small batches, so the start and the first page do not wait for
+// them. The library's own entries lose group and other access before the
+// database opens; the rest of the library is tightened off the start's path.
 #pragma once
 
 #include <functional>

@@ -22,6 +22,7 @@
 #include "library/paths.h"
 #include "library/schema.h"
 #include "library/text.h"
+#include "support/file_modes.h"
 #include "support/stored_image.h"
 
 extern char** environ;
@@ -310,6 +311,28 @@ TEST_F(BackupCommands, RestoreRecordsTheResolvedFolderAndRestarts) {
   h.app.fake.process.fail_restart("cannot exec");
   dialogs.answer_path(DialogKind::kFolder, outside.file("real/backup"));
   EXPECT_EQ(h.error("restore_library"), "cannot exec");
+}
+
+TEST_F(BackupCommands, ABackupAndTheLibraryRestoredFromItAreTheOwnersOnly) {
+  testing::ScopedUmask umask(022);
+  const CaptureRow a = store_pattern(h.app.state.library(), pattern_image(8, 6, 20), "private");
+  // A file an earlier version left open to everyone is copied private too.
+  ::chmod(join_path(data_dir, a.rel_path).c_str(), 0644);
+  // The folder the user picked stays as it is.
+  const std::string picked = outside.file("picked");
+  fs::create_directories(picked);
+  ::chmod(picked.c_str(), 0755);
+  dialogs.answer_path(DialogKind::kFolder, picked);
+  const std::string backup = h.ok("backup_library").get<std::string>();
+  EXPECT_EQ(testing::not_private(backup), std::vector<std::string>{});
+  EXPECT_EQ(testing::mode_of(picked), 0755);
+
+  const std::string target = outside.file("target");
+  make_closed_library(target, 1);
+  write_text_file(target + "/.pending_restore", backup);
+  EXPECT_EQ(apply_and_capture_stderr(target), "バックアップから復元しました\n");
+  EXPECT_EQ(testing::not_private(target + "/data"), std::vector<std::string>{});
+  EXPECT_EQ(testing::mode_of(target + "/db.sqlite"), 0600);
 }
 
 // ------------------------------------------------------------ apply_pending_restore

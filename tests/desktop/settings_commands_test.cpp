@@ -1,6 +1,7 @@
 #include "desktop/commands/settings_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 #include "command_harness.h"
 #include "desktop/hotkeys.h"
 #include "library/settings.h"
+#include "support/file_modes.h"
 
 namespace velmora {
 namespace {
@@ -142,6 +144,8 @@ TEST_F(SettingsCommands, ARegionHotkeyThatFailsChangesNothing) {
     std::string error;
   } cases[] = {
       {"Ctrl+Foo", "ホットキーを解釈できません (Ctrl+Foo): unknown key `Foo`"},
+      // It would take the key away from every program.
+      {"S", "ホットキーを解釈できません (S): " + std::string(kNeedsModifierMessage)},
       // The search role holds it, and one combination is never held twice.
       {"Ctrl+Shift+F", "ホットキーの登録に失敗: hotkey already registered: Control+Shift+KeyF"},
   };
@@ -159,6 +163,7 @@ TEST_F(SettingsCommands, ASearchHotkeyThatFailsPutsTheRegisteredRegionHotkeyBack
     std::string error;
   } cases[] = {
       {"Ctrl+Bogus", "検索ホットキーを解釈できません (Ctrl+Bogus): unknown key `Bogus`"},
+      {"Space", "検索ホットキーを解釈できません (Space): " + std::string(kNeedsModifierMessage)},
       {"Alt+F8", "検索ホットキーの登録に失敗: hotkey already registered: Alt+F8"},  // the new region one
   };
   for (const auto& c : cases) {
@@ -222,6 +227,20 @@ TEST_F(SettingsCommands, ExportWritesThePrettyFileWhereTheUserChose) {
   EXPECT_EQ(h.app.fake.dialogs.requests(),
             (std::vector<DialogRequest>{
                 {DialogKind::kSavePath, "velmora-settings.json", FileFilter{"JSON", {"json"}}}}));
+}
+
+TEST_F(SettingsCommands, TheExportedFileIsTheOwnersOnly) {
+  testing::ScopedUmask umask(022);
+  for (const char* name : {"new.json", "existing.json"}) {
+    const std::string path = files.file(name);
+    if (std::string(name) == "existing.json") {
+      write_text_file(path, "{}");
+      ::chmod(path.c_str(), 0644);
+    }
+    h.app.fake.dialogs.answer_path(DialogKind::kSavePath, path);
+    EXPECT_EQ(h.ok("export_settings"), Json(path));
+    EXPECT_EQ(testing::mode_of(path), 0600) << name;
+  }
 }
 
 TEST_F(SettingsCommands, ExportFailures) {

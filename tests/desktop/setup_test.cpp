@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/hotkeys.h"
@@ -16,6 +17,8 @@
 #include "library/paths.h"
 #include "library/schema.h"
 #include "library/settings.h"
+#include "intake/ocr_worker.h"
+#include "support/file_modes.h"
 #include "support/library_fixture.h"
 #include "support/stored_image.h"
 #include "support/temp_dir.h"
@@ -86,6 +89,17 @@ void make_library(const std::string& dir, const std::function<void(Database&, co
   auto shared = std::make_shared<SharedDatabase>(std::move(*db));
   const LibraryHandle library{make_ocr_queue().first, dir, shared};
   shared->with([&](Database& conn) { fill(conn, library); });
+}
+
+// The same with real captures stored first (the store takes the lock).
+void make_library(const std::string& dir, const std::function<void(const LibraryHandle&)>& store,
+                  const std::function<void(Database&)>& fill) {
+  fs::create_directories(dir + "/data");
+  auto db = open_database(dir + "/db.sqlite");
+  ASSERT_TRUE(db) << db.error().message;
+  auto shared = std::make_shared<SharedDatabase>(std::move(*db));
+  store(LibraryHandle{make_ocr_queue().first, dir, shared});
+  shared->with([&](Database& conn) { fill(conn); });
 }
 
 void add_row(Database& db, const std::string& dir, int n, std::optional<int64_t> deleted_at = std::nullopt) {
@@ -306,6 +320,99 @@ TEST(Setup, AnUnreadableSettingsTableGivesTheDefaults) {
   EXPECT_EQ(p.fake.shortcuts.registered(),
             (std::vector<Hotkey>{parsed("CmdOrCtrl+Shift+2"), parsed("CommandOrControl+Shift+F")}));
   EXPECT_EQ(p.fake.autostart.calls(), std::vector<bool>{false});
+}
+
+int64_t ocr_state_of(AppState& state, int64_t id) {
+  return state.db->with([&](Database& db) {
+    auto stmt = db.prepare("SELECT ocr_state FROM captures WHERE id = " + std::to_string(id));
+    EXPECT_TRUE(stmt && stmt->step().value_or(false));
+    return stmt ? stmt->column_int(0) : -1;
+  });
+}
+
+TEST(Setup, CapturesLeftPendingByTheLastRunAreQueuedAgain) {
+  TempDir tmp;
+  CaptureRow pending, trashed, done, failed, outside;
+  // More than one batch of pending rows whose files are gone: their jobs
+  // fail, which still ends each with its event.
+  const int kWithoutFile = static_cast<int>(kPendingOcrBatch) + 44;
+  const auto store = [&](const LibraryHandle& library) {
+    pending = testing::store_pattern(library, testing::pattern_image(6, 4, 1), "pending");
+    trashed = testing::store_pattern(library, testing::pattern_image(6, 4, 2), "trashed");
+    done = testing::store_pattern(library, testing::pattern_image(6, 4, 3), "done");
+    failed = testing::store_pattern(library, testing::pattern_image(6, 4, 4), "failed");
+    outside = testing::store_pattern(library, testing::pattern_image(6, 4, 5), "outside");
+  };
+  make_library(tmp.path(), store, [&](Database& db) {
+    for (int n = 0; n < kWithoutFile; ++n) add_row(db, tmp.path(), 100 + n);
+    const auto set = [&](const std::string& what, int64_t id) {
+      ASSERT_TRUE(db.exec("UPDATE captures SET " + what + " WHERE id = " + std::to_string(id)));
+    };
+    set("deleted_at = 5", trashed.id);
+    set("ocr_state = 1", done.id);
+    set("ocr_state = 2, ocr_error = 'x'", failed.id);
+    set("rel_path = 'data/../../elsewhere.webp'", outside.id);
+  });
+  Program p;
+  auto state = p.run(tmp.path());
+  ASSERT_TRUE(state) << state.error().message;
+
+  const size_t queued = 2 + kWithoutFile;  // the live and the trashed one, and the rows without a file
+  ASSERT_TRUE(p.fake.broadcaster.wait_for_count("velmora://ocr-done", queued));
+  AppState& s = **state;
+  EXPECT_EQ(ocr_state_of(s, pending.id), 1);
+  EXPECT_EQ(ocr_state_of(s, trashed.id), 1);
+  EXPECT_EQ(s.db->with([&](Database& db) { return capture_ocr_text(db, pending.id); }).value(), "hello world");
+  EXPECT_EQ(ocr_state_of(s, done.id), 1);
+  EXPECT_EQ(ocr_state_of(s, failed.id), 2);
+  EXPECT_EQ(ocr_state_of(s, outside.id), 0);  // never read through a path that leaves the library
+  EXPECT_EQ(count_captures(s, "ocr_state = 2"), 1 + kWithoutFile);
+}
+
+TEST(Setup, ALibraryIsTheOwnersOnlyFromItsFirstStartWhateverTheUmask) {
+  for (const mode_t mask : {mode_t{022}, mode_t{0}}) {
+    TempDir tmp;
+    testing::ScopedUmask umask(mask);
+    const std::string dir = tmp.file("Pictures/velmora");
+    Program p;
+    auto state = p.run(dir);
+    ASSERT_TRUE(state) << state.error().message;
+    // The database is open, so its log and shared-memory files are there.
+    ASSERT_TRUE(file_exists(dir + "/db.sqlite-wal"));
+    ASSERT_TRUE(file_exists(dir + "/db.sqlite-shm"));
+    testing::store_pattern((*state)->library(), testing::pattern_image(5, 5, 9), "saved");
+    EXPECT_EQ(testing::not_private(tmp.path()), std::vector<std::string>{}) << "umask " << testing::octal(mask);
+  }
+}
+
+TEST(Setup, AnOpenLibraryIsTightenedAtStart) {
+  TempDir tmp;
+  const std::string dir = tmp.file("lib");
+  make_library(
+      dir, [](const LibraryHandle& library) { testing::store_pattern(library, testing::pattern_image(6, 4, 1), "one"); },
+      [](Database&) {});
+  write_text_file(dir + "/exports/1700000000/one_1.png", "png");
+  write_text_file(dir + "/notes.txt", "the user's");
+  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it)
+    ::chmod(it->path().c_str(), it->is_directory() ? 0755 : 0644);
+  ::chmod(dir.c_str(), 0755);
+
+  Program p;
+  auto state = p.run(dir);
+  ASSERT_TRUE(state) << state.error().message;
+  // The database and its new log files before anything could read them.
+  const std::pair<const char*, int> at_start[] = {{"", 0700},          {"/data", 0700},
+                                                  {"/exports", 0700},  {"/db.sqlite", 0600},
+                                                  {"/db.sqlite-wal", 0600}, {"/db.sqlite-shm", 0600}};
+  for (const auto& [name, mode] : at_start)
+    EXPECT_EQ(testing::octal(testing::mode_of(dir + name)), testing::octal(mode)) << name;
+  // The rest off the start's path.
+  std::vector<std::string> open = testing::not_private(dir);
+  for (int tries = 0; tries < 500 && open != std::vector<std::string>{dir + "/notes.txt 0644"}; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    open = testing::not_private(dir);
+  }
+  EXPECT_EQ(open, std::vector<std::string>{dir + "/notes.txt 0644"});
 }
 
 TEST(Setup, InjectedStepsRunInOrderWithTheStoredValues) {
