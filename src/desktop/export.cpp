@@ -3,12 +3,16 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
+#include <unicode/uchar.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
+#include <utility>
 
 #include "library/file_store.h"
+#include "library/paths.h"
 #include "library/text.h"
 
 namespace velmora {
@@ -37,11 +41,11 @@ class FileDescriptor {
   int fd_;
 };
 
-Result<int> create_or_truncate(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(os_error(errno));
-  return fd;
-}
+Result<int> create_or_truncate(const std::string& path) { return open_private_file(path, O_TRUNC); }
+
+// Temporary names differ by process and by this counter; they do not carry
+// the file's own name, which may already be as long as a name can be.
+std::atomic<uint64_t> g_export_counter{0};
 
 // Returns the errno of the failed write, 0 on success.
 int write_fully(int fd, const unsigned char* data, size_t size) {
@@ -112,6 +116,40 @@ Status add_image_page(cairo_t* cr, const RgbaImage& image) {
 
 }  // namespace
 
+ExportFiles::ExportFiles(std::string folder) : folder_(std::move(folder)) {}
+
+ExportFiles::~ExportFiles() {
+  for (const Staged& file : staged_) ::unlink(file.temp.c_str());
+}
+
+std::string ExportFiles::stage(const std::string& name) {
+  const std::string temp = join_path(folder_, ".export-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(g_export_counter.fetch_add(1)) + ".tmp");
+  staged_.push_back({temp, join_path(folder_, name)});
+  return temp;
+}
+
+Status ExportFiles::commit() {
+  for (size_t i = 0; i < staged_.size(); ++i) {
+    if (::rename(staged_[i].temp.c_str(), staged_[i].target.c_str()) != 0) {
+      const int err = errno;
+      staged_.erase(staged_.begin(), staged_.begin() + static_cast<std::ptrdiff_t>(i));
+      discard();
+      return fail(os_error(err));
+    }
+    committed_.push_back(staged_[i].target);
+  }
+  staged_.clear();
+  return ok();
+}
+
+void ExportFiles::discard() {
+  for (const Staged& file : staged_) ::unlink(file.temp.c_str());
+  staged_.clear();
+  for (const std::string& target : committed_) ::unlink(target.c_str());
+  committed_.clear();
+}
+
 std::string sanitize_file_name(std::string_view name) {
   std::u32string chars = utf8_to_u32(name);
   for (char32_t& c : chars) {
@@ -123,8 +161,14 @@ std::string sanitize_file_name(std::string_view name) {
   return u32_to_utf8(chars);
 }
 
+std::string drop_format_characters(std::string_view name) {
+  std::u32string chars = utf8_to_u32(name);
+  std::erase_if(chars, [](char32_t c) { return u_charType(static_cast<UChar32>(c)) == U_FORMAT_CHAR; });
+  return u32_to_utf8(chars);
+}
+
 std::string export_base_name(std::string_view window_title) {
-  std::u32string chars = utf8_to_u32(trim_unicode(window_title));
+  std::u32string chars = utf8_to_u32(trim_unicode(drop_format_characters(window_title)));
   if (chars.size() > kBaseNameMaxChars) chars.resize(kBaseNameMaxChars);
   std::string name = sanitize_file_name(u32_to_utf8(chars));
   if (name.size() > kBaseNameMaxBytes) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <regex>
@@ -15,7 +17,9 @@
 #include "intake/image_codec.h"
 #include "library/paths.h"
 #include "library/text.h"
+#include "support/file_modes.h"
 #include "support/stored_image.h"
+#include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
@@ -63,6 +67,29 @@ TEST(ExportBaseName, FromTheWindowTitle) {
     EXPECT_LE(base.size(), kBaseNameMaxBytes) << c.name;
     EXPECT_EQ(sanitize_utf8(base), base) << c.name << ": not valid UTF-8";
   }
+}
+
+TEST(ExportBaseName, InvisibleFormatCharactersAreDropped) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string base;
+  } cases[] = {
+      {"right-to-left override", "\u202Egnp.exe", "gnp.exe"},
+      {"embeddings and pop", "\u202Aa\u202Bb\u202Cc\u202Dd", "abcd"},
+      {"isolates", "a\u2066b\u2067c\u2068d\u2069e", "abcde"},
+      {"marks", "\u200Fleft\u200E right\u061C", "left right"},
+      {"zero width space and joiners", "zero\u200Bwidth\u2060here", "zerowidthhere"},
+      {"byte order mark", "\uFEFFbom", "bom"},
+      {"soft hyphen", "soft\u00ADhyphen", "softhyphen"},
+      {"nothing but format characters", "\u202E\u2066\u200B\uFEFF", "capture"},
+      {"white space they hid is trimmed", "\u200B  title  \u200B", "title"},
+      {"they do not count towards the 80", repeat("\u200B", 100) + repeat("n", 80), repeat("n", 80)},
+      {"letters of right-to-left scripts stay", "\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627",
+       "\u05E9\u05DC\u05D5\u05DD \u0645\u0631\u062D\u0628\u0627"},
+      {"reserved characters still replaced", "\u202Ea:b", "a_b"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(export_base_name(c.title), c.base) << c.name;
 }
 
 class ExportCommands : public ::testing::Test {
@@ -169,8 +196,92 @@ TEST_F(ExportCommands, AnUnreadableImageEndsTheExportWithoutOpeningTheFolder) {
                                                              std::to_string(lost.id) + R"(],"format":")" + format +
                                                              "\"}");
     EXPECT_EQ(error, "No such file or directory (os error 2)") << format;
+    // Not even the good capture's file stays.
+    EXPECT_EQ(file_names(data_dir + "/exports"), std::set<std::string>{}) << format;
   }
   EXPECT_TRUE(h.app.fake.process.opened().empty());
+}
+
+TEST_F(ExportCommands, EveryFileAndFolderOfAnExportIsTheOwnersOnly) {
+  testing::ScopedUmask umask(022);
+  const CaptureRow row = store_pattern(h.app.state.library(), pattern_image(5, 4, 12), "private");
+  h.app.lib.set_ocr_lines(row.id, {"secret"});
+  for (const char* format : {"png", "text", "pdf"})
+    export_ok(R"({"ids":[)" + std::to_string(row.id) + R"(],"format":")" + format + "\"}");
+  EXPECT_EQ(testing::not_private(data_dir + "/exports"), std::vector<std::string>{});
+}
+
+// A limit on the size of the files this process writes stands for a full
+// disk: a write past it fails (EFBIG) as one with no room left does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    previous_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous_);
+    ::signal(SIGXFSZ, previous_handler_);
+  }
+
+ private:
+  rlimit previous_{};
+  sighandler_t previous_handler_;
+};
+
+// Pixels that no encoder can make much smaller.
+RgbaImage noise_image(uint32_t width, uint32_t height) {
+  RgbaImage image{width, height, std::vector<uint8_t>(size_t{width} * height * 4)};
+  uint32_t state = 12345;
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    state = state * 1103515245u + 12345u;
+    image.pixels[i] = (i % 4 == 3) ? 255 : static_cast<uint8_t>(state >> 24);
+  }
+  return image;
+}
+
+TEST_F(ExportCommands, AnExportThatCannotBeWrittenWholeLeavesNothing) {
+  // The first file fits; the second is larger than the limit.
+  const CaptureRow small = store_pattern(h.app.state.library(), pattern_image(4, 4, 13), "small");
+  const CaptureRow large = store_pattern(h.app.state.library(), noise_image(120, 80), "large");
+  h.app.lib.set_ocr_lines(small.id, {"short"});
+  h.app.lib.set_ocr_lines(large.id, {std::string(20000, 'w')});
+  const std::string ids = std::to_string(small.id) + "," + std::to_string(large.id);
+  for (const char* format : {"png", "text", "pdf"}) {
+    std::string error;
+    {
+      FileSizeLimit limit(8192);
+      error = h.error("export_captures", R"({"ids":[)" + ids + R"(],"format":")" + format + "\"}");
+    }
+    EXPECT_EQ(error, "File too large (os error 27)") << format;
+    EXPECT_EQ(file_names(data_dir + "/exports"), std::set<std::string>{}) << format;
+  }
+  EXPECT_TRUE(h.app.fake.process.opened().empty());
+
+  // Without the limit the same export succeeds.
+  const std::string folder = export_ok(R"({"ids":[)" + ids + R"(],"format":"png"})");
+  EXPECT_EQ(file_names(folder).size(), 2u);
+}
+
+TEST(ExportFiles, OnlyCommittedFilesGetTheirNames) {
+  testing::TempDir tmp;
+  {
+    ExportFiles files(tmp.path());
+    testing::write_text_file(files.stage("a.txt"), "a");
+    testing::write_text_file(files.stage("b.txt"), "b");
+    EXPECT_EQ(file_names(tmp.path()).size(), 2u);
+    EXPECT_EQ(file_names(tmp.path()).count("a.txt"), 0u);  // not yet under its name
+  }
+  EXPECT_EQ(file_names(tmp.path()), std::set<std::string>{});  // dropped uncommitted
+  ExportFiles files(tmp.path());
+  testing::write_text_file(files.stage("a.txt"), "first");
+  testing::write_text_file(files.stage("a.txt"), "second");
+  ASSERT_TRUE(files.commit());
+  EXPECT_EQ(file_names(tmp.path()), std::set<std::string>{"a.txt"});
+  EXPECT_EQ(read_text_file(tmp.file("a.txt")), "second");
 }
 
 TEST(ExportPdf, RefusesAnEmptyListAndReportsAnUnwritableFile) {

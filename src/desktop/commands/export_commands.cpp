@@ -1,6 +1,7 @@
 #include "desktop/commands/export_commands.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,36 +29,29 @@ std::optional<ExportFormat> parse_format(const std::string& format) {
 }
 
 
-}  // namespace
-
-Result<std::string> export_captures(const ShellServices& app, const AppState& state,
-                                    const std::vector<int64_t>& ids, const std::string& format) {
-  const std::optional<ExportFormat> kind = parse_format(format);
-  if (!kind) return fail(kUnsupportedFormatMessage);
-  if (ids.empty()) return fail(kNothingToExportMessage);
-  const std::string folder = join_path(join_path(state.data_dir, "exports"), std::to_string(now_secs()));
-  VELMORA_TRY(create_dir_all(folder));
-
+// Writes every file of the export under its temporary name and answers
+// how many captures were counted.
+Result<size_t> stage_export(const AppState& state, const std::vector<int64_t>& ids, ExportFormat kind,
+                            ExportFiles& files) {
   size_t counted = 0;
   std::vector<RgbaImage> pages;  // the PDF export holds every image until the document is written
   for (const int64_t id : ids) {
     VELMORA_ASSIGN(const std::optional<CaptureRow> row,
                    state.db->with([&](Database& db) { return find_by_id(db, state.data_dir, id); }));
     if (!row) continue;
-    const std::string base = export_base_name(row->window_title.value_or(""));
-    const std::string stem = join_path(folder, base + "_" + std::to_string(id));
-    switch (*kind) {
+    const std::string stem = export_base_name(row->window_title.value_or("")) + "_" + std::to_string(id);
+    switch (kind) {
       case ExportFormat::kPng: {
         VELMORA_ASSIGN(const std::string path, resolve_stored_file(state.data_dir, row->rel_path));
         VELMORA_ASSIGN(const RgbaImage image, decode_image_file(path));
-        VELMORA_TRY(write_png_file(image, stem + ".png"));
+        VELMORA_TRY(write_png_file(image, files.stage(stem + ".png")));
         ++counted;
         break;
       }
       case ExportFormat::kText: {
         VELMORA_ASSIGN(const std::string text,
                        state.db->with([&](Database& db) { return capture_ocr_text(db, id); }));
-        VELMORA_TRY(write_file_replacing(stem + ".txt", text));
+        VELMORA_TRY(write_file_replacing(files.stage(stem + ".txt"), text));
         ++counted;
         break;
       }
@@ -71,8 +65,33 @@ Result<std::string> export_captures(const ShellServices& app, const AppState& st
       }
     }
   }
-  if (counted == 0) return fail(kNothingExportedMessage);
-  if (*kind == ExportFormat::kPdf) VELMORA_TRY(export_pdf(pages, join_path(folder, kPdfExportFileName)));
+  if (kind == ExportFormat::kPdf && counted > 0) VELMORA_TRY(export_pdf(pages, files.stage(kPdfExportFileName)));
+  return counted;
+}
+
+}  // namespace
+
+Result<std::string> export_captures(const ShellServices& app, const AppState& state,
+                                    const std::vector<int64_t>& ids, const std::string& format) {
+  const std::optional<ExportFormat> kind = parse_format(format);
+  if (!kind) return fail(kUnsupportedFormatMessage);
+  if (ids.empty()) return fail(kNothingToExportMessage);
+  const std::string folder = join_path(join_path(state.data_dir, "exports"), std::to_string(now_secs()));
+  struct stat st {};
+  const bool made_folder = ::lstat(folder.c_str(), &st) != 0;
+  VELMORA_TRY(create_dir_all(folder));
+
+  ExportFiles files(folder);
+  const Result<size_t> counted = stage_export(state, ids, *kind, files);
+  if (counted && *counted == 0) return fail(kNothingExportedMessage);
+  const Status done = counted ? files.commit() : Status(fail(counted.error()));
+  if (!done) {
+    // Nothing of a failed export stays: its files, and the folder when this
+    // export made it (another export of the same second keeps it).
+    files.discard();
+    if (made_folder) (void)::rmdir(folder.c_str());
+    return fail(done.error());
+  }
   (void)open_in_file_manager(app, folder);
   return folder;
 }

@@ -24,8 +24,10 @@ inline constexpr const char* kNothingExportedMessage = "エクスポートでき
 // without a capture skipped, a capture in the trash exported too, a repeated
 // id exported again), and answers that folder's path. Errors: the three
 // messages above, the system's, the database's, the image decoder's or
-// encoder's or the PDF writer's text; files written before an error stay
-// and the file manager is not opened.
+// encoder's or the PDF writer's text. The files (0600, the folders 0700)
+// get their names only once all are written: after an error none of them
+// is left, nor the folder when this export made it, and the file manager is
+// not opened.
 Result<std::string> export_captures(const ShellServices& app, const AppState& state,
                                     const std::vector<int64_t>& ids, const std::string& format);
 
