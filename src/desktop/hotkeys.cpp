@@ -76,7 +76,7 @@ std::optional<std::string> key_name(std::string_view part) {
     const int n = std::stoi(lower.substr(1));
     if (n >= 1 && n <= 24) return "F" + std::to_string(n);
   }
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 43> kNamed{{
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 44> kNamed{{
       {"space", "Space"},
       {"enter", "Enter"},
       {"return", "Enter"},
@@ -100,6 +100,7 @@ std::optional<std::string> key_name(std::string_view part) {
       {"right", "ArrowRight"},
       {"arrowright", "ArrowRight"},
       {"printscreen", "PrintScreen"},
+      {"print", "PrintScreen"},
       {"-", "Minus"},
       {"minus", "Minus"},
       {"=", "Equal"},
@@ -126,6 +127,14 @@ std::optional<std::string> key_name(std::string_view part) {
   }
   if (lower == "`" || lower == "backquote") return std::string("Backquote");
   return std::nullopt;
+}
+
+// A system-wide hotkey takes its key from every program: a key that types
+// something, or moves, edits or confirms, is refused without a modifier.
+// Function keys and Print do nothing of that kind by themselves.
+bool may_stand_alone(std::string_view key) {
+  if (key == "PrintScreen") return true;
+  return key.size() >= 2 && key.size() <= 3 && key[0] == 'F' && is_decimal(key.substr(1));
 }
 
 struct SlotMessages {
@@ -189,6 +198,7 @@ Result<Hotkey> parse_hotkey(std::string_view text) {
   auto key = key_name(last);
   if (!key) return fail("unknown key `" + std::string(last) + "`");
   hotkey.key = std::move(*key);
+  if (hotkey.modifiers == 0 && !may_stand_alone(hotkey.key)) return fail(std::string(kNeedsModifierMessage));
   return hotkey;
 }
 

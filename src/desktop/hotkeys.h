@@ -37,13 +37,19 @@ inline constexpr std::string_view kDefaultSearchHotkey = "CommandOrControl+Shift
 //              Shift (kShift); Super, Meta, Cmd, Command (kSuper)
 //   keys:      A-Z, 0-9, F1-F24, Space, Enter (Return), Tab, Escape (Esc),
 //              Backspace, Delete (Del), Insert, Home, End, PageUp, PageDown,
-//              Up/Down/Left/Right (or ArrowUp, ...), PrintScreen,
+//              Up/Down/Left/Right (or ArrowUp, ...), PrintScreen (Print),
 //              Numpad0-Numpad9, the punctuation - = , . / ; ' [ ] \ `
 //              (or their names Minus, Equal, ...), and every canonical name
 //              of Hotkey::key itself (KeyF, Digit2, ...).
+// A hotkey needs at least one modifier, since it takes its key away from
+// every program; only F1-F24 and PrintScreen (Print) may stand alone.
 // Returns the hotkey with its canonical key name, or an error that names the
-// offending part ("unknown key `Foo`", "missing key", ...).
+// offending part ("unknown key `Foo`", "missing key", ...) or
+// kNeedsModifierMessage.
 Result<Hotkey> parse_hotkey(std::string_view text);
+
+inline constexpr std::string_view kNeedsModifierMessage =
+    "a hotkey needs a modifier (Ctrl, Alt, Shift or Super) with its key; only F1-F24 and Print work alone";
 
 // Makes the combination in `text` the registered region hotkey. Returns
 // success (also when it is registered already, without touching the

@@ -71,6 +71,30 @@ TEST(ParseHotkey, RefusesWhatNamesNoCombination) {
   }
 }
 
+TEST(ParseHotkey, AKeyAloneNeedsAModifierUnlessItIsAFunctionKeyOrPrint) {
+  struct Case {
+    const char* text;
+    bool accepted;
+  } cases[] = {
+      {"F1", true},          {"f12", true},        {"F24", true},       {"PrintScreen", true},
+      {"Print", true},       {"S", false},         {"s", false},        {"2", false},
+      {"KeyA", false},       {"Space", false},     {"Enter", false},    {"Escape", false},
+      {"Tab", false},        {"Up", false},        {"Delete", false},   {"Home", false},
+      {"Numpad1", false},    {"/", false},         {"`", false},        {"Shift+S", true},
+      {"Super+Print", true}, {"Alt+Space", true},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parse_hotkey(c.text);
+    if (c.accepted) {
+      EXPECT_TRUE(parsed) << c.text << ": " << parsed.error().message;
+    } else {
+      ASSERT_FALSE(parsed) << c.text << " was accepted";
+      EXPECT_EQ(parsed.error().message, kNeedsModifierMessage) << c.text;
+    }
+  }
+  EXPECT_EQ(parse_hotkey("Print").value(), parse_hotkey("PrintScreen").value());
+}
+
 TEST(ParseHotkey, TheDefaultsParse) {
   EXPECT_TRUE(parse_hotkey(kDefaultRegionHotkey));
   EXPECT_TRUE(parse_hotkey(kDefaultSearchHotkey));

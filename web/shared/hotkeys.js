@@ -46,6 +46,7 @@ const KEYS = new Map([
   ['right', 'Right'],
   ['arrowright', 'Right'],
   ['printscreen', 'Print'],
+  ['print', 'Print'],
   ['minus', '-'],
   ['equal', '='],
   ['comma', ','],
