@@ -408,6 +408,11 @@ async function start() {
   fillLanguages();
   markTheme();
   new MutationObserver(markTheme).observe(document.documentElement, { attributes: true, attributeFilter: ['data-theme'] });
+  // The footer grows with a long status line; a field reached with Tab scrolls clear of it.
+  const footer = document.querySelector('.footer');
+  new ResizeObserver(() => {
+    document.documentElement.style.setProperty('--footer-height', `${Math.ceil(footer.getBoundingClientRect().height)}px`);
+  }).observe(footer);
 
   $('save').addEventListener('click', save);
   $('language').addEventListener('change', changeLanguage);
