@@ -31,6 +31,7 @@ function showLock() {
 }
 
 function hideLock() {
+  const held = $("app-lock").contains(document.activeElement);
   $("app-lock").hidden = true;
   // The field that had the focus is hidden: it goes to the first-run card when that
   // is waiting, and to the grid otherwise.
@@ -40,7 +41,7 @@ function hideLock() {
   renderLockError();
   const start = $("onboarding-start");
   if (!$("onboarding").hidden && start) start.focus();
-  else if (!document.activeElement || document.activeElement === document.body) focusGridStart();
+  else if (held || !document.activeElement || document.activeElement === document.body) focusGridStart();
 }
 
 async function unlock() {

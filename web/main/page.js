@@ -214,6 +214,8 @@ function replaceCards(rows) {
   const focused = active instanceof Element && grid.contains(active) ? active.closest(".card") : null;
   const focusedId = focused ? focused.dataset.captureId : null;
   const focusedAt = focused ? [...grid.children].indexOf(focused) : -1;
+  // A chip of the card (the trash's Restore and Delete) keeps the focus too.
+  const focusedPart = focused && active !== focused ? [...focused.querySelectorAll("button")].indexOf(active) : -1;
   const x = window.scrollX;
   const y = window.scrollY;
   loadedRows = rows;
@@ -227,7 +229,8 @@ function replaceCards(rows) {
   if (focusedId !== null) {
     const again = grid.querySelector(`.card[data-capture-id="${CSS.escape(focusedId)}"]`)
       ?? grid.children[Math.min(focusedAt, grid.children.length - 1)];
-    if (again) again.focus({ preventScroll: true });
+    const part = again && focusedPart >= 0 ? again.querySelectorAll("button")[focusedPart] : null;
+    if (again) (part ?? again).focus({ preventScroll: true });
   }
   if (window.scrollX !== x || window.scrollY !== y) window.scrollTo(x, y);
 }
