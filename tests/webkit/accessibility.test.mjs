@@ -119,10 +119,21 @@ async function checkState(label, name, findings) {
 /** Gives the X input focus to the window titled `title`, as a click on it would. */
 async function activate(title) {
   const w = await waitFor(() => windowGeometry(title), { message: `the window ${title}` });
+  spawnSync('xdotool', ['windowraise', w.id]);
   spawnSync('xdotool', ['windowactivate', '--sync', w.id]);
   spawnSync('xdotool', ['windowfocus', '--sync', w.id]);
   await sleep(100);
   return w;
+}
+
+/** Hides the settings and help windows, as their close buttons do. */
+async function closeSideWindows() {
+  for (const label of ['help', 'settings']) {
+    await app.switchTo(label);
+    await app.invoke('plugin:window|close', {});
+  }
+  await waitFor(() => !windowGeometry(HELP_TITLE) && !windowGeometry(SETTINGS_TITLE), { message: 'the side windows hidden' });
+  await app.switchTo('main');
 }
 
 /** Presses keys (xdotool key names) on the window that has the X focus. */
@@ -239,6 +250,7 @@ describe('accessibility of the pages in WebKitGTK', () => {
       await app.invoke('set_theme', { theme: 'dark' });
       await app.invoke('clear_app_pin', { pin: '2468' }).catch(() => {});
       await app.invoke('set_onboarded', {});
+      await closeSideWindows();
     }
     assert.deepEqual(findings, []);
     await app.expectClean();
@@ -294,6 +306,7 @@ describe('accessibility of the pages in WebKitGTK', () => {
     const down = await waitFor(async () => { const w = await where(); return w.top > 0 && w.top; }, { message: 'Page Down from the links' });
     await press('Prior');
     await waitFor(async () => (await where()).top < down, { message: 'Page Up from the links' });
+    await closeSideWindows();
     await app.expectClean();
   });
 
@@ -323,6 +336,7 @@ describe('accessibility of the pages in WebKitGTK', () => {
     }
     assert.ok(seen.size > 15, `Tab stops seen: ${[...seen].join(', ')}`);
     assert.deepEqual(hidden, [], 'stops under the footer or above the window');
+    await closeSideWindows();
     await app.expectClean();
   });
 
@@ -393,35 +407,19 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await app.expectClean();
   });
 
-  test('main: after bulk Delete the focus is on the card that took the first one\'s place', async () => {
+  test('main: Restore in the trash hands the focus to the same chip of the card that takes its place', async () => {
     const { driver } = app;
     await fresh();
-    await driver.findElement(By.css('#select-toggle')).click();
     const ids = await cardIds();
-    await driver.findElement(By.css(`#grid .card[data-capture-id="${ids[1]}"]`)).click();
-    await driver.findElement(By.css(`#grid .card[data-capture-id="${ids[2]}"]`)).click();
-    await app.exec('document.getElementById("bulk-delete").focus()');
-    await activate(MAIN_TITLE);
-    await press('Return');
-    const question = await waitFor(() => driver.switchTo().alert(), { message: 'the question' });
-    await question.accept();
-    await app.switchTo('main');
-    await waitFor(async () => !(await cardIds()).includes(ids[1]), { message: 'the cards gone' });
-    await waitFor(async () => (await focused()).card === String(ids[3]), { message: 'the focus on the next card' });
-    await driver.findElement(By.css('#select-toggle')).click();
-
-    // Restore in the trash: the focus goes to the Restore chip of the card now there.
+    for (const id of ids.slice(0, 2)) await app.invoke('delete_capture', { id });
+    await fresh();
     await driver.findElement(By.css('#trash-toggle')).click();
     await waitFor(async () => (await cardIds()).length === 2, { message: 'the trash' });
     const trashed = await cardIds();
     await app.exec('document.querySelector("#grid .card .trash-restore").focus()');
-    await app.exec(`window.__log=[]; document.addEventListener('keydown', e => window.__log.push('kd '+e.key+' '+(e.target.className)), true); document.addEventListener('click', e => window.__log.push('click '+e.target.className), true);`);
     await activate(MAIN_TITLE);
     await app.switchTo('main');
-    console.log('DBG before', await focused());
     await press('Return');
-    await sleep(1500);
-    console.log('DBG', await app.exec('return [window.__log, document.activeElement.className, document.querySelectorAll("#grid .card").length]'), await focused());
     await waitFor(async () => (await cardIds()).length === 1, { message: 'restored' });
     const now = await focused();
     assert.deepEqual([now.card, /trash-restore/.test(now.cls)], [String(trashed[1]), true], 'on the Restore chip of the next card');
@@ -527,6 +525,26 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await app.switchTo('main');
     await app.invoke('set_theme', { theme: 'dark' });
     assert.deepEqual(ratios.filter((r) => r.ratio < 3), [], JSON.stringify(ratios));
+    await app.expectClean();
+  });
+  // Last: once the page's question has been answered through WebDriver, the
+  // view may take no X key events for a while.
+  test('main: after bulk Delete the focus is on the card that took the first one\'s place', async () => {
+    const { driver } = app;
+    await fresh();
+    await driver.findElement(By.css('#select-toggle')).click();
+    const ids = await cardIds();
+    await driver.findElement(By.css(`#grid .card[data-capture-id="${ids[1]}"]`)).click();
+    await driver.findElement(By.css(`#grid .card[data-capture-id="${ids[2]}"]`)).click();
+    await app.exec('document.getElementById("bulk-delete").focus()');
+    await activate(MAIN_TITLE);
+    await press('Return');
+    const question = await waitFor(() => driver.switchTo().alert(), { message: 'the question' });
+    await question.accept();
+    await app.switchTo('main');
+    await waitFor(async () => !(await cardIds()).includes(ids[1]), { message: 'the cards gone' });
+    await waitFor(async () => (await focused()).card === String(ids[3]), { message: 'the focus on the next card' });
+    await driver.findElement(By.css('#select-toggle')).click();
     await app.expectClean();
   });
 });
