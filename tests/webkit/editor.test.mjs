@@ -41,7 +41,12 @@ async function openEditor(prepare = null) {
   await waitFor(() => driver.findElements(By.css(`#grid .card[data-capture-id="${original.id}"]`)).then((e) => e.length > 0), {
     message: 'the card',
   });
-  await driver.findElement(By.css(`#grid .card[data-capture-id="${original.id}"]`)).click();
+  // The grid may be listed again in place meanwhile (the OCR of an earlier
+  // test's capture finishing), which replaces the card found a moment ago.
+  await waitFor(async () => {
+    await driver.findElement(By.css(`#grid .card[data-capture-id="${original.id}"]`)).click();
+    return true;
+  }, { message: 'a click on the card' });
   await waitFor(() => app.exec('return !document.getElementById("viewer").hidden'), { message: 'the viewer' });
   await driver.findElement(By.css('#viewer-annotate')).click();
   await waitFor(() => app.exec('const c = document.querySelector(".annotate-canvas"); return !!c && !c.hidden'), {

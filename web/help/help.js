@@ -16,13 +16,26 @@ function showHelpSection(id) {
   }
   const main = document.querySelector('.help-main');
   if (main) main.scrollTop = 0;
+  nameReadingArea();
+}
+
+// The reading area is the window's one scrolling region: it takes the focus
+// (so the keyboard scrolls it) and is named by the heading of the section it
+// shows, in the language shown.
+function nameReadingArea() {
+  const main = document.querySelector('.help-main');
+  const heading = document.querySelector('.help-main .page.active h1');
+  if (main && heading) main.setAttribute('aria-label', heading.textContent.trim());
 }
 
 initTheme();
-initLanguage(api.getLanguage);
+initLanguage(api.getLanguage).then(nameReadingArea, nameReadingArea);
 
 listen('velmora://language-changed', async (event) => {
-  if (await setLanguage(event.payload)) applyTranslations();
+  if (await setLanguage(event.payload)) {
+    applyTranslations();
+    nameReadingArea();
+  }
 }).catch((e) => console.error('event listen failed', String(e)));
 
 // The back end opens the help window on a given section (the one that names
@@ -35,12 +48,28 @@ listen('velmora://show-help-section', (event) => {
 
 links = [...document.querySelectorAll('.help-nav .nav-item')];
 sections = [...document.querySelectorAll('.help-main .page')];
+const readingArea = document.querySelector('.help-main');
+readingArea.tabIndex = 0;
+nameReadingArea();
+// Page Up and Page Down scroll the text wherever the focus is (the links
+// included); the other scrolling keys work once the text has the focus.
+document.addEventListener('keydown', (event) => {
+  if (event.key !== 'PageDown' && event.key !== 'PageUp') return;
+  if (readingArea.contains(event.target) || event.altKey || event.ctrlKey || event.metaKey) return;
+  event.preventDefault();
+  const step = Math.max(40, readingArea.clientHeight - 40);
+  readingArea.scrollBy({ top: event.key === 'PageDown' ? step : -step });
+});
 // The links have no href (nothing to navigate to), so they are made
 // reachable with Tab and usable with Enter and Space here.
 for (const link of links) {
+  // Opening a section takes the keyboard to its text, which the arrow keys,
+  // Page Down and Space then scroll; Shift+Tab goes back to the links.
   const open = () => {
     const target = link.dataset.target;
-    if (target) showHelpSection(target);
+    if (!target) return;
+    showHelpSection(target);
+    readingArea.focus({ preventScroll: true });
   };
   link.tabIndex = 0;
   link.setAttribute('role', 'link');

@@ -200,6 +200,8 @@ export function openEditor(capture) {
   layer.tabIndex = -1;
   layer.setAttribute('role', 'dialog');
   layer.setAttribute('aria-modal', 'true');
+  layer.dataset.i18nAria = 'annotate.dialog';
+  layer.setAttribute('aria-label', translate('annotate.dialog'));
 
   const toolbar = document.createElement('div');
   toolbar.className = 'annotate-toolbar';
@@ -247,16 +249,35 @@ export function openEditor(capture) {
     toolbar.append(b);
   }
 
+  // WebKitGTK leaves a colour input out of the Tab order, so the control the
+  // user reaches (by Tab, mouse or assistive technology) is a button showing
+  // the colour, which opens the input's chooser. The input stays rendered
+  // under it, as its chooser opens only from a rendered input.
+  const picker = document.createElement('span');
+  picker.className = 'annotate-color-pick';
   const colour = document.createElement('input');
   colour.type = 'color';
   colour.className = 'annotate-color';
   colour.value = DEFAULT_COLOUR;
-  colour.dataset.i18nTitle = 'annotate.color';
-  colour.dataset.i18nAria = 'annotate.colorAria';
-  colour.title = translate('annotate.color');
-  colour.setAttribute('aria-label', translate('annotate.colorAria'));
-  colour.addEventListener('input', () => { state.colour = colour.value; });
-  toolbar.append(colour);
+  colour.tabIndex = -1;
+  colour.setAttribute('aria-hidden', 'true');
+  const swatch = document.createElement('button');
+  swatch.type = 'button';
+  swatch.className = 'annotate-color-button';
+  swatch.style.setProperty('--swatch', DEFAULT_COLOUR);
+  for (const el of [colour, swatch]) {
+    el.dataset.i18nTitle = 'annotate.color';
+    el.dataset.i18nAria = 'annotate.colorAria';
+    el.title = translate('annotate.color');
+    el.setAttribute('aria-label', translate('annotate.colorAria'));
+  }
+  swatch.addEventListener('click', () => colour.click());
+  colour.addEventListener('input', () => {
+    state.colour = colour.value;
+    swatch.style.setProperty('--swatch', colour.value);
+  });
+  picker.append(colour, swatch);
+  toolbar.append(picker);
 
   toolbar.append(button('annotate.undo', 'btn ghost annotate-undo', () => {
     if (state.shapes.length === 0) return;

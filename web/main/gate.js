@@ -3,7 +3,7 @@
 // here so they can be set again after a language change re-translates the markup.
 
 import { api, translate, formatHotkey } from "../shared/index.js";
-import { errorText } from "./page.js";
+import { errorText, focusGridStart } from "./page.js";
 import { holdFocus, releaseFocus } from "./modal.js";
 
 const $ = (id) => document.getElementById(id);
@@ -31,13 +31,17 @@ function showLock() {
 }
 
 function hideLock() {
+  const held = $("app-lock").contains(document.activeElement);
   $("app-lock").hidden = true;
-  releaseFocus($("app-lock"));
+  // The field that had the focus is hidden: it goes to the first-run card when that
+  // is waiting, and to the grid otherwise.
+  releaseFocus($("app-lock"), () => ($("onboarding").hidden ? null : $("onboarding-start")));
   $("app-lock-pin").value = "";
   lockError = { kind: "none", text: "" };
   renderLockError();
   const start = $("onboarding-start");
   if (!$("onboarding").hidden && start) start.focus();
+  else if (held || !document.activeElement || document.activeElement === document.body) focusGridStart();
 }
 
 async function unlock() {
@@ -96,9 +100,13 @@ export async function checkOnboarding() {
   renderOnboardingHotkey();
   const card = $("onboarding");
   card.hidden = false;
+  // Like the lock, the card keeps Tab and Enter from the controls behind it.
+  holdFocus(card);
   const start = $("onboarding-start");
   start.addEventListener("click", () => {
     card.hidden = true;
+    releaseFocus(card);
+    focusGridStart();
     api.setOnboarded().catch(() => {}); // a failure brings the card back next start
   }, { once: true });
   if ($("app-lock").hidden) start.focus();

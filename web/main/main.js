@@ -58,13 +58,18 @@ function wireStickyBars() {
   const titlebar = document.querySelector(".titlebar");
   const topbar = document.querySelector(".topbar");
   if (!titlebar || !topbar) return;
+  const bulk = $("bulk-actions");
   const place = () => {
     const below = titlebar.getBoundingClientRect().height + topbar.getBoundingClientRect().height;
     document.documentElement.style.setProperty("--below-topbar", `${Math.ceil(below)}px`);
+    // What a focused control must stay clear of: the bars and, while shown, the bulk bar.
+    const covered = below + (bulk && !bulk.hidden ? bulk.getBoundingClientRect().height : 0);
+    document.documentElement.style.setProperty("--sticky-top", `${Math.ceil(covered)}px`);
   };
   place();
   new ResizeObserver(place).observe(topbar);
   new ResizeObserver(place).observe(titlebar);
+  if (bulk) new ResizeObserver(place).observe(bulk);
 }
 
 // ---- search, dates and sort ----------------------------------------------------------------

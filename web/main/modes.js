@@ -5,7 +5,7 @@ import { api, translate } from "../shared/index.js";
 import {
   selection, trashMode, selectMode, setTrashMode, setSelectMode,
   reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, clearSelection,
-  showNotice, errorText,
+  showNotice, errorText, cardIndexOf, focusCardAt,
 } from "./page.js";
 
 const $ = (id) => document.getElementById(id);
@@ -105,11 +105,16 @@ async function bulkDelete() {
     showNotice(translate("toast.deleteFailed", { error: errorText(e) }));
     return;
   }
+  // The bulk bar goes with the selection: the keyboard goes on from the card that
+  // takes the place of the first one deleted.
+  const at = cardIndexOf(null);
+  const held = document.getElementById("bulk-actions").contains(document.activeElement);
   clearSelection();
   await reloadGrid();
   await reloadFilterChips();
   await refreshTrashCount();
   refreshSelectionBar();
+  if (held) focusCardAt(Math.max(at, 0), null, $("select-toggle"));
 }
 
 function bulkClear() {

@@ -214,6 +214,8 @@ function replaceCards(rows) {
   const focused = active instanceof Element && grid.contains(active) ? active.closest(".card") : null;
   const focusedId = focused ? focused.dataset.captureId : null;
   const focusedAt = focused ? [...grid.children].indexOf(focused) : -1;
+  // A chip of the card (the trash's Restore and Delete) keeps the focus too.
+  const focusedPart = focused && active !== focused ? [...focused.querySelectorAll("button")].indexOf(active) : -1;
   const x = window.scrollX;
   const y = window.scrollY;
   loadedRows = rows;
@@ -227,7 +229,8 @@ function replaceCards(rows) {
   if (focusedId !== null) {
     const again = grid.querySelector(`.card[data-capture-id="${CSS.escape(focusedId)}"]`)
       ?? grid.children[Math.min(focusedAt, grid.children.length - 1)];
-    if (again) again.focus({ preventScroll: true });
+    const part = again && focusedPart >= 0 ? again.querySelectorAll("button")[focusedPart] : null;
+    if (again) (part ?? again).focus({ preventScroll: true });
   }
   if (window.scrollX !== x || window.scrollY !== y) window.scrollTo(x, y);
 }
@@ -252,6 +255,40 @@ export function removeCard(id) {
   if (hadFocus && next) next.focus({ preventScroll: true });
   const empty = $("empty");
   if (empty) empty.hidden = loadedRows.length !== 0;
+}
+
+/**
+ * Where the keyboard goes on when a layer over the page is gone without a control of
+ * the page to go back to: the first card of the grid, or the search box while the
+ * grid has none.
+ */
+export function focusGridStart() {
+  const grid = $("grid");
+  const first = grid ? grid.querySelector(".card") : null;
+  const target = first ?? $("q");
+  if (target) target.focus({ preventScroll: true });
+}
+
+/**
+ * After cards were taken away and the grid listed anew: the focus goes to the card now
+ * at `index` (the last one past the end), to its control matching `part` when given;
+ * with no card left, to `otherwise`.
+ */
+export function focusCardAt(index, part = null, otherwise = null) {
+  const grid = $("grid");
+  const cards = grid ? grid.querySelectorAll(".card") : [];
+  const card = cards.length > 0 ? cards[Math.max(0, Math.min(index, cards.length - 1))] : null;
+  const target = card ? (part ? card.querySelector(part) ?? card : card) : otherwise;
+  if (target) target.focus({ preventScroll: true });
+}
+
+/** Index in the grid of the card holding `el`, or of the first card with a selected id. */
+export function cardIndexOf(el) {
+  const grid = $("grid");
+  if (!grid) return -1;
+  const cards = [...grid.querySelectorAll(".card")];
+  if (el) return cards.indexOf(el.closest(".card"));
+  return cards.findIndex((c) => selection.has(Number(c.dataset.captureId)));
 }
 
 export async function loadNextPage(g = generation) {
@@ -447,6 +484,15 @@ function renderCards(rows) {
 function trashActions(row) {
   const box = document.createElement("div");
   box.className = "card-trash-actions";
+  // The card goes from the listing: a chip that had the focus hands it to the same
+  // chip of the card that takes its place.
+  const relist = async (chip, part) => {
+    const held = document.activeElement === chip;
+    const at = cardIndexOf(chip);
+    await reloadGrid();
+    if (held && !chip.isConnected) focusCardAt(at, part, $("trash-toggle"));
+    await refreshTrashCount();
+  };
   const restore = makeChip(translate("trash.restore"), async () => {
     try {
       await api.restoreCapture(row.id);
@@ -454,8 +500,7 @@ function trashActions(row) {
       return; // the card stays; nothing is reported
     }
     showNotice(translate("toast.restored"));
-    await reloadGrid();
-    await refreshTrashCount();
+    await relist(restore, ".trash-restore");
   });
   const purge = makeChip(translate("trash.purge"), async () => {
     if (!window.confirm(translate("trash.confirmPurge"))) return;
@@ -465,10 +510,10 @@ function trashActions(row) {
       return;
     }
     showNotice(translate("toast.purged"));
-    await reloadGrid();
-    await refreshTrashCount();
+    await relist(purge, ".trash-purge");
   });
-  purge.classList.add("danger");
+  restore.classList.add("trash-restore");
+  purge.classList.add("danger", "trash-purge");
   restore.title = restore.textContent;
   purge.title = purge.textContent;
   box.append(restore, purge);
@@ -557,32 +602,43 @@ export async function reloadFilterChips() {
   const row = $("filters");
   if (!row) return;
   const chips = [];
+  // Each chip is known by the filter it sets, so the one the keyboard was on is found
+  // again in the rebuilt row.
+  const keyed = (chip, key) => { chip.dataset.filter = key; chips.push(chip); };
   const all = makeChip(translate("filters.all"), () => applyFilter("app_name", null));
   all.classList.toggle("active", activeFilters.app_name == null);
-  chips.push(all);
+  keyed(all, "app:");
   for (const name of Array.isArray(apps) ? apps : []) {
     const text = String(name);
     const chip = makeChip(text, () => applyFilter("app_name", text));
     chip.title = text;
     chip.classList.toggle("active", activeFilters.app_name === text);
-    chips.push(chip);
+    keyed(chip, "app:" + text);
   }
   const fav = makeChip(translate("filters.favorites"),
     () => applyFilter("favorite", activeFilters.favorite ? null : true));
   fav.classList.toggle("active", Boolean(activeFilters.favorite));
-  chips.push(fav);
+  keyed(fav, "favorite");
   const tagList = Array.isArray(tags) ? tags : [];
   if (tagList.length > 0) {
     const allTags = makeChip(translate("filters.allTags"), () => applyFilter("tag", null));
     allTags.classList.toggle("active", activeFilters.tag == null);
-    chips.push(allTags);
+    keyed(allTags, "tag:");
     for (const tag of tagList) {
       const text = String(tag);
       const chip = makeChip("#" + text, () => applyFilter("tag", text));
       chip.title = "#" + text;
       chip.classList.toggle("active", activeFilters.tag === text);
-      chips.push(chip);
+      keyed(chip, "tag:" + text);
     }
   }
+  const active = document.activeElement;
+  const focused = active instanceof HTMLElement && row.contains(active) ? active : null;
+  const focusedAt = focused ? [...row.children].indexOf(focused) : -1;
   row.replaceChildren(...chips);
+  if (focused) {
+    const again = chips.find((c) => c.dataset.filter === focused.dataset.filter)
+      ?? chips[Math.min(focusedAt, chips.length - 1)];
+    if (again) again.focus({ preventScroll: true });
+  }
 }

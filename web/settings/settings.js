@@ -408,6 +408,20 @@ async function start() {
   fillLanguages();
   markTheme();
   new MutationObserver(markTheme).observe(document.documentElement, { attributes: true, attributeFilter: ['data-theme'] });
+  // The footer grows with a long status line; a field reached with Tab scrolls clear of it.
+  const footer = document.querySelector('.footer');
+  new ResizeObserver(() => {
+    document.documentElement.style.setProperty('--footer-height', `${Math.ceil(footer.getBoundingClientRect().height)}px`);
+  }).observe(footer);
+  // The engine brings a text area's caret into sight, not the whole field: the rest
+  // of it is scrolled up from under the footer here, as far as its top stays in sight.
+  document.addEventListener('focusin', (event) => {
+    const el = event.target;
+    if (!(el instanceof HTMLElement) || footer.contains(el)) return;
+    const box = el.getBoundingClientRect();
+    const under = box.bottom - (footer.getBoundingClientRect().top - 12);
+    if (under > 0) window.scrollBy({ top: Math.min(under, Math.max(0, box.top - 12)) });
+  });
 
   $('save').addEventListener('click', save);
   $('language').addEventListener('change', changeLanguage);

@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Farbe der Anmerkung",
   "annotate.confirmDiscard": "Die ungespeicherte Zeichnung verwerfen und zur Suche wechseln?",
   "annotate.copied": "In die Zwischenablage kopiert",
+  "annotate.dialog": "Anmerkungseditor",
   "annotate.error.createPng": "PNG konnte nicht erstellt werden",
   "annotate.error.loadImage": "Das Bild konnte nicht geladen werden",
   "annotate.loadFailed": "Laden fehlgeschlagen: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Aufnahmen durchsuchen",
   "search.placeholder": "Aufnahmen durchsuchen … (OCR-Text / Fenster / App / URL)",
   "search.syntax": "-exclude  app:App-Name  \"Wortgruppe\"",
   // ---- /search

@@ -137,6 +137,7 @@ const INTERFACE = {
   "annotate.colorAria": "Annotation color",
   "annotate.confirmDiscard": "Discard the unsaved drawing and go to search?",
   "annotate.copied": "Copied to the clipboard",
+  "annotate.dialog": "Annotation editor",
   "annotate.error.createPng": "Could not create PNG",
   "annotate.error.loadImage": "Could not load the image",
   "annotate.loadFailed": "Loading failed: {error}",
@@ -252,6 +253,7 @@ const INTERFACE = {
   // ---- /titlebar
 
   // ---- search: search box and its syntax hint (MAIN-PAGE)
+  "search.aria": "Search screenshots",
   "search.placeholder": "Search screenshots… (OCR text / window / app / URL)",
   "search.syntax": "-exclude  app:AppName  \"phrase\"",
   // ---- /search

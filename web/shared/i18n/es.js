@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Color de la anotación",
   "annotate.confirmDiscard": "¿Descartar el dibujo sin guardar e ir a la búsqueda?",
   "annotate.copied": "Copiado al portapapeles",
+  "annotate.dialog": "Editor de anotaciones",
   "annotate.error.createPng": "No se pudo crear el PNG",
   "annotate.error.loadImage": "No se pudo cargar la imagen",
   "annotate.loadFailed": "Error al cargar: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Buscar capturas",
   "search.placeholder": "Buscar capturas… (texto OCR / ventana / aplicación / URL)",
   "search.syntax": "-exclude  app:NombreApp  \"frase exacta\"",
   // ---- /search

@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Couleur de l’annotation",
   "annotate.confirmDiscard": "Abandonner le dessin non enregistré et passer à la recherche ?",
   "annotate.copied": "Copié dans le presse-papiers",
+  "annotate.dialog": "Éditeur d’annotations",
   "annotate.error.createPng": "Impossible de créer le PNG",
   "annotate.error.loadImage": "Impossible de charger l’image",
   "annotate.loadFailed": "Échec du chargement : {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Rechercher dans les captures",
   "search.placeholder": "Rechercher dans les captures… (texte OCR / fenêtre / application / URL)",
   "search.syntax": "-exclude  app:NomApplication  \"mots exacts\"",
   // ---- /search

@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Warna anotasi",
   "annotate.confirmDiscard": "Buang gambar yang belum disimpan dan beralih ke pencarian?",
   "annotate.copied": "Disalin ke papan klip",
+  "annotate.dialog": "Editor anotasi",
   "annotate.error.createPng": "Tidak dapat membuat PNG",
   "annotate.error.loadImage": "Tidak dapat memuat gambar",
   "annotate.loadFailed": "Gagal memuat: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Cari tangkapan layar",
   "search.placeholder": "Cari tangkapan layar… (teks OCR / jendela / aplikasi / URL)",
   "search.syntax": "-exclude  app:NamaAplikasi  \"frasa persis\"",
   // ---- /search

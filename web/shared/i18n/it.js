@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Colore dell'annotazione",
   "annotate.confirmDiscard": "Eliminare il disegno non salvato e passare alla ricerca?",
   "annotate.copied": "Copiato negli appunti",
+  "annotate.dialog": "Editor delle annotazioni",
   "annotate.error.createPng": "Impossibile creare il PNG",
   "annotate.error.loadImage": "Impossibile caricare l'immagine",
   "annotate.loadFailed": "Caricamento non riuscito: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Cerca nelle acquisizioni",
   "search.placeholder": "Cerca nelle acquisizioni… (testo OCR / finestra / app / URL)",
   "search.syntax": "-exclude  app:NomeApp  \"frase esatta\"",
   // ---- /search

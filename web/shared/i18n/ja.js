@@ -137,6 +137,7 @@ const INTERFACE = {
   "annotate.colorAria": "注釈の色",
   "annotate.confirmDiscard": "保存していない描画を破棄して検索に移りますか？",
   "annotate.copied": "クリップボードにコピーしました",
+  "annotate.dialog": "注釈エディター",
   "annotate.error.createPng": "PNG を作成できませんでした",
   "annotate.error.loadImage": "画像を読み込めませんでした",
   "annotate.loadFailed": "読み込みに失敗しました: {error}",
@@ -252,6 +253,7 @@ const INTERFACE = {
   // ---- /titlebar
 
   // ---- search: search box and its syntax hint (MAIN-PAGE)
+  "search.aria": "スクリーンショットを検索",
   "search.placeholder": "スクリーンショットを検索…（OCR テキスト / ウィンドウ / アプリ / URL）",
   "search.syntax": "-除外  app:アプリ名  \"フレーズ\"",
   // ---- /search

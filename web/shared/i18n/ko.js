@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "주석 색상",
   "annotate.confirmDiscard": "저장하지 않은 그림을 버리고 검색으로 이동할까요?",
   "annotate.copied": "클립보드에 복사했습니다",
+  "annotate.dialog": "주석 편집기",
   "annotate.error.createPng": "PNG를 만들 수 없습니다",
   "annotate.error.loadImage": "이미지를 불러올 수 없습니다",
   "annotate.loadFailed": "불러오기 실패: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "캡처 검색",
   "search.placeholder": "캡처 검색… (OCR 텍스트 / 창 / 앱 / URL)",
   "search.syntax": "-exclude  app:앱이름  \"구문\"",
   // ---- /search

@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Kleur van de annotatie",
   "annotate.confirmDiscard": "De niet-opgeslagen tekening verwerpen en naar zoeken gaan?",
   "annotate.copied": "Naar het klembord gekopieerd",
+  "annotate.dialog": "Annotatie-editor",
   "annotate.error.createPng": "Kan geen PNG maken",
   "annotate.error.loadImage": "Kan de afbeelding niet laden",
   "annotate.loadFailed": "Laden mislukt: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Schermafbeeldingen doorzoeken",
   "search.placeholder": "Schermafbeeldingen doorzoeken… (OCR-tekst / venster / app / URL)",
   "search.syntax": "-exclude  app:AppNaam  \"exacte woorden\"",
   // ---- /search

@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Kolor adnotacji",
   "annotate.confirmDiscard": "Odrzucić niezapisany rysunek i przejść do wyszukiwania?",
   "annotate.copied": "Skopiowano do schowka",
+  "annotate.dialog": "Edytor adnotacji",
   "annotate.error.createPng": "Nie udało się utworzyć pliku PNG",
   "annotate.error.loadImage": "Nie udało się wczytać obrazu",
   "annotate.loadFailed": "Nie udało się wczytać: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Szukaj zrzutów",
   "search.placeholder": "Szukaj zrzutów… (tekst OCR / okno / aplikacja / URL)",
   "search.syntax": "-exclude  app:NazwaAplikacji  \"dokładna fraza\"",
   // ---- /search

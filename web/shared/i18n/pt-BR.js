@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Cor da anotação",
   "annotate.confirmDiscard": "Descartar o desenho não salvo e ir para a busca?",
   "annotate.copied": "Copiado para a área de transferência",
+  "annotate.dialog": "Editor de anotações",
   "annotate.error.createPng": "Não foi possível criar o PNG",
   "annotate.error.loadImage": "Não foi possível carregar a imagem",
   "annotate.loadFailed": "Falha ao carregar: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Pesquisar capturas",
   "search.placeholder": "Pesquisar capturas… (texto do OCR / janela / aplicativo / URL)",
   "search.syntax": "-exclude  app:NomeDoApp  \"frase exata\"",
   // ---- /search

@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Цвет аннотации",
   "annotate.confirmDiscard": "Отменить несохранённый рисунок и перейти к поиску?",
   "annotate.copied": "Скопировано в буфер обмена",
+  "annotate.dialog": "Редактор аннотаций",
   "annotate.error.createPng": "Не удалось создать PNG",
   "annotate.error.loadImage": "Не удалось загрузить изображение",
   "annotate.loadFailed": "Не удалось загрузить: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Поиск по снимкам",
   "search.placeholder": "Поиск по снимкам… (текст OCR / окно / приложение / URL)",
   "search.syntax": "-exclude  app:Приложение  \"точная фраза\"",
   // ---- /search

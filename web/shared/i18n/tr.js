@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Ek açıklama rengi",
   "annotate.confirmDiscard": "Kaydedilmemiş çizim silinip aramaya geçilsin mi?",
   "annotate.copied": "Panoya kopyalandı",
+  "annotate.dialog": "Ek açıklama düzenleyicisi",
   "annotate.error.createPng": "PNG oluşturulamadı",
   "annotate.error.loadImage": "Görüntü yüklenemedi",
   "annotate.loadFailed": "Yükleme başarısız: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Ekran görüntülerinde ara",
   "search.placeholder": "Ekran görüntülerinde ara… (OCR metni / pencere / uygulama / URL)",
   "search.syntax": "-exclude  app:UygulamaAdı  \"tam ifade\"",
   // ---- /search

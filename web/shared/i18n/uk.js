@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Колір примітки",
   "annotate.confirmDiscard": "Скасувати незбережений малюнок і перейти до пошуку?",
   "annotate.copied": "Скопійовано в буфер обміну",
+  "annotate.dialog": "Редактор приміток",
   "annotate.error.createPng": "Не вдалося створити PNG",
   "annotate.error.loadImage": "Не вдалося завантажити зображення",
   "annotate.loadFailed": "Не вдалося завантажити: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Пошук знімків",
   "search.placeholder": "Пошук знімків… (текст OCR / вікно / застосунок / URL)",
   "search.syntax": "-exclude  app:НазваЗастосунку  \"точна фраза\"",
   // ---- /search

@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "Màu chú thích",
   "annotate.confirmDiscard": "Bỏ hình vẽ chưa lưu và chuyển sang tìm kiếm?",
   "annotate.copied": "Đã sao chép vào bộ nhớ tạm",
+  "annotate.dialog": "Trình chỉnh sửa chú thích",
   "annotate.error.createPng": "Không thể tạo PNG",
   "annotate.error.loadImage": "Không thể tải ảnh",
   "annotate.loadFailed": "Tải thất bại: {error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "Tìm ảnh chụp",
   "search.placeholder": "Tìm ảnh chụp… (văn bản OCR / cửa sổ / ứng dụng / URL)",
   "search.syntax": "-exclude  app:TênỨngDụng  \"cụm từ\"",
   // ---- /search

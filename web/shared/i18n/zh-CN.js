@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "标注颜色",
   "annotate.confirmDiscard": "放弃未保存的绘制并转到搜索？",
   "annotate.copied": "已复制到剪贴板",
+  "annotate.dialog": "标注编辑器",
   "annotate.error.createPng": "无法生成 PNG",
   "annotate.error.loadImage": "无法加载图像",
   "annotate.loadFailed": "加载失败：{error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "搜索截图",
   "search.placeholder": "搜索截图……（OCR 文本 / 窗口 / 应用 / URL）",
   "search.syntax": "-exclude  app:应用名  \"短语\"",
   // ---- /search

@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   "annotate.colorAria": "註解顏色",
   "annotate.confirmDiscard": "捨棄未儲存的繪製並前往搜尋？",
   "annotate.copied": "已複製到剪貼簿",
+  "annotate.dialog": "註解編輯器",
   "annotate.error.createPng": "無法建立 PNG",
   "annotate.error.loadImage": "無法載入圖片",
   "annotate.loadFailed": "載入失敗：{error}",
@@ -380,6 +381,7 @@ command = "/path/to/velmora-mcp"
   // ---- /titlebar
 
   // ---- search
+  "search.aria": "搜尋截圖",
   "search.placeholder": "搜尋截圖…（OCR 文字 / 視窗 / 應用程式 / URL）",
   "search.syntax": "-exclude  app:應用程式名稱  \"片語\"",
   // ---- /search
