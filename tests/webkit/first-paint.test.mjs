@@ -58,7 +58,7 @@ async function startWatched() {
 }
 
 describe('the first paint of the library window', () => {
-  test('is in the theme\'s background, the dark one of a new library and the light one stored before', async () => {
+  test('is in the theme\'s background, the dark one of a new library and the light one stored before', async (t) => {
     const first = await startWatched();
     try {
       assert.equal(await first.app.exec('return document.documentElement.dataset.theme'), 'dark');
@@ -76,8 +76,11 @@ describe('the first paint of the library window', () => {
     }
     for (const [run, frames] of [['new library', first.frames], ['light stored', second.frames]]) {
       assert.ok(frames.length > 0, `${run}: frames seen`);
+      // A view that has not painted is white all over; the light page's own
+      // white (its bars on --panel) is a tenth of the window.
       const whitest = Math.max(...frames);
-      assert.ok(whitest < 0.02, `${run}: a frame of ${frames.length} was ${(whitest * 100).toFixed(1)} % white`);
+      t.diagnostic(`${run}: ${frames.length} frames, the whitest ${(whitest * 100).toFixed(1)} % white`);
+      assert.ok(whitest < 0.5, `${run}: a frame of ${frames.length} was ${(whitest * 100).toFixed(1)} % white`);
     }
   });
 });
