@@ -20,10 +20,13 @@
 #include "config/page_admission.h"
 #include "config/page_serving.h"
 #include "desktop/autostart_entry.h"
+#include "desktop/commands/settings_commands.h"
 #include "desktop/dispatcher.h"
 #include "desktop/hotkeys.h"
 #include "desktop/setup.h"
 #include "desktop/windows_tray.h"
+#include "library/data_dir.h"
+#include "library/paths.h"
 #include "platform/asset_scope.h"
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_dialogs.h"
@@ -49,6 +52,34 @@ namespace {
   std::abort();
 }
 
+// The pages' background (--bg of their style sheets) in each theme.
+uint32_t page_background(std::string_view theme) { return theme == "light" ? 0xf5f6f8 : 0x0f1115; }
+
+// The stored theme, read before the set-up so that the first window paints in
+// it; dark (the pages' default) when there is no library yet.
+std::string first_theme() {
+  const Result<std::string> dir = resolve_data_dir();
+  return dir ? peek_theme(join_path(*dir, "db.sqlite")) : std::string("dark");
+}
+
+// The broadcaster the commands use: the bridge's, which also hands a theme
+// change to the shell, so the windows' own background follows the pages'.
+class ThemeFollowingBroadcaster final : public Broadcaster {
+ public:
+  ThemeFollowingBroadcaster(Broadcaster& pages, gtk::GtkShell& shell) : pages_(pages), shell_(shell) {}
+  Status emit(std::string_view event, const Json& payload) override {
+    if (event == "velmora://theme-changed" && payload.is_string()) {
+      const std::string theme = payload.get<std::string>();
+      shell_.set_page_theme(theme, page_background(theme));
+    }
+    return pages_.emit(event, payload);
+  }
+
+ private:
+  Broadcaster& pages_;
+  gtk::GtkShell& shell_;
+};
+
 gtk::ShellOptions shell_options(const AppContext& context, bool automation) {
   gtk::ShellOptions options;
   options.app_version = context.identity.version;
@@ -58,6 +89,8 @@ gtk::ShellOptions shell_options(const AppContext& context, bool automation) {
   options.icon_width = context.default_icon.width;
   options.icon_height = context.default_icon.height;
   options.icon_rgba = context.default_icon.rgba;
+  options.page_theme = first_theme();
+  options.page_background = page_background(options.page_theme);
   return options;
 }
 
@@ -179,7 +212,7 @@ int run(int argc, char** argv) {
   bridge_options.process = process;
   auto* core = new bridge::BridgeCore(std::move(bridge_options), *executor, *sink);
   services->windows = shell;
-  services->broadcaster = core;
+  services->broadcaster = new ThemeFollowingBroadcaster(*core, *shell);
 
   auto dispatch = [executor](std::function<void()> work, uint32_t x_time) {
     executor->submit([work = std::move(work), x_time] {

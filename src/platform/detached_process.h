@@ -30,4 +30,15 @@ std::optional<std::string> find_executable(std::string_view name, std::string_vi
 // REQUIRES: `program` is absolute.
 Status spawn_detached(const std::string& program, const std::vector<std::string>& args);
 
+// Starts the program as spawn_detached does and watches it for at most
+// `watch` milliseconds: for a hand-over program (xdg-open) that ends at once
+// when it cannot find anything to pass its target to, but may run as long as
+// the program it started when it can. Returns the exit status when the program
+// ended within that time (128 + the signal number when a signal ended it, 127
+// when it could not be run), or nullopt when it was still running; it then
+// goes on on its own and still leaves no zombie. An error with the system's
+// text when no process could be made.
+// REQUIRES: `program` is absolute; watch > 0.
+Result<std::optional<int>> spawn_watched(const std::string& program, const std::vector<std::string>& args, int watch);
+
 }  // namespace velmora

@@ -43,8 +43,9 @@ class ProcessControl {
 
   // Shows the folder that holds the file at `path` in the file manager with
   // the file selected (where the file manager cannot select, it opens the
-  // folder). Does not wait for the file manager. Returns success, or an
-  // error with the system's text when no file manager could be reached.
+  // folder). Waits for the file manager only a few seconds at most, to learn
+  // whether one took the request. Returns success, or an error saying so
+  // when no file manager could be reached or none opened the folder.
   // REQUIRES: path is absolute.
   virtual Status reveal(std::string_view path) = 0;
 };

@@ -57,10 +57,13 @@ TEST_F(FileManagerCommands, RevealShowsTheImageFileWithItsSlashes) {
   EXPECT_TRUE(process.opened().empty());
 }
 
-TEST_F(FileManagerCommands, RevealAnswersNullWhateverTheFileManagerDoes) {
+TEST_F(FileManagerCommands, RevealAnswersTheFailureWhenNoFileManagerShowsTheFile) {
   const CaptureRow row = h.app.lib.add(3, 1715000000);
-  process.fail_reveal("no file manager");
-  EXPECT_EQ(h.ok("reveal_capture", R"({"id":)" + std::to_string(row.id) + "}"), Json(nullptr));
+  const std::string payload = R"({"id":)" + std::to_string(row.id) + "}";
+  process.fail_reveal("no file manager could open /lib/data (xdg-open exit status 3)");
+  EXPECT_EQ(h.error("reveal_capture", payload), "no file manager could open /lib/data (xdg-open exit status 3)");
+  process.heal();
+  EXPECT_EQ(h.ok("reveal_capture", payload), Json(nullptr));
 }
 
 TEST_F(FileManagerCommands, RevealRefusesUnknownCapturesAndBadArguments) {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_harness.h"
 #include "desktop/hotkeys.h"
+#include "library/schema.h"
 #include "library/settings.h"
 #include "support/file_modes.h"
 
@@ -360,6 +362,32 @@ TEST_F(SettingsCommands, AThemeThatCannotBeAnnouncedIsStillStored) {
   h.app.fake.broadcaster.fail_with("no pages");
   EXPECT_EQ(h.ok("set_theme", R"({"theme":"light"})"), Json(nullptr));
   EXPECT_EQ(rows().at("theme"), "light");
+}
+
+TEST(PeekTheme, ReadsTheStoredThemeBeforeTheSetUpAndDarkWhateverElse) {
+  TempDir dir;
+  const auto library = [&](const char* name, std::optional<const char*> theme) {
+    const std::string path = dir.file(name);
+    auto db = open_database(path).value();
+    if (theme) EXPECT_TRUE(set_setting(*db, "theme", *theme));
+    return path;
+  };
+  write_text_file(dir.file("noise.sqlite"), "this is not a database file at all, only some text");
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* theme;
+  } cases[] = {
+      {"light stored", library("light.sqlite", "light"), "light"},
+      {"dark stored", library("dark.sqlite", "dark"), "dark"},
+      {"another text", library("other.sqlite", "Light"), "dark"},
+      {"nothing stored", library("unset.sqlite", std::nullopt), "dark"},
+      {"no library yet", dir.file("missing.sqlite"), "dark"},
+      {"not a database", dir.file("noise.sqlite"), "dark"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(peek_theme(c.path), c.theme) << c.what;
+  // Read only: a missing library is not made by the look.
+  EXPECT_FALSE(testing::file_exists(dir.file("missing.sqlite")));
 }
 
 TEST_F(SettingsCommands, TheThemeArgumentIsRequiredText) {

@@ -233,8 +233,9 @@ describe('an empty library', () => {
       const { page } = view;
       await page.waitForFunction(() => !document.getElementById('empty').hidden);
       assert.equal(await page.locator('#grid .card').count(), 0);
-      assert.equal(await page.locator('#empty p').innerHTML(),
+      assert.equal(await page.locator('#empty-library').innerHTML(),
         'Nothing here yet. Use <b>Capture Region</b> or <code>Ctrl+Shift+2</code> to take a screenshot.');
+      assert.deepEqual(await page.$$eval('#empty p', (ps) => ps.filter((p) => !p.hidden).map((p) => p.id)), ['empty-library']);
       assert.equal(await page.locator('#trash-toggle').textContent(), 'Trash');
       // Only "All" and "★ Favorites" without captures: no tag chips.
       await page.waitForFunction(() => document.querySelectorAll('#filters .chip').length === 2);
@@ -244,6 +245,131 @@ describe('an empty library', () => {
     } finally {
       await host.stop();
     }
+  });
+});
+
+describe('what an empty listing says', () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+  });
+  after(async () => { await host?.stop(); });
+
+  const shownTexts = (page) => page.$$eval('#empty p', (ps) => ps.filter((p) => !p.hidden).map((p) => [p.id, p.textContent]));
+  const withHotkey = async (hotkey) => {
+    const stored = await host.command('get_settings', {});
+    await host.command('save_settings', { s: { ...stored, region_hotkey: hotkey } });
+  };
+
+  it('the empty library names the region hotkey as stored, and reads it again when the window comes to the front', async () => {
+    await withHotkey('Alt+Shift+S');
+    try {
+      const view = await openMain(browser, host);
+      const { page } = view;
+      await page.waitForFunction(() => document.querySelector('#empty-library code')?.textContent === 'Alt+Shift+S');
+      await withHotkey('CmdOrCtrl+Alt+4');
+      await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+      // Shown as the desktop's menus spell it; a re-translation keeps it.
+      await page.waitForFunction(() => document.querySelector('#empty-library code')?.textContent === 'Ctrl+Alt+4');
+      await host.emit('velmora://language-changed', 'de');
+      await page.waitForFunction(() => document.documentElement.lang === 'de');
+      await page.waitForFunction(() => document.querySelector('#empty-library code')?.textContent === 'Ctrl+Alt+4');
+      assert.match(await page.locator('#empty-library').textContent(), /^Noch nichts hier/);
+      await host.emit('velmora://language-changed', 'en');
+      await expectClean(view);
+      await view.close();
+    } finally {
+      await withHotkey('CmdOrCtrl+Shift+2');
+    }
+  });
+
+  it('a search or a filter without a hit and an empty trash each say so in their own words', async () => {
+    const [id] = (await host.seed([{ width: 320, height: 240, window_title: 'Quokka notes', created_at: NOW - 10, ocr: { lines: [] } }])).ids;
+    const view = await openMain(browser, host);
+    const { page } = view;
+    await expectCards(page, [id]);
+    await page.fill('#q', 'no-such-word');
+    await page.waitForFunction(() => !document.getElementById('empty').hidden);
+    assert.deepEqual(await shownTexts(page), [['empty-no-results', 'No screenshots match this search or filter.']]);
+    await page.fill('#q', '');
+    await expectCards(page, [id]);
+    await page.click('#filters .chip:has-text("Favorites")');
+    await page.waitForFunction(() => !document.getElementById('empty').hidden);
+    assert.deepEqual(await shownTexts(page), [['empty-no-results', 'No screenshots match this search or filter.']]);
+    await page.click('#filters .chip:has-text("Favorites")');
+    await expectCards(page, [id]);
+    await page.click('#trash-toggle');
+    await page.waitForFunction(() => !document.getElementById('empty').hidden);
+    assert.deepEqual(await shownTexts(page), [['empty-in-trash', 'The trash is empty.']]);
+    await host.emit('velmora://language-changed', 'ru');
+    await page.waitForFunction(() => document.documentElement.lang === 'ru');
+    await page.waitForFunction(() => document.getElementById('empty-in-trash').textContent === 'Корзина пуста.');
+    await host.emit('velmora://language-changed', 'en');
+    await page.waitForFunction(() => document.documentElement.lang === 'en');
+    await page.click('#trash-toggle');
+    await expectCards(page, [id]);
+    assert.equal(await page.locator('#empty').isHidden(), true);
+    await host.command('delete_capture', { id });
+    await host.command('empty_trash', {});
+    await expectClean(view);
+    await view.close();
+  });
+});
+
+describe('the page is not a document', () => {
+  let host;
+  let ids;
+  before(async () => {
+    host = await startHost();
+    ({ ids } = await host.seed([
+      { width: 1600, height: 900, window_title: 'First', created_at: NOW - 10, ocr: { lines: [] } },
+      { width: 1600, height: 900, window_title: 'Second', created_at: NOW - 20, ocr: { lines: [] } },
+    ]));
+  });
+  after(async () => { await host?.stop(); });
+
+  const selectedText = (page) => page.evaluate(() => String(window.getSelection()));
+
+  it('Ctrl+A selects no text of the page, in selection mode neither; in the search box it selects the query', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    await expectCards(page, ids);
+    await page.click('#select-toggle');
+    await page.click(`#grid .card[data-capture-id="${ids[0]}"]`);
+    await page.focus(`#grid .card[data-capture-id="${ids[1]}"]`);
+    await page.keyboard.press('Control+a');
+    assert.equal(await selectedText(page), '');
+    // Selecting a range of cards with Shift+click drags no text selection either.
+    await page.click(`#grid .card[data-capture-id="${ids[1]}"]`, { modifiers: ['Shift'] });
+    assert.equal(await selectedText(page), '');
+    assert.equal(await page.locator('#grid .card.selected').count(), 2);
+    await page.click('#select-toggle');
+    await page.focus('body');
+    await page.keyboard.press('Control+a');
+    assert.equal(await selectedText(page), '');
+    await page.fill('#q', 'quokka');
+    await page.focus('#q');
+    await page.keyboard.press('Control+a');
+    assert.deepEqual(await page.$eval('#q', (q) => [q.selectionStart, q.selectionEnd]), [0, 6]);
+    await expectClean(view);
+    await view.close();
+  });
+
+  it('an unset date field is marked empty and draws no date; a set one shows it; Clear empties both again', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    const looks = () => page.$$eval('.date-range input[type="date"]', (inputs) =>
+      inputs.map((i) => [i.id, i.classList.contains('is-empty'), getComputedStyle(i).color === 'rgba(0, 0, 0, 0)']));
+    assert.deepEqual(await looks(), [['date-since', true, true], ['date-until', true, true]]);
+    await page.fill('#date-since', '2026-12-01');
+    await page.focus('#sort');
+    assert.deepEqual(await looks(), [['date-since', false, false], ['date-until', true, true]]);
+    await page.click('#date-clear');
+    assert.deepEqual(await looks(), [['date-since', true, true], ['date-until', true, true]]);
+    // Thumbnails keep the screen's top left corner when they are cropped.
+    assert.equal(await page.$eval('#grid .card img', (img) => getComputedStyle(img).objectPosition), '0% 0%');
+    await expectClean(view);
+    await view.close();
   });
 });
 

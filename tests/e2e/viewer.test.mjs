@@ -414,6 +414,35 @@ describe('actions', () => {
     await view.close();
   });
 
+  test('a long tag name is cut with an ellipsis; its × stays whole inside the chip and removes the tag', async () => {
+    const long = 'a-tag-name-that-runs-far-past-the-width-of-any-chip-'.repeat(3);
+    const [id] = (await host.seed([{ width: 320, height: 240, window_title: 'Long tag', tags: [long], created_at: NOW - 70 }])).ids;
+    const view = await openMain(browser, host);
+    await openCard(view, id);
+    await view.page.waitForSelector('#viewer-tags .viewer-tag');
+    const shown = await view.page.evaluate(() => {
+      const chip = document.querySelector('#viewer-tags .viewer-tag');
+      const name = chip.querySelector('.viewer-tag-name');
+      const remove = chip.querySelector('.viewer-tag-remove');
+      const c = chip.getBoundingClientRect();
+      const r = remove.getBoundingClientRect();
+      return {
+        whole: r.width > 0 && r.left >= c.left && r.right <= c.right,
+        reached: document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === remove,
+        cut: name.scrollWidth > name.clientWidth,
+        ellipsis: getComputedStyle(name).textOverflow,
+        title: name.title,
+      };
+    });
+    assert.deepEqual(shown, { whole: true, reached: true, cut: true, ellipsis: 'ellipsis', title: '#' + long });
+    await view.page.click('#viewer-tags .viewer-tag-remove');
+    await view.page.waitForFunction(() => document.querySelectorAll('#viewer-tags .viewer-tag').length === 0);
+    assert.deepEqual(await host.command('tags_for', { id }), []);
+    await host.command('delete_capture', { id });
+    await expectClean(view);
+    await view.close();
+  });
+
   test('Mask without anything to mask shows the bare message; with an address the viewer shows the masked copy', async () => {
     const view = await openMain(browser, host);
     await openCard(view, ids[0]);

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -78,6 +80,47 @@ TEST(SpawnDetached, ReturnsWhileTheProgramRunsAndLeavesNoChildBehind) {
   // program would be seen as the missing "done" below.
   executable(dir.file("waiter"), "#!/bin/sh\ni=0\nwhile [ ! -e " + go + " ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\n: > " + done + "\n");
   ASSERT_TRUE(spawn_detached(dir.file("waiter"), {}));
+  EXPECT_FALSE(file_exists(done));
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the program is not our child";
+  EXPECT_EQ(errno, ECHILD);
+  write_text_file(go, "");
+  EXPECT_TRUE(wait_for_file(done));
+}
+
+TEST(SpawnWatched, ReportsHowAProgramThatEndsAtOnceEnded) {
+  TempDir dir;
+  executable(dir.file("exits"), "#!/bin/sh\nexit \"$1\"\n");
+  executable(dir.file("counts-args"), "#!/bin/sh\nexit $#\n");
+  executable(dir.file("killed"), "#!/bin/sh\nkill -TERM $$\nsleep 5\n");
+  struct Case {
+    const char* what;
+    std::string program;
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {"success", dir.file("exits"), {"0"}, 0},
+      {"xdg-open's 'no method available'", dir.file("exits"), {"3"}, 3},
+      {"arguments reach it untouched", dir.file("counts-args"), {"two words", "", "*"}, 3},
+      {"ended by a signal", dir.file("killed"), {}, 128 + SIGTERM},
+      {"not there to run", dir.file("missing"), {}, 127},
+  };
+  for (const auto& c : cases) {
+    // A generous watch: each of these ends on its own long before it.
+    const auto ended = spawn_watched(c.program, c.args, 30000);
+    ASSERT_TRUE(ended) << c.what << ": " << ended.error().message;
+    EXPECT_EQ(*ended, std::optional<int>(c.status)) << c.what;
+  }
+}
+
+TEST(SpawnWatched, LeavesAProgramStillRunningAfterTheWatchToItselfWithoutAZombie) {
+  TempDir dir;
+  const std::string go = dir.file("go");
+  const std::string done = dir.file("done");
+  executable(dir.file("waiter"), "#!/bin/sh\ni=0\nwhile [ ! -e " + go + " ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\n: > " + done + "\n");
+  const auto ended = spawn_watched(dir.file("waiter"), {}, 50);
+  ASSERT_TRUE(ended) << ended.error().message;
+  EXPECT_EQ(*ended, std::nullopt);
   EXPECT_FALSE(file_exists(done));
   errno = 0;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "the program is not our child";

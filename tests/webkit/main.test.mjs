@@ -2,15 +2,18 @@
 // scheme, bridge and policy): loading, searching (one search per word
 // typed), filters and paging, the grid listed again in place when a capture
 // arrives, the viewer's hit boxes and its hold on the focus, the trash,
-// selection and its bar below the top bar, and the PIN lock.
+// selection and its bar below the top bar, the PIN lock, the empty date
+// fields, Ctrl+A in selection mode and Show in File Manager without a file
+// manager.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { By, Key } from 'selenium-webdriver';
 
-import { startProgram, textPng, waitFor, sleep, windowGeometry } from './webkit.support.mjs';
+import { readPicture, startProgram, textPng, waitFor, sleep, windowGeometry } from './webkit.support.mjs';
 
 let app;
 let invoice;  // the capture whose text the OCR reads
@@ -390,6 +393,68 @@ describe('library window in WebKitGTK', () => {
     assert.deepEqual(await app.exec('return window.__behind'), [], 'no key or click reached the page behind the viewer');
     await press(Key.ESCAPE);
     await waitFor(async () => !(await visible('viewer')), { message: 'the viewer closed' });
+    await app.expectClean();
+  });
+
+  test('an unset date field paints no date (WebKit draws a dimmed one by itself); a set one paints its digits', async () => {
+    await fresh();
+    const since = await app.driver.findElement(By.css('#date-since'));
+    // Pixels of the field's inside that stand out from its background.
+    const ink = async () => {
+      const path = join(app.root, `date-${Date.now()}.png`);
+      writeFileSync(path, Buffer.from(await since.takeScreenshot(), 'base64'));
+      const picture = readPicture(path);
+      const [r, g, b] = (await app.exec('return getComputedStyle(document.getElementById("date-since")).backgroundColor'))
+        .match(/\d+/g).map(Number);
+      let count = 0;
+      for (let y = 4; y < picture.height - 4; y++)
+        for (let x = 4; x < picture.width - 4; x++) {
+          const p = picture.at(x, y);
+          if (Math.abs(p[0] - r) + Math.abs(p[1] - g) + Math.abs(p[2] - b) > 60) count++;
+        }
+      return count;
+    };
+    const unset = await ink();
+    // The same field as the engine draws it without the page's mark: its dimmed date.
+    await app.exec('document.getElementById("date-since").classList.remove("is-empty")');
+    const dimmed = await ink();
+    await app.exec('const d = document.getElementById("date-since"); d.value = "2026-12-17"; d.dispatchEvent(new Event("change", { bubbles: true }));');
+    const set = await ink();
+    assert.ok(dimmed > 40 && set > 40, `the engine draws digits (dimmed ${dimmed}, set ${set} pixels)`);
+    assert.ok(unset * 10 < dimmed, `the unset field shows no date: ${unset} pixels of ink against ${dimmed} of a dimmed date`);
+    assert.equal(await app.exec('return document.getElementById("date-since").classList.contains("is-empty")'), false);
+    await app.driver.findElement(By.css('#date-clear')).click();
+    await waitFor(() => app.exec('return document.getElementById("date-since").classList.contains("is-empty")'), { message: 'empty again' });
+    await app.expectClean();
+  });
+
+  test('Ctrl+A in selection mode selects no text of the page', async () => {
+    await fresh();
+    await app.driver.findElement(By.css('#select-toggle')).click();
+    const first = await app.driver.findElement(By.css('#grid .card'));
+    await first.click();
+    await app.driver.actions().keyDown(Key.CONTROL).sendKeys('a').keyUp(Key.CONTROL).perform();
+    assert.equal(await app.exec('return String(window.getSelection())'), '');
+    assert.equal(await app.exec('return document.querySelectorAll("#grid .card.selected").length'), 1);
+    await app.driver.findElement(By.css('#select-toggle')).click();
+    await app.expectClean();
+  });
+
+  test('Show in File Manager on a desktop without a file manager says that it could not show the file', async (t) => {
+    const registered = spawnSync('xdg-mime', ['query', 'default', 'inode/directory'], { encoding: 'utf8' }).stdout.trim();
+    if (registered) {
+      t.skip(`a file manager is installed here (${registered})`);
+      return;
+    }
+    await fresh();
+    await app.driver.findElement(By.css('#grid .card')).click();
+    await waitFor(() => visible('viewer'), { message: 'the viewer' });
+    await app.driver.findElement(By.css('#viewer-reveal')).click();
+    const notice = await waitFor(() => app.exec('const t = document.getElementById("toast"); return !t.hidden && t.textContent'), {
+      message: 'the notice',
+    });
+    assert.match(notice, /^Could not show file: no file manager is installed to open \/.+\/data\//);
+    await app.driver.findElement(By.css('#viewer-close')).click();
     await app.expectClean();
   });
 });

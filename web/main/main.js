@@ -15,7 +15,7 @@ import "./editor.css";
 import {
   activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode,
   reloadGrid, refreshGrid, removeCard, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
-  showNotice, hideNotice, errorText, onScroll, setViewerHooks,
+  showNotice, hideNotice, errorText, onScroll, setViewerHooks, renderEmptyHotkey, refreshEmptyHotkeyIfShown,
 } from "./page.js";
 import { wireModes, toggleTrashMode } from "./modes.js";
 import { wireLock, checkLock, checkOnboarding, reapplyGateTexts } from "./gate.js";
@@ -34,6 +34,7 @@ function reapplyRuntimeTexts() {
   refreshSelectionBar();
   reapplyGateTexts();
   refreshViewerTexts();
+  renderEmptyHotkey();
 }
 
 function relist() {
@@ -85,6 +86,14 @@ function localDaySeconds(value, endOfDay) {
   return Number.isFinite(t) ? Math.floor(t / 1000) : null;
 }
 
+/**
+ * An empty date field is marked so the style sheet can hide the digits the engine
+ * draws in it anyway (WebKit draws today's date, dimmed, as if one were set).
+ */
+function markEmptyDate(input) {
+  input.classList.toggle("is-empty", input.value === "");
+}
+
 function wireSearchAndFilters() {
   const q = $("q");
   q.addEventListener("input", () => {
@@ -98,7 +107,13 @@ function wireSearchAndFilters() {
 
   const since = $("date-since");
   const until = $("date-until");
+  for (const input of [since, until]) {
+    markEmptyDate(input);
+    input.addEventListener("input", () => markEmptyDate(input));
+  }
   const onDate = () => {
+    markEmptyDate(since);
+    markEmptyDate(until);
     setActiveFilters({
       ...activeFilters,
       since: localDaySeconds(since.value, false),
@@ -111,6 +126,8 @@ function wireSearchAndFilters() {
   $("date-clear").addEventListener("click", () => {
     since.value = "";
     until.value = "";
+    markEmptyDate(since);
+    markEmptyDate(until);
     setActiveFilters({ ...activeFilters, since: null, until: null });
     reloadGrid();
   });
@@ -184,6 +201,25 @@ function wireGridKeys() {
     ev.preventDefault();
     next = Math.max(0, Math.min(cards.length - 1, next));
     cards[next].focus();
+  });
+}
+
+// ---- select all ------------------------------------------------------------------------------
+// The page is an application, not a document: Ctrl+A outside a text field would
+// paint every label, title and button as selected text (worst in selection mode,
+// where it looks like a selection of cards that is not there). In a field it keeps
+// selecting the field's text.
+function isTextField(target) {
+  return target instanceof Element &&
+    (target.closest("input, textarea, select") !== null || target.isContentEditable);
+}
+
+function wireSelectAll() {
+  document.addEventListener("keydown", (ev) => {
+    if (!(ev.ctrlKey || ev.metaKey) || ev.altKey) return;
+    if (ev.code !== "KeyA" && String(ev.key).toLowerCase() !== "a") return;
+    if (isTextField(ev.target)) return;
+    ev.preventDefault();
   });
 }
 
@@ -378,6 +414,7 @@ function start() {
   // 6
   wireSearchAndFilters();
   wireGridKeys();
+  wireSelectAll();
   wireModes();
   setViewerHooks({ open: openViewer, isOpen: isViewerOpen });
   wireCaptureButtons();
@@ -395,6 +432,7 @@ function start() {
     refreshGrid().then(() => reloadFilterChips());
   });
   subscribe("velmora://focus-search", focusSearch);
+  window.addEventListener("focus", refreshEmptyHotkeyIfShown);
   subscribe("velmora://delayed-capture-due", clearCountdownForShot);
   subscribe("velmora://ocr-done", () => {
     if (!isViewerOpen()) refreshGrid();

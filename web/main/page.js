@@ -6,7 +6,7 @@
 // Everything built here from library data (titles, application names, tags, error
 // texts) goes through createElement/textContent: data never reaches innerHTML.
 
-import { api, translate, imageUrl, thumbUrl } from "../shared/index.js";
+import { api, translate, imageUrl, thumbUrl, formatHotkey } from "../shared/index.js";
 
 export const PAGE_SIZE = 100;
 const NOTICE_MS = 2200;
@@ -102,6 +102,71 @@ export function hideNotice() {
   if (noticeTimer !== null) clearTimeout(noticeTimer);
   noticeTimer = null;
   if (el) el.hidden = true;
+}
+
+// ---- empty state ----------------------------------------------------------------------
+// A listing without rows says why: the library holds nothing yet (with the way to
+// take a first capture), nothing matches the search and filters, or the trash is
+// empty. Only the first tells the user how to capture, with the hotkey as stored
+// in the settings (read again each time it is shown, as the settings window may
+// have changed it since).
+let regionHotkey = null;
+
+function isNarrowed(request) {
+  if (!request) return false;
+  if (request.query !== "") return true;
+  return Object.values(request.filters ?? {}).some((v) => v !== null && v !== undefined && v !== false);
+}
+
+function emptyKind() {
+  if (trashMode) return "trash";
+  return isNarrowed(currentRequest) ? "search" : "library";
+}
+
+/** Puts the stored region hotkey into the empty library text (also after a re-translation). */
+export function renderEmptyHotkey() {
+  const code = document.querySelector("#empty-library code");
+  if (code && regionHotkey !== null) code.textContent = regionHotkey;
+}
+
+async function refreshEmptyHotkey() {
+  let settings;
+  try {
+    settings = await api.getSettings();
+  } catch {
+    return; // the text keeps the hotkey it shows
+  }
+  if (!settings || typeof settings.region_hotkey !== "string") return;
+  regionHotkey = formatHotkey(settings.region_hotkey);
+  renderEmptyHotkey();
+}
+
+/** True while the grid shows the empty library's text (which names the hotkey). */
+export function showsEmptyLibrary() {
+  const empty = $("empty");
+  const library = $("empty-library");
+  return Boolean(empty && !empty.hidden && library && !library.hidden);
+}
+
+/** Shows the empty state exactly when no row is listed, in the variant that fits. */
+function showEmptyState() {
+  const empty = $("empty");
+  if (!empty) return;
+  const none = loadedRows.length === 0;
+  empty.hidden = !none;
+  if (!none) return;
+  const kind = emptyKind();
+  const parts = { library: "empty-library", search: "empty-no-results", trash: "empty-in-trash" };
+  for (const [k, id] of Object.entries(parts)) {
+    const part = $(id);
+    if (part) part.hidden = k !== kind;
+  }
+  if (kind === "library") refreshEmptyHotkey();
+}
+
+/** The hotkey may have changed in the settings while this window was in the back. */
+export function refreshEmptyHotkeyIfShown() {
+  if (showsEmptyLibrary()) refreshEmptyHotkey();
 }
 
 // ---- listing --------------------------------------------------------------------------
@@ -224,8 +289,7 @@ function replaceCards(rows) {
   forgetPictures();
   grid.replaceChildren(frag);
   watchPictures(grid.children);
-  const empty = $("empty");
-  if (empty) empty.hidden = loadedRows.length !== 0;
+  showEmptyState();
   if (focusedId !== null) {
     const again = grid.querySelector(`.card[data-capture-id="${CSS.escape(focusedId)}"]`)
       ?? grid.children[Math.min(focusedAt, grid.children.length - 1)];
@@ -253,8 +317,7 @@ export function removeCard(id) {
   if (img && nearObserver) nearObserver.unobserve(img);
   card.remove();
   if (hadFocus && next) next.focus({ preventScroll: true });
-  const empty = $("empty");
-  if (empty) empty.hidden = loadedRows.length !== 0;
+  showEmptyState();
 }
 
 /**
@@ -305,8 +368,7 @@ export async function loadNextPage(g = generation) {
     renderCards(rows);
     nextOffset += PAGE_SIZE;
     reachedEnd = rows.length < PAGE_SIZE;
-    const empty = $("empty");
-    if (empty) empty.hidden = loadedRows.length !== 0;
+    showEmptyState();
     if (!reachedEnd) loadNextPageWhenNear(g);
   } catch (e) {
     if (g === generation && request === currentRequest) {
@@ -576,6 +638,7 @@ export function refreshSelectionBar() {
   if (count) count.textContent = translate("bulk.selected", { n: selection.size });
   const toggle = $("select-toggle");
   if (toggle) toggle.classList.toggle("active", selectMode);
+  document.body.classList.toggle("select-mode", selectMode);
   const grid = $("grid");
   if (grid) {
     for (const card of grid.querySelectorAll(".card")) {

@@ -211,7 +211,9 @@ function tagChip(capture, name) {
   const chip = document.createElement('span');
   chip.className = 'chip viewer-tag';
   const label = document.createElement('span');
+  label.className = 'viewer-tag-name';
   label.textContent = `#${name}`;
+  label.title = label.textContent;
   const remove = document.createElement('button');
   remove.type = 'button';
   remove.className = 'viewer-tag-remove';

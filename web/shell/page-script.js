@@ -1,6 +1,6 @@
 // The shell page script. The shell runs it at document start in the top frame
 // of every view, before any page module, after one line that sets
-// window.__VELMORA_LABELS__ = {"window": ..., "webview": ...}. It is not part
+// window.__VELMORA_LABELS__ = {"window": ..., "webview": ..., ...}. It is not part
 // of the pages' build.
 //
 // It defines window.__velmoraShell: the view's labels, the transport of
@@ -11,6 +11,25 @@
   if (window.__velmoraShell) return;
 
   const labels = window.__VELMORA_LABELS__ || {};
+
+  // The theme stored when the view was made goes on the document before any
+  // style sheet applies, so the first paint is already in it; the page's own
+  // theme code then follows the stored value and its changes. At document
+  // start the root element may not exist yet: then it gets the theme as soon
+  // as the parser inserts it, before anything is laid out.
+  if (labels.theme === 'light' || labels.theme === 'dark') {
+    const mark = () => {
+      const root = document.documentElement;
+      if (!root) return false;
+      if (!root.hasAttribute('data-theme')) root.setAttribute('data-theme', labels.theme);
+      return true;
+    };
+    if (!mark()) {
+      const watch = new MutationObserver(() => { if (mark()) watch.disconnect(); });
+      watch.observe(document, { childList: true });
+    }
+  }
+
   const callbacks = new Map();
   // Callback numbers start at a random point so that a stale number from an
   // earlier load of the page never reaches a new callback.

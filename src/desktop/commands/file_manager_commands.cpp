@@ -42,8 +42,9 @@ Result<Json> reveal_capture(const ShellServices& app, const AppState& state, int
   // The row may come from a restored backup or another program: its path
   // must not lead the file manager outside the library.
   VELMORA_ASSIGN(const std::string path, resolve_stored_file(state.data_dir, row->rel_path));
-  // The file manager is not waited for and its outcome does not matter here.
-  (void)app.process->reveal(path);
+  // A desktop without a file manager is common (a bare window manager): the
+  // user is told the file could not be shown rather than seeing nothing.
+  VELMORA_TRY(app.process->reveal(path));
   return Json(nullptr);
 }
 

@@ -35,9 +35,9 @@ Status open_in_file_manager(const ShellServices& app, std::string_view folder);
 Result<Json> open_data_dir(const ShellServices& app, const AppState& state);
 
 // Command reveal_capture: shows the folder of the capture's image with the
-// file selected (a capture in the trash too). Answers null whatever the file
-// manager does; the database error's text; or "capture not found: " + id,
-// starting nothing.
+// file selected (a capture in the trash too). Answers null once a file
+// manager took the request; the error text when none could show it; the
+// database error's text; or "capture not found: " + id, starting nothing.
 Result<Json> reveal_capture(const ShellServices& app, const AppState& state, int64_t id);
 
 // Adds open_data_dir and reveal_capture.

@@ -117,6 +117,13 @@ Result<std::string> get_theme(AppState& state) {
   return std::string("dark");
 }
 
+std::string peek_theme(const std::string& db_path) {
+  auto db = Database::open(db_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  if (!db) return "dark";
+  auto stored = get_setting(**db, "theme");
+  return stored && *stored && **stored == "light" ? "light" : "dark";
+}
+
 void register_settings_commands(CommandTable& table) {
   table.add("get_settings", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
     VELMORA_ASSIGN(Settings s, get_settings(*c.state));

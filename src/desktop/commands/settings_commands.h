@@ -62,4 +62,10 @@ Status set_theme(const ShellServices& app, AppState& state, const std::string& t
 // "light" for a stored "light", else "dark".
 Result<std::string> get_theme(AppState& state);
 
+// The stored theme read before the set-up opens the library, so the first
+// windows paint in it: the database file at `db_path` is opened read-only
+// (never created, never repaired) for this one reading and closed again.
+// "light" for a stored "light", else "dark", also when it cannot be read.
+std::string peek_theme(const std::string& db_path);
+
 }  // namespace velmora

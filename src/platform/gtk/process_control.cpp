@@ -27,6 +27,26 @@ Status xdg_open(const std::string& target) {
   return spawn_detached(*program, {target});
 }
 
+// xdg-open gives up within moments when no program takes the target (no file
+// manager, no browser); one that found a program may run as long as that
+// program does. Whatever still runs after this long has found one.
+constexpr int kHandOverWatchMs = 3000;
+
+// xdg-open, watched: its failure to find a program for the folder is the
+// caller's error, not a silent nothing. Where no program at all is registered
+// for folders, xdg-open would only try one web browser after the other (for
+// many seconds, when they refuse to run), so that is said at once.
+Status xdg_open_folder_watched(const std::string& folder) {
+  GAppInfo* handler = g_app_info_get_default_for_type("inode/directory", FALSE);
+  if (!handler) return fail("no file manager is installed to open " + folder);
+  g_object_unref(handler);
+  const auto program = find_executable("xdg-open", search_path());
+  if (!program) return fail("xdg-open is not installed");
+  VELMORA_ASSIGN(const std::optional<int> ended, spawn_watched(*program, {folder}, kHandOverWatchMs));
+  if (!ended || *ended == 0) return ok();
+  return fail("no file manager could open " + folder + " (xdg-open exit status " + std::to_string(*ended) + ")");
+}
+
 }  // namespace
 
 void exit_now(int code) {
@@ -83,10 +103,11 @@ Status LinuxProcessControl::reveal(std::string_view path) {
   } else {
     g_clear_error(&error);
   }
-  // No file manager on the bus: open the folder, without the selection.
+  // No file manager on the bus: open the folder, without the selection. Its
+  // failure is reported: a button that does nothing, silently, is worse.
   std::string folder = parent_path(file);
   if (folder.empty()) folder = "/";
-  return xdg_open(folder);
+  return xdg_open_folder_watched(folder);
 }
 
 }  // namespace velmora::gtk

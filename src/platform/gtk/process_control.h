@@ -4,7 +4,7 @@
 // arguments it was started with, folders and files handed to xdg-open, and
 // "show in the file manager" through the FileManager1 D-Bus interface that
 // file managers provide (the folder opened with xdg-open where none
-// answers).
+// answers, watched for a moment so that its failure is reported).
 //
 // Thread contract: safe for concurrent use from any thread.
 #pragma once

@@ -6,6 +6,7 @@
 #undef Status
 
 #include <cmath>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
 #include <iostream>
@@ -30,12 +31,14 @@ std::string callback_script(uint64_t handler, const std::string& value_json) {
          "," + value_json + ");}})();";
 }
 
-std::string labels_script(std::string_view window_label, std::string_view webview_label, bool composited) {
+std::string labels_script(std::string_view window_label, std::string_view webview_label, bool composited,
+                          std::string_view theme) {
   Json labels = Json::object();
   labels["window"] = std::string(window_label);
   labels["webview"] = std::string(webview_label);
   // Only a composited view blurs what lies behind a translucent bar.
   labels["backdropBlur"] = composited;
+  labels["theme"] = std::string(theme);
   return "window.__VELMORA_LABELS__ = " + labels.dump(-1, ' ', false, Json::error_handler_t::replace) + ";\n";
 }
 
@@ -241,6 +244,29 @@ int logical(double v) { return std::max(1, static_cast<int>(std::lround(v))); }
 constexpr std::chrono::milliseconds kPaintQuiet{150};
 constexpr guint kPaintPollMs = 10;
 
+GdkRGBA opaque(uint32_t rgb) {
+  return GdkRGBA{((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, 1.0};
+}
+
+// The colour a view and its window show where the page has not painted: the
+// web view's own background (white by default), and the window's behind it
+// until the view is first drawn.
+void paint_background(GtkWidget* window, WebKitWebView* webview, uint32_t rgb) {
+  const GdkRGBA colour = opaque(rgb);
+  webkit_web_view_set_background_color(webview, &colour);
+  char rule[64];
+  std::snprintf(rule, sizeof rule, "window { background-color: #%06x; }", static_cast<unsigned>(rgb & 0xffffff));
+  GtkStyleContext* style = gtk_widget_get_style_context(window);
+  auto* old = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(window), "velmora-background"));
+  if (old) gtk_style_context_remove_provider(style, GTK_STYLE_PROVIDER(old));
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, rule, -1, nullptr);
+  gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(css), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // The window keeps the provider (and drops it with itself), so a later
+  // colour replaces it instead of piling up.
+  g_object_set_data_full(G_OBJECT(window), "velmora-background", css, g_object_unref);
+}
+
 gboolean on_view_draw(GtkWidget*, cairo_t*, gpointer data) {
   static_cast<View*>(data)->drawn_at = std::chrono::steady_clock::now();
   return FALSE;
@@ -264,6 +290,15 @@ struct PaintWait {
 GtkShell::GtkShell(ShellOptions options) : options_(std::move(options)) {}
 
 GtkShell::~GtkShell() = default;
+
+void GtkShell::set_page_theme(std::string theme, uint32_t background) {
+  post_to_main([this, theme = std::move(theme), background] {
+    options_.page_theme = theme;
+    options_.page_background = background;
+    for (const auto& [label, view] : views_)
+      if (!view->spec.transparent) paint_background(view->window, view->webview, background);
+  });
+}
 
 std::string GtkShell::engine_version() {
   return std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) + "." +
@@ -452,7 +487,8 @@ Status GtkShell::create(const WindowSpec& spec) {
   // manager, which names the view and so the window label.
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   view->content = content;
-  const std::string source = labels_script(spec.label, spec.label, !software_gl_) + options_.page_script;
+  const std::string source =
+      labels_script(spec.label, spec.label, !software_gl_, options_.page_theme) + options_.page_script;
   const std::string own_pages = std::string(kOrigin) + "/*";
   const gchar* allow[] = {own_pages.c_str(), nullptr};
   WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -497,6 +533,10 @@ Status GtkShell::create(const WindowSpec& spec) {
   if (spec.transparent) {
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(webview, &clear);
+  } else {
+    // A dark page must not open on a white frame: the first paint comes
+    // from the web process a good moment after the window is mapped.
+    paint_background(window, webview, options_.page_background);
   }
   g_signal_connect(webview, "decide-policy", G_CALLBACK(on_decide_policy), view.get());
   g_signal_connect(webview, "context-menu", G_CALLBACK(on_context_menu), view.get());

@@ -97,6 +97,12 @@ struct ShellOptions {
   bool automation = false;
   std::string app_name;
   std::string app_version;
+  // The pages' theme ("dark" or "light") and its page background (0xRRGGBB)
+  // when the views are made: until its page has painted, a window shows that
+  // colour instead of white, and the theme is on the document before any
+  // style applies (the page script sets it from the labels line).
+  std::string page_theme = "dark";
+  uint32_t page_background = 0x0f1115;
 };
 
 class GtkShell final : public Windows {
@@ -127,6 +133,12 @@ class GtkShell final : public Windows {
 
   // The WebKitGTK version, "major.minor.micro".
   static std::string engine_version();
+
+  // A new page theme and its background (as in ShellOptions): for the views
+  // made from now on, and as the background of every opaque view and window
+  // there is (seen where a page has not painted yet, as while a window
+  // grows). Any thread.
+  void set_page_theme(std::string theme, uint32_t background);
 
   // ---- Windows --------------------------------------------------------------
   Status create(const WindowSpec& spec) override;

@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Noch nichts hier. Machen Sie mit <b>Bereich aufnehmen</b> oder <code>Ctrl+Shift+2</code> eine Aufnahme.",
+  "empty.noResults": "Keine Aufnahmen passen zu dieser Suche oder diesem Filter.",
+  "empty.trash": "Der Papierkorb ist leer.",
   // ---- /empty
 
   // ---- onboarding

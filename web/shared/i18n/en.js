@@ -292,6 +292,8 @@ const INTERFACE = {
 
   // ---- empty: empty library message (MAIN-PAGE)
   "empty.message": "Nothing here yet. Use <b>Capture Region</b> or <code>Ctrl+Shift+2</code> to take a screenshot.",
+  "empty.noResults": "No screenshots match this search or filter.",
+  "empty.trash": "The trash is empty.",
   // ---- /empty
 
   // ---- onboarding: first-start card (MAIN-PAGE)

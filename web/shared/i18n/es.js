@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Aún no hay nada. Usa <b>Capturar región</b> o <code>Ctrl+Shift+2</code> para hacer una captura de pantalla.",
+  "empty.noResults": "Ninguna captura coincide con esta búsqueda o filtro.",
+  "empty.trash": "La papelera está vacía.",
   // ---- /empty
 
   // ---- onboarding

@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Rien pour l’instant. Utilisez <b>Capturer une zone</b> ou <code>Ctrl+Shift+2</code> pour faire une capture.",
+  "empty.noResults": "Aucune capture ne correspond à cette recherche ou à ce filtre.",
+  "empty.trash": "La corbeille est vide.",
   // ---- /empty
 
   // ---- onboarding

@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Belum ada apa pun di sini. Gunakan <b>Tangkap Area</b> atau <code>Ctrl+Shift+2</code> untuk membuat tangkapan layar.",
+  "empty.noResults": "Tidak ada tangkapan layar yang cocok dengan pencarian atau filter ini.",
+  "empty.trash": "Tempat sampah kosong.",
   // ---- /empty
 
   // ---- onboarding

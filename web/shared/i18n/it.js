@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Non c'è ancora nulla. Usa <b>Acquisisci area</b> o <code>Ctrl+Shift+2</code> per creare un'acquisizione.",
+  "empty.noResults": "Nessuna acquisizione corrisponde a questa ricerca o a questo filtro.",
+  "empty.trash": "Il cestino è vuoto.",
   // ---- /empty
 
   // ---- onboarding

@@ -292,6 +292,8 @@ const INTERFACE = {
 
   // ---- empty: empty library message (MAIN-PAGE)
   "empty.message": "まだ何もありません。<b>範囲キャプチャ</b> または <code>Ctrl+Shift+2</code> でスクリーンショットを撮りましょう。",
+  "empty.noResults": "この検索・絞り込みに一致するスクリーンショットはありません。",
+  "empty.trash": "ゴミ箱は空です。",
   // ---- /empty
 
   // ---- onboarding: first-start card (MAIN-PAGE)

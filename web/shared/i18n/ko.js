@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "아직 아무것도 없습니다. <b>영역 캡처</b> 또는 <code>Ctrl+Shift+2</code>로 캡처해 보세요.",
+  "empty.noResults": "이 검색 또는 필터와 일치하는 캡처가 없습니다.",
+  "empty.trash": "휴지통이 비어 있습니다.",
   // ---- /empty
 
   // ---- onboarding

@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Hier is nog niets. Gebruik <b>Gebied vastleggen</b> of <code>Ctrl+Shift+2</code> om een schermafbeelding te maken.",
+  "empty.noResults": "Geen schermafbeeldingen komen overeen met deze zoekopdracht of dit filter.",
+  "empty.trash": "De prullenbak is leeg.",
   // ---- /empty
 
   // ---- onboarding

@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Nic tu jeszcze nie ma. Użyj przycisku <b>Zrzut obszaru</b> lub skrótu <code>Ctrl+Shift+2</code>, aby wykonać zrzut ekranu.",
+  "empty.noResults": "Żaden zrzut nie pasuje do tego wyszukiwania lub filtra.",
+  "empty.trash": "Kosz jest pusty.",
   // ---- /empty
 
   // ---- onboarding

@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Nada por aqui ainda. Use <b>Capturar região</b> ou <code>Ctrl+Shift+2</code> para fazer uma captura de tela.",
+  "empty.noResults": "Nenhuma captura corresponde a esta pesquisa ou filtro.",
+  "empty.trash": "A lixeira está vazia.",
   // ---- /empty
 
   // ---- onboarding

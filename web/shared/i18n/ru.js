@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Здесь пока ничего нет. Нажмите <b>Снимок области</b> или <code>Ctrl+Shift+2</code>, чтобы сделать снимок экрана.",
+  "empty.noResults": "Нет снимков, подходящих под этот поиск или фильтр.",
+  "empty.trash": "Корзина пуста.",
   // ---- /empty
 
   // ---- onboarding

@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Henüz burada bir şey yok. Ekran görüntüsü almak için <b>Bölge yakala</b> düğmesini veya <code>Ctrl+Shift+2</code> kısayolunu kullanın.",
+  "empty.noResults": "Bu arama veya filtreyle eşleşen ekran görüntüsü yok.",
+  "empty.trash": "Çöp kutusu boş.",
   // ---- /empty
 
   // ---- onboarding

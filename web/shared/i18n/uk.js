@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Тут поки нічого немає. Скористайтеся кнопкою <b>Знімок області</b> або <code>Ctrl+Shift+2</code>, щоб зробити знімок екрана.",
+  "empty.noResults": "Немає знімків, що відповідають цьому пошуку чи фільтру.",
+  "empty.trash": "Кошик порожній.",
   // ---- /empty
 
   // ---- onboarding

@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "Chưa có gì ở đây. Dùng <b>Chụp vùng</b> hoặc <code>Ctrl+Shift+2</code> để chụp màn hình.",
+  "empty.noResults": "Không có ảnh chụp nào khớp với tìm kiếm hoặc bộ lọc này.",
+  "empty.trash": "Thùng rác trống.",
   // ---- /empty
 
   // ---- onboarding

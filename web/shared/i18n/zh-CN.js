@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "这里还没有内容。使用 <b>截取区域</b> 或 <code>Ctrl+Shift+2</code> 截图吧。",
+  "empty.noResults": "没有与此搜索或筛选条件匹配的截图。",
+  "empty.trash": "回收站是空的。",
   // ---- /empty
 
   // ---- onboarding

@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
 
   // ---- empty
   "empty.message": "這裡還沒有任何內容。使用 <b>範圍截圖</b> 或 <code>Ctrl+Shift+2</code> 來截圖吧。",
+  "empty.noResults": "沒有符合此搜尋或篩選條件的截圖。",
+  "empty.trash": "垃圾桶是空的。",
   // ---- /empty
 
   // ---- onboarding
