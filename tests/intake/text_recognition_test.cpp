@@ -40,7 +40,7 @@ const std::vector<RecognizedLine> kOneLine = {line("text", {word(1, 2, 3, 4)})};
 
 // Dark lines of text on white, as a screen shows them: `size` pixel DejaVu
 // Sans, one line per entry.
-RgbaImage rendered_text(const std::vector<std::string>& lines, double size = 26) {
+RgbaImage rendered_text(const std::vector<std::string>& lines, double size = 20) {
   const int width = 1100;
   const int line_height = static_cast<int>(size * 1.8);
   const int height = line_height * static_cast<int>(lines.size()) + 40;
@@ -280,10 +280,9 @@ TEST(RecognizeFileWithTesseract, EnglishLines) {
 }
 
 TEST(RecognizeFileWithTesseract, EnglishWordsAndSymbolsWithTheDefaultLanguages) {
-  // The default languages put Japanese first; the English engine reads
-  // along in the same pass, so Latin letters, digits and symbols keep their
-  // shapes (an engine of Japanese alone gives "duokka", "5096" and
-  // "bob.jones@6example.ord" here).
+  // The default languages put Japanese first; English is read along in the
+  // same pass, so Latin letters, digits and symbols keep their shapes (the
+  // Japanese data alone reads "5096" and "bob.jones@⑥example.org" here).
   const RgbaImage image = rendered_text({
       "The quokka smiled at the camera",
       "Save 50% today with discount_code SPRING",
