@@ -1,9 +1,11 @@
 // The settings, help and overlay windows of the real program in WebKitGTK:
 // a setting saved, theme and language across every window (each window
 // fetching the translation table of the language it shows, and no other), the
-// help's navigation and exactly the section the program asks for, and a region
+// help's navigation and exactly the section the program asks for, a region
 // dragged on the overlay becoming a capture of that rectangle of the screen,
-// pixel for pixel.
+// pixel for pixel, and, without a compositing manager, the overlay showing
+// the screen as the selection began, dimmed as its style says and without a
+// trail of earlier frames, the region being cut from that same picture.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
