@@ -108,9 +108,13 @@ std::vector<std::string> overlay_windows(const ShellServices& app);
 // Hides every overlay window; one that fails to hide is passed over.
 void hide_overlay_windows(const ShellServices& app);
 
-// Records the context of the window in front into region_context, then
-// shows every overlay window in label order and focuses the first (a
-// failed focus is ignored). Returns success (also when there is no overlay
+// Records the context of the window in front into region_context, takes a
+// picture of each overlay's monitor into frozen_screens and puts it under
+// that overlay's page (unless an overlay is on the screen already: the
+// pictures taken then stay), then shows every overlay window in label order
+// and focuses the first (a failed focus is ignored). An overlay without a
+// picture (its capture failed) shows the live screen as far as the display
+// lets it see through. Returns success (also when there is no overlay
 // window), or the error of the first overlay that cannot be shown: those
 // shown before it stay shown, nothing is focused, the context stays.
 // REQUIRES: app.window_inspector is set.

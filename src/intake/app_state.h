@@ -17,10 +17,16 @@
 #include "library/db.h"
 #include "library/locked.h"
 #include "platform/global_shortcuts.h"
+#include "platform/screen.h"
 
 namespace velmora {
 
 using OcrLanguages = Locked<std::vector<std::string>>;
+
+// The monitors' pictures taken when a region selection began: entry n is
+// what overlay n shows under its page and what a region dragged on it is cut
+// from (null where no picture could be taken). Empty outside a selection.
+using FrozenScreens = Locked<std::vector<std::shared_ptr<const PixelImage>>>;
 
 // What the storing paths need of the library. Cheap to copy; safe to hand to
 // another thread.
@@ -42,6 +48,9 @@ struct AppState {
   // Shared so that a delayed capture's thread, which gets the state as const,
   // can wait on it.
   std::shared_ptr<ShotClearance> shot_clearance = std::make_shared<ShotClearance>();
+  // Shared for the same reason: the region capture, which gets the state as
+  // const, lets go of the pictures once it has cut its region.
+  std::shared_ptr<FrozenScreens> frozen_screens = std::make_shared<FrozenScreens>();
 
   LibraryHandle library() const { return LibraryHandle{ocr_queue, data_dir, db}; }
 };

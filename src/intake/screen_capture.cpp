@@ -171,11 +171,42 @@ void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCap
   start_delayed_capture(shell, state, screen, inspector, seconds, real_sleep, countdown_wait).detach();
 }
 
+std::vector<std::shared_ptr<const PixelImage>> capture_overlay_monitors(ScreenCapture& screen,
+                                                                        const std::vector<MonitorRect>& overlays) {
+  std::vector<std::shared_ptr<const PixelImage>> pictures(overlays.size());
+  if (overlays.empty()) return pictures;
+  auto monitors = screen.monitors();
+  if (!monitors) return pictures;
+  for (size_t n = 0; n < overlays.size(); ++n) {
+    const MonitorRect& rect = overlays[n];
+    auto it = std::find_if(monitors->begin(), monitors->end(), [&](const MonitorInfo& m) {
+      return m.x == rect.x && m.y == rect.y && m.width == rect.width && m.height == rect.height;
+    });
+    if (it == monitors->end()) continue;
+    auto captured = screen.capture(*it);
+    if (!captured || captured->width != it->width || captured->height != it->height ||
+        captured->rgba.size() != size_t{captured->width} * captured->height * 4)
+      continue;
+    pictures[n] = std::make_shared<const PixelImage>(std::move(*captured));
+  }
+  return pictures;
+}
+
+void release_frozen_screens(const ShellServices& shell, const AppState& state) {
+  if (state.frozen_screens->get().empty()) return;
+  state.frozen_screens->set({});
+  for (const auto& label : overlay_labels(*shell.windows)) (void)shell.windows->set_backdrop(label, nullptr);
+}
+
 Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
                                   uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
                                   const SleepFunction& sleep) {
   for (const auto& label : overlay_labels(*shell.windows)) (void)shell.windows->hide(label);
-  sleep(kOverlayHidePause);
+  const auto frozen = state.frozen_screens->get();
+  release_frozen_screens(shell, state);
+  const std::shared_ptr<const PixelImage> picture = monitor < frozen.size() ? frozen[monitor] : nullptr;
+  // Only the live screen has to wait for the overlays to leave it.
+  if (picture == nullptr) sleep(kOverlayHidePause);
 
   const std::vector<MonitorRect> overlays = state.overlay_monitors.get();
   if (monitor >= overlays.size()) return fail(std::string(kNoMonitor) + ": " + std::to_string(monitor));
@@ -183,6 +214,20 @@ Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& st
   const int32_t origin_y = overlays[monitor].y;
 
   if (w < 1 || h < 1) return fail("範囲が空です");
+
+  if (picture != nullptr) {
+    // The picture is of the monitor at the overlay's recorded place: the one
+    // the monitor rules below choose first.
+    VELMORA_ASSIGN(ClipRect clip, clip_region(picture->width, picture->height, x, y, w, h));
+    RgbaImage region{clip.width, clip.height, std::vector<uint8_t>(size_t{clip.width} * clip.height * 4)};
+    const size_t row_bytes = size_t{clip.width} * 4;
+    for (uint32_t row = 0; row < clip.height; ++row) {
+      const uint8_t* from = picture->rgba.data() + (size_t{clip.top + row} * picture->width + clip.left) * 4;
+      std::copy_n(from, row_bytes, region.pixels.data() + row * row_bytes);
+    }
+    const WindowContext context = state.region_context.get();
+    return save_capture(shell, state, region, context);
+  }
 
   VELMORA_ASSIGN(auto monitors, list_monitors(screen));
   const MonitorInfo* chosen = nullptr;

@@ -14,10 +14,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "intake/app_state.h"
 #include "intake/image_codec.h"
@@ -109,13 +111,33 @@ void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCap
                            WindowInspector& inspector, uint32_t seconds,
                            std::chrono::milliseconds countdown_wait = std::chrono::milliseconds(0));
 
+// The pictures of the overlays' monitors as the screen shows them now:
+// entry n for overlay rectangle n, taken of the monitor listed at exactly
+// that rectangle (the one the overlay covers). An entry is null when that
+// monitor is no longer listed or its capture fails, and every entry is null
+// when the monitors cannot be listed. Nothing is reported: the overlay then
+// shows the live screen, and the region is read from it as without a
+// picture (a region selection writes nothing to standard error). The
+// overlays must not be on screen, or they are in the pictures.
+std::vector<std::shared_ptr<const PixelImage>> capture_overlay_monitors(ScreenCapture& screen,
+                                                                        const std::vector<MonitorRect>& overlays);
+
+// Lets go of the pictures of the last region selection: empties
+// frozen_screens and takes the overlays' backdrops away (failures passed
+// over). Does nothing when there are none.
+// REQUIRES: called on the command thread (it uses the window service).
+void release_frozen_screens(const ShellServices& shell, const AppState& state);
+
 // A rectangle dragged on the overlay of monitor index `monitor`, in pixels
 // relative to that overlay's top-left corner. Hides every overlay window
-// (failures passed over), pauses kOverlayHidePause, picks the monitor (the
-// one at the overlay's recorded origin, else the one holding the region's
-// centre, else the primary, else the first), captures it, cuts the region
-// out and stores it with the context recorded in region_context (left in
-// place). Returns the stored capture, or one error text: "モニタが見つかりま
+// (failures passed over). When the selection began with a picture of that
+// overlay's monitor (frozen_screens), the region is cut from that picture,
+// which is what the user dragged over; the pictures are let go. Otherwise it
+// pauses kOverlayHidePause, picks the monitor (the one at the overlay's
+// recorded origin, else the one holding the region's centre, else the
+// primary, else the first), captures it and cuts the region out. The region
+// is stored with the context recorded in region_context (left in place).
+// Returns the stored capture, or one error text: "モニタが見つかりま
 // せん: " + index, "範囲が空です", "モニタ列挙に失敗: ...", "モニタが見つか
 // りません", "キャプチャに失敗: ...", "範囲がモニタ外です" or
 // save_capture's. The overlays stay hidden after a failure.

@@ -13,11 +13,13 @@
 namespace velmora {
 namespace {
 
+// All the user's languages that have an engine read the image together, in
+// one pass: screens mix them (English names, addresses and figures among
+// Japanese text), and an engine of the first language alone misreads the
+// others' letters and symbols.
 std::unique_ptr<TextRecognizer> choose_engine(TextRecognitionService& service,
                                               const std::vector<std::string>& language_tags) {
-  for (const auto& tag : language_tags) {
-    if (auto engine = service.engine_for_language(tag)) return engine;
-  }
+  if (auto engine = service.engine_for_languages(language_tags)) return engine;
   return service.engine_for_user_profile_languages();
 }
 

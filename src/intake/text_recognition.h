@@ -27,10 +27,11 @@ inline constexpr std::string_view kNoOcrLanguageMessage =
     "tesseract-ocr-eng)";
 
 // Recognises the text of the image file at `path` (PNG, lossless WebP or any
-// other format the image codec reads) with the engine of the first tag in
-// `language_tags` (BCP-47, most preferred first) that the service has one
-// for; tags that are malformed or have no engine are skipped. When no tag
-// gives an engine (also for an empty list) the engine of the user's profile
+// other format the image codec reads) with one engine that reads every
+// language of `language_tags` (BCP-47, most preferred first) that the
+// service has data for, in one pass, the first of them as its main
+// language; tags that are malformed or have no data are skipped. When no
+// tag has data (also for an empty list) the engine of the user's profile
 // languages is used.
 //
 // Returns the lines in the engine's reading order, each with its text as the

@@ -64,6 +64,12 @@ std::unique_ptr<TextRecognizer> LazyRecognitionService::engine_for_language(std:
   return s ? s->engine_for_language(bcp47_tag) : nullptr;
 }
 
+std::unique_ptr<TextRecognizer> LazyRecognitionService::engine_for_languages(
+    const std::vector<std::string>& bcp47_tags) {
+  TextRecognitionService* s = service();
+  return s ? s->engine_for_languages(bcp47_tags) : nullptr;
+}
+
 std::unique_ptr<TextRecognizer> LazyRecognitionService::engine_for_user_profile_languages() {
   TextRecognitionService* s = service();
   return s ? s->engine_for_user_profile_languages() : nullptr;

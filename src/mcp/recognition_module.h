@@ -38,6 +38,7 @@ class LazyRecognitionService final : public TextRecognitionService {
   // standard error says why.
   uint32_t max_image_dimension() override;
   std::unique_ptr<TextRecognizer> engine_for_language(std::string_view bcp47_tag) override;
+  std::unique_ptr<TextRecognizer> engine_for_languages(const std::vector<std::string>& bcp47_tags) override;
   std::unique_ptr<TextRecognizer> engine_for_user_profile_languages() override;
 
   // True once the module has been opened (for tests and benchmarks).

@@ -83,8 +83,17 @@ std::optional<DataFileId> data_file_id(const std::string& path) {
                     static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
+// The data files an engine was started from, in the order of its languages
+// (the first is its main language).
+using DataFileIds = std::vector<DataFileId>;
+
+bool same_files(const DataFileIds& a, const DataFileIds& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) { return x.path == y.path; });
+}
+
 struct Engine {
-  DataFileId id;
+  DataFileIds ids;
   std::unique_ptr<tesseract::TessBaseAPI> api;
 };
 
@@ -99,16 +108,17 @@ class EngineCache {
   EngineCache() { state_ = State::kAlive; }
   ~EngineCache() { state_ = State::kDestroyed; }
 
-  // An idle engine started from exactly this version of the file. Engines
-  // of older versions of the same file are dropped on the way.
-  std::optional<Engine> take(const DataFileId& id) {
+  // An idle engine started from exactly these versions of the files.
+  // Engines of the same files of which one has changed since are dropped on
+  // the way.
+  std::optional<Engine> take(const DataFileIds& ids) {
     std::optional<Engine> found;
     for (auto it = idle_.begin(); it != idle_.end();) {
-      if (it->id.path != id.path || (found && it->id == id)) {
+      if (!same_files(it->ids, ids) || (found && it->ids == ids)) {
         ++it;
         continue;
       }
-      if (it->id == id) found = std::move(*it);
+      if (it->ids == ids) found = std::move(*it);
       it = idle_.erase(it);
     }
     return found;
@@ -443,17 +453,31 @@ TesseractRecognitionService::~TesseractRecognitionService() = default;
 uint32_t TesseractRecognitionService::max_image_dimension() { return max_image_dimension_; }
 
 std::unique_ptr<TextRecognizer> TesseractRecognitionService::engine_for_language(std::string_view bcp47_tag) {
-  auto language = tessdata_language_for_tag(bcp47_tag);
-  if (!language) return nullptr;
-  auto id = data_file_id(tessdata_dir_ + "/" + *language + ".traineddata");
-  if (!id) return nullptr;
+  return engine_for_languages({std::string(bcp47_tag)});
+}
 
-  if (auto engine = t_engines.take(*id)) {
+std::unique_ptr<TextRecognizer> TesseractRecognitionService::engine_for_languages(
+    const std::vector<std::string>& bcp47_tags) {
+  std::vector<std::string> languages;
+  DataFileIds ids;
+  for (const auto& tag : bcp47_tags) {
+    auto language = tessdata_language_for_tag(tag);
+    if (!language || std::find(languages.begin(), languages.end(), *language) != languages.end()) continue;
+    auto id = data_file_id(tessdata_dir_ + "/" + *language + ".traineddata");
+    if (!id) continue;
+    languages.push_back(std::move(*language));
+    ids.push_back(std::move(*id));
+  }
+  if (languages.empty()) return nullptr;
+
+  if (auto engine = t_engines.take(ids)) {
     return std::make_unique<TesseractRecognizer>(std::move(*engine), max_image_dimension_);
   }
-  auto api = start_engine(tessdata_dir_, *language);
+  std::string joined;
+  for (const auto& language : languages) joined += (joined.empty() ? "" : "+") + language;
+  auto api = start_engine(tessdata_dir_, joined);
   if (api == nullptr) return nullptr;
-  return std::make_unique<TesseractRecognizer>(Engine{std::move(*id), std::move(api)}, max_image_dimension_);
+  return std::make_unique<TesseractRecognizer>(Engine{std::move(ids), std::move(api)}, max_image_dimension_);
 }
 
 std::unique_ptr<TextRecognizer> TesseractRecognitionService::engine_for_user_profile_languages() {

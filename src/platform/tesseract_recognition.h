@@ -4,7 +4,8 @@
 // Thread contract: the service is safe for concurrent use. Each engine it
 // hands out is used by one thread at a time (see text_recognition.h).
 //
-// Started engines are kept for reuse per thread and per data file, because
+// Started engines are kept for reuse per thread and per set of data files
+// (in their order), because
 // starting one costs far more than recognising a screen of text. Reuse never
 // changes an answer: the tag is mapped and the data file looked up on every
 // request, so a changed language list, a language installed meanwhile or a
@@ -104,6 +105,9 @@ class TesseractRecognitionService final : public TextRecognitionService {
 
   uint32_t max_image_dimension() override;
   std::unique_ptr<TextRecognizer> engine_for_language(std::string_view bcp47_tag) override;
+  // One Tesseract engine started with the data files joined by "+" in the
+  // order of the tags ("jpn+eng"), as the command line's "-l jpn+eng".
+  std::unique_ptr<TextRecognizer> engine_for_languages(const std::vector<std::string>& bcp47_tags) override;
   std::unique_ptr<TextRecognizer> engine_for_user_profile_languages() override;
 
  private:

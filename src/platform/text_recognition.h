@@ -57,7 +57,8 @@ struct RecognizedLine {
   std::vector<RecognizedWord> words;
 };
 
-// An engine for one language, ready to recognise bitmaps.
+// An engine for one language, or for several read together, ready to
+// recognise bitmaps.
 class TextRecognizer {
  public:
   TextRecognizer() = default;
@@ -91,6 +92,17 @@ class TextRecognitionService {
   // tries its next language. A language installed or removed since an
   // earlier call is seen by the next call.
   virtual std::unique_ptr<TextRecognizer> engine_for_language(std::string_view bcp47_tag) = 0;
+
+  // An engine that reads, in one pass, every language named by the tags
+  // (BCP-47, most preferred first) whose recognition data is installed: the
+  // first of them is its main language, the others are read where they fit
+  // better (English words, addresses and symbols on a Japanese screen).
+  // Tags that are not well formed or whose language has no data are passed
+  // over; a language named twice counts once. Returns nullptr when no tag
+  // has data (also for an empty list) or when the engine cannot be started;
+  // neither is an error for the caller. A language installed or removed
+  // since an earlier call is seen by the next call.
+  virtual std::unique_ptr<TextRecognizer> engine_for_languages(const std::vector<std::string>& bcp47_tags) = 0;
 
   // An engine for the first of the user's profile languages (in the user's
   // order of preference) whose recognition data is installed. Returns nullptr

@@ -15,12 +15,14 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "library/result.h"
+#include "platform/screen.h"  // PixelImage
 
 namespace velmora {
 
@@ -150,6 +152,18 @@ class Windows {
   virtual Status set_physical_size(std::string_view label, PhysicalSize size) = 0;
   // Moves the window's top-left corner to the physical position.
   virtual Status set_physical_position(std::string_view label, PhysicalPosition position) = 0;
+
+  // Puts `picture` under the window's page: where the page is transparent or
+  // translucent the picture shows through it, blended as the page's colours
+  // say, as the screen behind a see-through window would; this holds also
+  // where the display cannot make windows see-through (no compositing
+  // manager) and on every frame, so nothing of an earlier frame remains
+  // under a translucent part. The picture's pixels are physical pixels of
+  // the content area from its top-left corner; the picture is kept (shared,
+  // never changed) until it is replaced. A null picture takes it away, and
+  // the window's own background shows again. Returns success, or an error
+  // when no window has the label.
+  virtual Status set_backdrop(std::string_view label, std::shared_ptr<const PixelImage> picture) = 0;
 
   // Whether the window is shown now (minimised counts as shown). Returns an
   // error when no window has the label or the query fails.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -14,6 +15,7 @@
 
 #include "command_harness.h"
 #include "desktop/windows_tray.h"
+#include "intake/image_codec.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -265,11 +267,14 @@ class RegionCommands : public CaptureCommands {
   }
 };
 
-TEST_F(RegionCommands, BeginShowsTheOverlaysAndCaptureStoresTheRegion) {
+TEST_F(RegionCommands, BeginShowsTheOverlaysAndCaptureStoresTheRegionOfTheirPicture) {
   EXPECT_EQ(h.ok("begin_region_capture"), Json(nullptr));
   EXPECT_TRUE(h.app.fake.windows.visible("overlay-0"));
   EXPECT_TRUE(h.app.fake.windows.visible("overlay-1"));
   EXPECT_EQ(h.app.fake.windows.focused(), "overlay-0");
+  ASSERT_EQ(h.app.fake.screen.captured().size(), 2u) << "each monitor, as the selection began";
+  // What monitor 1 shows from now on is not what its overlay showed.
+  h.app.fake.screen.set_image(1, testing::FakeScreenCapture::pattern(40, 30, 77));
 
   h.app.fake.window_inspector.set_front(kNoWindow);  // the overlay has the focus now
   const Json row = h.ok("capture_region", region(1, 10, 5, 20, 50));
@@ -278,9 +283,23 @@ TEST_F(RegionCommands, BeginShowsTheOverlaysAndCaptureStoresTheRegion) {
   EXPECT_EQ(row.at("app_name"), "gedit") << "the context recorded when the selection began";
   EXPECT_FALSE(h.app.fake.windows.visible("overlay-0"));
   EXPECT_FALSE(h.app.fake.windows.visible("overlay-1"));
+  EXPECT_TRUE(sleeps.pauses.empty()) << "the picture needs no wait for the overlays to leave the screen";
+  EXPECT_EQ(h.app.fake.screen.captured().size(), 2u);
+  auto stored = decode_image_file(row.at("abs_path").get<std::string>());
+  ASSERT_TRUE(stored) << stored.error().message;
+  const auto first = testing::FakeScreenCapture::pattern_pixel(10, 5, 2);
+  EXPECT_TRUE(std::equal(first.begin(), first.end(), stored->pixels.begin())) << "monitor 1 as it was";
+}
+
+TEST_F(RegionCommands, ARegionAfterACancelReadsTheLiveScreen) {
+  ASSERT_TRUE(h.ok("begin_region_capture").is_null());
+  ASSERT_TRUE(h.ok("cancel_region_capture").is_null());
+  EXPECT_TRUE(h.app.state.frozen_screens->get().empty());
+  const Json row = h.ok("capture_region", region(1, 10, 5, 20, 50));
+  EXPECT_EQ(row.at("height"), 25);
   EXPECT_EQ(sleeps.pauses, std::vector<std::chrono::milliseconds>{kOverlayHidePause});
-  ASSERT_EQ(h.app.fake.screen.captured().size(), 1u);
-  EXPECT_EQ(h.app.fake.screen.captured()[0].x, 64);
+  ASSERT_EQ(h.app.fake.screen.captured().size(), 3u);
+  EXPECT_EQ(h.app.fake.screen.captured()[2].x, 64);
 }
 
 TEST_F(RegionCommands, CaptureAnswersTheRegionErrors) {

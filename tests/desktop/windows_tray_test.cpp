@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "intake/screen_capture.h"
 #include "library/settings.h"
 #include "support/app_fixture.h"
 
@@ -341,6 +342,64 @@ TEST_F(RegionBegin, TheFirstOverlayThatWillNotShowEndsIt) {
   EXPECT_FALSE(app.fake.windows.visible("overlay-2"));
   EXPECT_EQ(app.fake.windows.focused(), std::nullopt);
   EXPECT_EQ(app.state.region_context.get(), (WindowContext{"soffice", "Quarterly report"}));
+}
+
+TEST(RegionBeginPictures, EachOverlayShowsThePictureOfItsMonitorTakenBeforeItIsShown) {
+  AppFixture app;
+  // Three overlays; the screen lists the monitors of the first two only.
+  ASSERT_TRUE(build_overlay_windows(app.shell(), app.state,
+                                    {Monitor{{0, 0}, {64, 48}, 1.0}, Monitor{{64, 0}, {40, 30}, 1.0},
+                                     Monitor{{104, 0}, {20, 20}, 1.0}}));
+  app.fake.screen.set_monitors({MonitorInfo{64, 0, 40, 30, false}, MonitorInfo{0, 0, 64, 48, true}});
+  std::vector<bool> overlay_shown_at_capture;
+  app.fake.screen.on_capture([&](const MonitorInfo&) {
+    overlay_shown_at_capture.push_back(app.fake.windows.visible("overlay-0") ||
+                                       app.fake.windows.visible("overlay-1") ||
+                                       app.fake.windows.visible("overlay-2"));
+  });
+  app.fake.windows.clear_calls();
+
+  ASSERT_TRUE(begin_region_capture(app.shell(), app.state));
+
+  EXPECT_EQ(overlay_shown_at_capture, (std::vector<bool>{false, false}));
+  const auto pictures = app.state.frozen_screens->get();
+  ASSERT_EQ(pictures.size(), 3u);
+  ASSERT_NE(pictures[0], nullptr);
+  ASSERT_NE(pictures[1], nullptr);
+  EXPECT_EQ(pictures[2], nullptr) << "its monitor is gone";
+  EXPECT_EQ(*pictures[0], testing::FakeScreenCapture::pattern(64, 48, 2));
+  EXPECT_EQ(*pictures[1], testing::FakeScreenCapture::pattern(40, 30, 1));
+  for (size_t n = 0; n < 3; ++n)
+    EXPECT_EQ(app.fake.windows.window(overlay_label(n))->backdrop, pictures[n]) << n;
+  EXPECT_EQ(app.fake.windows.calls(),
+            (std::vector<std::string>{"set_backdrop overlay-0 64x48", "set_backdrop overlay-1 40x30",
+                                      "set_backdrop overlay-2 none", "show overlay-0", "show overlay-1",
+                                      "show overlay-2", "focus overlay-0"}));
+
+  // A second start while the overlays are up takes no picture of them.
+  ASSERT_TRUE(begin_region_capture(app.shell(), app.state));
+  EXPECT_EQ(overlay_shown_at_capture.size(), 2u);
+  EXPECT_EQ(app.state.frozen_screens->get(), pictures);
+
+  // Ended without a region: the pictures are let go.
+  hide_overlay_windows(app.shell());
+  release_frozen_screens(app.shell(), app.state);
+  EXPECT_TRUE(app.state.frozen_screens->get().empty());
+  for (size_t n = 0; n < 3; ++n) EXPECT_EQ(app.fake.windows.window(overlay_label(n))->backdrop, nullptr) << n;
+}
+
+TEST(RegionBeginPictures, AnOverlayThatTakesNoPictureShowsTheLiveScreenAndIsReadFromIt) {
+  AppFixture app;
+  ASSERT_TRUE(build_overlay_windows(app.shell(), app.state,
+                                    {Monitor{{0, 0}, {64, 48}, 1.0}, Monitor{{64, 0}, {40, 30}, 1.0}}));
+  app.fake.screen.set_monitors({MonitorInfo{0, 0, 64, 48, true}, MonitorInfo{64, 0, 40, 30, false}});
+  app.fake.windows.fail_op(WindowOp::kSetBackdrop, "overlay-1", "out of memory");
+  ASSERT_TRUE(begin_region_capture(app.shell(), app.state));
+  const auto pictures = app.state.frozen_screens->get();
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_NE(pictures[0], nullptr);
+  EXPECT_EQ(pictures[1], nullptr);
+  EXPECT_TRUE(app.fake.windows.visible("overlay-1"));
 }
 
 TEST(RegionBeginWithoutOverlays, RecordsTheContextAndSucceeds) {

@@ -263,6 +263,15 @@ Status FakeWindows::set_physical_position(std::string_view label, PhysicalPositi
   return ok();
 }
 
+Status FakeWindows::set_backdrop(std::string_view label, std::shared_ptr<const PixelImage> picture) {
+  Lock lock(mu_);
+  calls_.push_back("set_backdrop " + std::string(label) + " " +
+                   (picture ? std::to_string(picture->width) + "x" + std::to_string(picture->height) : "none"));
+  VELMORA_ASSIGN(Entry * entry, find_for(WindowOp::kSetBackdrop, label));
+  entry->state.backdrop = std::move(picture);
+  return ok();
+}
+
 Result<bool> FakeWindows::is_visible(std::string_view label) {
   Lock lock(mu_);
   VELMORA_ASSIGN(Entry * entry, find_for(WindowOp::kIsVisible, label));

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -128,6 +129,7 @@ enum class WindowOp {
   kSetPhysicalPosition,
   kIsVisible,
   kSetEventHandler,
+  kSetBackdrop,
 };
 
 // What the fake knows of one open window.
@@ -139,6 +141,7 @@ struct FakeWindow {
   std::optional<PhysicalSize> physical_size;          // last set
   std::optional<PhysicalPosition> physical_position;  // last set
   bool has_handler = false;
+  std::shared_ptr<const PixelImage> backdrop;  // the picture under the page, if any
 };
 
 class FakeWindows final : public Windows {
@@ -154,6 +157,9 @@ class FakeWindows final : public Windows {
   Status focus(std::string_view label) override;
   Status set_physical_size(std::string_view label, PhysicalSize size) override;
   Status set_physical_position(std::string_view label, PhysicalPosition position) override;
+  // Recorded as "set_backdrop overlay-0 1920x1080", or "... none" for a
+  // null picture.
+  Status set_backdrop(std::string_view label, std::shared_ptr<const PixelImage> picture) override;
   Result<bool> is_visible(std::string_view label) override;
   Status set_event_handler(std::string_view label, WindowEventHandler handler) override;
   Result<std::vector<Monitor>> monitors() override;

@@ -4,10 +4,12 @@
 // service.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +49,27 @@ class FakeTextRecognitionService final : public TextRecognitionService {
     std::lock_guard lock(mu_);
     requested_tags_.emplace_back(tag);
     return engine_locked(std::string(tag));
+  }
+
+  // One engine for the installed tags among `tags`, in their order (each
+  // once), whose recognitions are recorded under those tags joined by "+"
+  // ("ja-JP+en-US"); it answers what the first of them was installed with.
+  // Every tag asked for is recorded, in order.
+  std::unique_ptr<TextRecognizer> engine_for_languages(const std::vector<std::string>& tags) override {
+    std::lock_guard lock(mu_);
+    std::string joined;
+    std::vector<std::string> seen;
+    std::optional<Answer> answer;
+    for (const auto& tag : tags) {
+      requested_tags_.push_back(tag);
+      auto it = engines_.find(tag);
+      if (it == engines_.end() || std::find(seen.begin(), seen.end(), tag) != seen.end()) continue;
+      seen.push_back(tag);
+      joined += (joined.empty() ? "" : "+") + tag;
+      if (!answer) answer = it->second;
+    }
+    if (!answer) return nullptr;
+    return std::make_unique<Engine>(this, joined, std::move(*answer));
   }
 
   std::unique_ptr<TextRecognizer> engine_for_user_profile_languages() override {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -424,6 +426,96 @@ TEST(CaptureRegion, HidesOnlyTheOverlaysAndPausesBeforeReadingTheScreen) {
   EXPECT_EQ(stored_image(*row), expected_cut(3, {5, 6, 30, 20}));
   // The recorded context stays for the next region capture.
   EXPECT_EQ(app.state.region_context.get(), recorded);
+}
+
+TEST(CaptureRegion, CutsFromThePictureTheSelectionBeganWith) {
+  const std::vector<MonitorInfo> monitors = {{0, 0, 320, 200, true}, {320, 0, 320, 200, false}};
+  // What overlay-1 showed: not what its monitor shows by now.
+  const auto shown = std::make_shared<const PixelImage>(FakeScreenCapture::pattern(320, 200, 9));
+  struct Case {
+    const char* name;
+    uint64_t monitor;
+    int32_t x, y, w, h;
+    std::optional<uint8_t> seed;   // whose pixels are stored: 9 the picture, 1 the live monitor 0
+    std::optional<ClipRect> cut;   // nullopt: the error below
+    std::string error;
+  };
+  const Case cases[] = {
+      {"the region of the picture, cut to it", 1, -10, 5, 50, 20, 9, ClipRect{0, 5, 40, 20}, ""},
+      {"an overlay without a picture reads the live screen", 0, 2, 3, 10, 10, 1, ClipRect{2, 3, 10, 10}, ""},
+      {"a region beside the picture", 1, 320, 0, 10, 10, std::nullopt, std::nullopt, "範囲がモニタ外です"},
+      {"an empty region", 1, 10, 10, 0, 10, std::nullopt, std::nullopt, "範囲が空です"},
+      {"an index beyond the overlays", 2, 0, 0, 10, 10, std::nullopt, std::nullopt, "モニタが見つかりません: 2"},
+  };
+  for (const auto& c : cases) {
+    AppFixture app;
+    app.state.overlay_monitors.set(rects_of(monitors));
+    for (const char* label : {"overlay-0", "overlay-1"}) {
+      ASSERT_TRUE(app.fake.windows.create(WindowSpec{.label = label, .page = "overlay.html"}));
+      ASSERT_TRUE(app.fake.windows.show(label));
+    }
+    ASSERT_TRUE(app.fake.windows.set_backdrop("overlay-1", shown));
+    app.state.frozen_screens->set({nullptr, shown});
+    FakeScreenCapture screen;
+    screen.set_monitors(monitors);
+    RecordingSleep sleep;
+
+    auto row = capture_region(app.shell(), app.state, screen, c.monitor, c.x, c.y, c.w, c.h, sleep.fn());
+
+    // Used once, whatever the outcome: the next selection takes new ones.
+    EXPECT_TRUE(app.state.frozen_screens->get().empty()) << c.name;
+    for (const char* label : {"overlay-0", "overlay-1"}) {
+      EXPECT_FALSE(app.fake.windows.visible(label)) << c.name;
+      EXPECT_EQ(app.fake.windows.window(label)->backdrop, nullptr) << c.name;
+    }
+    const auto calls = app.fake.windows.calls();
+    EXPECT_LT(std::find(calls.begin(), calls.end(), "hide overlay-1"),
+              std::find(calls.begin(), calls.end(), "set_backdrop overlay-1 none"))
+        << c.name << ": the picture goes only once the window is off the screen";
+    const bool pictured = c.monitor == 1;
+    EXPECT_EQ(screen.captured().size(), c.monitor == 0 ? 1u : 0u) << c.name;
+    EXPECT_EQ(sleep.pauses, pictured ? std::vector<milliseconds>{} : std::vector<milliseconds>{kOverlayHidePause})
+        << c.name << ": only the live screen waits for the overlays to leave it";
+    if (!c.cut) {
+      ASSERT_FALSE(row) << c.name;
+      EXPECT_EQ(row.error().message, c.error) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(row) << c.name << ": " << row.error().message;
+    EXPECT_EQ(stored_image(*row), expected_cut(*c.seed, *c.cut)) << c.name;
+  }
+}
+
+TEST(CaptureOverlayMonitors, APictureOfEachOverlaysOwnMonitor) {
+  const std::vector<MonitorInfo> monitors = {{0, 0, 64, 48, true}, {64, 0, 40, 30, false}};
+  {
+    FakeScreenCapture screen;
+    screen.set_monitors(monitors);
+    // overlay 0 covers the second monitor, overlay 1 one that is gone, and
+    // overlay 2 a monitor whose size has changed since.
+    auto pictures = capture_overlay_monitors(screen, {{64, 0, 40, 30}, {200, 0, 10, 10}, {0, 0, 32, 48}});
+    ASSERT_EQ(pictures.size(), 3u);
+    ASSERT_NE(pictures[0], nullptr);
+    EXPECT_EQ(*pictures[0], FakeScreenCapture::pattern(40, 30, 2));
+    EXPECT_EQ(pictures[1], nullptr);
+    EXPECT_EQ(pictures[2], nullptr);
+    EXPECT_EQ(screen.captured(), std::vector<MonitorInfo>{monitors[1]});
+  }
+  {
+    FakeScreenCapture screen;
+    screen.set_monitors(monitors);
+    screen.set_image(0, FakeScreenCapture::pattern(10, 10, 5));  // not the monitor's size: no picture of it
+    screen.fail_capture("BadMatch");
+    auto failed = capture_overlay_monitors(screen, rects_of(monitors));
+    EXPECT_EQ(failed, (std::vector<std::shared_ptr<const PixelImage>>{nullptr, nullptr}));
+    screen.heal();
+    auto short_one = capture_overlay_monitors(screen, rects_of(monitors));
+    EXPECT_EQ(short_one[0], nullptr);
+    EXPECT_NE(short_one[1], nullptr);
+    screen.fail_monitors("cannot open display");
+    EXPECT_EQ(capture_overlay_monitors(screen, rects_of(monitors)),
+              (std::vector<std::shared_ptr<const PixelImage>>{nullptr, nullptr}));
+  }
 }
 
 TEST(CaptureRegion, MonitorListFailure) {

@@ -1,8 +1,11 @@
 #include "intake/text_recognition.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,12 +38,59 @@ RecognizedWord word(float x, float y, float w, float h) { return RecognizedWord{
 
 const std::vector<RecognizedLine> kOneLine = {line("text", {word(1, 2, 3, 4)})};
 
+// Dark lines of text on white, as a screen shows them: `size` pixel DejaVu
+// Sans, one line per entry.
+RgbaImage rendered_text(const std::vector<std::string>& lines, double size = 20) {
+  const int width = 1100;
+  const int line_height = static_cast<int>(size * 1.8);
+  const int height = line_height * static_cast<int>(lines.size()) + 40;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    cairo_move_to(cr, 30, 20 + line_height * (static_cast<double>(i) + 0.75));
+    cairo_show_text(cr, lines[i].c_str());
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  RgbaImage image{static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                  std::vector<uint8_t>(size_t{4} * width * height)};
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+    for (int x = 0; x < width; ++x) {
+      uint8_t* out = &image.pixels[(size_t{static_cast<size_t>(width)} * y + x) * 4];
+      out[0] = static_cast<uint8_t>(row[x] >> 16);
+      out[1] = static_cast<uint8_t>(row[x] >> 8);
+      out[2] = static_cast<uint8_t>(row[x]);
+      out[3] = 255;
+    }
+  }
+  cairo_surface_destroy(surface);
+  return image;
+}
+
+// The words of all lines, split at white space.
+std::vector<std::string> words_of(const RecognizedText& text) {
+  std::vector<std::string> words;
+  for (const auto& l : text.lines) {
+    std::istringstream in(l.text);
+    for (std::string w; in >> w;) words.push_back(w);
+  }
+  return words;
+}
+
 std::string without_spaces(std::string s) {
   std::erase(s, ' ');
   return s;
 }
 
-TEST(RecognizeFile, ChoosesTheFirstLanguageWithAnEngine) {
+TEST(RecognizeFile, ReadsEveryLanguageWithAnEngineInOnePass) {
   struct Case {
     const char* name;
     Tags tags;
@@ -50,10 +100,14 @@ TEST(RecognizeFile, ChoosesTheFirstLanguageWithAnEngine) {
     Tags requested;
   } cases[] = {
       {"a malformed tag is skipped", {"xx-INVALID", "en-US"}, {"en-US"}, {}, "en-US", {"xx-INVALID", "en-US"}},
-      {"the first installed tag wins, the rest are not tried",
-       {"ja-JP", "en-US"}, {"ja-JP", "en-US"}, {}, "ja-JP", {"ja-JP"}},
-      {"uninstalled tags are skipped", {"fr-FR", "de-DE", "en-US"}, {"en-US", "de-DE"}, {}, "de-DE",
-       {"fr-FR", "de-DE"}},
+      {"every installed tag joins one engine, in the order given, the first as the main one",
+       {"ja-JP", "en-US"}, {"ja-JP", "en-US"}, {}, "ja-JP+en-US", {"ja-JP", "en-US"}},
+      {"uninstalled tags are skipped", {"fr-FR", "de-DE", "en-US"}, {"en-US", "de-DE"}, {}, "de-DE+en-US",
+       {"fr-FR", "de-DE", "en-US"}},
+      {"a tag given twice counts once", {"en-US", "de-DE", "en-US"}, {"en-US", "de-DE"}, {}, "en-US+de-DE",
+       {"en-US", "de-DE", "en-US"}},
+      {"one installed tag among others is an engine of its own", {"ja-JP", "fr-FR"}, {"ja-JP"}, {"en-US"},
+       "ja-JP", {"ja-JP", "fr-FR"}},
       {"no installed tag falls back to the profile", {"fr-FR"}, {"de-DE"}, {"es-ES", "de-DE"}, "de-DE", {"fr-FR"}},
       {"an empty list uses the profile", {}, {"en-GB"}, {"en-GB"}, "en-GB", {}},
       {"neither tags nor profile have an engine", {"ja-JP"}, {}, {"en-US"}, nullptr, {"ja-JP"}},
@@ -223,6 +277,25 @@ TEST(RecognizeFileWithTesseract, EnglishLines) {
   // The long line is wider than the short one and lies below it.
   EXPECT_GT(result->lines[1].w, result->lines[0].w);
   EXPECT_GE(result->lines[1].y, result->lines[0].y + result->lines[0].h - 1);
+}
+
+TEST(RecognizeFileWithTesseract, EnglishWordsAndSymbolsWithTheDefaultLanguages) {
+  // The default languages put Japanese first; English is read along in the
+  // same pass, so Latin letters, digits and symbols keep their shapes (the
+  // Japanese data alone reads "5096" and "bob.jones@⑥example.org" here).
+  const RgbaImage image = rendered_text({
+      "The quokka smiled at the camera",
+      "Save 50% today with discount_code SPRING",
+      "Write to bob.jones@example.org about the report",
+  });
+  auto result = recognize_image(image, {"ja-JP", "en-US"}, default_text_recognition_service());
+  ASSERT_TRUE(result) << result.error().message;
+  const std::vector<std::string> words = words_of(*result);
+  std::string all;
+  for (const auto& l : result->lines) all += l.text + " | ";
+  for (const char* expected : {"quokka", "50%", "discount_code", "bob.jones@example.org", "camera", "report"}) {
+    EXPECT_NE(std::find(words.begin(), words.end(), expected), words.end()) << expected << " in: " << all;
+  }
 }
 
 TEST(RecognizeFileWithTesseract, JapaneseLine) {

@@ -1,9 +1,11 @@
 // The settings, help and overlay windows of the real program in WebKitGTK:
 // a setting saved, theme and language across every window (each window
 // fetching the translation table of the language it shows, and no other), the
-// help's navigation and exactly the section the program asks for, and a region
+// help's navigation and exactly the section the program asks for, a region
 // dragged on the overlay becoming a capture of that rectangle of the screen,
-// pixel for pixel.
+// pixel for pixel, and, without a compositing manager, the overlay showing
+// the screen as the selection began, dimmed as its style says and without a
+// trail of earlier frames, the region being cut from that same picture.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -13,7 +15,7 @@ import { join } from 'node:path';
 import { By } from 'selenium-webdriver';
 
 import {
-  comparePixels, mouseDrag, placeOf, placePng, readPicture, readScreen, startProgram, waitFor, windowGeometry,
+  comparePixels, mouseDrag, placeOf, placePng, readPicture, readScreen, seededPng, startProgram, waitFor, windowGeometry,
 } from './webkit.support.mjs';
 import de from '../../web/shared/i18n/de.js';
 import en from '../../web/shared/i18n/en.js';
@@ -210,7 +212,128 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
     }
     await app.expectClean();
   });
+
+  test('without a compositing manager the overlay shows the screen as the selection began, dimmed, without a trail, and the region is cut from that picture', async () => {
+    // openbox alone runs on this display: a see-through window by itself
+    // shows black here.
+    for (const label of ['help', 'settings']) {
+      await app.switchTo(label);
+      await app.invoke('plugin:window|close', {});
+    }
+    await waitFor(() => !windowGeometry('velmora ヘルプ') && !windowGeometry('velmora 設定'), { message: 'the side windows hidden' });
+    const screen = readScreen();
+    const places = join(app.root, 'places.png');
+    const other = join(app.root, 'other.png');
+    writeFileSync(places, placePng(screen.width, screen.height));
+    writeFileSync(other, seededPng(screen.width, screen.height, 5));
+    spawnSync('display', ['-window', 'root', places]);
+    try {
+      await app.switchTo('main');
+      const area = freeRectangle(screen, [windowGeometry('velmora')], 340, 440);
+      assert.ok(area, 'a place of 340 x 440 beside the library window');
+      const before = await waitFor(() => {
+        const now = readScreen();
+        return placeOf(now.at(area.x, area.y)).join() === [area.x, area.y].join() && now;
+      }, { message: 'the picture on the screen' });
+
+      const rows = (await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' })).length;
+      await app.invoke('begin_region_capture', {});
+      await app.switchTo('overlay-0');
+      await waitFor(() => app.exec('return document.visibilityState === "visible"'), { message: 'the overlay shown' });
+      // The layers' colours as the page's style resolves them for its theme.
+      const colour = (id) => app.exec('return getComputedStyle(document.getElementById(arguments[0])).backgroundColor', id);
+      const dim = rgba(await colour('dim'));
+      const fill = rgba(await colour('sel'));
+      // What the screen moves on to from now is not what the overlay shows
+      // nor what is stored.
+      spawnSync('display', ['-window', 'root', other]);
+
+      const inside = (a, b, margin) => ({ x: Math.min(a[0], b[0]) + margin, y: Math.min(a[1], b[1]) + margin,
+        width: Math.abs(b[0] - a[0]) - 2 * margin, height: Math.abs(b[1] - a[1]) - 2 * margin });
+      const within = (r, x, y) => x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+      // Every 7th pixel of the area, as `expect(x, y, pixel before)` says it
+      // must look; null from `expect` skips the point. Returns the faults.
+      const faults = (shot, expect) => {
+        const found = [];
+        for (let y = area.y; y < area.y + area.height; y += 7)
+          for (let x = area.x; x < area.x + area.width; x += 7) {
+            // The hint at the bottom of the screen has a background of its own.
+            if (y > screen.height - 90 && Math.abs(x - screen.width / 2) < 300) continue;
+            const want = expect(x, y, before.at(x, y));
+            if (!want) continue;
+            const got = shot.at(x, y);
+            if (got.some((v, k) => Math.abs(v - want[k]) > 4)) found.push([x, y, got, want.map(Math.round)]);
+          }
+        return found;
+      };
+      const settle = (expect, what) => waitFor(() => {
+        const shot = readScreen();
+        return faults(shot, expect).length === 0 && shot;
+      }, { message: what, timeout: 15000 }).catch((e) => {
+        const shot = readScreen();
+        writeFileSync(join(app.root, 'overlay-fault.ppm'), ppm(shot));
+        throw new Error(`${e.message}: ${JSON.stringify(faults(shot, expect).slice(0, 5))}`);
+      });
+
+      await settle((x, y, p) => over(p, dim), 'the screen under the overlay, dimmed once');
+
+      const start = [area.x + 30, area.y + 50];
+      const far = [area.x + 320, area.y + 420];
+      const near = [area.x + 170, area.y + 240];
+      // Dimmed twice outside the box, once and lit by the fill inside; the
+      // box's edge and its size label are left out.
+      const drawn = (corner) => (x, y, p) => {
+        const box = inside(start, corner, -6);
+        const label = { x: start[0] - 6, y: start[1] - 30, width: 120, height: 32 };
+        if (within(label, x, y)) return null;
+        if (within(inside(start, corner, 6), x, y)) return over(over(p, dim), fill);
+        return within(box, x, y) ? null : over(over(p, dim), dim);
+      };
+      spawnSync('xdotool', ['mousemove', String(start[0]), String(start[1]), 'mousedown', '1']);
+      for (const [x, y] of [[start[0] + 100, start[1] + 60], [far[0] - 50, far[1] - 40], far])
+        spawnSync('xdotool', ['mousemove', String(x), String(y)]);
+      await settle(drawn(far), 'the box dragged out to its far corner');
+      for (const [x, y] of [[far[0] - 100, far[1] - 80], [near[0] + 40, near[1] + 30], near])
+        spawnSync('xdotool', ['mousemove', String(x), String(y)]);
+      // Where the larger box was, nothing of it is left.
+      const shot = await settle(drawn(near), 'the box drawn back to the nearer corner, with no trail');
+      writeFileSync(join(app.root, 'overlay-mid-drag.ppm'), ppm(shot));
+      spawnSync('xdotool', ['mouseup', '1']);
+
+      await app.switchTo('main');
+      const [newest] = await waitFor(async () => {
+        const list = await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
+        return list.length > rows && list;
+      }, { message: 'the region capture', timeout: 20000 });
+      const rect = { x: start[0], y: start[1], width: near[0] - start[0], height: near[1] - start[1] };
+      assert.deepEqual([newest.width, newest.height], [rect.width, rect.height]);
+      const stored = readPicture(newest.abs_path);
+      const differ = comparePixels(stored, { x: 0, y: 0, width: stored.width, height: stored.height }, before, { dx: rect.x, dy: rect.y });
+      assert.equal(differ.count, 0, 'every pixel is the one the overlay showed: ' + JSON.stringify(differ.first));
+    } finally {
+      spawnSync('display', ['-window', 'root', 'xc:black']);
+    }
+    await app.expectClean();
+  });
 });
+
+// The channels of a CSS colour "rgba(r, g, b, a)" (or "rgb(...)") as numbers.
+function rgba(text) {
+  const m = /rgba?\(([^)]*)\)/.exec(text);
+  assert.ok(m, `a colour: ${text}`);
+  const [r, g, b, a = 1] = m[1].split(',').map(Number);
+  return [r, g, b, a];
+}
+
+// A pixel under a layer of colour [r, g, b, a].
+function over(pixel, [r, g, b, a]) {
+  return pixel.map((v, k) => v * (1 - a) + [r, g, b][k] * a);
+}
+
+// A picture read back (readScreen) as a binary PPM, to look at.
+function ppm(picture) {
+  return Buffer.concat([Buffer.from(`P6\n${picture.width} ${picture.height}\n255\n`), picture.rgb]);
+}
 
 // The top left corner (on a 20-pixel grid) of a `width` x `height` place of
 // the screen that no window in `windows` covers (with a few pixels of room

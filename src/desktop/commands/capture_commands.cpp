@@ -93,6 +93,7 @@ void register_capture_commands(CommandTable& table, CaptureCommandOptions option
   });
   table.add("cancel_region_capture", false, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
     hide_overlay_windows(c.app);
+    if (c.state != nullptr) release_frozen_screens(c.app, *c.state);
     return Json(nullptr);
   });
   table.add("open_language_settings", false, [](CommandContext& c, const CommandArgs&) -> Result<Json> {

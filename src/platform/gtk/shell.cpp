@@ -6,6 +6,7 @@
 #undef Status
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
@@ -272,6 +273,66 @@ gboolean on_view_draw(GtkWidget*, cairo_t*, gpointer data) {
   return FALSE;
 }
 
+// A see-through window paints its own background (app-paintable), and GTK
+// leaves in the frame whatever the previous frame put there. WebKit, when it
+// composites on the GPU, blends the page over that: each frame of a drag
+// added its translucent layers to the last one's, a trail of boxes under a
+// dim that grew darker. Each frame therefore starts from nothing.
+gboolean on_see_through_draw_start(GtkWidget*, cairo_t* cr, gpointer) {
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return FALSE;
+}
+
+// The backdrop goes in after the page, behind it: WebKit painting on the CPU
+// copies the page's pixels into the frame (translucency and all) rather than
+// blending them, so a picture painted first would be wiped out. Behind the
+// page's pixels, the picture shows through each of them as much as that
+// pixel is transparent, which is the blend the page's colours ask for; and
+// the window's alpha channel holds what the page left transparent whether
+// or not a compositing manager runs.
+gboolean on_see_through_draw_end(GtkWidget*, cairo_t* cr, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  if (!view->backdrop) return FALSE;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+  cairo_set_source_surface(cr, view->backdrop, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return FALSE;
+}
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+// The picture in cairo's opaque pixel format (a native-endian 0xXXRRGGBB
+// word per pixel), or an error. Image surfaces belong to no thread, so the
+// conversion runs on the caller's.
+Result<SurfacePtr> backdrop_surface(const PixelImage& picture) {
+  if (picture.width == 0 || picture.height == 0 ||
+      picture.rgba.size() != size_t{picture.width} * picture.height * 4 || picture.width > INT32_MAX ||
+      picture.height > INT32_MAX)
+    return fail("a backdrop of " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                " pixels with " + std::to_string(picture.rgba.size()) + " bytes is not a picture");
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(picture.width),
+                                                static_cast<int>(picture.height)),
+                     cairo_surface_destroy);
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    return fail(std::string("cannot hold a backdrop: ") + cairo_status_to_string(cairo_surface_status(surface.get())));
+  cairo_surface_flush(surface.get());
+  unsigned char* data = cairo_image_surface_get_data(surface.get());
+  const size_t stride = static_cast<size_t>(cairo_image_surface_get_stride(surface.get()));
+  const uint8_t* src = picture.rgba.data();
+  for (uint32_t y = 0; y < picture.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (uint32_t x = 0; x < picture.width; ++x, src += 4)
+      row[x] = (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+  }
+  cairo_surface_mark_dirty(surface.get());
+  return surface;
+}
+
 // One wait_until_painted call, shared by its caller and the main loop.
 struct PaintWait {
   GtkShell* shell = nullptr;
@@ -474,13 +535,15 @@ Status GtkShell::create(const WindowSpec& spec) {
   gtk_window_set_skip_taskbar_hint(GTK_WINDOW(window), spec.skip_taskbar);
   gtk_window_set_skip_pager_hint(GTK_WINDOW(window), spec.skip_taskbar);
   if (spec.transparent) {
-    // See-through needs a compositing manager; without one an alpha visual
-    // would paint black, so the window then stays opaque.
+    // An alpha channel in every case: with a compositing manager it lets the
+    // screen show through; without one the window's transparent parts are
+    // black, and only a backdrop (set_backdrop) fills them, which needs the
+    // channel to know where the page left them transparent.
     GdkScreen* screen = gtk_widget_get_screen(window);
-    if (gdk_screen_is_composited(screen)) {
-      if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(window, visual);
-      gtk_widget_set_app_paintable(window, TRUE);
-    }
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) gtk_widget_set_visual(window, visual);
+    gtk_widget_set_app_paintable(window, TRUE);
+    g_signal_connect(window, "draw", G_CALLBACK(on_see_through_draw_start), view.get());
+    g_signal_connect_after(window, "draw", G_CALLBACK(on_see_through_draw_end), view.get());
   }
 
   // Each view has its own content manager: the bridge's messages name the
@@ -509,7 +572,13 @@ Status GtkShell::create(const WindowSpec& spec) {
   // effect that needs compositing; the one they lose, the blur behind the
   // translucent bars, the page script reports, so the pages make those
   // bars opaque instead of letting text show through them.
-  if (software_gl_) webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  // A see-through view is the exception: painting on the CPU without
+  // compositing, WebKit does not clear what it repaints of a transparent
+  // page, so each frame of a drag laid its translucent layers over the last
+  // ones (measured: the overlay's twice-dimmed outside went from 52% to 99%
+  // dark within a few moves). Composited, each frame is the page alone.
+  if (software_gl_ && !spec.transparent)
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   // For diagnosing a page: VELMORA_PAGE_CONSOLE=1 copies its console to
   // standard output.
   const char* console = std::getenv("VELMORA_PAGE_CONSOLE");
@@ -658,6 +727,27 @@ Status GtkShell::set_physical_position(std::string_view label, PhysicalPosition 
   gtk_window_move(GTK_WINDOW(view->window), position.x / scale, position.y / scale);
   gdk_display_flush(gdk_display_get_default());
   return ok();
+}
+
+Status GtkShell::set_backdrop(std::string_view label, std::shared_ptr<const PixelImage> picture) {
+  SurfacePtr surface(nullptr, cairo_surface_destroy);
+  if (picture) {
+    auto made = backdrop_surface(*picture);
+    if (!made) return fail(made.error());
+    surface = std::move(*made);
+  }
+  return call_on_main([&]() -> Status {
+    VELMORA_ASSIGN(View * view, require(label));
+    if (view->backdrop) cairo_surface_destroy(view->backdrop);
+    view->backdrop = surface.release();
+    if (view->backdrop) {
+      // One picture pixel per physical pixel, whatever GTK's scale.
+      const int scale = gtk_widget_get_scale_factor(view->window);
+      cairo_surface_set_device_scale(view->backdrop, scale, scale);
+    }
+    gtk_widget_queue_draw(view->window);
+    return ok();
+  });
 }
 
 Result<bool> GtkShell::is_visible(std::string_view label) {
@@ -837,6 +927,8 @@ WindowEventHandler GtkShell::close_window(View* view) {
   g_signal_handlers_disconnect_by_data(owned->window, owned.get());
   gtk_widget_destroy(owned->window);
   g_object_unref(owned->content);
+  if (owned->backdrop) cairo_surface_destroy(owned->backdrop);
+  owned->backdrop = nullptr;
   return std::move(owned->handler);
 }
 

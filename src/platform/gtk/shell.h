@@ -150,6 +150,7 @@ class GtkShell final : public Windows {
   Status focus(std::string_view label) override;
   Status set_physical_size(std::string_view label, PhysicalSize size) override;
   Status set_physical_position(std::string_view label, PhysicalPosition position) override;
+  Status set_backdrop(std::string_view label, std::shared_ptr<const PixelImage> picture) override;
   Result<bool> is_visible(std::string_view label) override;
   Status set_event_handler(std::string_view label, WindowEventHandler handler) override;
   Result<std::vector<Monitor>> monitors() override;

@@ -32,6 +32,9 @@ struct GtkShell::View {
   std::optional<PhysicalPosition> placed_at;  // last physical position set
   // When the view last drew itself into its window (main thread only).
   std::chrono::steady_clock::time_point drawn_at{};
+  // The picture painted under the page where it is not opaque (set_backdrop),
+  // in cairo's own pixel format; nullptr for none. Owned by the view.
+  cairo_surface_t* backdrop = nullptr;
   // A drag of files from another program over the view.
   bool drag_inside = false;
   bool drop_pending = false;
