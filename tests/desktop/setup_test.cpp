@@ -285,7 +285,9 @@ TEST(Setup, ARestoredDatabaseHoldsOnlyWhatTheProgramCreates) {
   (*again)->db->with([&](Database& db) {
     auto stmt = db.prepare("SELECT rel_path FROM captures");
     ASSERT_TRUE(stmt);
-    for (const auto& rel : stmt->collect_texts().value()) EXPECT_TRUE(file_exists(dir + "/" + rel)) << rel;
+    const std::vector<std::string> images = stmt->collect_texts().value();
+    EXPECT_EQ(images.size(), 5u);
+    for (const auto& rel : images) EXPECT_TRUE(file_exists(dir + "/" + rel)) << rel;
   });
 }
 
