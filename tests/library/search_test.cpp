@@ -132,9 +132,9 @@ TEST(ParseQuery, Tokenizer) {
 TEST(SearchBounds, LongQueriesAndWordsAreRefusedBeforeAnyWork) {
   EXPECT_EQ(query_too_long_message(), "検索文字列が長すぎます（8192 文字まで）");
   EXPECT_EQ(query_word_too_long_message(), "検索語が長すぎます（1 語 2048 文字まで）");
-  auto repeat = [](const std::string& piece, size_t n) {
+  auto repeat = [](const std::string& unit, size_t n) {
     std::string out;
-    for (size_t i = 0; i < n; ++i) out += piece;
+    for (size_t i = 0; i < n; ++i) out += unit;
     return out;
   };
   const std::string word(kMaxQueryWordChars, 'x');
