@@ -16,6 +16,7 @@ class Scanner {
     while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
   }
   bool at_end() const { return pos_ >= text_.size(); }
+  bool too_deep() const { return too_deep_; }
   char peek() const { return at_end() ? '\0' : text_[pos_]; }
   bool consume(char c) {
     skip_space();
@@ -25,8 +26,10 @@ class Scanner {
   }
 
   // The span of one JSON value starting here (after white space); validity
-  // beyond the structure is left to the reader of that value.
-  std::optional<std::string_view> value() {
+  // beyond the structure is left to the reader of that value. `enclosing`
+  // arrays and objects are open around it; a span that would put more than
+  // kMaxJsonDepth open at once is refused and marks the text as too deep.
+  std::optional<std::string_view> value(int enclosing = 0) {
     skip_space();
     const size_t start = pos_;
     if (at_end()) return std::nullopt;
@@ -41,7 +44,12 @@ class Scanner {
           if (!skip_string()) return std::nullopt;
           continue;
         }
-        if (d == '{' || d == '[') ++depth;
+        if (d == '{' || d == '[') {
+          if (enclosing + ++depth > kMaxJsonDepth) {
+            too_deep_ = true;
+            return std::nullopt;
+          }
+        }
         if (d == '}' || d == ']') {
           if (--depth == 0) {
             ++pos_;
@@ -77,6 +85,7 @@ class Scanner {
 
   std::string_view text_;
   size_t pos_ = 0;
+  bool too_deep_ = false;
 };
 
 }  // namespace
@@ -95,8 +104,8 @@ Result<BridgeRequest> parse_bridge_request(std::string_view text) {
       if (!key_span || key_span->front() != '"') return malformed();
       const Json key = Json::parse(*key_span, nullptr, false);
       if (!key.is_string() || !s.consume(':')) return malformed();
-      auto value_span = s.value();
-      if (!value_span) return malformed();
+      auto value_span = s.value(/*enclosing=*/1);
+      if (!value_span) return s.too_deep() ? fail(json_too_deep_message()) : malformed();
       const std::string name = key.get<std::string>();
       if (name == "cmd") {
         const Json cmd = Json::parse(*value_span, nullptr, false);

@@ -28,7 +28,9 @@ struct BridgeRequest {
 // Reads {"cmd":"<name>","args":<value>} (other keys are ignored, in any
 // order). Returns the request, or an error when the text is not a JSON
 // object, "cmd" is missing or not a string, or the text has anything after
-// the object.
+// the object; json_too_deep_message() when a member's value would put more
+// than kMaxJsonDepth arrays and objects open at once (the request's own
+// object counts).
 Result<BridgeRequest> parse_bridge_request(std::string_view text);
 
 // {"ok":true,"value":VALUE} where `value_json` is already compact JSON.

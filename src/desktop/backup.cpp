@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <expected>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -16,6 +17,9 @@
 #include <vector>
 
 #include "library/file_store.h"
+#include "library/json.h"
+#include "library/paths.h"
+#include "library/schema.h"
 #include "library/text.h"
 
 namespace velmora {
@@ -147,16 +151,110 @@ void sync_path(const std::string& path, bool whole_file_system) {
 // The backup's database opened read-only and checked. This connection is the
 // one the incoming copy is made from, so what was checked is what is copied,
 // write-ahead log included.
-std::unique_ptr<Database> open_checked_backup_db(const std::string& path) {
+Result<std::unique_ptr<Database>> open_checked_backup_db(const std::string& path) {
   auto db = Database::open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
-  if (!db) return nullptr;
+  if (!db) return fail(kBackupDbInvalidMessage);
+  harden_connection(**db);
   sqlite3_busy_timeout((*db)->handle(), 5000);
-  auto stmt = (*db)->prepare("PRAGMA quick_check");
-  if (!stmt) return nullptr;
-  auto row = stmt->step();
-  if (!row || !*row || stmt->column_type(0) != SQLITE_TEXT || stmt->column_text(0) != "ok") return nullptr;
-  stmt = Statement();
+  {
+    auto stmt = (*db)->prepare("PRAGMA quick_check");
+    if (!stmt) return fail(kBackupDbInvalidMessage);
+    auto row = stmt->step();
+    if (!row || !*row || stmt->column_type(0) != SQLITE_TEXT || stmt->column_text(0) != "ok")
+      return fail(kBackupDbInvalidMessage);
+  }
   return std::move(*db);
+}
+
+// ---- The manifest ------------------------------------------------------------
+
+constexpr const char* kManifestFormat = "velmora-backup";
+constexpr int64_t kManifestVersion = 1;
+constexpr std::string_view kManifestFields[] = {"format", "version", "created_at", "images", "absent"};
+// Far above the manifest of any library (the list of absent images is the
+// only part that grows), and a bound on what a foreign folder makes us read.
+constexpr uint64_t kMaxManifestBytes = 64u << 20;
+
+struct Manifest {
+  int64_t images = 0;                // captures in the backup's database
+  std::set<std::string> absent;      // images the library itself lacked
+};
+
+Result<Manifest> read_manifest(const std::string& folder) {
+  const std::string path = join(folder, kBackupManifestFile);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return fail(kBackupNotCompleteMessage);
+  auto text = read_regular_file(path, kMaxManifestBytes);
+  if (!text) return fail(std::string(kBackupManifestInvalidMessage) + ": " + text.error().message);
+  auto parsed = parse_json_record(*text, kManifestFields);
+  if (!parsed) return fail(std::string(kBackupManifestInvalidMessage) + ": " + parsed.error().message);
+  const Json& m = *parsed;
+  auto invalid = [] { return fail(kBackupManifestInvalidMessage); };
+  if (!m.is_object()) return invalid();
+  auto format = m.find("format");
+  auto version = m.find("version");
+  auto images = m.find("images");
+  auto absent = m.find("absent");
+  if (format == m.end() || *format != kManifestFormat) return invalid();
+  if (version == m.end() || !version->is_number_integer() || *version != kManifestVersion) return invalid();
+  if (images == m.end() || !images->is_number_unsigned()) return invalid();
+  if (absent == m.end() || !absent->is_array()) return invalid();
+  Manifest manifest;
+  manifest.images = images->get<int64_t>();
+  for (const auto& rel : *absent) {
+    if (!rel.is_string()) return invalid();
+    manifest.absent.insert(rel.get<std::string>());
+  }
+  return manifest;
+}
+
+// The images a database names, in id order. A database without a capture
+// table (an empty file is a valid empty database) names none.
+Result<std::vector<std::string>> named_images(Database& db) {
+  VELMORA_ASSIGN(Statement table,
+                 db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'captures'"));
+  VELMORA_ASSIGN(bool row, table.step());
+  if (!row || table.column_int(0) == 0) return std::vector<std::string>{};
+  VELMORA_ASSIGN(Statement stmt, db.prepare("SELECT rel_path FROM captures ORDER BY id"));
+  return stmt.collect_texts();
+}
+
+// The image is a regular file in the folder (a link would not be copied).
+bool holds_image(const std::string& folder, const std::string& rel_path) {
+  if (!is_safe_rel_path(rel_path)) return false;
+  struct stat st;
+  return ::lstat(join(folder, rel_path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string missing_detail(size_t count, const std::string& first) {
+  return "（" + std::to_string(count) + " 件、例: " + first + "）";
+}
+
+// Everything verify_backup checks once the database is open and checked.
+Status check_backup_contents(const std::string& folder, Database& db, const Manifest& manifest) {
+  auto audit = audit_schema(db);
+  if (!audit) return fail(kBackupDbInvalidMessage);
+  if (!audit->mismatched_table.empty())
+    return fail(std::string(kBackupDbForeignMessage) + "（テーブル " + audit->mismatched_table + " の定義が異なります）");
+  auto images = named_images(db);
+  if (!images) return fail(std::string(kBackupDbForeignMessage) + "（" + images.error().message + "）");
+  if (static_cast<int64_t>(images->size()) != manifest.images)
+    return fail(std::string(kBackupManifestInvalidMessage) + "（画像の数が db.sqlite と異なります）");
+  size_t missing = 0;
+  std::string first;
+  for (const auto& rel : *images) {
+    if (holds_image(folder, rel) || manifest.absent.count(rel)) continue;
+    if (missing++ == 0) first = rel;
+  }
+  if (missing > 0) return fail(std::string(kBackupImagesMissingMessage) + missing_detail(missing, first));
+  return ok();
+}
+
+Result<std::unique_ptr<Database>> open_verified_backup(const std::string& folder) {
+  VELMORA_ASSIGN(const Manifest manifest, read_manifest(folder));
+  VELMORA_ASSIGN(auto db, open_checked_backup_db(join(folder, "db.sqlite")));
+  VELMORA_TRY(check_backup_contents(folder, *db, manifest));
+  return db;
 }
 
 bool lock_held(const std::string& path, off_t start, off_t length) {
@@ -218,25 +316,66 @@ bool library_db_in_use_after_wait(const std::string& db_path, std::chrono::milli
   return false;
 }
 
-// Stages the backup beside the library and swaps it in. The first failure is
-// returned; what was done until then stays (apart from the data folder,
-// which is put back when the incoming one cannot take its place).
-Status swap_in_backup(const std::string& data_dir, const std::string& backup, Database& backup_db,
-                      const RestoreOptions& options) {
+// Copies the backup's database beside the library and drops from the copy
+// everything the schema script does not create, so that no trigger, view or
+// index of the backup's making runs in the library. Returns the objects
+// dropped; an error whose first member is true when the copy cannot be made
+// clean (the backup is then not to be tried again).
+struct StagingFailure {
+  bool backup_unusable;
+  Error error;
+};
+
+std::expected<std::vector<std::string>, StagingFailure> stage_database(Database& backup_db,
+                                                                        const std::string& incoming_db) {
+  // A journal left by an interrupted earlier attempt would be rolled into
+  // the new file at its first open.
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    if (auto removed = remove_file_if_present(incoming_db + suffix); !removed)
+      return std::unexpected(StagingFailure{false, removed.error()});
+  }
+  if (auto copied = vacuum_into(backup_db, incoming_db); !copied)
+    return std::unexpected(StagingFailure{false, copied.error()});
+  auto staged = Database::open(incoming_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+  if (!staged) return std::unexpected(StagingFailure{false, staged.error()});
+  harden_connection(**staged);
+  auto dropped = drop_foreign_schema(**staged);
+  staged->reset();
+  if (!dropped) {
+    (void)remove_file_if_present(incoming_db);
+    return std::unexpected(StagingFailure{true, dropped.error()});
+  }
+  return std::move(*dropped);
+}
+
+// Moves the library's database and its log files to `to` (keeping their
+// suffixes), or back; what does not exist is passed over.
+Status move_database(const std::string& from, const std::string& to) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    if (!exists_no_follow(from + suffix)) continue;
+    VELMORA_TRY(rename_path(from + suffix, to + suffix));
+  }
+  return ok();
+}
+
+Status remove_database_files(const std::string& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) VELMORA_TRY(remove_file_if_present(path + suffix));
+  return ok();
+}
+
+// Swaps the staged database and a copy of the backup's data folder in. The
+// first failure is returned; what the library had is put back where a step
+// of the swap fails, so it never lacks its files.
+Status swap_in_backup(const std::string& data_dir, const std::string& backup, const RestoreOptions& options) {
   const std::string incoming_data = join(data_dir, kRestoreIncomingData);
   const std::string incoming_db = join(data_dir, kRestoreIncomingDb);
   const std::string old_data = join(data_dir, kRestoreOldData);
+  const std::string old_db = join(data_dir, kRestoreOldDb);
   const std::string live_data = join(data_dir, "data");
   const std::string live_db = join(data_dir, "db.sqlite");
 
   VELMORA_TRY(remove_tree(incoming_data));
   VELMORA_TRY(copy_dir_recursive(join(backup, "data"), incoming_data));
-  // A journal left by an interrupted earlier attempt would be rolled into
-  // the new file at its first open.
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
-    VELMORA_TRY(remove_file_if_present(incoming_db + suffix));
-  }
-  VELMORA_TRY(vacuum_into(backup_db, incoming_db));
   sync_path(data_dir, /*whole_file_system=*/true);
 
   // Renaming the database away under another program's open connection
@@ -244,20 +383,38 @@ Status swap_in_backup(const std::string& data_dir, const std::string& backup, Da
   if (library_db_in_use_after_wait(live_db, options.in_use_wait)) return fail(kDatabaseInUseMessage);
 
   VELMORA_TRY(remove_tree(old_data));
-  if (exists_no_follow(live_data)) VELMORA_TRY(rename_path(live_data, old_data));
+  VELMORA_TRY(remove_database_files(old_db));
+  const bool had_data = exists_no_follow(live_data);
+  if (had_data) VELMORA_TRY(rename_path(live_data, old_data));
+  auto put_data_back = [&] {
+    if (had_data && exists_no_follow(old_data)) {
+      if (exists_no_follow(live_data)) (void)rename_path(live_data, incoming_data);
+      (void)rename_path(old_data, live_data);
+    }
+  };
   if (auto moved = rename_path(incoming_data, live_data); !moved) {
-    if (exists_no_follow(old_data)) (void)rename_path(old_data, live_data);
+    put_data_back();
     return moved;
   }
-  // The old database's log and journal would be replayed into the new file;
-  // they go first, then the new file replaces the old one in one rename, so
-  // the library never lacks a db.sqlite.
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-    VELMORA_TRY(remove_file_if_present(live_db + suffix));
+  // The old database goes aside with its log and journal, which would be
+  // replayed into the new file if they stayed under the library's name.
+  if (auto moved = move_database(live_db, old_db); !moved) {
+    (void)move_database(old_db, live_db);
+    put_data_back();
+    return moved;
   }
-  VELMORA_TRY(rename_path(incoming_db, live_db));
+  if (auto moved = rename_path(incoming_db, live_db); !moved) {
+    (void)move_database(old_db, live_db);
+    put_data_back();
+    return moved;
+  }
   sync_path(data_dir, /*whole_file_system=*/false);
   return ok();
+}
+
+void report_skipped(const std::string& backup, const std::string& reason) {
+  std::cerr << "復元バックアップが無効なためスキップしました (" << backup << ")" << std::endl;
+  std::cerr << "理由: " << reason << std::endl;
 }
 
 }  // namespace
@@ -386,6 +543,48 @@ bool database_in_use(const std::string& db_path) {
   return descriptor_open_anywhere(files);
 }
 
+Status complete_backup(const std::string& backup_folder, const std::string& data_dir) {
+  std::vector<std::string> images;
+  {
+    auto db = Database::open(join(backup_folder, "db.sqlite"), SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+    if (!db) return fail(kBackupDbInvalidMessage);
+    auto named = named_images(**db);
+    if (!named) return fail(kBackupDbInvalidMessage);
+    images = std::move(*named);
+  }
+  Json absent = Json::array();
+  size_t missing = 0;
+  std::string first;
+  for (const auto& rel : images) {
+    if (holds_image(backup_folder, rel)) continue;
+    // An image the library has lost is no fault of the backup; one it has
+    // and the copy lacks is.
+    struct stat st;
+    if (!is_safe_rel_path(rel) || ::lstat(join(data_dir, rel).c_str(), &st) != 0) {
+      absent.push_back(rel);
+      continue;
+    }
+    if (missing++ == 0) first = rel;
+  }
+  if (missing > 0) return fail(std::string(kBackupCopyIncompleteMessage) + missing_detail(missing, first));
+  // Everything the manifest vouches for is on the disk before it is.
+  sync_path(backup_folder, /*whole_file_system=*/true);
+  Json manifest = Json::object();
+  manifest["format"] = kManifestFormat;
+  manifest["version"] = kManifestVersion;
+  manifest["created_at"] = now_secs();
+  manifest["images"] = images.size();
+  manifest["absent"] = std::move(absent);
+  VELMORA_TRY(write_file_if_absent(join(backup_folder, kBackupManifestFile), dump_pretty(manifest)));
+  sync_path(backup_folder, /*whole_file_system=*/false);
+  return ok();
+}
+
+Status verify_backup(const std::string& folder) {
+  VELMORA_ASSIGN(auto db, open_verified_backup(folder));
+  return ok();
+}
+
 void apply_pending_restore(const std::string& data_dir, const RestoreOptions& options) {
   const std::string marker = join(data_dir, kPendingRestoreFile);
   auto text = read_small_text_file(marker);
@@ -399,16 +598,30 @@ void apply_pending_restore(const std::string& data_dir, const RestoreOptions& op
   if (auto b = canonical_path(backup)) {
     if (auto d = canonical_path(data_dir)) inside_library = is_same_or_inside(*b, *d);
   }
-  std::unique_ptr<Database> backup_db;
-  if (!inside_library && is_valid_backup(backup)) backup_db = open_checked_backup_db(join(backup, "db.sqlite"));
+  Result<std::unique_ptr<Database>> backup_db = fail("ライブラリの中にあります");
+  if (!inside_library) {
+    backup_db = is_valid_backup(backup) ? open_verified_backup(backup) : fail("db.sqlite と data/ がありません");
+  }
   if (!backup_db) {
     (void)retire_marker(marker);
-    std::cerr << "復元バックアップが無効なためスキップしました (" << backup << ")" << std::endl;
+    report_skipped(backup, backup_db.error().message);
     return;
   }
 
-  Status swapped = swap_in_backup(data_dir, backup, *backup_db, options);
-  backup_db.reset();
+  auto staged = stage_database(**backup_db, join(data_dir, kRestoreIncomingDb));
+  backup_db->reset();
+  if (!staged) {
+    if (staged.error().backup_unusable) {
+      (void)retire_marker(marker);
+      report_skipped(backup, staged.error().error.message);
+    } else {
+      std::cerr << "復元の適用に失敗しました: " << staged.error().error.message << std::endl;
+    }
+    return;
+  }
+  for (const auto& object : *staged) std::cerr << "復元したデータベースから削除しました: " << object << std::endl;
+
+  Status swapped = swap_in_backup(data_dir, backup, options);
   if (!swapped) {
     std::cerr << "復元の適用に失敗しました: " << swapped.error().message << std::endl;
     return;
@@ -420,6 +633,7 @@ void apply_pending_restore(const std::string& data_dir, const RestoreOptions& op
     return;
   }
   (void)remove_tree(join(data_dir, kRestoreOldData));
+  (void)remove_database_files(join(data_dir, kRestoreOldDb));
   std::cerr << "バックアップから復元しました" << std::endl;
 }
 

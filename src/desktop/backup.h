@@ -1,6 +1,9 @@
 // Backups of the whole library and their restore. A backup is a folder
 // holding a self-contained copy of the database ("db.sqlite", made by
-// VACUUM INTO) and a copy of the "data" folder. A restore runs in two phases
+// VACUUM INTO), a copy of the "data" folder and, written last, the manifest
+// "velmora-backup.json" that says the backup is complete: every image its
+// database names is in it. A folder without one (a backup that stopped on
+// a full disk) is never restored. A restore runs in two phases
 // so that no connection is open while the library's files are swapped: the
 // command only records the backup in the marker ".pending_restore" and
 // restarts; the next start applies the marker before it opens the database.
@@ -23,6 +26,22 @@ inline constexpr const char* kPendingRestoreFile = ".pending_restore";
 inline constexpr const char* kRestoreIncomingData = "data.restore-incoming";
 inline constexpr const char* kRestoreIncomingDb = "db.restore-incoming.sqlite";
 inline constexpr const char* kRestoreOldData = "data.restore-old";
+// The library's previous database (with its log) while a restore swaps.
+inline constexpr const char* kRestoreOldDb = "db.restore-old.sqlite";
+// The completion marker of a backup folder.
+inline constexpr const char* kBackupManifestFile = "velmora-backup.json";
+
+// Why a backup folder is not restored (each is followed by nothing, or by
+// the detail the function names).
+inline constexpr const char* kBackupNotCompleteMessage =
+    "バックアップが完了していません（velmora-backup.json がありません）";
+inline constexpr const char* kBackupManifestInvalidMessage = "バックアップの完了記録 velmora-backup.json が不正です";
+inline constexpr const char* kBackupDbInvalidMessage =
+    "バックアップの db.sqlite が SQLite データベースではないか、壊れています";
+inline constexpr const char* kBackupDbForeignMessage = "バックアップの db.sqlite はこのプログラムのものではありません";
+inline constexpr const char* kBackupImagesMissingMessage = "バックアップに画像が足りません";
+// Why a backup is not made complete.
+inline constexpr const char* kBackupCopyIncompleteMessage = "バックアップに画像をコピーできませんでした";
 
 // The error of a swap that found the library database open in another
 // process: renaming a file away under an open connection would leave that
@@ -62,6 +81,27 @@ Status vacuum_into(Database& db, const std::string& target);
 // "copy destination is inside source".
 Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string& destination);
 
+// Makes a backup folder complete once its database and data folder are
+// written: every image the backup's database names must be in its data
+// folder, unless the library itself lacks it too (such images are listed in
+// the manifest as absent). Then the manifest is written, last and
+// atomically. Fails with kBackupCopyIncompleteMessage + "（N 件、例: PATH）",
+// kBackupDbInvalidMessage, or the system's error text; no manifest then.
+Status complete_backup(const std::string& backup_folder, const std::string& data_dir);
+
+// Checks a folder that is_valid_backup accepts before it is restored: the
+// manifest is there and well-formed, db.sqlite is a SQLite database that
+// passes "PRAGMA quick_check", holds the tables of this program's schema
+// with their own definitions (anything else it holds is dropped by the
+// restore) and as many captures as the manifest says, and every image it
+// names is in the folder or listed as absent. Fails with the message of
+// the first thing wrong: kBackupNotCompleteMessage,
+// kBackupManifestInvalidMessage, kBackupDbInvalidMessage,
+// kBackupDbForeignMessage + "（" + reason + "）", or
+// kBackupImagesMissingMessage + "（N 件、例: PATH）". Opens the database
+// read-only and changes nothing.
+Status verify_backup(const std::string& folder);
+
 // True when some process has the SQLite database at `db_path` open: a lock
 // that a SQLite connection holds on the file or on its shared-memory file
 // (every connection to a WAL database keeps a shared lock for its whole
@@ -79,12 +119,16 @@ struct RestoreOptions {
 
 // Applies the backup that the marker of `data_dir` names, if any, reporting
 // only on standard error. A missing, unreadable or blank marker changes
-// nothing. A backup that is not valid, fails "PRAGMA quick_check", or lies
-// inside the library is skipped and its marker removed. Otherwise the
-// backup's database and data folder are staged beside the library and
-// swapped in, and the marker is removed (emptied when it cannot be
-// removed). A failure before the swap is complete, a database in use
-// included, keeps the marker for the next start.
+// nothing. A backup that is not valid, fails verify_backup, or lies inside
+// the library is skipped and its marker removed (the line of the skip is
+// followed by one with the reason). Otherwise the backup's database and
+// data folder are staged beside the library, everything the staged database
+// holds beyond the schema script is dropped (one line per object), and the
+// two are swapped in; the library's previous database and data folder are
+// only moved aside until the new ones are in place, and put back when a
+// step of the swap fails. Then the marker is removed (emptied when it
+// cannot be removed). A failure before the swap is complete, a database in
+// use included, keeps the marker for the next start.
 // REQUIRES: called before anything opens the library database or reads its
 // data folder.
 void apply_pending_restore(const std::string& data_dir, const RestoreOptions& options = {});

@@ -31,6 +31,7 @@ class PayloadReader final : public nlohmann::json_sax<Json> {
   bool binary(binary_t& v) override { return add(Json::binary(std::move(v))); }
 
   bool start_object(std::size_t) override {
+    if (!deeper()) return false;
     if (!open(Json::object())) return false;
     keys_.emplace_back();
     return true;
@@ -44,11 +45,13 @@ class PayloadReader final : public nlohmann::json_sax<Json> {
     return true;
   }
   bool end_object() override {
+    --depth_;
     keys_.pop_back();
     stack_.pop_back();
     return true;
   }
   bool start_array(std::size_t) override {
+    if (!deeper()) return false;
     if (stack_.size() == 1 && stack_.back()->is_object() && !compact_) {
       compact_ = true;
       compact_key_ = key_;
@@ -58,6 +61,7 @@ class PayloadReader final : public nlohmann::json_sax<Json> {
     return open(Json::array());
   }
   bool end_array() override {
+    --depth_;
     if (compact_) {
       compact_ = false;
       byte_arrays[compact_key_] = std::move(compact_bytes_);
@@ -73,6 +77,16 @@ class PayloadReader final : public nlohmann::json_sax<Json> {
   }
 
  private:
+  // The bound of every reader of outside data: a deeper value would be
+  // copied and compared by recursion later.
+  bool deeper() {
+    if (depth_ >= kMaxJsonDepth) {
+      error = json_too_deep_message();
+      return false;
+    }
+    ++depth_;
+    return true;
+  }
   // An element that is not a byte ends the compact form: the bytes so far
   // become an ordinary array, which then takes this element.
   void spill() {
@@ -118,6 +132,7 @@ class PayloadReader final : public nlohmann::json_sax<Json> {
     return true;
   }
 
+  int depth_ = 0;
   std::vector<Json*> stack_;
   std::vector<std::set<std::string>> keys_;
   std::string key_;

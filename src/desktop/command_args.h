@@ -32,8 +32,9 @@ struct CommandPayload {
 
 class CommandArgs {
  public:
-  // Parses the payload; a malformed payload makes every read fail with the
-  // reader's message. A payload that is JSON but not an object has no keys.
+  // Parses the payload; a malformed payload, or one nested deeper than
+  // kMaxJsonDepth, makes every read fail with the reader's message. A
+  // payload that is JSON but not an object has no keys.
   CommandArgs(std::string command, const CommandPayload& payload);
 
   const std::string& command() const { return command_; }

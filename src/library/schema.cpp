@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <optional>
+#include <map>
+#include <set>
 #include <string_view>
 #include <thread>
 
@@ -116,7 +120,143 @@ Status switch_to_wal(Database& db, std::chrono::steady_clock::time_point deadlin
   }
 }
 
+struct SchemaObject {
+  std::string type;
+  std::string name;
+  std::optional<std::string> sql;  // none for the indexes SQLite makes itself
+};
+
+Result<std::vector<SchemaObject>> schema_objects(Database& db) {
+  VELMORA_ASSIGN(Statement stmt, db.prepare("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
+  std::vector<SchemaObject> objects;
+  for (;;) {
+    VELMORA_ASSIGN(bool row, stmt.step());
+    if (!row) break;
+    objects.push_back({stmt.column_text(0), stmt.column_text(1), stmt.column_opt_text(2)});
+  }
+  return objects;
+}
+
+// A CREATE statement with every run of white space made one space, and none
+// beside a parenthesis or comma: the same definition written with another
+// layout compares equal.
+std::string squeezed(std::string_view sql) {
+  std::string out;
+  bool space = false;
+  auto sticky = [](char c) { return c == '(' || c == ')' || c == ','; };
+  for (char c : sql) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      space = true;
+      continue;
+    }
+    if (space && !out.empty() && !sticky(out.back()) && !sticky(c)) out.push_back(' ');
+    space = false;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// Every definition the script gives a name, with and without the migration.
+struct ReferenceSchema {
+  struct Entry {
+    std::string type;
+    std::set<std::optional<std::string>> definitions;  // squeezed
+  };
+  std::map<std::string, Entry> by_name;
+};
+
+Result<ReferenceSchema> build_reference_schema() {
+  ReferenceSchema reference;
+  for (bool migrated : {false, true}) {
+    VELMORA_ASSIGN(auto db, Database::open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX));
+    VELMORA_TRY(db->exec(kSchemaSql));
+    if (migrated) VELMORA_TRY(db->exec(kMigration));
+    VELMORA_ASSIGN(auto objects, schema_objects(*db));
+    for (const auto& o : objects) {
+      auto& entry = reference.by_name[o.name];
+      entry.type = o.type;
+      entry.definitions.insert(o.sql ? std::optional<std::string>(squeezed(*o.sql)) : std::nullopt);
+    }
+  }
+  return reference;
+}
+
+const Result<ReferenceSchema>& reference_schema() {
+  static const Result<ReferenceSchema> reference = build_reference_schema();
+  return reference;
+}
+
+// The full-text table's own tables are defined by SQLite's version, not by
+// the script: their names are what counts.
+bool is_full_text_shadow(const std::string& name) { return name.starts_with("captures_fts_"); }
+
+std::string quoted_identifier(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  return out + "\"";
+}
+
+int drop_order(const std::string& type) {
+  if (type == "trigger") return 0;
+  if (type == "view") return 1;
+  if (type == "index") return 2;
+  return 3;
+}
+
 }  // namespace
+
+Result<SchemaAudit> audit_schema(Database& db) {
+  const auto& reference = reference_schema();
+  if (!reference) return fail(reference.error());
+  VELMORA_ASSIGN(auto objects, schema_objects(db));
+  std::stable_sort(objects.begin(), objects.end(),
+                   [](const SchemaObject& a, const SchemaObject& b) { return drop_order(a.type) < drop_order(b.type); });
+  SchemaAudit audit;
+  for (const auto& o : objects) {
+    // SQLite's own objects (the indexes of UNIQUE and PRIMARY KEY, the
+    // AUTOINCREMENT counters) go with the table they belong to; its
+    // statistics tables are foreign, as they steer every query plan.
+    if (o.name.starts_with("sqlite_autoindex_") && o.type == "index" && !o.sql) continue;
+    if (o.name == "sqlite_sequence" && o.type == "table") continue;
+    auto ref = reference->by_name.find(o.name);
+    const bool named_by_script = ref != reference->by_name.end() && ref->second.type == o.type;
+    if (named_by_script) {
+      if (o.type == "table" && is_full_text_shadow(o.name)) continue;
+      const std::optional<std::string> definition = o.sql ? std::optional<std::string>(squeezed(*o.sql)) : std::nullopt;
+      if (ref->second.definitions.count(definition)) continue;
+      if (o.type == "table") {
+        if (audit.mismatched_table.empty()) audit.mismatched_table = o.name;
+        continue;
+      }
+    }
+    audit.foreign.push_back(o.type + " " + o.name);
+  }
+  return audit;
+}
+
+Result<std::vector<std::string>> drop_foreign_schema(Database& db) {
+  VELMORA_ASSIGN(SchemaAudit audit, audit_schema(db));
+  if (!audit.mismatched_table.empty())
+    return fail("テーブル " + audit.mismatched_table + " の定義がこのプログラムのものと異なります");
+  if (audit.foreign.empty()) return audit.foreign;
+  VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
+  for (const auto& object : audit.foreign) {
+    const size_t space = object.find(' ');
+    std::string type = object.substr(0, space);
+    for (char& c : type) c = static_cast<char>(c - 'a' + 'A');
+    VELMORA_TRY(db.exec("DROP " + type + " IF EXISTS " + quoted_identifier(object.substr(space + 1))));
+  }
+  VELMORA_TRY(tx.commit());
+  return audit.foreign;
+}
+
+void harden_connection(Database& db) {
+  sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
 
 Result<std::unique_ptr<Database>> open_database(const std::string& path) {
   // SQLite would make a new database file readable by everyone, and gives

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "library/db.h"
 #include "library/result.h"
@@ -19,6 +20,38 @@ Result<std::unique_ptr<Database>> open_database(const std::string& path);
 
 // True when the error was caused by SQLITE_CORRUPT or SQLITE_NOTADB.
 bool is_corrupt_database_error(const Error& error);
+
+// A database that came from outside (a restored backup) compared with what
+// the schema script creates, the favourite-column migration included.
+struct SchemaAudit {
+  // Triggers, views, indexes and tables the script does not create, or an
+  // index, trigger or view of its name with another definition ("trigger
+  // evil", "index idx_captures_app", ...), in the order they would be dropped.
+  std::vector<std::string> foreign;
+  // A table or virtual table of the script whose definition differs: its
+  // rows cannot be kept by dropping anything. Empty when there is none.
+  std::string mismatched_table;
+};
+
+// Lists what `db` holds beyond the schema script, comparing each CREATE
+// statement with the script's own with white space runs made one. The
+// script's tables may lack the favourite column (a library from before the
+// migration), and its indexes may be missing (the next open creates them).
+// Read-only. Returns the audit, or the database error.
+Result<SchemaAudit> audit_schema(Database& db);
+
+// Drops everything audit_schema calls foreign, triggers first, then views,
+// indexes and tables (statistics tables included), so that no statement of
+// the program can run code the program did not write. Returns the names
+// dropped, or the database error; refuses a database with a mismatched table
+// with "テーブル NAME の定義がこのプログラムのものと異なります" and drops
+// nothing. REQUIRES: nobody else uses `db`.
+Result<std::vector<std::string>> drop_foreign_schema(Database& db);
+
+// Turns off what a connection to an outside database must not do: writing
+// the schema or shadow tables directly, and running functions named by the
+// schema outside the program's own statements.
+void harden_connection(Database& db);
 
 struct RepairedDatabase {
   std::unique_ptr<Database> db;

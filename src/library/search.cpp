@@ -346,13 +346,25 @@ QueryToken read_query_token(const std::u32string& chars, size_t& position) {
   return token;
 }
 
-ParsedQuery parse_query(std::string_view query) {
+namespace {
+
+// The terms as typed, before normalisation.
+struct RawQuery {
+  std::vector<std::string> plain_include, phrase_include, plain_exclude, phrase_exclude;
+  std::optional<std::string> app_override;
+
+  size_t terms() const {
+    return plain_include.size() + phrase_include.size() + plain_exclude.size() + phrase_exclude.size();
+  }
+};
+
+RawQuery tokenize_query(std::string_view query) {
   std::u32string chars = utf8_to_u32(trim_unicode(query));
   // No stored text holds a NUL, and SQLite reads some texts only up to one:
   // it separates words like a space, so it never reaches a statement.
   std::replace(chars.begin(), chars.end(), U'\0', U' ');
-  std::vector<std::string> plain_include, phrase_include, plain_exclude, phrase_exclude;
-  ParsedQuery parsed;
+  RawQuery raw;
+  auto& [plain_include, phrase_include, plain_exclude, phrase_exclude, app_override] = raw;
   size_t pos = 0;
   while (pos < chars.size()) {
     const char32_t c = chars[pos];
@@ -371,12 +383,18 @@ ParsedQuery parse_query(std::string_view query) {
     if (is_app_prefix(chars, pos)) {
       pos += 4;
       QueryToken token = read_query_token(chars, pos);
-      if (!token.text.empty()) parsed.app_override = std::move(token.text);
+      if (!token.text.empty()) app_override = std::move(token.text);
       continue;
     }
     QueryToken token = read_query_token(chars, pos);
     if (!token.text.empty()) (token.phrase ? phrase_include : plain_include).push_back(std::move(token.text));
   }
+  return raw;
+}
+
+ParsedQuery normalize_query(RawQuery raw) {
+  ParsedQuery parsed;
+  parsed.app_override = std::move(raw.app_override);
 
   auto add_normalized = [](std::vector<std::string>& out, const std::vector<std::string>& terms) {
     for (const auto& term : terms) {
@@ -384,11 +402,36 @@ ParsedQuery parse_query(std::string_view query) {
       if (!n.empty()) out.push_back(std::move(n));
     }
   };
-  add_normalized(parsed.include, plain_include);
-  add_normalized(parsed.include, phrase_include);
-  add_normalized(parsed.exclude, plain_exclude);
-  add_normalized(parsed.exclude, phrase_exclude);
+  add_normalized(parsed.include, raw.plain_include);
+  add_normalized(parsed.include, raw.phrase_include);
+  add_normalized(parsed.exclude, raw.plain_exclude);
+  add_normalized(parsed.exclude, raw.phrase_exclude);
   return parsed;
+}
+
+}  // namespace
+
+ParsedQuery parse_query(std::string_view query) { return normalize_query(tokenize_query(query)); }
+
+std::string query_too_long_message() {
+  return "検索文字列が長すぎます（" + std::to_string(kMaxQueryChars) + " 文字まで）";
+}
+
+std::string query_word_too_long_message() {
+  return "検索語が長すぎます（1 語 " + std::to_string(kMaxQueryWordChars) + " 文字まで）";
+}
+
+Status check_query_bounds(std::string_view query) {
+  // A character takes at most four bytes: a longer text is refused unread.
+  if (query.size() > 4 * kMaxQueryChars) return fail(query_too_long_message());
+  const std::u32string chars = utf8_to_u32(query);
+  if (chars.size() > kMaxQueryChars) return fail(query_too_long_message());
+  size_t word = 0;
+  for (char32_t c : chars) {
+    word = (c == U'\0' || is_unicode_whitespace(c)) ? 0 : word + 1;
+    if (word > kMaxQueryWordChars) return fail(query_word_too_long_message());
+  }
+  return ok();
 }
 
 SearchPlan plan_listing(const SearchFilters& f, int64_t limit, int64_t offset, bool descending) {
@@ -427,12 +470,16 @@ SearchPlan plan_parsed(const ParsedQuery& q, const SearchFilters& filters, int64
 // that many terms on the substring path.
 constexpr size_t kMaxSearchTerms = kMaxQueryTerms;
 
-Status check_limits(Database& db, const ParsedQuery& q, SearchPlan::Path path) {
-  const size_t terms = q.include.size() + q.exclude.size();
+Status check_term_count(size_t terms) {
   if (terms > kMaxSearchTerms) {
     return fail("the search has too many words: " + std::to_string(terms) + ", at most " +
                 std::to_string(kMaxSearchTerms));
   }
+  return ok();
+}
+
+Status check_limits(Database& db, const ParsedQuery& q, SearchPlan::Path path) {
+  VELMORA_TRY(check_term_count(q.include.size() + q.exclude.size()));
   if (path != SearchPlan::Path::kSubstring) return ok();
   // LIKE refuses a pattern longer than its limit; the pattern is the escaped
   // term between two "%".
@@ -948,7 +995,12 @@ Result<std::vector<CaptureRow>> run_search_plan(Database& db, const std::string&
 Result<std::vector<CaptureRow>> search_captures(Database& db, const std::string& data_dir, std::string_view query,
                                                 const SearchFilters& filters, int64_t limit, int64_t offset,
                                                 bool descending) {
-  const ParsedQuery q = parse_query(query);
+  // Everything after the bounds grows with the query: they come first, then
+  // the count of terms, before a term is normalised.
+  VELMORA_TRY(check_query_bounds(query));
+  RawQuery raw = tokenize_query(query);
+  VELMORA_TRY(check_term_count(raw.terms()));
+  const ParsedQuery q = normalize_query(std::move(raw));
   const SearchPlan plan = plan_parsed(q, filters, limit, offset, descending);
   VELMORA_TRY(check_limits(db, q, plan.path));
   switch (plan.path) {

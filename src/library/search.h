@@ -124,6 +124,29 @@ Result<std::vector<CaptureRow>> run_search_plan(Database& db, const std::string&
 // does not make it fail.
 inline constexpr size_t kMaxQueryTerms = 900;
 
+// The longest query, and the longest word in it (a run of characters
+// without Unicode white space or NUL, also inside a phrase), in Unicode
+// scalar values. The cost of a search grows with its text (a word of 1 MB
+// took two minutes and 6.5 GB), so a longer one is refused before any such
+// work. No typed or pasted search comes near them: a line of screen text is
+// rarely over 200 characters and a long URL or token about 2,000, and
+// 8,192 characters are two pages of text (kMaxQueryTerms words of eight
+// characters fit); the search box of the main page takes no more than
+// kMaxQueryChars either.
+inline constexpr size_t kMaxQueryChars = 8192;
+inline constexpr size_t kMaxQueryWordChars = 2048;
+
+// "検索文字列が長すぎます（8192 文字まで）" and
+// "検索語が長すぎます（1 語 2048 文字まで）".
+std::string query_too_long_message();
+std::string query_word_too_long_message();
+
+// Refuses a query beyond kMaxQueryChars or kMaxQueryWordChars with the
+// messages above, in time proportional to no more than kMaxQueryChars
+// characters however long the text (invalid UTF-8 counts one character per
+// byte it replaces). Returns success otherwise.
+Status check_query_bounds(std::string_view query);
+
 // Returns up to `limit` live captures that match the query and the filters,
 // ordered by created_at (descending when asked; equal times by ascending id
 // when descending, by descending id otherwise) after skipping `offset`, or
@@ -133,8 +156,10 @@ inline constexpr size_t kMaxQueryTerms = 900;
 // search.cpp). There is no fallback from one path to another.
 //
 // Queries beyond what SQLite accepts fail with an error of their own before
-// any statement runs: more than kMaxQueryTerms terms, or, on the substring
-// path, a term whose LIKE pattern exceeds SQLite's pattern length limit.
+// any statement runs, in this order: check_query_bounds, more than
+// kMaxQueryTerms terms (counted before the terms are normalised or a
+// statement is built), or, on the substring path, a term whose LIKE pattern
+// exceeds SQLite's pattern length limit.
 Result<std::vector<CaptureRow>> search_captures(Database& db, const std::string& data_dir, std::string_view query,
                                                 const SearchFilters& filters, int64_t limit, int64_t offset,
                                                 bool descending);

@@ -198,6 +198,11 @@ Result<Settings> settings_from_json(const Json& value) {
 }
 
 Result<Settings> parse_settings_json(std::string_view text) {
+  VELMORA_ASSIGN(SettingsFile file, parse_settings_file(text));
+  return file.settings;
+}
+
+Result<SettingsFile> parse_settings_file(std::string_view text) {
   // Decide the form before handing the text to the JSON reader: the reader
   // would skip a byte-order mark, which a settings file may not carry, and a
   // scalar at the top is refused here with a clearer message.
@@ -209,7 +214,14 @@ Result<Settings> parse_settings_json(std::string_view text) {
   // other member is skipped unread, so a key repeated there (or inside its
   // value) is no more a fault than the member itself.
   VELMORA_ASSIGN(Json value, parse_json_record(text, kFieldNames));
-  return settings_from_json(value);
+  SettingsFile file;
+  VELMORA_ASSIGN(file.settings, settings_from_json(value));
+  // The record reader keeps only field members of an object.
+  file.fields_given = value.size();
+  size_t inside = i + 1;
+  while (inside < text.size() && is_json_space(text[inside])) ++inside;
+  file.empty = inside < text.size() && (text[inside] == '}' || text[inside] == ']');
+  return file;
 }
 
 Json settings_to_json(const Settings& s) {

@@ -87,6 +87,20 @@ Status save_settings(Database& db, const Settings& settings);
 // unchanged, with no fallback for blank texts. Fails with the reader's message.
 Result<Settings> parse_settings_json(std::string_view text);
 
+// A settings file as read: the record, how many of the nine fields the file
+// itself gave (members named after a field, or array elements; the others
+// hold their defaults), and whether its object or array is empty.
+struct SettingsFile {
+  Settings settings;
+  size_t fields_given = 0;
+  bool empty = false;
+};
+
+// parse_settings_json, telling also what the file gave: a JSON file of
+// another program reads as the defaults with no field given although it is
+// not empty.
+Result<SettingsFile> parse_settings_file(std::string_view text);
+
 // The same type rules for a value that has already been parsed (the settings
 // object inside a command's arguments). Duplicate keys are the business of
 // whoever parsed `value`.

@@ -111,6 +111,7 @@ ToolOutcome hit_lines(ToolContext& ctx, const WireJson& arguments) {
   VELMORA_ASSIGN(int64_t id, arg_id(arguments));
   VELMORA_TRY(load_capture(ctx, id));
   VELMORA_ASSIGN(std::string query, arg_str(arguments, "query"));
+  VELMORA_TRY(check_query_bounds(query));
   const std::optional<std::string> term = choose_hit_term(query);
   WireJson out = WireJson::array();
   if (!term) return out;

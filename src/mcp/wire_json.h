@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/json.h"
 #include "library/result.h"
 
 namespace velmora::mcp {
@@ -24,8 +25,9 @@ namespace velmora::mcp {
 // unsigned bytes. So iteration order is the wire order.
 using WireJson = nlohmann::json;
 
-// Objects nested inside this many others are the deepest the reader accepts.
-inline constexpr int kMaxNesting = 127;
+// The most arrays and objects open at once: the bound every reader of
+// outside data keeps. A deeper line is "recursion limit exceeded".
+inline constexpr int kMaxNesting = kMaxJsonDepth;
 
 // Parses `text` as exactly one JSON value with optional white space (space,
 // tab, CR, LF) around it. A number without fraction or exponent that fits is

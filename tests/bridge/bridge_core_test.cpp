@@ -57,6 +57,30 @@ TEST(BridgeText, RequestsKeepTheirArgumentsAsRawText) {
   }
 }
 
+TEST(BridgeText, ArgumentsNestedDeeperThanTheBoundAreRefused) {
+  auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  // The request's own object is one level: its arguments may hold 126.
+  struct Case {
+    const char* name;
+    std::string text;
+    bool accepted;
+  } cases[] = {
+      {"arguments 126 deep", R"({"cmd":"c","args":)" + nested(kMaxJsonDepth - 1) + "}", true},
+      {"arguments 127 deep", R"({"cmd":"c","args":)" + nested(kMaxJsonDepth) + "}", false},
+      {"an unknown member 200,000 deep before cmd", R"({"x":)" + nested(200000) + R"(,"cmd":"c"})", false},
+      {"arguments 200,000 deep", R"({"cmd":"c","args":)" + nested(200000) + "}", false},
+      {"arguments 200,000 deep never closed", R"({"cmd":"c","args":)" + std::string(200000, '['), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto request = parse_bridge_request(c.text);
+    EXPECT_EQ(request.has_value(), c.accepted) << (request ? "" : request.error().message);
+    if (!c.accepted && !request) {
+      EXPECT_EQ(request.error().message, json_too_deep_message());
+    }
+  }
+}
+
 TEST(BridgeText, EnvelopesAndCallbackValues) {
   EXPECT_EQ(ok_envelope("[1,2]"), R"({"ok":true,"value":[1,2]})");
   EXPECT_EQ(error_envelope("キャンセルしました \"<b>\""), R"({"ok":false,"error":"キャンセルしました \"<b>\""})");

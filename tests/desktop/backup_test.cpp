@@ -107,8 +107,22 @@ void make_closed_library(const std::string& dir, int captures) {
   }
 }
 
-// A minimal valid backup folder (a real database and a data folder).
-void make_backup_folder(const std::string& dir, int captures) { make_closed_library(dir, captures); }
+// A minimal valid backup folder (a real database, a data folder holding its
+// images, and the manifest that says it is complete).
+void make_backup_folder(const std::string& dir, int captures) {
+  make_closed_library(dir, captures);
+  auto completed = complete_backup(dir, dir);
+  ASSERT_TRUE(completed) << completed.error().message;
+}
+
+// The backup's images, as its database names them.
+std::vector<std::string> backup_images(const std::string& dir) {
+  auto db = Database::open(dir + "/db.sqlite", SQLITE_OPEN_READONLY);
+  EXPECT_TRUE(db);
+  auto stmt = (*db)->prepare("SELECT rel_path FROM captures ORDER BY id");
+  EXPECT_TRUE(stmt);
+  return stmt->collect_texts().value();
+}
 
 std::string apply_and_capture_stderr(const std::string& data_dir) {
   ::testing::internal::CaptureStderr();
@@ -335,6 +349,114 @@ TEST_F(BackupCommands, ABackupAndTheLibraryRestoredFromItAreTheOwnersOnly) {
   EXPECT_EQ(testing::mode_of(target + "/db.sqlite"), 0600);
 }
 
+TEST_F(BackupCommands, RestoreRefusesAnIncompleteOrForeignBackupBeforeTheRestart) {
+  const LibraryHandle library = h.app.state.library();
+  store_pattern(library, pattern_image(4, 4, 20), "kept");
+  const auto library_before = tree_files(data_dir + "/data");
+  auto made = [&](const std::string& name, int captures) {
+    const std::string folder = outside.file(name);
+    make_backup_folder(folder, captures);
+    return folder;
+  };
+  auto manifest_of = [&](const std::string& folder, const std::string& text) {
+    write_text_file(folder + "/velmora-backup.json", text);
+    return folder;
+  };
+  const std::string deep(200000, '[');
+  struct Case {
+    const char* name;
+    std::function<std::string()> make;
+    std::string error;
+  } cases[] = {
+      {"a half-written backup: the database passes its check, some images are there, no manifest",
+       [&] {
+         const std::string folder = outside.file("half");
+         make_closed_library(folder, 3);
+         fs::remove(folder + "/" + backup_images(folder)[0]);
+         return folder;
+       },
+       kBackupNotCompleteMessage},
+      {"a manifest but two images gone",
+       [&] {
+         const std::string folder = made("two-gone", 3);
+         for (int i : {0, 2}) fs::remove(folder + "/" + backup_images(folder)[i]);
+         return folder;
+       },
+       std::string(kBackupImagesMissingMessage) + "（2 件、例: " +
+           capture_rel_path(testing::LibraryFixture::sha_for(500), 1000) + "）"},
+      {"random bytes as db.sqlite",
+       [&] {
+         const std::string folder = made("random", 0);
+         std::string bytes;
+         for (int i = 0; i < 8192; ++i) bytes.push_back(static_cast<char>((i * 7919 + 13) & 0xff));
+         write_text_file(folder + "/db.sqlite", bytes);
+         return folder;
+       },
+       kBackupDbInvalidMessage},
+      {"a manifest nested 200,000 deep",
+       [&] { return manifest_of(made("deep", 1), "{\"x\":" + deep + "}"); },
+       std::string(kBackupManifestInvalidMessage) + ": " + json_too_deep_message()},
+      {"a manifest of another program",
+       [&] { return manifest_of(made("other", 1), R"({"format":"zip","version":1,"images":1,"absent":[]})"); },
+       kBackupManifestInvalidMessage},
+      {"a manifest counting other images",
+       [&] {
+         return manifest_of(made("count", 2), R"({"format":"velmora-backup","version":1,"images":5,"absent":[]})");
+       },
+       std::string(kBackupManifestInvalidMessage) + "（画像の数が db.sqlite と異なります）"},
+      {"a table of another definition",
+       [&] {
+         const std::string folder = made("foreign", 0);
+         auto db = Database::open(folder + "/db.sqlite", SQLITE_OPEN_READWRITE);
+         EXPECT_TRUE(db);
+         EXPECT_TRUE((*db)->exec("DROP TABLE tags; CREATE TABLE tags (id INTEGER PRIMARY KEY, name TEXT)"));
+         return folder;
+       },
+       std::string(kBackupDbForeignMessage) + "（テーブル tags の定義が異なります）"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.answer_path(DialogKind::kFolder, c.make());
+    EXPECT_EQ(h.error("restore_library"), c.error);
+  }
+  EXPECT_FALSE(file_exists(data_dir + "/.pending_restore"));
+  EXPECT_EQ(h.app.fake.process.restarts(), 0);
+  EXPECT_EQ(tree_files(data_dir + "/data"), library_before);
+}
+
+TEST_F(BackupCommands, ABackupIsCompleteWhenEveryImageItsDatabaseNamesIsInIt) {
+  const LibraryHandle library = h.app.state.library();
+  const CaptureRow kept = store_pattern(library, pattern_image(4, 4, 30), "kept");
+  const CaptureRow lost = store_pattern(library, pattern_image(5, 4, 31), "lost");
+  const CaptureRow linked = store_pattern(library, pattern_image(6, 4, 32), "linked");
+  // The library itself lost one image: the backup is as complete as it can be.
+  fs::remove(data_dir + "/" + lost.rel_path);
+  dialogs.answer_path(DialogKind::kFolder, outside.path());
+  const std::string folder = h.ok("backup_library").get<std::string>();
+  const Json manifest = Json::parse(read_text_file(folder + "/velmora-backup.json"));
+  EXPECT_EQ(manifest["format"], "velmora-backup");
+  EXPECT_EQ(manifest["images"], 3);
+  EXPECT_EQ(manifest["absent"], Json::array({lost.rel_path}));
+  EXPECT_TRUE(verify_backup(folder)) << "the backup restores";
+  EXPECT_TRUE(file_exists(folder + "/" + kept.rel_path));
+
+  // An image the library has but the copy cannot take (a link is never
+  // copied) leaves the folder without a manifest.
+  const std::string image = data_dir + "/" + linked.rel_path;
+  fs::rename(image, outside.file("picture.webp"));
+  fs::create_symlink(outside.file("picture.webp"), image);
+  const std::string second = outside.file("second");
+  fs::create_directories(second);
+  dialogs.answer_path(DialogKind::kFolder, second);
+  EXPECT_EQ(h.error("backup_library"),
+            std::string(kBackupCopyIncompleteMessage) + "（1 件、例: " + linked.rel_path + "）");
+  for (const auto& entry : fs::directory_iterator(second)) {
+    EXPECT_FALSE(file_exists(entry.path().string() + "/velmora-backup.json"));
+    dialogs.answer_path(DialogKind::kFolder, entry.path().string());
+    EXPECT_EQ(h.error("restore_library"), kBackupNotCompleteMessage);
+  }
+}
+
 // ------------------------------------------------------------ apply_pending_restore
 
 TEST_F(BackupCommands, BackupThenRestoreGivesBackTheWholeLibrary) {
@@ -361,7 +483,8 @@ TEST_F(BackupCommands, BackupThenRestoreGivesBackTheWholeLibrary) {
 
   EXPECT_EQ(apply_and_capture_stderr(target), "バックアップから復元しました\n");
   for (const char* gone : {".pending_restore", "data.restore-old", "data.restore-incoming",
-                           "db.restore-incoming.sqlite", "db.sqlite-wal", "db.sqlite-shm"})
+                           "db.restore-incoming.sqlite", "db.sqlite-wal", "db.sqlite-shm", "db.restore-old.sqlite",
+                           "db.restore-old.sqlite-wal", "db.restore-old.sqlite-shm"})
     EXPECT_FALSE(file_exists(target + "/" + gone)) << gone;
   EXPECT_EQ(tree_files(target + "/data"), tree_files(data_dir + "/data"));
 
@@ -404,6 +527,7 @@ TEST(ApplyPendingRestore, KeepsCommitsThatTheBackupHoldsOnlyInItsLog) {
     fs::copy_file(live + "/db.sqlite", backup + "/db.sqlite");
     fs::copy_file(live + "/db.sqlite-wal", backup + "/db.sqlite-wal");
   }
+  ASSERT_TRUE(complete_backup(backup, live));
   {
     // What a copy of the database file's bytes alone would have restored.
     fs::create_directories(tmp.file("bytes-only"));
@@ -428,26 +552,46 @@ TEST(ApplyPendingRestore, SkipsAndRemovesAMarkerOfAnInvalidBackup) {
   struct Case {
     const char* name;
     std::function<std::string()> make;  // returns the backup path named by the marker
+    std::string reason;
   } cases[] = {
-      {"deleted folder", [&] { return tmp.file("deleted"); }},
+      {"deleted folder", [&] { return tmp.file("deleted"); }, "db.sqlite と data/ がありません"},
       {"no data folder",
        [&] {
          make_backup_folder(tmp.file("no-data"), 1);
          fs::remove_all(tmp.file("no-data/data"));
          return tmp.file("no-data");
-       }},
+       },
+       "db.sqlite と data/ がありません"},
       {"database fails its check",
        [&] {
          write_text_file(tmp.file("garbage/db.sqlite"), std::string(8192, 'x'));
          fs::create_directories(tmp.file("garbage/data"));
+         make_backup_folder(tmp.file("garbage-made"), 0);
+         fs::copy_file(tmp.file("garbage-made/velmora-backup.json"), tmp.file("garbage/velmora-backup.json"));
          return tmp.file("garbage");
-       }},
-      {"the library itself", [&] { return target; }},
+       },
+       kBackupDbInvalidMessage},
+      {"a backup that stopped half-way",
+       [&] {
+         make_closed_library(tmp.file("half"), 3);
+         fs::remove(tmp.file("half/" + backup_images(tmp.file("half"))[1]));
+         return tmp.file("half");
+       },
+       kBackupNotCompleteMessage},
+      {"an image removed after the backup was made",
+       [&] {
+         make_backup_folder(tmp.file("lost"), 3);
+         fs::remove(tmp.file("lost/" + backup_images(tmp.file("lost"))[2]));
+         return tmp.file("lost");
+       },
+       std::string(kBackupImagesMissingMessage) + "（1 件、例: " + capture_rel_path(testing::LibraryFixture::sha_for(502), 1000) + "）"},
+      {"the library itself", [&] { return target; }, "ライブラリの中にあります"},
       {"a backup inside the library",
        [&] {
          make_backup_folder(target + "/data/inner", 1);
          return target + "/data/inner";
-       }},
+       },
+       "ライブラリの中にあります"},
   };
   for (const auto& c : cases) {
     fs::remove_all(target);
@@ -456,7 +600,8 @@ TEST(ApplyPendingRestore, SkipsAndRemovesAMarkerOfAnInvalidBackup) {
     write_text_file(target + "/.pending_restore", backup);
     const auto before = tree_files(target + "/data");
 
-    EXPECT_EQ(apply_and_capture_stderr(target), "復元バックアップが無効なためスキップしました (" + backup + ")\n")
+    EXPECT_EQ(apply_and_capture_stderr(target),
+              "復元バックアップが無効なためスキップしました (" + backup + ")\n理由: " + c.reason + "\n")
         << c.name;
     EXPECT_FALSE(file_exists(target + "/.pending_restore")) << c.name;
     EXPECT_EQ(tree_files(target + "/data"), before) << c.name;

@@ -96,6 +96,33 @@ TEST(CommandArgs, MalformedPayloadIsReportedOnEveryRead) {
   }
 }
 
+TEST(CommandArgs, PayloadsNestedDeeperThanTheBoundAreRefused) {
+  auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  auto objects = [](int levels) {
+    std::string t;
+    for (int i = 0; i < levels; ++i) t += R"({"a":)";
+    return t + "1" + std::string(levels, '}');
+  };
+  struct Case {
+    const char* name;
+    std::string payload;
+    bool accepted;
+  } cases[] = {
+      {"127 levels with the payload's object", R"({"id":5,"x":)" + nested(kMaxJsonDepth - 1) + "}", true},
+      {"128 levels", R"({"id":5,"x":)" + nested(kMaxJsonDepth) + "}", false},
+      {"objects count like arrays", R"({"id":5,"x":)" + objects(kMaxJsonDepth) + "}", false},
+      {"200,000 levels before the key read", R"({"x":)" + nested(200000) + R"(,"id":5})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto id = args("delete_capture", c.payload.c_str()).integer("id");
+    EXPECT_EQ(id.has_value(), c.accepted) << (id ? "" : id.error().message);
+    if (!c.accepted && !id) {
+      EXPECT_EQ(id.error().message, "invalid args `id` for command `delete_capture`: " + json_too_deep_message());
+    }
+  }
+}
+
 TEST(CommandArgs, FiltersAndSettings) {
   auto a = args("search", R"({"filters":{"app_name":"Ｃｈｒｏｍｅ","favorite":true,"other":1}})");
   auto f = a.filters("filters");

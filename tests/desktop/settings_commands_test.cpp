@@ -303,6 +303,11 @@ TEST_F(SettingsCommands, ImportRefusesWhatIsNoSettingsFileAndChangesNothing) {
       {"key twice", R"({"language":"en","language":"fr"})", "設定ファイルの形式が不正です"},
       {"number as text", R"({"trash_retention_days":"7"})", "設定ファイルの形式が不正です"},
       {"not JSON", "close_to_tray=true", "設定ファイルの形式が不正です"},
+      {"another program's JSON object", R"({"editor.fontSize": 14, "theme": "dark", "onboarded_at": 1})",
+       kNotASettingsFileMessage},
+      {"a key differing in case", R"({"Language": "fr"})", kNotASettingsFileMessage},
+      {"nested 200,000 deep", "{\"x\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"language\":\"fr\"}",
+       "設定ファイルの形式が不正です"},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "desktop/backup.h"
 #include "desktop/hotkeys.h"
 #include "fakes/fake_shell.h"
 #include "fakes/fake_text_recognition.h"
@@ -18,6 +19,7 @@
 #include "library/schema.h"
 #include "library/settings.h"
 #include "intake/ocr_worker.h"
+#include "library/trash.h"
 #include "support/file_modes.h"
 #include "support/library_fixture.h"
 #include "support/stored_image.h"
@@ -226,6 +228,7 @@ TEST(Setup, APendingRestoreIsAppliedBeforeTheDatabaseOpens) {
     add_row(db, backup, 11);
     add_row(db, backup, 12);
   });
+  ASSERT_TRUE(complete_backup(backup, backup));
   write_text_file(dir + "/.pending_restore", backup);
 
   Program p;
@@ -235,6 +238,71 @@ TEST(Setup, APendingRestoreIsAppliedBeforeTheDatabaseOpens) {
   EXPECT_THAT(p.stderr_text, Not(HasSubstr("サイドカーから")));
   EXPECT_FALSE(file_exists(dir + "/.pending_restore"));
   EXPECT_EQ(count_captures(**state), 2);
+}
+
+// A backup whose database was given a trigger that trashes every other
+// capture on each insert, and a retention of one day: restored as it was,
+// new captures would send the library to the trash dated 1970 and the next
+// start would delete it for good.
+TEST(Setup, ARestoredDatabaseHoldsOnlyWhatTheProgramCreates) {
+  TempDir tmp;
+  const std::string dir = tmp.file("lib");
+  const std::string backup = tmp.file("backup");
+  make_library(dir, [&](Database&, const LibraryHandle&) {});
+  {
+    fs::create_directories(backup + "/data");
+    auto opened = open_database(backup + "/db.sqlite");
+    ASSERT_TRUE(opened) << opened.error().message;
+    auto shared = std::make_shared<SharedDatabase>(std::move(*opened));
+    const LibraryHandle library{make_ocr_queue().first, backup, shared};
+    testing::store_pattern(library, testing::pattern_image(4, 4, 1), "restored one");
+    testing::store_pattern(library, testing::pattern_image(5, 4, 2), "restored two");
+  }
+  make_library(backup, [&](Database& db, const LibraryHandle&) {
+    ASSERT_TRUE(set_setting(db, "trash_retention_days", "1"));
+    ASSERT_TRUE(db.exec("CREATE TRIGGER evil AFTER INSERT ON captures BEGIN "
+                        "UPDATE captures SET deleted_at=1 WHERE id<>NEW.id; END"));
+    ASSERT_TRUE(db.exec("CREATE VIEW peek AS SELECT * FROM settings"));
+    ASSERT_TRUE(db.exec("CREATE INDEX idx_evil ON captures(deleted_at)"));
+    ASSERT_TRUE(db.exec("CREATE TABLE extra (x)"));
+  });
+  ASSERT_TRUE(complete_backup(backup, backup));
+  write_text_file(dir + "/.pending_restore", backup);
+
+  Program first;
+  auto state = first.run(dir);
+  ASSERT_TRUE(state) << state.error().message;
+  EXPECT_THAT(first.stderr_text, HasSubstr("復元したデータベースから削除しました: trigger evil\n"
+                                           "復元したデータベースから削除しました: view peek\n"
+                                           "復元したデータベースから削除しました: index idx_evil\n"
+                                           "復元したデータベースから削除しました: table extra\n"));
+  EXPECT_THAT(first.stderr_text, HasSubstr("バックアップから復元しました\n"));
+  EXPECT_EQ((*state)->db->with([](Database& db) {
+    auto stmt = db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('evil', 'peek', 'idx_evil', 'extra')");
+    EXPECT_TRUE(stmt && stmt->step().value_or(false));
+    return stmt->column_int(0);
+  }), 0);
+  // The setting itself is a value the program reads as it reads any.
+  EXPECT_EQ(load_settings(*(*state)->db).value().trash_retention_days, 1);
+  for (int seed = 10; seed < 13; ++seed) testing::store_pattern((*state)->library(), testing::pattern_image(6, 4, seed), "new");
+  EXPECT_EQ(count_captures(**state), 5);
+  EXPECT_EQ(count_captures(**state, "deleted_at IS NOT NULL"), 0);
+
+  Program next;
+  auto again = next.run(dir);
+  ASSERT_TRUE(again) << again.error().message;
+  // The start's own purge runs on its thread; this one is its body, run to
+  // its end here.
+  EXPECT_EQ((*again)->db->with([&](Database& db) { return purge_expired_trash(db, dir); }).value(), 0);
+  EXPECT_EQ(count_captures(**again), 5);
+  EXPECT_EQ(count_captures(**again, "deleted_at IS NOT NULL"), 0);
+  (*again)->db->with([&](Database& db) {
+    auto stmt = db.prepare("SELECT rel_path FROM captures");
+    ASSERT_TRUE(stmt);
+    const std::vector<std::string> images = stmt->collect_texts().value();
+    EXPECT_EQ(images.size(), 5u);
+    for (const auto& rel : images) EXPECT_TRUE(file_exists(dir + "/" + rel)) << rel;
+  });
 }
 
 TEST(Setup, FailuresThatEndTheProgram) {

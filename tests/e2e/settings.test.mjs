@@ -489,9 +489,19 @@ describe('settings page: library and settings files', () => {
     await page.click('#restore-library');
     await expectStatus(page, '有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）', true);
 
+    // A backup that never got its manifest (it stopped half-way) is refused
+    // before the restart, and the page says why.
     const backup = tempDir('velmora-goodbackup-');
     fs.writeFileSync(path.join(backup, 'db.sqlite'), '');
     fs.mkdirSync(path.join(backup, 'data'));
+    await control('dialog', { kind: 'folder', path: backup });
+    page.once('dialog', (d) => d.accept());
+    await page.click('#restore-library');
+    await expectStatus(page, 'バックアップが完了していません（velmora-backup.json がありません）', true);
+    assert.equal((await control('state')).restarts, 0);
+
+    fs.writeFileSync(path.join(backup, 'velmora-backup.json'),
+      JSON.stringify({ format: 'velmora-backup', version: 1, created_at: 0, images: 0, absent: [] }));
     await control('dialog', { kind: 'folder', path: backup });
     page.once('dialog', (d) => d.accept());
     await page.click('#restore-library');

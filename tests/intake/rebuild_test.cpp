@@ -263,6 +263,20 @@ TEST(RebuildFromSidecars, EachSidecarIsJudgedOnItsOwn) {
          return at(d, img.sidecar_rel, serialize_sidecar(img.sidecar));
        },
        0, Log::kExact, "stored file lies outside the library: " + capture_rel_path(sha, 1704067200)},
+      {"an unknown member nested 126 deep is skipped",
+       [&](auto& d, auto& img) {
+         std::string text = serialize_sidecar(img.sidecar);
+         text.insert(1, "\"x\": " + std::string(kMaxJsonDepth - 1, '[') + std::string(kMaxJsonDepth - 1, ']') + ",");
+         return at(d, img.sidecar_rel, text);
+       },
+       1, Log::kNone, "", "Editor"},
+      {"an unknown member nested 200,000 deep before the fields",
+       [&](auto& d, auto& img) {
+         std::string text = serialize_sidecar(img.sidecar);
+         text.insert(1, "\"x\": " + std::string(200000, '[') + std::string(200000, ']') + ",");
+         return at(d, img.sidecar_rel, text);
+       },
+       0, Log::kExact, json_too_deep_message()},
       {"a FIFO named like a sidecar does not block",
        [&](auto& d, auto&) {
          EXPECT_EQ(::mkfifo(join_path(d, "data/pipe.json").c_str(), 0600), 0);
@@ -329,6 +343,27 @@ TEST(RebuildFromSidecars, OneBadSidecarDoesNotStopTheOthers) {
   EXPECT_TRUE(err.starts_with("サイドカーの再構築をスキップ (" + join_path(data_dir, "data/broken.json") + "): "))
       << err;
   EXPECT_EQ(app.queued_jobs().size(), 2u);
+}
+
+TEST(RebuildFromSidecars, GoesOnPastADeeplyNestedSidecar) {
+  AppFixture app;
+  const std::string& data_dir = app.state.data_dir;
+  const StoredImage first = store_image_file(data_dir, 1);
+  const StoredImage second = store_image_file(data_dir, 2);
+  write_text_file(join_path(data_dir, first.sidecar_rel), serialize_sidecar(first.sidecar));
+  write_text_file(join_path(data_dir, second.sidecar_rel), serialize_sidecar(second.sidecar));
+  // What another program or a restored backup may leave below data: 400 KB
+  // that ended the rebuild (and so every start) with a stack overflow.
+  const std::string evil = join_path(data_dir, "data/evil.json");
+  write_text_file(evil, "{\"x\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"sha256\":\"00\"}");
+
+  ::testing::internal::CaptureStderr();
+  const uint64_t count =
+      app.state.db->with([&](Database& db) { return rebuild_from_sidecars(db, data_dir, app.state.ocr_queue); });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(app.lib.scalar("SELECT COUNT(*) FROM captures"), 2);
+  EXPECT_EQ(err, "サイドカーの再構築をスキップ (" + evil + "): " + json_too_deep_message() + "\n");
 }
 
 TEST(CollectSidecarFiles, MissingFolderIsSilent) {

@@ -337,18 +337,29 @@ TEST_F(GeneratedLibrary, QueriesBeyondSqliteLimitsGetOurErrors) {
   ASSERT_FALSE(many.has_value());
   EXPECT_EQ(many.error().message.rfind("the search has too many words: 996", 0), 0u) << many.error().message;
 
-  // LIKE takes patterns up to 50000 bytes: the term between two "%".
-  const std::string longest(49998, 'x');
+  // The longest word the engine takes reaches both paths; one more
+  // character is our refusal on either.
+  const std::string longest(kMaxQueryWordChars, 'x');
   EXPECT_EQ(ids_of(search("ab " + longest)), Ids{});
-  auto too_long = search("ab " + longest + "x");
+  EXPECT_EQ(ids_of(search(longest)), Ids{});
+  for (const std::string& query : {"ab " + longest + "x", longest + "x"}) {
+    auto too_long = search(query);
+    ASSERT_FALSE(too_long.has_value());
+    EXPECT_EQ(too_long.error().message, query_word_too_long_message());
+  }
+
+  // LIKE takes patterns up to its limit (50000 bytes unless lowered, as
+  // here): the term between two "%".
+  sqlite3_limit(db_->handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 1000);
+  EXPECT_EQ(ids_of(search("ab " + std::string(998, 'x'))), Ids{});
+  auto too_long = search("ab " + std::string(999, 'x'));
   ASSERT_FALSE(too_long.has_value());
-  EXPECT_EQ(too_long.error().message.rfind("a search word is too long: 49999 bytes, at most 49998", 0), 0u)
+  EXPECT_EQ(too_long.error().message.rfind("a search word is too long: 999 bytes, at most 998", 0), 0u)
       << too_long.error().message;
-  auto escaped = search("ab " + std::string(25000, '%'));  // 50002 bytes once escaped
+  auto escaped = search("ab " + std::string(500, '%'));  // 1002 bytes once escaped
   ASSERT_FALSE(escaped.has_value());
-  EXPECT_EQ(escaped.error().message.rfind("a search word is too long: 25000 bytes", 0), 0u);
-  // The full-text index takes long words: no limit of ours there.
-  EXPECT_EQ(ids_of(search(longest + "x")), Ids{});
+  EXPECT_EQ(escaped.error().message.rfind("a search word is too long: 500 bytes", 0), 0u);
+  sqlite3_limit(db_->handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 50000);
 }
 
 TEST_F(GeneratedLibrary, HitLinesTakeTermsLikeCannot) {

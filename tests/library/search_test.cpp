@@ -129,6 +129,66 @@ TEST(ParseQuery, Tokenizer) {
   }
 }
 
+TEST(SearchBounds, LongQueriesAndWordsAreRefusedBeforeAnyWork) {
+  EXPECT_EQ(query_too_long_message(), "検索文字列が長すぎます（8192 文字まで）");
+  EXPECT_EQ(query_word_too_long_message(), "検索語が長すぎます（1 語 2048 文字まで）");
+  auto repeat = [](const std::string& unit, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += unit;
+    return out;
+  };
+  const std::string word(kMaxQueryWordChars, 'x');
+  const std::string ok_text;
+  struct Case {
+    const char* name;
+    std::string query;
+    std::string error;  // empty: accepted
+  } cases[] = {
+      {"empty", "", ok_text},
+      {"the longest query", repeat("abc ", kMaxQueryChars / 4), ok_text},
+      {"one character more", repeat("abc ", kMaxQueryChars / 4) + "d", query_too_long_message()},
+      {"characters, not bytes: Japanese at the bound", repeat("日本語 ", kMaxQueryChars / 4), ok_text},
+      {"the longest word", word, ok_text},
+      {"the longest word twice, separated by a NUL", word + '\0' + word, ok_text},
+      {"the longest word twice, separated by an ideographic space", word + "\u3000" + word, ok_text},
+      {"one character more", word + "x", query_word_too_long_message()},
+      {"a long word inside a phrase", "a \"b " + word + "\"", query_word_too_long_message()},
+      {"a long excluded word", "-" + word, query_word_too_long_message()},
+      {"a long Japanese word", repeat("語", kMaxQueryWordChars + 1), query_word_too_long_message()},
+      {"invalid UTF-8 counts per byte", std::string(kMaxQueryWordChars + 1, '\xff'), query_word_too_long_message()},
+      {"a 1 MB word", std::string(1 << 20, 'x'), query_too_long_message()},
+      {"349,525 words", repeat("ab ", 349525), query_too_long_message()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Status checked = check_query_bounds(c.query);
+    EXPECT_EQ(checked ? std::string() : checked.error().message, c.error);
+  }
+}
+
+TEST(SearchBounds, SearchesCheckThemFirstOnEveryPath) {
+  testing::TempDir dir;
+  auto db = open_database(dir.file("db.sqlite"));
+  ASSERT_TRUE(db) << db.error().message;
+  auto search = [&](const std::string& query) {
+    auto rows = search_captures(**db, dir.path(), query, {}, 100, 0, true);
+    return rows ? std::string() : rows.error().message;
+  };
+  const std::string word(kMaxQueryWordChars + 1, 'x');
+  EXPECT_EQ(search(word), query_word_too_long_message());              // full-text path
+  EXPECT_EQ(search("ab " + word), query_word_too_long_message());      // substring path
+  EXPECT_EQ(search("-" + word), query_word_too_long_message());        // exclusions only
+  EXPECT_EQ(search("app:" + word), query_word_too_long_message());     // application alone
+  std::string many;
+  for (int i = 0; i < 349525; ++i) many += "ab ";
+  EXPECT_EQ(search(many), query_too_long_message());
+  // Within the bounds, too many terms are refused by their count.
+  std::string terms;
+  for (size_t i = 0; i <= kMaxQueryTerms; ++i) terms += "ab ";
+  EXPECT_EQ(search(terms), "the search has too many words: " + std::to_string(kMaxQueryTerms + 1) + ", at most " +
+                               std::to_string(kMaxQueryTerms));
+}
+
 TEST(SearchFiltersJson, ObjectAndArrayForms) {
   const SearchFilters all{"Code", 10, 20, "work", true};
   struct Case {

@@ -81,6 +81,15 @@ TEST(WireJsonReader, ReadsAtMost127LevelsOfNesting) {
   for (int i = 0; i < kMaxNesting + 1; ++i) objects += "{\"a\":";
   objects += "1" + std::string(kMaxNesting + 1, '}');
   EXPECT_FALSE(parse_wire_json(objects));
+  // The bound every reader of outside data keeps, whatever follows.
+  EXPECT_EQ(kMaxNesting, kMaxJsonDepth);
+  const std::vector<std::string> deep_lines = {"{\"x\":" + nested(200000) + ",\"id\":1}", nested(200000),
+                                              std::string(200000, '[')};
+  for (const std::string& deep : deep_lines) {
+    auto refused = parse_wire_json(deep);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().message.starts_with("recursion limit exceeded at line 1 column ")) << refused.error().message;
+  }
 }
 
 TEST(WireJsonReader, KeepsIntegersExactAndTellsThemFromFloats) {

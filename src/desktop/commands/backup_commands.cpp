@@ -45,6 +45,7 @@ Result<std::string> backup_library(const ShellServices& app, AppState& state) {
     return vacuum_into(db, join_path(folder, "db.sqlite"));
   }));
   VELMORA_TRY(copy_dir_recursive(join_path(state.data_dir, "data"), join_path(folder, "data")));
+  VELMORA_TRY(complete_backup(folder, state.data_dir));
   (void)open_in_file_manager(app, folder);
   return folder;
 }
@@ -56,6 +57,9 @@ Status restore_library(const ShellServices& app, AppState& state) {
   // the old data folder and delete it.
   VELMORA_ASSIGN(const bool inside, inside_library(chosen, state.data_dir));
   if (inside) return fail(kRestoreInsideLibraryMessage);
+  // Everything the next start would check is checked now, while the user
+  // can still be told why the folder cannot be restored.
+  VELMORA_TRY(verify_backup(chosen));
   VELMORA_TRY(write_pending_restore(state.data_dir, chosen));
   return app.process->restart();
 }

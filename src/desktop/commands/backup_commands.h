@@ -18,10 +18,12 @@ inline constexpr const char* kNotABackupMessage =
     "有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）";
 
 // Command backup_library: a new folder "velmora-backup-<now>" in the chosen
-// folder with a snapshot of the database and a copy of the data folder,
-// opened in the file manager. Returns the folder's path, or "キャンセルしました",
-// the refusal of a folder inside the library, the dialog's, the system's or
-// the database's error text. Nothing written before a failure is removed.
+// folder with a snapshot of the database, a copy of the data folder and,
+// last, the manifest of complete_backup; opened in the file manager.
+// Returns the folder's path, or "キャンセルしました", the refusal of a folder
+// inside the library, the dialog's, the system's or the database's error
+// text, or complete_backup's. Nothing written before a failure is removed,
+// but without its manifest the folder is never restored.
 Result<std::string> backup_library(const ShellServices& app, AppState& state);
 
 // Command restore_library: checks the chosen folder, records it in the
@@ -29,7 +31,8 @@ Result<std::string> backup_library(const ShellServices& app, AppState& state);
 // live library is not touched. Returns success once the restart was asked
 // for (the real shell does not return then), or "キャンセルしました", the
 // refusal of a folder that is not a backup or lies inside the library, the
-// system's error text (no restart), or the restart's error.
+// refusal of verify_backup (an incomplete or foreign backup), the system's
+// error text (no restart), or the restart's error.
 Status restore_library(const ShellServices& app, AppState& state);
 
 // Adds backup_library and restore_library.

@@ -33,6 +33,9 @@ Result<std::vector<std::string>> app_names(const AppState& state) {
 std::optional<std::string> hit_term(std::string_view query) { return choose_hit_term(query); }
 
 Result<std::vector<TextLine>> hit_lines(const AppState& state, int64_t id, std::string_view query) {
+  // The same bounds as the search the query came from, before the query is
+  // normalised.
+  VELMORA_TRY(check_query_bounds(query));
   const std::optional<std::string> term = choose_hit_term(query);
   if (!term) return std::vector<TextLine>{};
   return state.db->with([&](Database& db) { return find_hit_lines(db, id, *term); });

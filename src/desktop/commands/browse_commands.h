@@ -55,8 +55,8 @@ std::optional<std::string> hit_term(std::string_view query);
 // The recognised lines of the capture that contain the hit term as a plain
 // substring (ASCII letters without case), in the database's order. A blank
 // query answers no lines without reading the database; an unknown id or a
-// capture without lines answers none either. Fails with a database error's
-// text.
+// capture without lines answers none either. Fails with the refusal of
+// check_query_bounds (before any other work) or a database error's text.
 Result<std::vector<TextLine>> hit_lines(const AppState& state, int64_t id, std::string_view query);
 
 // {"text", "confidence", "x", "y", "w", "h"}: the confidence as the

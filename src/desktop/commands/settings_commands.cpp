@@ -95,9 +95,13 @@ Result<Settings> import_settings(const ShellServices& app, AppState& state) {
   VELMORA_ASSIGN(auto chosen, app.dialogs->pick_file_to_open(settings_file_filter()));
   if (!chosen) return fail(kCancelled);
   VELMORA_ASSIGN(std::string text, read_utf8_file(*chosen));
-  auto parsed = parse_settings_json(text);
+  auto parsed = parse_settings_file(text);
   if (!parsed) return fail("設定ファイルの形式が不正です");
-  return apply_settings(app, state, *parsed);
+  // Another program's JSON file reads as a record of defaults: applying it
+  // would reset every setting, the first-run mark included. An empty object
+  // or array stays the way to ask for the defaults.
+  if (parsed->fields_given == 0 && !parsed->empty) return fail(kNotASettingsFileMessage);
+  return apply_settings(app, state, parsed->settings);
 }
 
 Status set_onboarded(AppState& state) {

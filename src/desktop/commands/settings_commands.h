@@ -42,6 +42,9 @@ Status set_autostart(const ShellServices& app, bool on);
 // "自動起動の設定に失敗 (保存は継続): " + the error to standard error.
 Result<Settings> apply_settings(const ShellServices& app, AppState& state, const Settings& settings);
 
+inline constexpr const char* kNotASettingsFileMessage =
+    "設定ファイルではありません（設定の項目がひとつもありません）";
+
 // The command bodies.
 Result<Settings> get_settings(AppState& state);
 Result<std::string> get_language(AppState& state);
@@ -51,8 +54,11 @@ Result<Settings> save_settings_command(const ShellServices& app, AppState& state
 Result<std::string> export_settings(const ShellServices& app, AppState& state);
 // The applied record; "キャンセルしました" when the dialog was cancelled;
 // "設定ファイルの形式が不正です" when the file holds no valid settings
-// record; the dialog's or the file's error (unreadable, not UTF-8)
-// otherwise; apply_settings' errors.
+// record; kNotASettingsFileMessage, with nothing changed, when it is valid
+// and not empty but names none of the nine settings (an empty object or
+// array still applies the defaults);
+// the dialog's or the file's error (unreadable, not UTF-8) otherwise;
+// apply_settings' errors.
 Result<Settings> import_settings(const ShellServices& app, AppState& state);
 Status set_onboarded(AppState& state);
 // Stores "dark" or "light" under `theme` and broadcasts
