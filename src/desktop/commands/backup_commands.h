@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "desktop/dispatcher.h"
 #include "library/result.h"
@@ -22,7 +23,8 @@ inline constexpr const char* kNotABackupMessage =
 // opened in the file manager. Returns the folder's path, or "キャンセルしました",
 // the refusal of a folder inside the library, the dialog's, the system's or
 // the database's error text. Nothing written before a failure is removed.
-Result<std::string> backup_library(const ShellServices& app, AppState& state);
+// The folder dialog belongs to the window labelled `owner` (dialogs.h).
+Result<std::string> backup_library(const ShellServices& app, AppState& state, std::string_view owner = {});
 
 // Command restore_library: checks the chosen folder, records it in the
 // marker and restarts the program, which applies it at its next start. The
@@ -30,7 +32,7 @@ Result<std::string> backup_library(const ShellServices& app, AppState& state);
 // for (the real shell does not return then), or "キャンセルしました", the
 // refusal of a folder that is not a backup or lies inside the library, the
 // system's error text (no restart), or the restart's error.
-Status restore_library(const ShellServices& app, AppState& state);
+Status restore_library(const ShellServices& app, AppState& state, std::string_view owner = {});
 
 // Adds backup_library and restore_library.
 void register_backup_commands(CommandTable& table);
