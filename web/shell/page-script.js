@@ -92,6 +92,21 @@
     return false;
   }
 
+  // ---- the page's language (its document's lang attribute), for the
+  // buttons of the program's own confirm and prompt dialogs.
+  function reportLanguage() {
+    const handlers = window.webkit && window.webkit.messageHandlers;
+    const handler = handlers && handlers.velmoraLanguage;
+    const code = document.documentElement && document.documentElement.getAttribute('lang');
+    if (handler && code) handler.postMessage(code);
+  }
+  function watchLanguage() {
+    reportLanguage();
+    new MutationObserver(reportLanguage).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
+  }
+  if (document.documentElement) watchLanguage();
+  else document.addEventListener('DOMContentLoaded', watchLanguage, { once: true });
+
   function send(cmd) {
     postMessage(JSON.stringify({ cmd, args: {} })).catch(() => {});
   }
