@@ -283,24 +283,32 @@ describe('settings page: first-run flag', () => {
   });
 });
 
-describe('settings page: status line timer', () => {
-  it('empties 3000 ms after the last message; a new message restarts the wait', async () => {
+describe('settings page: status line', () => {
+  it('keeps a message however long it goes unseen, until the user next acts in the window', async () => {
     const { page, view } = await openSettings();
     await page.clock.install();
     await page.reload();
     await settingsReady(page);
     await page.click('#save');
     await expectStatus(page, 'Saved', false);
-    await page.clock.runFor(2000);
-    assert.equal(await status(page), 'Saved');
+    await page.clock.runFor(60 * 60 * 1000);
+    assert.equal(await status(page), 'Saved', 'an hour later');
+    await page.keyboard.press('Shift');
+    assert.equal(await status(page), '', 'a key press');
+
+    // The click that starts an action clears the old message; the action's
+    // own message stays.
+    await page.click('#save');
+    await expectStatus(page, 'Saved', false);
     await page.click('#app-lock-clear');
+    assert.equal(await status(page), '', 'the click on the next action');
     await page.fill('#pin-dialog-input', 'anything');
     await page.click('#pin-dialog-ok');
     await expectStatus(page, 'App lock disabled', false);
-    await page.clock.runFor(2000);
-    assert.equal(await status(page), 'App lock disabled', 'the second message restarted the wait');
-    await page.clock.runFor(1100);
-    assert.equal(await status(page), '');
+    await page.clock.runFor(60 * 60 * 1000);
+    assert.equal(await status(page), 'App lock disabled');
+    await page.mouse.click(2, 2);
+    assert.equal(await status(page), '', 'a click anywhere in the window');
     await view.close();
   });
 });
