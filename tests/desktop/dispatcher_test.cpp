@@ -230,7 +230,7 @@ void register_dialog_commands(CommandTable& table) {
   register_settings_commands(table);
 }
 
-TEST(Dispatcher, FileDialogsBelongToTheWindowThatAsked) {
+TEST(DialogOwner, FileDialogsBelongToTheWindowThatAsked) {
   CommandHarness h(register_dialog_commands);
   const struct {
     const char* command;

@@ -201,7 +201,7 @@ TEST_F(ProgramTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds) {
     return active.ends_with(std::string(hex) + "\n");
   }, 10s)) << "the library window is focused: " << run_command("xprop -root _NET_ACTIVE_WINDOW").out;
   EXPECT_TRUE(app.running());
-  EXPECT_EQ(app.windows("velmora", false).size(), 1u) << "one library window";
+  EXPECT_EQ(app.windows("velmora", true).size(), 1u) << "one library window";
 }
 
 TEST_F(ProgramTest, AnImageOnTheClipboardIsImported) {
