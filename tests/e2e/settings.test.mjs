@@ -456,7 +456,8 @@ describe('settings page: library and settings files', () => {
     await view.close();
   });
 
-  // A cancelled file or folder dialog leaves the status line as it was.
+  // A cancelled file or folder dialog says nothing: the click that opened it
+  // took the old message away, and none comes in its place.
   const cancelled = [
     { button: '#backup-library', kind: 'folder', cmd: 'backup_library' },
     { button: '#restore-library', kind: 'folder', cmd: 'restore_library', confirm: true },
@@ -475,7 +476,7 @@ describe('settings page: library and settings files', () => {
       await waitForCall(ipc, cmd);
       // Give the answer time to arrive and be (not) shown.
       await page.waitForTimeout(150);
-      assert.equal(await status(page), 'Saved');
+      assert.equal(await status(page), '');
       assert.equal(await statusIsError(page), false);
       await view.close();
     });

@@ -7,6 +7,8 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import {
@@ -22,6 +24,10 @@ after(async () => {
   await app?.stop();
 });
 
+// Pictures of what the user saw, to look at after a run.
+const SHOTS = join(tmpdir(), 'velmora-webkit-shell');
+mkdirSync(SHOTS, { recursive: true });
+
 const MAIN = 'velmora';
 const SETTINGS = 'velmora 設定';
 
@@ -36,10 +42,9 @@ function frameOf(id) {
   return m ? { left: Number(m[1]), right: Number(m[2]), top: Number(m[3]), bottom: Number(m[4]) } : { left: 0, right: 0, top: 0, bottom: 0 };
 }
 
-// A picture of one window, kept beside the test run to look at, and the
-// words Tesseract reads in it.
+// A picture of one window, kept in SHOTS, and the words Tesseract reads in it.
 function wordsOf(id, name) {
-  const shot = join(process.cwd(), `webkit-shell-${name}.png`);
+  const shot = join(SHOTS, `${name}.png`);
   spawnSync('import', ['-window', String(id), shot]);
   const read = spawnSync('tesseract', [shot, '-', '-l', 'eng'], { encoding: 'utf8' });
   return read.stdout.split(/\s+/).filter(Boolean);
@@ -71,7 +76,7 @@ describe('windows and dialogs of the real program on X11', () => {
     const dialog = await answerDialog('Escape', {
       before: async (shown) => {
         await sleep(500);
-        spawnSync('import', ['-window', 'root', join(process.cwd(), 'webkit-shell-file-dialog.png')]);
+        spawnSync('import', ['-window', 'root', join(SHOTS, 'file-dialog.png')]);
         assert.equal(shown.owner, Number(settings.id), 'WM_TRANSIENT_FOR names the settings window');
       },
     });
@@ -92,6 +97,8 @@ describe('windows and dialogs of the real program on X11', () => {
         window.__answers = [window.confirm('Wirklich löschen?'), window.confirm('Noch einmal?'),
           window.prompt('Neuer Titel:', 'Rechnung März')];
       }, 0)`);
+      // Every dialog is answered before anything is checked: a page left in
+      // a dialog answers no further request.
       const seen = {};
       await answerDialog('Escape', {
         before: async (d) => {
@@ -101,15 +108,22 @@ describe('windows and dialogs of the real program on X11', () => {
           seen.words = wordsOf(d.id, 'confirm-de');
         },
       });
-      assert.equal(seen.title, 'velmora');
-      assert.equal(seen.owner, Number(main.id), 'the dialog belongs to the library window');
-      for (const word of ['Abbrechen', 'OK', 'Wirklich']) assert.ok(seen.words.includes(word), `"${word}" in ${JSON.stringify(seen.words)}`);
-      assert.ok(!seen.words.includes('Cancel'), JSON.stringify(seen.words));
-
       await answerDialog('Return');
-      await answerDialog('Return', { before: async (d) => { await sleep(500); wordsOf(d.id, 'prompt-de'); } });
+      await answerDialog('Return', {
+        before: async (d) => {
+          await sleep(500);
+          seen.prompt = wordsOf(d.id, 'prompt-de');
+        },
+      });
       const answers = await waitFor(() => app.exec('return window.__answers'), { message: 'the answers' });
       assert.deepEqual(answers, [false, true, 'Rechnung März'], 'Escape cancels, Return confirms, a prompt keeps its default text');
+      assert.equal(seen.title, 'velmora');
+      assert.equal(seen.owner, Number(main.id), 'the dialog belongs to the library window');
+      // (Tesseract reads the button's "OK" in either case.)
+      const words = seen.words.map((w) => w.toLowerCase());
+      for (const word of ['abbrechen', 'ok', 'wirklich']) assert.ok(words.includes(word), `"${word}" in ${JSON.stringify(seen.words)}`);
+      assert.ok(!words.includes('cancel'), JSON.stringify(seen.words));
+      assert.ok(seen.prompt.includes('Rechnung'), `the default text in ${JSON.stringify(seen.prompt)}`);
     } finally {
       await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'en' });
     }
@@ -140,7 +154,7 @@ describe('windows and dialogs of the real program on X11', () => {
       return g && Math.abs(g.width - (wider.width - 200)) <= 4 && Math.abs(g.height - (wider.height - 120)) <= 4 && g;
     }, { timeout: 10000, message: `the corner's resize: ${JSON.stringify(windowGeometry(MAIN))}` });
     assert.deepEqual([smaller.x, smaller.y], [wider.x, wider.y], 'the top left corner stays');
-    app.screenshot(join(process.cwd(), 'webkit-shell-resized.png'));
+    app.screenshot(join(SHOTS, 'resized.png'));
     // The page laid itself out anew at the new size.
     await waitFor(async () => (await app.exec('return window.innerWidth')) === smaller.width, { message: 'the page at the new width' });
   });

@@ -100,12 +100,10 @@
     const code = document.documentElement && document.documentElement.getAttribute('lang');
     if (handler && code) handler.postMessage(code);
   }
-  function watchLanguage() {
-    reportLanguage();
-    new MutationObserver(reportLanguage).observe(document.documentElement, { attributes: true, attributeFilter: ['lang'] });
-  }
-  if (document.documentElement) watchLanguage();
-  else document.addEventListener('DOMContentLoaded', watchLanguage, { once: true });
+  // The document itself is watched: at document start its root element may
+  // not be the one the parser ends up with.
+  new MutationObserver(reportLanguage).observe(document, { subtree: true, attributes: true, attributeFilter: ['lang'] });
+  document.addEventListener('DOMContentLoaded', reportLanguage, { once: true });
 
   function send(cmd) {
     postMessage(JSON.stringify({ cmd, args: {} })).catch(() => {});

@@ -172,9 +172,12 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
 
 // The page tells which language it shows (its document's lang attribute),
 // for the buttons of the program's own dialogs.
-void on_language_message(WebKitUserContentManager*, JSCValue* value, gpointer data) {
+void on_language_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* view = static_cast<View*>(data);
-  if (!jsc_value_is_string(value)) return;
+  // This signal of the 4.1 API carries a WebKitJavascriptResult, not the
+  // value itself.
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!value || !jsc_value_is_string(value)) return;
   gchar* s = jsc_value_to_string(value);
   const std::string code = s ? s : "";
   g_free(s);
