@@ -3,7 +3,12 @@
 // GTK application with its main window is built, and the main loop runs;
 // the set-up is the command worker's first job, once "main" exists.
 // The process ends only through _exit (after flushing), from a tray quit, a
-// close of the library window with close-to-tray off, a restart or a fault.
+// close of the library window with close-to-tray off or without a tray icon
+// shown, a restart, a second start on a library that another process runs
+// (which brings that one's window forward), or a fault.
+#include <glib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -35,6 +40,7 @@
 #include "platform/gtk/user_time.h"
 #include "platform/gtk/process_control.h"
 #include "platform/gtk/shell.h"
+#include "platform/gtk/single_instance.h"
 #include "platform/gtk/x11_shortcuts.h"
 #include "platform/gtk/xdg_autostart.h"
 #include "platform/updater.h"
@@ -132,9 +138,35 @@ bool automation_requested(const std::vector<std::string>& arguments) {
   return false;
 }
 
+// The running program's library window comes forward for a second start,
+// which then ends (single_instance.h). The handler is filled in once the
+// windows and the command queue exist; a start before that finds it empty
+// and the window comes up by itself.
+std::function<void()>* guard_single_instance() {
+  auto* activate = new std::function<void()>();
+  const Result<std::string> data_dir = resolve_data_dir();
+  if (!data_dir) return activate;  // the set-up reports it
+  char* resolved = realpath(data_dir->c_str(), nullptr);
+  const std::string library = resolved ? resolved : *data_dir;
+  std::free(resolved);
+  const std::string path = gtk::instance_socket_path(g_get_user_runtime_dir(), library);
+  const Result<gtk::InstanceRole> role = gtk::claim_instance(path, [activate] {
+    if (*activate) (*activate)();
+  });
+  if (!role) {
+    std::cerr << "velmora: " << role.error().message << std::endl;
+  } else if (*role == gtk::InstanceRole::kSecond) {
+    std::cerr << "velmora: already running on " << library << "; its window was brought to the front" << std::endl;
+    std::fflush(nullptr);
+    ::_exit(0);
+  }
+  return activate;
+}
+
 int run(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
   const bool automation = automation_requested(arguments);
+  std::function<void()>* activate = guard_single_instance();
 
   // The shell's services, registered in the order the pages and the grant
   // know them: clipboard-manager, updater, process, dialog, autostart,
@@ -146,9 +178,13 @@ int run(int argc, char** argv) {
   std::unique_ptr<UpdateService>* updater = new std::unique_ptr<UpdateService>();
   auto* process = new gtk::LinuxProcessControl(arguments);
   gtk::GtkShell* shell_ptr = nullptr;
-  auto* dialogs = new gtk::GtkDialogs([&shell_ptr]() -> GtkWindow* {
-    if (!shell_ptr || !shell_ptr->is_visible("main").value_or(false)) return nullptr;
-    return shell_ptr->gtk_window("main");
+  auto* dialogs = new gtk::GtkDialogs([&shell_ptr](std::string_view owner) -> GtkWindow* {
+    if (!shell_ptr) return nullptr;
+    // A dialog of a hidden window would open behind everything, and the
+    // window would come up over the program's other windows when it closes.
+    for (std::string_view label : {owner, std::string_view("main")})
+      if (!label.empty() && shell_ptr->is_visible(label).value_or(false)) return shell_ptr->gtk_window(label);
+    return nullptr;
   });
   auto* autostart = new gtk::XdgAutostart(autostart_entry);
   auto* shortcuts = new gtk::X11GlobalShortcuts();
@@ -197,10 +233,12 @@ int run(int argc, char** argv) {
     }
     return it->second;
   };
-  bridge_options.program = [services, managed](std::string_view name, const std::string& args,
+  bridge_options.program = [services, managed](const bridge::PageRef& page, std::string_view name,
+                                                 const std::string& args,
                                                  std::function<void(bridge::CommandReply)> answer) {
     const bool known = invoke_handler_async(command_table(), *services, *managed, name, CommandPayload::json(args),
-                                            [answer](const CommandAnswer& a) { answer(reply_of(a)); });
+                                            [answer](const CommandAnswer& a) { answer(reply_of(a)); },
+                                            page.window_label);
     if (!known) answer(bridge::CommandReply::error(command_not_found(name)));
   };
   bridge_options.app_version = context->identity.version;
@@ -233,6 +271,9 @@ int run(int argc, char** argv) {
     return navigation_allowed(*provider, gtk::kOrigin, own_page, url);
   };
   shell->set_hooks(std::move(hooks));
+  *activate = [shell, services, dispatch] {
+    dispatch([services] { show_library_window(*services); }, shell->server_time());
+  };
   shortcuts->set_handler(global_shortcut_handler(*services, *managed));
   shortcuts->set_dispatch(dispatch);
   tray->set_dispatch(dispatch);

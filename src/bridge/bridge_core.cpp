@@ -97,7 +97,7 @@ void BridgeCore::run(const RequestTrace& trace, CommandKind kind, const std::str
   }
   if (kind == CommandKind::kProgram) {
     if (options_.program)
-      options_.program(trace.cmd, raw_args, [reply](CommandReply answer) { reply(envelope_of(answer)); });
+      options_.program(trace.page, trace.cmd, raw_args, [reply](CommandReply answer) { reply(envelope_of(answer)); });
     else
       reply(envelope_of(CommandReply::error("Command " + trace.cmd + " not found")));
     finished();

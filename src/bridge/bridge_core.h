@@ -90,13 +90,14 @@ struct BridgeOptions {
   PageGrant grant;
   // Whether a document URL is one of the program's own pages.
   std::function<bool(std::string_view url)> is_own_page;
-  // The program's own commands: name, the raw JSON text of the arguments,
-  // and where the answer goes. Runs on the executor; answers exactly once,
+  // The program's own commands: who asked, the name, the raw JSON text of
+  // the arguments, and where the answer goes. Runs on the executor; answers exactly once,
   // before it returns or later from another thread (a command that must walk
   // the whole library first answers from its own thread, so the commands
   // queued behind it run meanwhile); an unknown name with the dispatcher's
   // not-found text.
-  std::function<void(std::string_view name, const std::string& args, std::function<void(CommandReply)> answer)>
+  std::function<void(const PageRef& page, std::string_view name, const std::string& args,
+                     std::function<void(CommandReply)> answer)>
       program;
   // "plugin:app|…" answers.
   std::string app_version;

@@ -34,7 +34,7 @@ CommandAnswer answer_of(const Result<Json>& outcome) {
 
 bool invoke_handler_async(const CommandTable& table, const ShellServices& app, const ManagedState& managed,
                           std::string_view name, const CommandPayload& payload,
-                          std::function<void(CommandAnswer)> done) {
+                          std::function<void(CommandAnswer)> done, std::string_view window) {
   const CommandSpec* spec = table.find(name);
   if (!spec) return false;
   AppState* state = managed.get();
@@ -44,7 +44,7 @@ bool invoke_handler_async(const CommandTable& table, const ShellServices& app, c
     return true;
   }
   const CommandArgs args{std::string(name), payload};
-  CommandContext context{app, state};
+  CommandContext context{app, state, window};
   if (spec->late) {
     spec->late(context, args, [done = std::move(done)](Result<Json> outcome) { done(answer_of(outcome)); });
     return true;
@@ -55,7 +55,7 @@ bool invoke_handler_async(const CommandTable& table, const ShellServices& app, c
 
 std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const ShellServices& app,
                                             const ManagedState& managed, std::string_view name,
-                                            const CommandPayload& payload) {
+                                            const CommandPayload& payload, std::string_view window) {
   struct Slot {
     std::mutex mu;
     std::condition_variable cv;
@@ -66,7 +66,7 @@ std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const She
     std::lock_guard lock(slot->mu);
     slot->answer = std::move(answer);
     slot->cv.notify_all();
-  });
+  }, window);
   if (!known) return std::nullopt;
   std::unique_lock lock(slot->mu);
   slot->cv.wait(lock, [&] { return slot->answer.has_value(); });

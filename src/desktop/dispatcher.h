@@ -27,6 +27,9 @@ namespace velmora {
 struct CommandContext {
   const ShellServices& app;
   AppState* state;  // never null inside a command that needs state
+  // The label of the window whose page asked ("" when the caller is no
+  // window): the window the command's dialogs belong to.
+  std::string_view window = {};
 };
 
 // A command body: reads its arguments in table order (the first refusal is
@@ -77,17 +80,18 @@ class ManagedState {
 
 // Runs the named command. Answers nothing (nullopt) when the name is none of
 // the table's, matched exactly; the shell then answers "Command NAME not found".
-// Waits for the answer of a command that answers late.
+// Waits for the answer of a command that answers late. `window` is the label
+// of the asking page's window ("" for none).
 std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const ShellServices& app,
                                             const ManagedState& managed, std::string_view name,
-                                            const CommandPayload& payload);
+                                            const CommandPayload& payload, std::string_view window = {});
 
 // Runs the named command and hands its answer to `done`: before returning,
 // or later from the command's own thread for one that answers late. Returns
 // false, without calling `done`, when the name is none of the table's.
 bool invoke_handler_async(const CommandTable& table, const ShellServices& app, const ManagedState& managed,
                           std::string_view name, const CommandPayload& payload,
-                          std::function<void(CommandAnswer)> done);
+                          std::function<void(CommandAnswer)> done, std::string_view window = {});
 
 // The shell's answer for an unknown command.
 std::string command_not_found(std::string_view name);

@@ -87,9 +87,11 @@ CloseVerdict on_main_window_event(const ShellServices& app, AppState& state, con
   if (event.kind != WindowEventKind::kCloseRequested) return CloseVerdict::kClose;
   auto stored = state.db->with([](Database& db) { return get_setting(db, "close_to_tray"); });
   // Hiding is the safe reading: a setting that cannot be read must not end
-  // the program the user only meant to put away.
+  // the program the user only meant to put away. But with no icon in a
+  // notification area (no tray host runs) a hidden window could be reached
+  // by no control: the program ends instead.
   const bool to_tray = !stored || !*stored || **stored == "true";
-  if (to_tray) {
+  if (to_tray && app.tray->shown(kTrayId)) {
     (void)app.windows->hide(kMainWindowLabel);
   } else {
     app.process->exit(0);

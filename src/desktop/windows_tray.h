@@ -64,9 +64,10 @@ void show_library_window(const ShellServices& app);
 
 // The verdict on one event of window "main". On a close request it reads
 // close_to_tray under the database lock: no row, an unreadable setting or
-// exactly "true" hide the window (the program goes on in the tray); any
-// other text asks the process to exit with code 0. The window is never
-// closed by the shell itself. Other events are ignored.
+// exactly "true" hide the window (the program goes on in the tray) while
+// the tray icon is shown in a notification area; any other text, or no icon
+// shown, asks the process to exit with code 0. The window is never closed
+// by the shell itself. Other events are ignored.
 CloseVerdict on_main_window_event(const ShellServices& app, AppState& state, const WindowEvent& event);
 
 // Attaches on_main_window_event to window "main" when it exists; a failure

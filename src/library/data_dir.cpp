@@ -85,4 +85,15 @@ Result<std::string> resolve_data_dir(const EnvReader& env) {
   return fail(kNoDataDirMessage);
 }
 
+std::string expand_home(const std::string& path, const EnvReader& env) {
+  if (path.empty() || path[0] != '~' || (path.size() > 1 && path[1] != '/')) return path;
+  const auto home = non_empty(env("HOME"));
+  if (!home) return path;
+  // "~/" under a home of "/" must not become "//".
+  std::string base = *home;
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  if (path.size() == 1) return base;
+  return (base == "/" ? "" : base) + path.substr(1);
+}
+
 }  // namespace velmora

@@ -35,4 +35,10 @@ std::optional<std::string> pictures_dir(const EnvReader& env);
 // is absolute.
 Result<std::string> resolve_data_dir(const EnvReader& env = read_process_env);
 
+// A path the user typed, as a shell reads its start: "~" alone, or "~"
+// followed by "/", stands for $HOME. Every other path ("~name", a "~"
+// further on, a relative or absolute path) is returned unchanged, and so is
+// every path while HOME is unset or empty.
+std::string expand_home(const std::string& path, const EnvReader& env = read_process_env);
+
 }  // namespace velmora

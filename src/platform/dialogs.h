@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/result.h"
@@ -34,19 +35,24 @@ class Dialogs {
   // Each of the following returns the absolute path the user chose,
   // std::nullopt when the user cancelled, or an error when the choice is not
   // a file-system path (a location of a remote or virtual file system) or
-  // the dialog cannot be shown. No title and no start folder are given; the
-  // look is the system's.
+  // the dialog cannot be shown. No title is given; the look is the system's.
+  // The dialog starts in the user's pictures folder (home where there is
+  // none) and belongs to the window labelled `owner`, the one whose page
+  // asked: it stays over that window and the user's answer lands there. An
+  // empty or unknown label gives a dialog of the library window while that
+  // is visible, else of none.
 
   // An existing folder.
-  virtual Result<std::optional<std::string>> pick_folder() = 0;
+  virtual Result<std::optional<std::string>> pick_folder(std::string_view owner) = 0;
 
   // One existing file, offering the filter.
-  virtual Result<std::optional<std::string>> pick_file_to_open(const FileFilter& filter) = 0;
+  virtual Result<std::optional<std::string>> pick_file_to_open(std::string_view owner, const FileFilter& filter) = 0;
 
   // A place for a new or replaced file, proposing `suggested_name` in the
   // folder the dialog starts in and offering the filter. The file is neither
   // created nor checked here.
-  virtual Result<std::optional<std::string>> pick_save_path(const std::string& suggested_name,
+  virtual Result<std::optional<std::string>> pick_save_path(std::string_view owner,
+                                                            const std::string& suggested_name,
                                                             const FileFilter& filter) = 0;
 };
 

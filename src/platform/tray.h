@@ -78,6 +78,11 @@ class Tray {
   // icon_rgba.size() == icon_width * icon_height * 4; the ids of the menu
   // items are distinct.
   virtual Status create(TraySpec spec) = 0;
+
+  // Whether the icon made with `id` is shown in a notification area now.
+  // False for an icon no tray host has taken (none runs, or none yet: the
+  // user has no icon to click) and for an id without an icon.
+  virtual bool shown(std::string_view id) = 0;
 };
 
 }  // namespace velmora

@@ -245,7 +245,7 @@ struct CoreHarness {
     BridgeOptions options;
     options.grant = page_grant();
     options.is_own_page = [](std::string_view url) { return url == kOwnPage; };
-    options.program = [this](std::string_view name, const std::string& args,
+    options.program = [this](const PageRef&, std::string_view name, const std::string& args,
                              std::function<void(CommandReply)> answer) {
       program_calls.push_back(std::string(name) + " " + args);
       if (name == "answers-later") {

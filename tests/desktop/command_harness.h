@@ -29,9 +29,10 @@ class CommandHarness {
     managed.place(&app.state);
   }
 
-  // The answer, or a failed one saying the name was not found.
-  CommandAnswer call(std::string_view name, const std::string& payload = "{}") {
-    auto answer = invoke_handler(table, app.shell(), managed, name, CommandPayload::json(payload));
+  // The answer, or a failed one saying the name was not found. `window`:
+  // the label of the asking page's window.
+  CommandAnswer call(std::string_view name, const std::string& payload = "{}", std::string_view window = {}) {
+    auto answer = invoke_handler(table, app.shell(), managed, name, CommandPayload::json(payload), window);
     EXPECT_TRUE(answer) << "command " << name << " is not in the table";
     return answer.value_or(CommandAnswer{false, dump_compact(Json(command_not_found(name)))});
   }

@@ -8,16 +8,19 @@
 #include <vector>
 
 #include "command_harness.h"
+#include "desktop/commands/backup_commands.h"
 #include "desktop/commands/browse_commands.h"
 #include "desktop/commands/import_commands.h"
 #include "desktop/commands/metadata_commands.h"
 #include "desktop/commands/ocr_commands.h"
+#include "desktop/commands/settings_commands.h"
 #include "desktop/commands/trash_commands.h"
 
 namespace velmora {
 namespace {
 
 using testing::CommandHarness;
+using testing::DialogKind;
 using testing::TempDir;
 
 void register_groups(CommandTable& table) {
@@ -218,6 +221,36 @@ TEST_F(Dispatcher, AnswerForms) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(h.call("search", R"({"query":"","filters":{}})").json,
             "[" + serialize_capture_row(find_by_id(lib.db(), lib.data_dir(), live)->value()) + "]");
+}
+
+// A dialog belongs to the window whose page asked for it: one of the
+// settings window's must not land behind the library window.
+void register_dialog_commands(CommandTable& table) {
+  register_backup_commands(table);
+  register_settings_commands(table);
+}
+
+TEST(DialogOwner, FileDialogsBelongToTheWindowThatAsked) {
+  CommandHarness h(register_dialog_commands);
+  const struct {
+    const char* command;
+    DialogKind kind;
+  } cases[] = {
+      {"backup_library", DialogKind::kFolder},
+      {"restore_library", DialogKind::kFolder},
+      {"export_settings", DialogKind::kSavePath},
+      {"import_settings", DialogKind::kOpenFile},
+  };
+  for (const char* window : {"settings", "main", ""}) {
+    for (const auto& c : cases) {
+      const size_t before = h.app.fake.dialogs.requests().size();
+      h.call(c.command, "{}", window);  // cancelled: no answer is queued
+      const auto requests = h.app.fake.dialogs.requests();
+      ASSERT_EQ(requests.size(), before + 1) << c.command;
+      EXPECT_EQ(requests.back().kind, c.kind) << c.command;
+      EXPECT_EQ(requests.back().owner, window) << c.command << " asked from \"" << window << "\"";
+    }
+  }
 }
 
 }  // namespace

@@ -109,23 +109,34 @@ TEST(LibraryWindow, ShowWithoutTheWindowDoesNothing) {
   EXPECT_TRUE(app.fake.windows.calls().empty());
 }
 
-TEST(LibraryWindow, ClosingHidesToTrayOrExitsByTheStoredSetting) {
+TEST(LibraryWindow, ClosingHidesToTrayOrExitsByTheStoredSettingAndTheTray) {
   struct Case {
     const char* name;
     std::optional<std::string> stored;  // nullopt: no row
     bool unreadable;
+    bool icon_shown;  // a tray host shows the icon
     bool exits;
   } cases[] = {
-      {"never saved", std::nullopt, false, false},
-      {"true", "true", false, false},
-      {"false", "false", false, true},
-      {"letter case differs", "True", false, true},
-      {"empty", "", false, true},
-      {"unreadable setting", std::nullopt, true, false},
+      {"never saved", std::nullopt, false, true, false},
+      {"true", "true", false, true, false},
+      {"false", "false", false, true, true},
+      {"letter case differs", "True", false, true, true},
+      {"empty", "", false, true, true},
+      {"unreadable setting", std::nullopt, true, true, false},
+      // Hidden, the window could be reached by no control.
+      {"true, but no tray host shows the icon", "true", false, false, true},
+      {"never saved, no tray host", std::nullopt, false, false, true},
+      {"false, no tray host", "false", false, false, true},
   };
   for (const auto& c : cases) {
     AppFixture app;
     ASSERT_TRUE(app.fake.windows.create(main_window_spec()));
+    TraySpec icon;
+    icon.id = std::string(kTrayId);
+    icon.icon_width = icon.icon_height = 1;
+    icon.icon_rgba = {0, 0, 0, 255};
+    ASSERT_TRUE(app.fake.tray.create(icon));
+    app.fake.tray.set_tray_host(c.icon_shown);
     if (c.stored) {
       ASSERT_TRUE(set_setting(app.lib.db(), "close_to_tray", *c.stored));
     }

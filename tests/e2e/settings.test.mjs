@@ -283,24 +283,32 @@ describe('settings page: first-run flag', () => {
   });
 });
 
-describe('settings page: status line timer', () => {
-  it('empties 3000 ms after the last message; a new message restarts the wait', async () => {
+describe('settings page: status line', () => {
+  it('keeps a message however long it goes unseen, until the user next acts in the window', async () => {
     const { page, view } = await openSettings();
     await page.clock.install();
     await page.reload();
     await settingsReady(page);
     await page.click('#save');
     await expectStatus(page, 'Saved', false);
-    await page.clock.runFor(2000);
-    assert.equal(await status(page), 'Saved');
+    await page.clock.runFor(60 * 60 * 1000);
+    assert.equal(await status(page), 'Saved', 'an hour later');
+    await page.keyboard.press('Shift');
+    assert.equal(await status(page), '', 'a key press');
+
+    // The click that starts an action clears the old message; the action's
+    // own message stays.
+    await page.click('#save');
+    await expectStatus(page, 'Saved', false);
     await page.click('#app-lock-clear');
+    assert.equal(await status(page), '', 'the click on the next action');
     await page.fill('#pin-dialog-input', 'anything');
     await page.click('#pin-dialog-ok');
     await expectStatus(page, 'App lock disabled', false);
-    await page.clock.runFor(2000);
-    assert.equal(await status(page), 'App lock disabled', 'the second message restarted the wait');
-    await page.clock.runFor(1100);
-    assert.equal(await status(page), '');
+    await page.clock.runFor(60 * 60 * 1000);
+    assert.equal(await status(page), 'App lock disabled');
+    await page.mouse.click(2, 2);
+    assert.equal(await status(page), '', 'a click anywhere in the window');
     await view.close();
   });
 });
@@ -448,7 +456,8 @@ describe('settings page: library and settings files', () => {
     await view.close();
   });
 
-  // A cancelled file or folder dialog leaves the status line as it was.
+  // A cancelled file or folder dialog says nothing: the click that opened it
+  // took the old message away, and none comes in its place.
   const cancelled = [
     { button: '#backup-library', kind: 'folder', cmd: 'backup_library' },
     { button: '#restore-library', kind: 'folder', cmd: 'restore_library', confirm: true },
@@ -467,7 +476,7 @@ describe('settings page: library and settings files', () => {
       await waitForCall(ipc, cmd);
       // Give the answer time to arrive and be (not) shown.
       await page.waitForTimeout(150);
-      assert.equal(await status(page), 'Saved');
+      assert.equal(await status(page), '');
       assert.equal(await statusIsError(page), false);
       await view.close();
     });

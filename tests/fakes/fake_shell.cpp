@@ -499,6 +499,16 @@ std::optional<TraySpec> FakeTray::icon(std::string_view id) const {
   return std::nullopt;
 }
 
+bool FakeTray::shown(std::string_view id) {
+  Lock lock(mu_);
+  return host_running_ && std::any_of(icons_.begin(), icons_.end(), [&](const TraySpec& icon) { return icon.id == id; });
+}
+
+void FakeTray::set_tray_host(bool running) {
+  Lock lock(mu_);
+  host_running_ = running;
+}
+
 size_t FakeTray::icon_count() const {
   Lock lock(mu_);
   return icons_.size();
@@ -626,17 +636,18 @@ bool FakeShortcuts::deliver(const Hotkey& hotkey, HotkeyState state) {
 
 // ------------------------------------------------------------------ dialogs
 
-Result<std::optional<std::string>> FakeDialogs::pick_folder() {
-  return next(DialogRequest{DialogKind::kFolder, "", std::nullopt});
+Result<std::optional<std::string>> FakeDialogs::pick_folder(std::string_view owner) {
+  return next(DialogRequest{DialogKind::kFolder, "", std::nullopt, std::string(owner)});
 }
 
-Result<std::optional<std::string>> FakeDialogs::pick_file_to_open(const FileFilter& filter) {
-  return next(DialogRequest{DialogKind::kOpenFile, "", filter});
+Result<std::optional<std::string>> FakeDialogs::pick_file_to_open(std::string_view owner, const FileFilter& filter) {
+  return next(DialogRequest{DialogKind::kOpenFile, "", filter, std::string(owner)});
 }
 
-Result<std::optional<std::string>> FakeDialogs::pick_save_path(const std::string& suggested_name,
+Result<std::optional<std::string>> FakeDialogs::pick_save_path(std::string_view owner,
+                                                               const std::string& suggested_name,
                                                                const FileFilter& filter) {
-  return next(DialogRequest{DialogKind::kSavePath, suggested_name, filter});
+  return next(DialogRequest{DialogKind::kSavePath, suggested_name, filter, std::string(owner)});
 }
 
 void FakeDialogs::answer(DialogKind kind, DialogAnswer answer) {

@@ -239,6 +239,11 @@ class FakeTray final : public Tray {
   std::optional<TraySpec> icon(std::string_view id) const;
   size_t icon_count() const;
 
+  // An icon that exists is shown while a tray host runs (from the start on,
+  // unless the test says otherwise).
+  bool shown(std::string_view id) override;
+  void set_tray_host(bool running);
+
   // Every later create fails with `message`, until heal().
   void fail_create(std::string message);
   void heal();
@@ -255,6 +260,7 @@ class FakeTray final : public Tray {
   mutable std::mutex mu_;
   std::vector<TraySpec> icons_;
   std::optional<std::string> failure_;
+  bool host_running_ = true;
 };
 
 // --------------------------------------------------------- global shortcuts
@@ -308,6 +314,7 @@ struct DialogRequest {
   DialogKind kind = DialogKind::kFolder;
   std::string suggested_name;       // kSavePath only
   std::optional<FileFilter> filter;  // kOpenFile and kSavePath
+  std::string owner;                 // the label of the window that asked
   bool operator==(const DialogRequest&) const = default;
 };
 
@@ -317,9 +324,9 @@ using DialogAnswer = Result<std::optional<std::string>>;
 // no answer left is cancelled, as a user who closes the dialog would.
 class FakeDialogs final : public Dialogs {
  public:
-  Result<std::optional<std::string>> pick_folder() override;
-  Result<std::optional<std::string>> pick_file_to_open(const FileFilter& filter) override;
-  Result<std::optional<std::string>> pick_save_path(const std::string& suggested_name,
+  Result<std::optional<std::string>> pick_folder(std::string_view owner) override;
+  Result<std::optional<std::string>> pick_file_to_open(std::string_view owner, const FileFilter& filter) override;
+  Result<std::optional<std::string>> pick_save_path(std::string_view owner, const std::string& suggested_name,
                                                     const FileFilter& filter) override;
 
   void answer(DialogKind kind, DialogAnswer answer);

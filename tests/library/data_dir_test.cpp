@@ -81,5 +81,32 @@ TEST(ResolveDataDir, XdgUserDirsPicturesFolder) {
   EXPECT_EQ(resolve_data_dir(env_of({{"HOME", home.path()}})).value(), home.path() + "/Pictures/velmora");
 }
 
+TEST(ExpandHome, OnlyALeadingTildeOfTheUsersOwnHomeIsExpanded) {
+  const struct {
+    const char* name;
+    std::string path;
+    std::optional<std::string> home;
+    std::string expanded;
+  } cases[] = {
+      {"tilde alone", "~", "/home/ann", "/home/ann"},
+      {"tilde slash", "~/", "/home/ann", "/home/ann/"},
+      {"a folder below home", "~/Pictures/shots", "/home/ann", "/home/ann/Pictures/shots"},
+      {"home with a trailing slash", "~/Pictures", "/home/ann/", "/home/ann/Pictures"},
+      {"home is the root", "~/Pictures", "/", "/Pictures"},
+      {"another user's home is not looked up", "~bob/Pictures", "/home/ann", "~bob/Pictures"},
+      {"a tilde further on", "/data/~/x", "/home/ann", "/data/~/x"},
+      {"a relative path", "Pictures/~", "/home/ann", "Pictures/~"},
+      {"an absolute path", "/srv/pictures", "/home/ann", "/srv/pictures"},
+      {"empty", "", "/home/ann", ""},
+      {"HOME unset", "~/Pictures", std::nullopt, "~/Pictures"},
+      {"HOME empty", "~/Pictures", "", "~/Pictures"},
+  };
+  for (const auto& c : cases) {
+    std::map<std::string, std::string> vars;
+    if (c.home) vars["HOME"] = *c.home;
+    EXPECT_EQ(expand_home(c.path, env_of(vars)), c.expanded) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace velmora

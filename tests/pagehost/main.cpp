@@ -184,14 +184,16 @@ class PageHost {
     options.is_own_page = [this, origin](std::string_view url) {
       return own_page_of_url(provider_, origin, url).has_value();
     };
-    options.program = [this](std::string_view name, const std::string& args,
+    options.program = [this](const bridge::PageRef& page, std::string_view name, const std::string& args,
                              std::function<void(bridge::CommandReply)> answer) {
       const bool known = invoke_handler_async(
-          command_table(), services_, managed_, name, CommandPayload::json(args), [answer](const CommandAnswer& a) {
+          command_table(), services_, managed_, name, CommandPayload::json(args),
+          [answer](const CommandAnswer& a) {
             if (a.ok) return answer(bridge::CommandReply::value(a.json));
             const Json text = Json::parse(a.json, nullptr, false);
             answer(bridge::CommandReply::error(text.is_string() ? text.get<std::string>() : a.json));
-          });
+          },
+          page.window_label);
       if (!known) answer(bridge::CommandReply::error(command_not_found(name)));
     };
     options.app_version = context_.identity.version;

@@ -14,7 +14,7 @@ import { join } from 'node:path';
 
 import { By } from 'selenium-webdriver';
 
-import { startProgram, waitFor, sleep, windowGeometry } from './webkit.support.mjs';
+import { answerDialog, startProgram, waitFor, sleep, windowGeometry } from './webkit.support.mjs';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -527,8 +527,6 @@ describe('accessibility of the pages in WebKitGTK', () => {
     assert.deepEqual(ratios.filter((r) => r.ratio < 3), [], JSON.stringify(ratios));
     await app.expectClean();
   });
-  // Last: once the page's question has been answered through WebDriver, the
-  // view may take no X key events for a while.
   test('main: after bulk Delete the focus is on the card that took the first one\'s place', async () => {
     const { driver } = app;
     await fresh();
@@ -539,8 +537,8 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await app.exec('document.getElementById("bulk-delete").focus()');
     await activate(MAIN_TITLE);
     await press('Return');
-    const question = await waitFor(() => driver.switchTo().alert(), { message: 'the question' });
-    await question.accept();
+    // The question is the program's own dialog, answered as a user does.
+    await answerDialog('Return');
     await app.switchTo('main');
     await waitFor(async () => !(await cardIds()).includes(ids[1]), { message: 'the cards gone' });
     await waitFor(async () => (await focused()).card === String(ids[3]), { message: 'the focus on the next card' });

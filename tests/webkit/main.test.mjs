@@ -13,7 +13,7 @@ import { join } from 'node:path';
 
 import { By, Key } from 'selenium-webdriver';
 
-import { readPicture, startProgram, textPng, waitFor, sleep, windowGeometry } from './webkit.support.mjs';
+import { answerDialog, readPicture, startProgram, textPng, waitFor, sleep, windowGeometry } from './webkit.support.mjs';
 
 let app;
 let invoice;  // the capture whose text the OCR reads
@@ -178,9 +178,10 @@ describe('library window in WebKitGTK', () => {
     await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"]`)).click();
     await driver.findElement(By.css(`#grid .card[data-capture-id="${second}"]`)).click();
     assert.match(await app.exec('return document.getElementById("bulk-count").textContent'), /2/);
-    await driver.findElement(By.css('#bulk-delete')).click();
-    const question = await waitFor(() => driver.switchTo().alert(), { message: 'the question' });
-    await question.accept();
+    // The question is the program's own dialog: the click ends once it is answered.
+    const clicked = driver.findElement(By.css('#bulk-delete')).click();
+    await answerDialog('Return');
+    await clicked;
     await waitFor(async () => !(await cardIds()).includes(first), { message: 'the cards gone' });
     await waitFor(async () => /2/.test(await app.exec('return document.getElementById("trash-toggle").textContent')), { message: 'Trash (2)' });
     await driver.findElement(By.css('#trash-toggle')).click();

@@ -255,6 +255,43 @@ export async function mouseDrag(from, to, { steps = 10, pause = 40 } = {}) {
   spawnSync('xdotool', ['mouseup', '1']);
 }
 
+// ---- the program's own dialogs, as the X server shows them
+
+/** The X id of a visible window of the program and the window it belongs to ({ id, owner }), for each dialog. */
+export function dialogWindows() {
+  const search = spawnSync('xdotool', ['search', '--onlyvisible', '--class', '^velmora$'], { encoding: 'utf8' });
+  const dialogs = [];
+  for (const id of search.stdout.split('\n').filter(Boolean)) {
+    const owner = /window id # (0x[0-9a-f]+)/i.exec(spawnSync('xprop', ['-id', id, 'WM_TRANSIENT_FOR'], { encoding: 'utf8' }).stdout);
+    if (owner) dialogs.push({ id: Number(id), owner: Number(owner[1]) });
+  }
+  return dialogs;
+}
+
+/** The window X id `id` is titled. */
+export function windowName(id) {
+  return spawnSync('xdotool', ['getwindowname', String(id)], { encoding: 'utf8' }).stdout.replace(/\n$/, '');
+}
+
+/** The window that has the keyboard focus, by the window manager's account. */
+export function activeWindow() {
+  return Number(/window id # (0x[0-9a-f]+)/i.exec(spawnSync('xprop', ['-root', '_NET_ACTIVE_WINDOW'], { encoding: 'utf8' }).stdout)?.[1]);
+}
+
+/** Waits for the program's one dialog and answers it with `key` (xdotool's name), as a user would. */
+export async function answerDialog(key, { before } = {}) {
+  const [dialog] = await waitFor(() => {
+    const shown = dialogWindows();
+    return shown.length ? shown : null;
+  }, { message: 'a dialog of the program' });
+  if (before) await before(dialog);
+  spawnSync('xdotool', ['windowactivate', '--sync', String(dialog.id)]);
+  await sleep(300);
+  spawnSync('xdotool', ['key', '--clearmodifiers', key]);
+  await waitFor(() => !dialogWindows().some((d) => d.id === dialog.id), { message: 'the dialog closed' });
+  return dialog;
+}
+
 // ---- the program
 
 /**

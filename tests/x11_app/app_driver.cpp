@@ -119,8 +119,9 @@ AppDriver::AppDriver(std::map<std::string, std::string> settings) {
   home_ = dir_.file("home");
   config_ = dir_.file("config");
   data_ = dir_.file("data");
+  runtime_ = dir_.file("run");
   log_ = dir_.file("velmora.log");
-  for (const auto& d : {home_, config_, data_}) ::mkdir(d.c_str(), 0700);
+  for (const auto& d : {home_, config_, data_, runtime_}) ::mkdir(d.c_str(), 0700);
   if (!settings.empty()) {
     auto db = open_database(data_ + "/db.sqlite");
     if (db) {
@@ -131,15 +132,16 @@ AppDriver::AppDriver(std::map<std::string, std::string> settings) {
 
 AppDriver::~AppDriver() { stop(); }
 
-void AppDriver::start() {
-  pid_ = ::fork();
-  if (pid_ == 0) {
+pid_t AppDriver::spawn(const std::string& log_path) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
     ::setenv("HOME", home_.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
     ::setenv("VELMORA_DATA_DIR", data_.c_str(), 1);
     ::setenv("NO_AT_BRIDGE", "1", 1);
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    FILE* log = std::fopen(log_.c_str(), "w");
+    FILE* log = std::fopen(log_path.c_str(), "w");
     if (log) {
       ::dup2(fileno(log), 1);
       ::dup2(fileno(log), 2);
@@ -147,6 +149,32 @@ void AppDriver::start() {
     ::execl(VELMORA_BINARY, VELMORA_BINARY, static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  return pid;
+}
+
+void AppDriver::start() { pid_ = spawn(log_); }
+
+std::optional<int> AppDriver::start_again(std::chrono::milliseconds timeout, std::string* output) {
+  const std::string log = dir_.file("velmora-again.log");
+  const pid_t pid = spawn(log);
+  std::optional<int> code;
+  bool ended = false;
+  wait_until([&] {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) != pid) return false;
+    ended = true;
+    if (WIFEXITED(status)) code = WEXITSTATUS(status);
+    return true;
+  }, timeout);
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  if (output) {
+    std::ifstream in(log);
+    *output = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return code;
 }
 
 bool AppDriver::running() {

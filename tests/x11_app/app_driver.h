@@ -58,6 +58,11 @@ class AppDriver {
   ~AppDriver();
 
   void start();
+  // Starts the program once more on the same library, home and runtime
+  // folder and waits for it to end: its exit code, or nullopt when it was
+  // still running after the timeout (it is then killed) or ended by a
+  // signal. `output` takes what it wrote.
+  std::optional<int> start_again(std::chrono::milliseconds timeout, std::string* output = nullptr);
   // Ends the program (SIGKILL) if it still runs.
   void stop();
   // Waits for the program to end by itself; its exit code, or nullopt when
@@ -83,8 +88,10 @@ class AppDriver {
   std::optional<std::string> query(const std::string& sql);
 
  private:
+  pid_t spawn(const std::string& log_path);
+
   TempDir dir_;
-  std::string home_, config_, data_, log_;
+  std::string home_, config_, data_, runtime_, log_;
   pid_t pid_ = -1;
   std::optional<int> exit_code_;
 };

@@ -124,8 +124,12 @@ TEST_F(ProgramTest, RegionHotkeyShowsTheOverlayAndADragStoresACaptureWithThumbna
 }
 
 TEST_F(ProgramTest, CloseWithCloseToTrayOnHidesAndTheSearchHotkeyBringsTheWindowBackFocused) {
+  // Hidden to a tray icon that a tray shows.
+  TrayHost host(1700, 0);
+  ASSERT_TRUE(host.started());
   AppDriver app;
   start(app);
+  ASSERT_TRUE(wait_until([&] { return host.icon() != 0; }, 15s)) << app.output();
   auto id = app.main_window();
   ASSERT_TRUE(id);
   xdotool("windowactivate --sync " + std::to_string(*id));
@@ -163,6 +167,41 @@ TEST_F(ProgramTest, CloseWithCloseToTrayOffEndsTheProgramWithCodeZero) {
   xdotool("windowactivate --sync " + std::to_string(*id));
   xdotool("key alt+F4");
   EXPECT_EQ(app.wait_exit(15s), std::optional<int>(0)) << app.output();
+}
+
+// With no tray icon shown, a hidden library window could be reached by no
+// control: closing it ends the program, close to tray or not.
+TEST_F(ProgramTest, WithoutATrayHostClosingTheLibraryWindowEndsTheProgram) {
+  AppDriver app;
+  start(app);
+  auto id = app.main_window();
+  ASSERT_TRUE(id);
+  xdotool("windowactivate --sync " + std::to_string(*id));
+  xdotool("key alt+F4");
+  EXPECT_EQ(app.wait_exit(15s), std::optional<int>(0)) << app.output();
+}
+
+// A second start on the same library brings the running program's window
+// to the front (here from minimised) and ends; no second window appears.
+TEST_F(ProgramTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds) {
+  AppDriver app;
+  start(app);
+  auto id = app.main_window();
+  ASSERT_TRUE(id);
+  xdotool("windowminimize --sync " + std::to_string(*id));
+  ASSERT_TRUE(app.wait_main_visible(false, 10s));
+  std::string second;
+  EXPECT_EQ(app.start_again(20s, &second), std::optional<int>(0)) << second;
+  EXPECT_NE(second.find("already running"), std::string::npos) << second;
+  ASSERT_TRUE(app.wait_main_visible(true, 10s)) << app.output();
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%lx", *id);
+  EXPECT_TRUE(wait_until([&] {
+    const std::string active = run_command("xprop -root _NET_ACTIVE_WINDOW").out;
+    return active.ends_with(std::string(hex) + "\n");
+  }, 10s)) << "the library window is focused: " << run_command("xprop -root _NET_ACTIVE_WINDOW").out;
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.windows("velmora", true).size(), 1u) << "one library window";
 }
 
 TEST_F(ProgramTest, AnImageOnTheClipboardIsImported) {

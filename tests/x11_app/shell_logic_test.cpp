@@ -1,9 +1,19 @@
 // The parts of the GTK shell that need no display: hotkeys in X11 terms,
-// clipboard pixels, the autostart entry and file-dialog globs.
+// clipboard pixels, the autostart entry, file-dialog globs, the buttons of
+// the pages' dialogs, the resize edges and placement of windows, and the
+// single-instance socket.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <glib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config/app_context.h"
@@ -12,6 +22,9 @@
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_dialogs.h"
 #include "platform/gtk/hotkey_keys.h"
+#include "platform/gtk/script_dialogs.h"
+#include "platform/gtk/single_instance.h"
+#include "platform/gtk/window_frame.h"
 #include "platform/gtk/xdg_autostart.h"
 #include "support/temp_dir.h"
 
@@ -120,6 +133,122 @@ TEST(MainWindowConfig, TheConfigurationAndTheBackEndDeclareTheSameWindow) {
   EXPECT_EQ(a.decorations, b.decorations);
   EXPECT_EQ(a.visible, b.visible);
   EXPECT_EQ(a.skip_taskbar, b.skip_taskbar);
+}
+
+TEST(ScriptDialogs, ButtonsSpeakThePagesLanguageAndEnglishOtherwise) {
+  const struct {
+    const char* language;
+    const char* ok;
+    const char* cancel;
+  } cases[] = {
+      {"en", "OK", "Cancel"},      {"de", "OK", "Abbrechen"}, {"ja", "OK", "キャンセル"},
+      {"ru", "ОК", "Отмена"},      {"zh-TW", "確定", "取消"}, {"pt-BR", "OK", "Cancelar"},
+      {"tr", "Tamam", "İptal"},    {"", "OK", "Cancel"},      {"xx", "OK", "Cancel"},
+      {"DE", "OK", "Cancel"},  // the pages' codes, exactly
+  };
+  for (const auto& c : cases) {
+    const DialogButtons buttons = dialog_buttons(c.language);
+    EXPECT_EQ(buttons.ok, c.ok) << c.language;
+    EXPECT_EQ(buttons.cancel, c.cancel) << c.language;
+  }
+  // Every language of the pages has its own Cancel word.
+  for (const char* code : {"en", "ja", "de", "es", "fr", "id", "it", "ko", "nl", "pl", "pt-BR", "ru", "tr", "uk", "vi",
+                           "zh-CN", "zh-TW"})
+    EXPECT_TRUE(code == std::string("en") || dialog_buttons(code).cancel != "Cancel") << code;
+}
+
+TEST(WindowFrame, TheBandAlongEachSideResizesAndCornersResizeDiagonally) {
+  const int w = 1100, h = 760;
+  const struct {
+    const char* name;
+    double x, y;
+    std::optional<GdkWindowEdge> edge;
+  } cases[] = {
+      {"inside", 550, 380, std::nullopt},
+      {"just inside the band's end", kResizeBand, 380, std::nullopt},
+      {"left", 0, 380, GDK_WINDOW_EDGE_WEST},
+      {"right", w - 1, 380, GDK_WINDOW_EDGE_EAST},
+      {"top", 550, 2, GDK_WINDOW_EDGE_NORTH},
+      {"bottom", 550, h - 3, GDK_WINDOW_EDGE_SOUTH},
+      {"top left corner", 1, 1, GDK_WINDOW_EDGE_NORTH_WEST},
+      {"along the top near the left corner", kResizeCorner - 1, 0, GDK_WINDOW_EDGE_NORTH_WEST},
+      {"along the left near the top corner", 0, kResizeCorner - 1, GDK_WINDOW_EDGE_NORTH_WEST},
+      {"top right", w - 2, 3, GDK_WINDOW_EDGE_NORTH_EAST},
+      {"bottom left", 2, h - 10, GDK_WINDOW_EDGE_SOUTH_WEST},
+      {"bottom right", w - 1, h - 1, GDK_WINDOW_EDGE_SOUTH_EAST},
+      {"near a corner but off the band", kResizeCorner - 1, kResizeCorner - 1, std::nullopt},
+      {"outside", -1, 380, std::nullopt},
+      {"outside below", 550, h, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(resize_edge_at(c.x, c.y, w, h), c.edge) << c.name;
+  EXPECT_FALSE(resize_edge_at(0, 0, 0, 0).has_value()) << "a window of no size";
+}
+
+TEST(WindowFrame, AWindowPlacedBySystemOpensInsideTheWorkArea) {
+  const Box screen{0, 0, 1920, 1080};
+  const Box below_panel{0, 32, 1280, 768};
+  const Box second_monitor{1920, 0, 1280, 1024};
+  const struct {
+    const char* name;
+    int width, height;
+    Box area;
+    int frame;
+    Box placed;
+  } cases[] = {
+      {"centred", 560, 580, screen, 40, {680, 230, 560, 580}},
+      {"below a panel", 560, 580, below_panel, 40, {360, 106, 560, 580}},
+      {"on the library window's monitor", 860, 640, second_monitor, 40, {2130, 172, 860, 640}},
+      {"taller than the area: shrunk to fit with its title bar", 560, 900, {0, 0, 800, 600}, 40, {120, 0, 560, 560}},
+      {"never below the minimum", 560, 580, {0, 0, 400, 300}, 40, {0, 0, 460, 460}},
+      {"no frame", 500, 600, {0, 0, 1000, 1000}, 0, {250, 200, 500, 600}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(place_in_area(c.width, c.height, 460, 460, c.area, c.frame), c.placed) << c.name;
+}
+
+TEST(SingleInstance, TheSocketIsNamedAfterTheLibraryAndFitsAnAddress) {
+  const std::string a = instance_socket_path("/run/user/1000", "/home/ann/Pictures/velmora");
+  EXPECT_EQ(a, instance_socket_path("/run/user/1000/", "/home/ann/Pictures/velmora"));
+  EXPECT_NE(a, instance_socket_path("/run/user/1000", "/home/ann/other-library"));
+  EXPECT_EQ(a.rfind("/run/user/1000/velmora-", 0), 0u) << a;
+  EXPECT_EQ(a.size(), std::string("/run/user/1000/velmora-").size() + 16 + std::string(".sock").size()) << a;
+  EXPECT_LT(instance_socket_path("/run/user/1000", std::string(4000, 'x')).size(), sizeof(sockaddr_un{}.sun_path));
+}
+
+// The running program is the one whose main loop answers; the second start
+// is confirmed, and the first's handler runs once per start.
+TEST(SingleInstance, ASecondClaimIsAnsweredByTheFirstAndALeftSocketIsTakenOver) {
+  testing::TempDir dir;
+  const std::string path = instance_socket_path(dir.path(), "/library");
+  // A socket left by a run that ended: bound, and nobody listens.
+  {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  }
+  int activations = 0;
+  auto first = claim_instance(path, [&] { ++activations; });
+  ASSERT_TRUE(first) << first.error().message;
+  EXPECT_EQ(*first, InstanceRole::kFirst);
+  struct stat st{};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "only the user may ask";
+
+  for (int start = 1; start <= 2; ++start) {
+    std::atomic<bool> done{false};
+    Result<InstanceRole> second = fail("not run");
+    std::thread other([&] {
+      second = claim_instance(path, [] {});
+      done = true;
+    });
+    while (!done) g_main_context_iteration(nullptr, FALSE);
+    other.join();
+    ASSERT_TRUE(second) << second.error().message;
+    EXPECT_EQ(*second, InstanceRole::kSecond) << "start " << start;
+    EXPECT_EQ(activations, start);
+  }
 }
 
 }  // namespace

@@ -7,15 +7,12 @@ import {
 } from '../shared/index.js';
 import { check as checkForUpdate } from '../shell/updater.js';
 
-const STATUS_CLEAR_MS = 3000;
-
 const $ = (id) => document.getElementById(id);
 
 // The onboarded flag of the record that last filled the form.
 let keptOnboarded = false;
 // The language code of that record; sent back when it matches no option.
 let keptLanguage = 'en';
-let statusTimer = null;
 
 // ---------------------------------------------------------------------------
 // Message places. A text the page sets at run time is kept as a description
@@ -41,16 +38,26 @@ function rerenderPlaces() {
 const keyed = (key, params) => ({ key, params });
 const raw = (text) => ({ text: String(text) });
 
+// The status line keeps its message until the user next acts in this window:
+// the answer of a file dialog (a backup's path, a full disk) arrives while the
+// window may still be behind another one, and must not be gone unread.
 function showStatus(message, isError = false) {
   const el = $('status');
   showIn(el, message);
   el.classList.toggle('error', isError);
-  clearTimeout(statusTimer);
-  statusTimer = setTimeout(() => {
-    places.delete(el);
-    el.textContent = '';
-  }, STATUS_CLEAR_MS);
 }
+
+function clearStatus() {
+  const el = $('status');
+  if (!places.has(el)) return;
+  places.delete(el);
+  el.textContent = '';
+  el.classList.remove('error');
+}
+// Capturing, so that the click that starts the next action clears the old
+// message before that action's own one can arrive.
+document.addEventListener('pointerdown', clearStatus, true);
+document.addEventListener('keydown', clearStatus, true);
 
 const showError = (error) => showStatus(raw(error), true);
 

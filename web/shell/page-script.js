@@ -111,6 +111,19 @@
     return false;
   }
 
+  // ---- the page's language (its document's lang attribute), for the
+  // buttons of the program's own confirm and prompt dialogs.
+  function reportLanguage() {
+    const handlers = window.webkit && window.webkit.messageHandlers;
+    const handler = handlers && handlers.velmoraLanguage;
+    const code = document.documentElement && document.documentElement.getAttribute('lang');
+    if (handler && code) handler.postMessage(code);
+  }
+  // The document itself is watched: at document start its root element may
+  // not be the one the parser ends up with.
+  new MutationObserver(reportLanguage).observe(document, { subtree: true, attributes: true, attributeFilter: ['lang'] });
+  document.addEventListener('DOMContentLoaded', reportLanguage, { once: true });
+
   function send(cmd) {
     postMessage(JSON.stringify({ cmd, args: {} })).catch(() => {});
   }

@@ -14,8 +14,8 @@ namespace velmora {
 namespace {
 
 // The folder the user picked, or the answer for a cancel or a failed dialog.
-Result<std::string> pick_folder(const ShellServices& app) {
-  VELMORA_ASSIGN(const std::optional<std::string> chosen, app.dialogs->pick_folder());
+Result<std::string> pick_folder(const ShellServices& app, std::string_view owner) {
+  VELMORA_ASSIGN(const std::optional<std::string> chosen, app.dialogs->pick_folder(owner));
   if (!chosen) return fail(kDialogCancelledMessage);
   // The system would take the folder up to a NUL: another one than shown.
   if (holds_nul(*chosen)) return fail(os_error(ENOENT).message + ": " + *chosen);
@@ -31,8 +31,8 @@ Result<bool> inside_library(const std::string& folder, const std::string& data_d
 
 }  // namespace
 
-Result<std::string> backup_library(const ShellServices& app, AppState& state) {
-  VELMORA_ASSIGN(const std::string chosen, pick_folder(app));
+Result<std::string> backup_library(const ShellServices& app, AppState& state, std::string_view owner) {
+  VELMORA_ASSIGN(const std::string chosen, pick_folder(app, owner));
   VELMORA_ASSIGN(const bool inside, inside_library(chosen, state.data_dir));
   if (inside) return fail(kBackupInsideLibraryMessage);
 
@@ -50,8 +50,8 @@ Result<std::string> backup_library(const ShellServices& app, AppState& state) {
   return folder;
 }
 
-Status restore_library(const ShellServices& app, AppState& state) {
-  VELMORA_ASSIGN(const std::string chosen, pick_folder(app));
+Status restore_library(const ShellServices& app, AppState& state, std::string_view owner) {
+  VELMORA_ASSIGN(const std::string chosen, pick_folder(app, owner));
   if (!is_valid_backup(chosen)) return fail(kNotABackupMessage);
   // Applying a backup that lies inside the library would swap it away with
   // the old data folder and delete it.
@@ -66,11 +66,11 @@ Status restore_library(const ShellServices& app, AppState& state) {
 
 void register_backup_commands(CommandTable& table) {
   table.add("backup_library", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
-    VELMORA_ASSIGN(const std::string folder, backup_library(ctx.app, *ctx.state));
+    VELMORA_ASSIGN(const std::string folder, backup_library(ctx.app, *ctx.state, ctx.window));
     return Json(folder);
   });
   table.add("restore_library", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
-    VELMORA_TRY(restore_library(ctx.app, *ctx.state));
+    VELMORA_TRY(restore_library(ctx.app, *ctx.state, ctx.window));
     return Json(nullptr);
   });
 }

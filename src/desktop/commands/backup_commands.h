@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "desktop/dispatcher.h"
 #include "library/result.h"
@@ -24,7 +25,8 @@ inline constexpr const char* kNotABackupMessage =
 // inside the library, the dialog's, the system's or the database's error
 // text, or complete_backup's. Nothing written before a failure is removed,
 // but without its manifest the folder is never restored.
-Result<std::string> backup_library(const ShellServices& app, AppState& state);
+// The folder dialog belongs to the window labelled `owner` (dialogs.h).
+Result<std::string> backup_library(const ShellServices& app, AppState& state, std::string_view owner = {});
 
 // Command restore_library: checks the chosen folder, records it in the
 // marker and restarts the program, which applies it at its next start. The
@@ -33,7 +35,7 @@ Result<std::string> backup_library(const ShellServices& app, AppState& state);
 // refusal of a folder that is not a backup or lies inside the library, the
 // refusal of verify_backup (an incomplete or foreign backup), the system's
 // error text (no restart), or the restart's error.
-Status restore_library(const ShellServices& app, AppState& state);
+Status restore_library(const ShellServices& app, AppState& state, std::string_view owner = {});
 
 // Adds backup_library and restore_library.
 void register_backup_commands(CommandTable& table);

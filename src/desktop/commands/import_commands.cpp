@@ -6,6 +6,7 @@
 
 #include "intake/import.h"
 #include "intake/store_pipeline.h"
+#include "library/data_dir.h"
 #include "library/paths.h"
 #include "library/thumbnail_check.h"
 
@@ -67,6 +68,7 @@ void generate_thumbnails(const AppState& state, std::function<void(Result<uint64
 void register_import_commands(CommandTable& table) {
   table.add("import_folder", true, [](CommandContext& ctx, const CommandArgs& args) -> Result<Json> {
     VELMORA_ASSIGN(std::string dir, args.text("dir"));
+    dir = expand_home(dir);
     VELMORA_ASSIGN(uint64_t count, import_folder(ctx.app, *ctx.state, dir));
     return Json(count);
   });

@@ -49,7 +49,9 @@ Result<std::vector<CaptureRow>> captures_missing_thumbnails(const AppState& stat
 // it; `answer` is called on that thread.
 void generate_thumbnails(const AppState& state, std::function<void(Result<uint64_t>)> answer);
 
-// Adds import_folder, import_paths and generate_thumbnails.
+// Adds import_folder, import_paths and generate_thumbnails. The command
+// import_folder reads a leading "~" of its folder as the home folder
+// (expand_home): the settings page's field is typed into like a shell.
 void register_import_commands(CommandTable& table);
 
 }  // namespace velmora

@@ -83,16 +83,16 @@ Result<Settings> save_settings_command(const ShellServices& app, AppState& state
   return apply_settings(app, state, settings);
 }
 
-Result<std::string> export_settings(const ShellServices& app, AppState& state) {
+Result<std::string> export_settings(const ShellServices& app, AppState& state, std::string_view owner) {
   VELMORA_ASSIGN(Settings settings, load_settings(*state.db));
-  VELMORA_ASSIGN(auto chosen, app.dialogs->pick_save_path("velmora-settings.json", settings_file_filter()));
+  VELMORA_ASSIGN(auto chosen, app.dialogs->pick_save_path(owner, "velmora-settings.json", settings_file_filter()));
   if (!chosen) return fail(kCancelled);
   VELMORA_TRY(write_file_replacing(*chosen, serialize_settings_pretty(settings)));
   return *chosen;
 }
 
-Result<Settings> import_settings(const ShellServices& app, AppState& state) {
-  VELMORA_ASSIGN(auto chosen, app.dialogs->pick_file_to_open(settings_file_filter()));
+Result<Settings> import_settings(const ShellServices& app, AppState& state, std::string_view owner) {
+  VELMORA_ASSIGN(auto chosen, app.dialogs->pick_file_to_open(owner, settings_file_filter()));
   if (!chosen) return fail(kCancelled);
   VELMORA_ASSIGN(std::string text, read_utf8_file(*chosen));
   auto parsed = parse_settings_file(text);
@@ -143,11 +143,11 @@ void register_settings_commands(CommandTable& table) {
     return settings_to_json(applied);
   });
   table.add("export_settings", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
-    VELMORA_ASSIGN(std::string path, export_settings(c.app, *c.state));
+    VELMORA_ASSIGN(std::string path, export_settings(c.app, *c.state, c.window));
     return Json(path);
   });
   table.add("import_settings", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
-    VELMORA_ASSIGN(Settings applied, import_settings(c.app, *c.state));
+    VELMORA_ASSIGN(Settings applied, import_settings(c.app, *c.state, c.window));
     return settings_to_json(applied);
   });
   table.add("set_onboarded", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "desktop/dispatcher.h"
 #include "intake/app_state.h"
@@ -49,9 +50,10 @@ inline constexpr const char* kNotASettingsFileMessage =
 Result<Settings> get_settings(AppState& state);
 Result<std::string> get_language(AppState& state);
 Result<Settings> save_settings_command(const ShellServices& app, AppState& state, const Settings& settings);
+// Both file dialogs belong to the window labelled `owner` (dialogs.h).
 // The path of the file written; "キャンセルしました" when the dialog was
 // cancelled; the load, dialog or write error's text otherwise.
-Result<std::string> export_settings(const ShellServices& app, AppState& state);
+Result<std::string> export_settings(const ShellServices& app, AppState& state, std::string_view owner = {});
 // The applied record; "キャンセルしました" when the dialog was cancelled;
 // "設定ファイルの形式が不正です" when the file holds no valid settings
 // record; kNotASettingsFileMessage, with nothing changed, when it is valid
@@ -59,7 +61,7 @@ Result<std::string> export_settings(const ShellServices& app, AppState& state);
 // array still applies the defaults);
 // the dialog's or the file's error (unreadable, not UTF-8) otherwise;
 // apply_settings' errors.
-Result<Settings> import_settings(const ShellServices& app, AppState& state);
+Result<Settings> import_settings(const ShellServices& app, AppState& state, std::string_view owner = {});
 Status set_onboarded(AppState& state);
 // Stores "dark" or "light" under `theme` and broadcasts
 // velmora://theme-changed; any other text is refused with

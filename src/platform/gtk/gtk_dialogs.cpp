@@ -18,6 +18,13 @@ void add_filter(GtkFileChooser* chooser, const FileFilter& filter) {
   gtk_file_chooser_add_filter(chooser, f);  // takes the floating reference
 }
 
+GtkFileChooserNative* new_dialog(GtkWindow* parent, GtkFileChooserAction action) {
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(nullptr, parent, action, nullptr, nullptr);
+  const std::string start = dialog_start_folder();
+  if (!start.empty()) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), start.c_str());
+  return dialog;
+}
+
 Result<std::optional<std::string>> run(GtkFileChooserNative* dialog) {
   const gint response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog));
   Result<std::optional<std::string>> result = std::optional<std::string>();
@@ -56,26 +63,32 @@ std::string case_insensitive_glob(const std::string& extension) {
   return glob;
 }
 
-Result<std::optional<std::string>> GtkDialogs::pick_folder() {
-  if (!on_main_thread()) return call_on_main([&] { return pick_folder(); });
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(nullptr, parent_ ? parent_() : nullptr,
-                                                             GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr, nullptr);
+std::string dialog_start_folder() {
+  for (const char* folder : {g_get_user_special_dir(G_USER_DIRECTORY_PICTURES), g_get_home_dir()})
+    if (folder && *folder && g_file_test(folder, G_FILE_TEST_IS_DIR)) return folder;
+  return {};
+}
+
+Result<std::optional<std::string>> GtkDialogs::pick_folder(std::string_view owner) {
+  if (!on_main_thread()) return call_on_main([&] { return pick_folder(owner); });
+  GtkFileChooserNative* dialog =
+      new_dialog(parent(owner), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
   return run(dialog);
 }
 
-Result<std::optional<std::string>> GtkDialogs::pick_file_to_open(const FileFilter& filter) {
-  if (!on_main_thread()) return call_on_main([&] { return pick_file_to_open(filter); });
+Result<std::optional<std::string>> GtkDialogs::pick_file_to_open(std::string_view owner, const FileFilter& filter) {
+  if (!on_main_thread()) return call_on_main([&] { return pick_file_to_open(owner, filter); });
   GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(nullptr, parent_ ? parent_() : nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+      new_dialog(parent(owner), GTK_FILE_CHOOSER_ACTION_OPEN);
   add_filter(GTK_FILE_CHOOSER(dialog), filter);
   return run(dialog);
 }
 
-Result<std::optional<std::string>> GtkDialogs::pick_save_path(const std::string& suggested_name,
+Result<std::optional<std::string>> GtkDialogs::pick_save_path(std::string_view owner, const std::string& suggested_name,
                                                               const FileFilter& filter) {
-  if (!on_main_thread()) return call_on_main([&] { return pick_save_path(suggested_name, filter); });
+  if (!on_main_thread()) return call_on_main([&] { return pick_save_path(owner, suggested_name, filter); });
   GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(nullptr, parent_ ? parent_() : nullptr, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+      new_dialog(parent(owner), GTK_FILE_CHOOSER_ACTION_SAVE);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
   if (!suggested_name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested_name.c_str());
   add_filter(GTK_FILE_CHOOSER(dialog), filter);

@@ -1,6 +1,6 @@
 // Native file dialogs through GtkFileChooserNative (the desktop portal's
-// dialog where one runs, GTK's own otherwise), shown over the library
-// window while it is visible.
+// dialog where one runs, GTK's own otherwise), transient for the window
+// that asked.
 //
 // Thread contract: safe from any thread; the dialog runs on the main thread
 // (a nested main loop until the user closes it) while the caller waits.
@@ -17,19 +17,27 @@ namespace velmora::gtk {
 
 class GtkDialogs final : public Dialogs {
  public:
-  // `parent` gives the window the dialogs belong to (nullptr: none).
-  explicit GtkDialogs(std::function<GtkWindow*()> parent) : parent_(std::move(parent)) {}
+  // `parent` gives the window a dialog asked for by the window labelled
+  // with its argument belongs to (nullptr: none). Called on the main thread.
+  explicit GtkDialogs(std::function<GtkWindow*(std::string_view owner)> parent) : parent_(std::move(parent)) {}
 
-  Result<std::optional<std::string>> pick_folder() override;
-  Result<std::optional<std::string>> pick_file_to_open(const FileFilter& filter) override;
-  Result<std::optional<std::string>> pick_save_path(const std::string& suggested_name,
+  Result<std::optional<std::string>> pick_folder(std::string_view owner) override;
+  Result<std::optional<std::string>> pick_file_to_open(std::string_view owner, const FileFilter& filter) override;
+  Result<std::optional<std::string>> pick_save_path(std::string_view owner, const std::string& suggested_name,
                                                     const FileFilter& filter) override;
 
  private:
-  std::function<GtkWindow*()> parent_;
+  GtkWindow* parent(std::string_view owner) const { return parent_ ? parent_(owner) : nullptr; }
+
+  std::function<GtkWindow*(std::string_view owner)> parent_;
 };
 
 // "*.[jJ][sS][oO][nN]": a glob that matches the extension in any letter case.
 std::string case_insensitive_glob(const std::string& extension);
+
+// Where the dialogs start: the XDG pictures folder when it is set and is a
+// folder, else the home folder. GTK's own start, "Recent", lists files only:
+// a folder typed there cannot be chosen.
+std::string dialog_start_folder();
 
 }  // namespace velmora::gtk

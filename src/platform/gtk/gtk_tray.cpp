@@ -191,6 +191,11 @@ std::string GtkTray::kind(std::string_view id) const {
   return "";
 }
 
+bool GtkTray::shown(std::string_view id) {
+  if (!on_main_thread()) return call_on_main([&] { return shown(id); });
+  return kind(id) == "indicator" || embedded(id);
+}
+
 bool GtkTray::embedded(std::string_view id) const {
   for (const auto& icon : icons_)
     if (icon->spec.id == id && icon->status_icon) return gtk_status_icon_is_embedded(icon->status_icon);

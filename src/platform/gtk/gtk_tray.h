@@ -36,6 +36,9 @@ class GtkTray final : public Tray {
   void dispatch(std::function<void()> run, uint32_t x_time) { dispatch_(std::move(run), x_time); }
 
   Status create(TraySpec spec) override;
+  // An indicator counts as shown: a StatusNotifier host was there when it was
+  // made. A status icon is shown while a system tray embeds it.
+  bool shown(std::string_view id) override;
 
   // Which kind of icon was made for the id (for diagnostics and tests):
   // "indicator", "status-icon", or "" when there is none.

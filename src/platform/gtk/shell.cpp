@@ -17,6 +17,7 @@
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/shell_view.h"
 #include "platform/gtk/user_time.h"
+#include "platform/gtk/window_frame.h"
 
 namespace velmora::gtk {
 
@@ -171,6 +172,21 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   }
   view->shell->on_script_message(view, std::move(text), page_reply(std::move(state)));
   return TRUE;
+}
+
+// The page tells which language it shows (its document's lang attribute),
+// for the buttons of the program's own dialogs.
+void on_language_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  // This signal of the 4.1 API carries a WebKitJavascriptResult, not the
+  // value itself.
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!value || !jsc_value_is_string(value)) return;
+  gchar* s = jsc_value_to_string(value);
+  const std::string code = s ? s : "";
+  g_free(s);
+  // A language code, not a text to keep.
+  if (code.size() <= 16) view->language = code;
 }
 
 gboolean on_delete_event(GtkWidget*, GdkEvent* event, gpointer data) {
@@ -424,6 +440,12 @@ GtkWindow* GtkShell::gtk_window(std::string_view label) const {
   return view ? GTK_WINDOW(view->window) : nullptr;
 }
 
+uint32_t GtkShell::server_time() const {
+  for (const auto& [label, view] : views_)
+    if (GdkWindow* window = gtk_widget_get_window(view->window)) return gdk_x11_get_server_time(window);
+  return GDK_CURRENT_TIME;
+}
+
 std::string GtkShell::view_uri(std::string_view label) const {
   View* view = find(label);
   if (!view) return {};
@@ -560,6 +582,8 @@ Status GtkShell::create(const WindowSpec& spec) {
   webkit_user_script_unref(script);
   g_signal_connect(content, "script-message-with-reply-received::velmora", G_CALLBACK(on_bridge_message), view.get());
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "velmora", nullptr);
+  g_signal_connect(content, "script-message-received::velmoraLanguage", G_CALLBACK(on_language_message), view.get());
+  webkit_user_content_manager_register_script_message_handler(content, "velmoraLanguage");
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -612,7 +636,9 @@ Status GtkShell::create(const WindowSpec& spec) {
   g_signal_connect(webview, "load-changed", G_CALLBACK(on_load_changed), view.get());
   g_signal_connect(webview, "web-process-terminated", G_CALLBACK(on_web_process_terminated), view.get());
   g_signal_connect(webview, "draw", G_CALLBACK(on_view_draw), view.get());
+  g_signal_connect(webview, "script-dialog", G_CALLBACK(on_script_dialog), view.get());
   connect_file_drops(view.get());
+  if (!spec.decorations && spec.resizable) connect_resize_edges(view.get());
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview));
 
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), view.get());
@@ -637,10 +663,10 @@ Status GtkShell::create(const WindowSpec& spec) {
   View* raw = view.get();
   views_.emplace(spec.label, std::move(view));
   if (spec.visible) {
+    raw->shown_before = true;
     gtk_widget_show(window);
     gdk_display_flush(gdk_display_get_default());
   }
-  (void)raw;
   return ok();
 }
 
@@ -661,20 +687,57 @@ Status GtkShell::show(std::string_view label) {
   VELMORA_ASSIGN(View * view, require(label));
   GdkWindow* gdk_window = gtk_widget_get_window(view->window);
   if (gdk_window && current_user_time()) gdk_x11_window_set_user_time(gdk_window, current_user_time());
+  // A window manager may place a window anew each time it is mapped: one
+  // given an exact place (an overlay over its monitor) goes back there, and
+  // so does one the user had somewhere before it was hidden. One shown for
+  // the first time without a place opens inside the work area.
+  const bool first_showing = !view->kept_at && !view->placed_at && !view->spec.position &&
+                             !gtk_widget_get_visible(view->window) && !view->shown_before;
+  if (first_showing) place_in_work_area(view);
+  if (view->kept_at) gtk_window_move(GTK_WINDOW(view->window), view->kept_at->first, view->kept_at->second);
   gtk_widget_show(view->window);
-  // A window manager may place a window anew each time it is mapped; one
-  // given an exact place (an overlay over its monitor) goes back there.
+  view->shown_before = true;
   if (view->placed_at) {
     const int scale = gtk_widget_get_scale_factor(view->window);
     gtk_window_move(GTK_WINDOW(view->window), view->placed_at->x / scale, view->placed_at->y / scale);
+  } else if (view->kept_at) {
+    gtk_window_move(GTK_WINDOW(view->window), view->kept_at->first, view->kept_at->second);
   }
   gdk_display_flush(gdk_display_get_default());
   return ok();
 }
 
+void GtkShell::place_in_work_area(View* view) {
+  // The library window's monitor: where the user works with the program.
+  View* main = find("main");
+  GdkWindow* anchor = main && main != view ? gtk_widget_get_window(main->window) : nullptr;
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = anchor ? gdk_display_get_monitor_at_window(display, anchor) : nullptr;
+  if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+  if (!monitor) return;
+  GdkRectangle area;
+  gdk_monitor_get_workarea(monitor, &area);
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(view->window), &width, &height);
+  const int min_width = view->spec.min_size ? logical(view->spec.min_size->width) : 1;
+  const int min_height = view->spec.min_size ? logical(view->spec.min_size->height) : 1;
+  // The frame is not known before the window manager draws it; a title
+  // bar and borders come to about this much.
+  const int frame = view->spec.decorations ? 40 : 0;
+  const Box box = place_in_area(width, height, min_width, min_height, Box{area.x, area.y, area.width, area.height}, frame);
+  if (box.width != width || box.height != height) gtk_window_resize(GTK_WINDOW(view->window), box.width, box.height);
+  gtk_window_move(GTK_WINDOW(view->window), box.x, box.y);
+}
+
 Status GtkShell::hide(std::string_view label) {
   if (!on_main_thread()) return call_on_main([&] { return hide(label); });
   VELMORA_ASSIGN(View * view, require(label));
+  if (gtk_widget_get_visible(view->window) && !view->placed_at) {
+    int x = 0, y = 0;
+    gtk_window_get_position(GTK_WINDOW(view->window), &x, &y);
+    view->kept_at = std::make_pair(x, y);
+  }
   gtk_widget_hide(view->window);
   // The unmap has reached the server when this returns, so a caller that
   // reads the screen next (the region capture) reads it without this

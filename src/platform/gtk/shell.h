@@ -128,8 +128,15 @@ class GtkShell final : public Windows {
   // The GTK window of a label (dialog parents), or nullptr.
   GtkWindow* gtk_window(std::string_view label) const;
 
+  // The X server's time now (a focus request made for an action without an
+  // event of its own, such as a second start of the program). Main thread.
+  uint32_t server_time() const;
+
   // The current URI of the label's view ("" when none).
   std::string view_uri(std::string_view label) const;
+
+  // The program's name, as its own dialogs are titled.
+  const std::string& app_name() const { return options_.app_name; }
 
   // The WebKitGTK version, "major.minor.micro".
   static std::string engine_version();
@@ -176,6 +183,9 @@ class GtkShell final : public Windows {
 
  private:
   View* find(std::string_view label) const;
+  // Sizes and places a window shown for the first time inside the work
+  // area of the library window's monitor. Main thread.
+  void place_in_work_area(View* view);
   Result<View*> require(std::string_view label) const;
   // Destroys the window; returns its handler, for the last event.
   WindowEventHandler close_window(View* view);

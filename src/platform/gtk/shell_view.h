@@ -10,6 +10,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/gtk/shell.h"
 
@@ -30,6 +31,15 @@ struct GtkShell::View {
   std::string deferred_uri;                   // a hidden page waiting for the shown one to load
   bool loads_first = false;                   // the shown page the hidden ones wait for
   std::optional<PhysicalPosition> placed_at;  // last physical position set
+  // Where the window was when it was last hidden (logical, as
+  // gtk_window_move takes it): window managers place a window anew on each
+  // map, so it goes back there when shown again.
+  std::optional<std::pair<int, int>> kept_at;
+  // The pointer is over a resize edge of the undecorated window.
+  bool on_resize_edge = false;
+  bool shown_before = false;
+  // The language code the page reports it shows ("" until it has).
+  std::string language;
   // When the view last drew itself into its window (main thread only).
   std::chrono::steady_clock::time_point drawn_at{};
   // The picture painted under the page where it is not opaque (set_backdrop),
@@ -48,8 +58,16 @@ struct GtkShell::View {
 // from one of our views never drops on another (drops.cpp).
 void connect_file_drops(GtkShell::View* view);
 
+// Lets the pointer resize an undecorated, resizable window from the edges
+// of its view (window_frame.cpp).
+void connect_resize_edges(GtkShell::View* view);
+
 // Registers the pages' URI scheme with the web context: the embedded pages
 // answered at once, stored pictures read off the main loop (page_scheme.cpp).
 void register_page_scheme(WebKitWebContext* context, GtkShell* shell);
+
+// The view's "script-dialog" handler: the page's alert, confirm and prompt
+// as the program's own dialogs (script_dialogs.cpp).
+gboolean on_script_dialog(WebKitWebView* webview, WebKitScriptDialog* dialog, gpointer view);
 
 }  // namespace velmora::gtk
