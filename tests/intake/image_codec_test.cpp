@@ -312,6 +312,11 @@ std::string bmp_of(const BmpLayout& s) {
   return file + header + pixels;
 }
 
+// An RLE8 bitmap of one black palette entry holding `data`.
+std::string rle8_of(int32_t width, int32_t height, std::vector<uint8_t> data) {
+  return bmp_of({.width = width, .height = height, .bpp = 8, .compression = 1, .palette = {0}, .rows = {data}});
+}
+
 // An animated WebP (VP8X + ANIM + ANMF chunks) of lossless frames.
 struct WebpFrame {
   uint32_t x, y;  // even
@@ -658,19 +663,19 @@ std::vector<RefuseCase> refuse_cases() {
        [] { return truncated(bmp_of({.width = 8, .height = 8, .bpp = 24, .rows = std::vector<std::vector<uint8_t>>(8, std::vector<uint8_t>(24, 1))})); },
        "truncated"},
       {"BMP RLE8 stored top-down", "rle.bmp",
-       [] { return bmp_of({.width = 2, .height = -1, .bpp = 8, .compression = 1, .palette = {0}, .rows = {{2, 0, 0, 1}}}); },
+       [] { return rle8_of(2, -1, {2, 0, 0, 1}); },
        "cannot decode BMP image: RLE-compressed bitmaps cannot be stored top-down (the height is negative)"},
       {"BMP RLE8 whose literal run goes past its row", "rle.bmp",
-       [] { return bmp_of({.width = 2, .height = 1, .bpp = 8, .compression = 1, .palette = {0}, .rows = {{0, 3, 0, 0, 0, 0}}}); },
+       [] { return rle8_of(2, 1, {0, 3, 0, 0, 0, 0}); },
        "cannot decode BMP image: a run of pixels in the compressed data goes past the end of its row"},
       {"BMP RLE8 whose move leaves the image", "rle.bmp",
-       [] { return bmp_of({.width = 2, .height = 2, .bpp = 8, .compression = 1, .palette = {0}, .rows = {{0, 2, 3, 0}}}); },
+       [] { return rle8_of(2, 2, {0, 2, 3, 0}); },
        "cannot decode BMP image: a move in the compressed pixel data leaves the image"},
       {"BMP RLE8 whose data goes on past the last row", "rle.bmp",
-       [] { return bmp_of({.width = 2, .height = 1, .bpp = 8, .compression = 1, .palette = {0}, .rows = {{2, 0, 0, 0, 2, 0, 0, 1}}}); },
+       [] { return rle8_of(2, 1, {2, 0, 0, 0, 2, 0, 0, 1}); },
        "cannot decode BMP image: the compressed pixel data goes on past the last row"},
       {"BMP RLE8 whose data ends before the end of the bitmap", "rle.bmp",
-       [] { return bmp_of({.width = 2, .height = 2, .bpp = 8, .compression = 1, .palette = {0}, .rows = {{2, 0}}}); },
+       [] { return rle8_of(2, 2, {2, 0}); },
        "cannot decode BMP image: the compressed pixel data ends before the end of the bitmap"},
       {"BMP RLE4 declared with 8 bits per pixel", "rle.bmp",
        [] { return bmp_of({.width = 2, .height = 1, .bpp = 8, .compression = 2, .palette = {0}, .rows = {{2, 0, 0, 1}}}); },
