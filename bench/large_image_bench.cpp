@@ -7,10 +7,10 @@
 // Three contents per size: "flat" (one colour: the tiny PNG that declares a
 // huge picture), "screen" (desktop-like content) and "noise" (random pixels,
 // the slowest to encode and the largest file). The figures are what the
-// pixel-count limit of the decoders is chosen from.
+// pixel-count limit of the decoders is chosen from; the last line shows how
+// fast a header above it is refused.
 //
-// Usage: large_image_bench [--huge]   (--huge adds 16383x16383 flat, the
-//                                      largest picture WebP can hold; slow)
+// Usage: large_image_bench
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,10 +157,26 @@ void run(uint32_t width, uint32_t height, Content content) {
   std::fflush(stdout);
 }
 
+// A 32-bit BMP header declaring 16383x16383 pixels (every side allowed),
+// without its pixels: refused from the header.
+void refuse_square() {
+  std::string bmp = "BM";
+  auto le = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp += static_cast<char>((v >> (8 * i)) & 255);
+  };
+  le(54, 4), le(0, 4), le(54, 4);
+  le(40, 4), le(16383, 4), le(16383, 4), le(1, 2), le(32, 2), le(0, 4);
+  bmp.resize(54, '\0');
+  const auto start = std::chrono::steady_clock::now();
+  auto image = velmora::decode_image(bmp, "square.bmp");
+  const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+  std::printf("16383x16383 header refused in %.1f us: %s\n", us,
+              image ? "(decoded?)" : image.error().message.c_str());
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  const bool huge = argc > 1 && std::strcmp(argv[1], "--huge") == 0;
+int main() {
   std::printf("one run each, one thread; times are wall clock, cpu = the child's processor time (what an\n"
               "unloaded machine takes); peak = resident memory above the file's bytes\n");
   std::printf("%-12s %6s %-6s %11s %9s %9s %9s %9s %8s %8s %11s\n", "size", "Mpx", "kind", "png bytes", "decode ms",
@@ -169,17 +185,13 @@ int main(int argc, char** argv) {
       {3840, 2160},   // 4K screen
       {7680, 4320},   // 8K screen
       {1920, 16383},  // the tallest scrolling capture WebP can hold
-      {8000, 5000},   // 40 million pixels
-      {8192, 8192},   // 67 million pixels
+      {8000, 5000},   // the most pixels allowed
   };
   for (const auto& [w, h] : sizes) {
     for (Content c : {Content::kFlat, Content::kScreen, Content::kNoise}) {
-      // Noise costs the encoder about 35 bytes a pixel: past the limit that
-      // is gigabytes, and nothing to learn from.
-      if (c == Content::kNoise && uint64_t{w} * h > velmora::kMaxImagePixels) continue;
       run(w, h, c);
     }
   }
-  if (huge) run(16383, 16383, Content::kFlat);
+  refuse_square();
   return 0;
 }
