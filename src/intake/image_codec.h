@@ -36,14 +36,17 @@ inline constexpr uint32_t kMaxImageSide = 16383;
 // The most pixels any image may have, checked with kMaxImageSide and in the
 // same places. A file of a few kilobytes can declare 16383 by 16383 pixels;
 // storing that takes minutes and gigabytes while its import holds up the
-// program. At this limit the largest picture decodes and stores (WebP and
-// thumbnail) in a few seconds and a few hundred megabytes; an 8K screen
-// (7680x4320) and a scrolling capture 1920 pixels wide and as tall as WebP
-// allows stay well inside (figures: bench/large_image_bench).
+// program. At this limit such a file decodes and stores (WebP and thumbnail)
+// in about 4 seconds and under 400 MB; desktop-like content costs about
+// 10 seconds and 700 MB, most of it the lossless WebP encoder, whose settings
+// are frozen. An 8K screen (7680x4320, nearly as costly) and a scrolling
+// capture 1920 pixels wide and as tall as WebP allows stay inside (figures:
+// bench/large_image_bench).
 inline constexpr uint64_t kMaxImagePixels = 40'000'000;
 
-// Image files larger than this are not read into memory. It admits an
-// uncompressed 32-bit BMP of kMaxImageSide by kMaxImageSide pixels.
+// Image files larger than this are not read into memory. It admits every
+// supported uncompressed layout of kMaxImagePixels pixels (16-bit RGBA TIFF:
+// 320 MB).
 inline constexpr uint64_t kMaxImageFileBytes = uint64_t{1} << 30;
 
 enum class ImageFormat { kUnknown, kPng, kJpeg, kBmp, kGif, kTiff, kWebp };
