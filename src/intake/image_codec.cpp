@@ -50,6 +50,10 @@ Status check_dimensions(uint64_t width, uint64_t height) {
     return fail("image is too large: " + size_text(width, height) + " (limit " +
                 std::to_string(kMaxImageSide) + " per side)");
   }
+  if (width * height > kMaxImagePixels) {
+    return fail("image is too large: " + size_text(width, height) + " (limit " +
+                std::to_string(kMaxImagePixels) + " pixels)");
+  }
   return ok();
 }
 
@@ -466,7 +470,7 @@ Result<RgbaImage> decode_gif(std::string_view data) {
       if (!later_visible) break;
     }
   }
-  if (rows_to_read * static_cast<uint64_t>(frame_w) > uint64_t{kMaxImageSide} * kMaxImageSide) {
+  if (rows_to_read * static_cast<uint64_t>(frame_w) > kMaxImagePixels) {
     return fail("cannot decode GIF image: the frame " + size_text(static_cast<uint64_t>(frame_w), static_cast<uint64_t>(frame_h)) +
                 " reaches far outside its " + size_text(canvas_w, canvas_h) + " screen");
   }
@@ -537,7 +541,15 @@ toff_t tiff_seek(thandle_t handle, toff_t offset, int whence) {
 }
 int tiff_close(thandle_t) { return 0; }
 toff_t tiff_size(thandle_t handle) { return static_cast<TiffRead*>(handle)->size; }
-int tiff_map(thandle_t, void**, toff_t*) { return 0; }
+// The data is already in memory: "mapping" it hands libtiff the bytes, which
+// it then reads in place instead of copying each strip and tile. libtiff
+// never writes to a file it opened for reading.
+int tiff_map(thandle_t handle, void** base, toff_t* size) {
+  auto* state = static_cast<TiffRead*>(handle);
+  *base = const_cast<uint8_t*>(state->data);
+  *size = state->size;
+  return 1;
+}
 void tiff_unmap(thandle_t, void*, toff_t) {}
 
 int tiff_on_error(TIFF*, void* user, const char* module, const char* format, va_list args) {
@@ -555,7 +567,14 @@ Result<RgbaImage> tiff_failure(const TiffRead& state, std::string_view fallback)
   return fail("cannot decode TIFF image: " + (state.error.empty() ? std::string(fallback) : state.error));
 }
 
-// Plain 8-bit RGB(A) or grey(+alpha) in strips is read row by row as
+// The name libtiff puts into its texts: the file's own, never one made up.
+std::string tiff_name(std::string_view name) {
+  const size_t slash = name.find_last_of('/');
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  return name.empty() ? std::string("unnamed image") : std::string(name);
+}
+
+// Plain 8-bit RGB(A) or grey(+alpha), in strips or tiles, is read as
 // stored, so unassociated alpha keeps the exact colour under it.
 bool tiff_plain_layout(TIFF* tif, uint16_t* channels) {
   uint16_t bits = 0, samples = 0, planar = 0, photometric = 0, extra_count = 0;
@@ -565,7 +584,7 @@ bool tiff_plain_layout(TIFF* tif, uint16_t* channels) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
   TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra_count, &extra_types);
   if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
-  if (TIFFIsTiled(tif) || bits != 8 || planar != PLANARCONFIG_CONTIG) return false;
+  if (bits != 8 || planar != PLANARCONFIG_CONTIG) return false;
   const bool unassociated_alpha = extra_count == 1 && extra_types != nullptr && extra_types[0] == EXTRASAMPLE_UNASSALPHA;
   const bool ok_rgb = photometric == PHOTOMETRIC_RGB &&
                       ((samples == 3 && extra_count == 0) || (samples == 4 && unassociated_alpha));
@@ -576,7 +595,116 @@ bool tiff_plain_layout(TIFF* tif, uint16_t* channels) {
   return true;
 }
 
-Result<RgbaImage> decode_tiff(std::string_view data) {
+// Converts `count` stored pixels of `channels` samples to RGBA.
+void tiff_plain_to_rgba(const uint8_t* in, uint32_t count, uint16_t channels, uint8_t* out) {
+  for (uint32_t x = 0; x < count; ++x, in += channels, out += 4) {
+    if (channels >= 3) {
+      out[0] = in[0], out[1] = in[1], out[2] = in[2];
+      out[3] = channels == 4 ? in[3] : 255;
+    } else {
+      out[0] = out[1] = out[2] = in[0];
+      out[3] = channels == 2 ? in[1] : 255;
+    }
+  }
+}
+
+Result<RgbaImage> tiff_read_plain(TIFF* tif, const TiffRead& state, uint32_t width, uint32_t height,
+                                  uint16_t channels) {
+  PixelSink sink;
+  if (!TIFFIsTiled(tif)) {
+    if (static_cast<uint64_t>(TIFFScanlineSize64(tif)) != uint64_t{width} * channels) {
+      return tiff_failure(state, "unexpected row size");
+    }
+    uint8_t* pixels = sink.allocate(width, height);
+    if (pixels == nullptr) return fail(sink.error);
+    std::vector<uint8_t> row(static_cast<size_t>(width) * channels);
+    for (uint32_t y = 0; y < height; ++y) {
+      if (TIFFReadScanline(tif, row.data(), y, 0) < 0 || !state.error.empty()) {
+        return tiff_failure(state, "cannot read a row");
+      }
+      tiff_plain_to_rgba(row.data(), width, channels, pixels + static_cast<size_t>(y) * width * 4);
+    }
+    return std::move(sink.image);
+  }
+  // Tiles are read through TIFFReadTile, which takes exactly one tile's
+  // bytes: uncompressed files whose tile byte counts exceed the tile are read
+  // too (the RGBA reader refuses them).
+  uint32_t tile_w = 0, tile_h = 0;
+  if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tile_w) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &tile_h) ||
+      tile_w == 0 || tile_h == 0) {
+    return tiff_failure(state, "the tile size is missing");
+  }
+  // A tile is never larger than the largest image, whatever its header says.
+  if (uint64_t{tile_w} * tile_h > kMaxImagePixels) {
+    return fail("cannot decode TIFF image: tiles of " + size_text(tile_w, tile_h) + " pixels are too large");
+  }
+  if (static_cast<uint64_t>(TIFFTileSize64(tif)) != uint64_t{tile_w} * tile_h * channels) {
+    return tiff_failure(state, "unexpected tile size");
+  }
+  uint8_t* pixels = sink.allocate(width, height);
+  if (pixels == nullptr) return fail(sink.error);
+  std::vector<uint8_t> tile(static_cast<size_t>(tile_w) * tile_h * channels);
+  for (uint32_t ty = 0; ty < height; ty += tile_h) {
+    for (uint32_t tx = 0; tx < width; tx += tile_w) {
+      if (TIFFReadTile(tif, tile.data(), tx, ty, 0, 0) < 0 || !state.error.empty()) {
+        return tiff_failure(state, "cannot read a tile");
+      }
+      const uint32_t cols = std::min(tile_w, width - tx), rows = std::min(tile_h, height - ty);
+      for (uint32_t r = 0; r < rows; ++r) {
+        tiff_plain_to_rgba(tile.data() + static_cast<size_t>(r) * tile_w * channels, cols, channels,
+                           pixels + ((static_cast<size_t>(ty) + r) * width + tx) * 4);
+      }
+    }
+  }
+  return std::move(sink.image);
+}
+
+// libtiff's reader of 8-bit CMYK drops the alpha sample; this one, put in its
+// place, keeps it. The colour is computed as libtiff's reader computes it
+// (no colour profile, as for every other format): R = (255 - K) * (255 - C) /
+// 255, and so on. Associated alpha scales the inks, which are divided back
+// first. The output is straight (not premultiplied) RGBA.
+template <bool kAssociated>
+void tiff_put_cmyk_alpha(TIFFRGBAImage* img, uint32_t* cp, uint32_t, uint32_t, uint32_t w, uint32_t h,
+                         int32_t fromskew, int32_t toskew, unsigned char* pp) {
+  const int samples = img->samplesperpixel;
+  fromskew *= samples;
+  for (; h > 0; --h) {
+    for (uint32_t x = 0; x < w; ++x, pp += samples) {
+      uint32_t c = pp[0], m = pp[1], y = pp[2], k = pp[3];
+      const uint32_t a = pp[4];
+      if (kAssociated) {
+        if (a == 0) {
+          c = m = y = k = 255;  // transparent black
+        } else if (a != 255) {
+          c = std::min<uint32_t>(255, (c * 255 + a / 2) / a);
+          m = std::min<uint32_t>(255, (m * 255 + a / 2) / a);
+          y = std::min<uint32_t>(255, (y * 255 + a / 2) / a);
+          k = std::min<uint32_t>(255, (k * 255 + a / 2) / a);
+        }
+      }
+      const uint32_t paper = 255 - k;
+      const uint32_t r = paper * (255 - c) / 255, g = paper * (255 - m) / 255, b = paper * (255 - y) / 255;
+      *cp++ = r | (g << 8) | (b << 16) | (a << 24);
+    }
+    cp += toskew;
+    pp += fromskew;
+  }
+}
+
+// Whether the reader is about to read 8-bit contiguous CMYK whose fifth
+// sample is alpha; then its put routine is replaced by one that keeps it.
+bool tiff_cmyk_with_alpha(TIFF* tif, const TIFFRGBAImage& reader) {
+  uint16_t inkset = INKSET_CMYK, extra_count = 0;
+  uint16_t* extra_types = nullptr;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_INKSET, &inkset);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra_count, &extra_types);
+  return reader.photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK && reader.isContig &&
+         reader.bitspersample == 8 && reader.alpha != 0 && extra_count >= 1 &&
+         reader.samplesperpixel - extra_count == 4 && reader.Map == nullptr;
+}
+
+Result<RgbaImage> decode_tiff(std::string_view data, std::string_view name) {
   TiffRead state{bytes_of(data), data.size(), 0, {}};
   TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
   if (options == nullptr) return fail("cannot decode TIFF image: out of memory");
@@ -584,57 +712,40 @@ Result<RgbaImage> decode_tiff(std::string_view data) {
   TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_on_warning, &state);
   // No single buffer of a legitimate image within the size limit is larger.
   TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxImageFileBytes));
-  // "m": never map, the data is already in memory and is read only.
-  TIFF* tif = TIFFClientOpenExt("image", "rm", &state, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
-                                tiff_map, tiff_unmap, options);
+  TIFF* tif = TIFFClientOpenExt(tiff_name(name).c_str(), "r", &state, tiff_read, tiff_write, tiff_seek, tiff_close,
+                                tiff_size, tiff_map, tiff_unmap, options);
   TIFFOpenOptionsFree(options);
   if (tif == nullptr) return tiff_failure(state, "not a readable TIFF file");
   struct Closer {
     TIFF* tif;
     ~Closer() { TIFFClose(tif); }
   } closer{tif};
-
   uint32_t width = 0, height = 0;
-  if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height)) {
-    return tiff_failure(state, "the image has no size");
-  }
-  VELMORA_TRY(check_dimensions(width, height));
+  const bool sized = TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+  if (sized) VELMORA_TRY(check_dimensions(width, height));
+  // libtiff reports some damage as an error and goes on (with the tag
+  // dropped, the rows left blank); any error fails the image instead.
+  if (!state.error.empty()) return tiff_failure(state, {});
+  if (!sized) return tiff_failure(state, "the image has no size");
 
   uint16_t channels = 0;
-  if (tiff_plain_layout(tif, &channels)) {
-    if (static_cast<uint64_t>(TIFFScanlineSize64(tif)) != uint64_t{width} * channels) {
-      return tiff_failure(state, "unexpected row size");
-    }
-    PixelSink sink;
-    uint8_t* pixels = sink.allocate(width, height);
-    if (pixels == nullptr) return fail(sink.error);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * channels);
-    for (uint32_t y = 0; y < height; ++y) {
-      if (TIFFReadScanline(tif, row.data(), y, 0) < 0) return tiff_failure(state, "cannot read a row");
-      uint8_t* out = pixels + static_cast<size_t>(y) * width * 4;
-      for (uint32_t x = 0; x < width; ++x, out += 4) {
-        const uint8_t* in = row.data() + static_cast<size_t>(x) * channels;
-        if (channels >= 3) {
-          out[0] = in[0], out[1] = in[1], out[2] = in[2];
-          out[3] = channels == 4 ? in[3] : 255;
-        } else {
-          out[0] = out[1] = out[2] = in[0];
-          out[3] = channels == 2 ? in[1] : 255;
-        }
-      }
-    }
-    return std::move(sink.image);
-  }
+  if (tiff_plain_layout(tif, &channels)) return tiff_read_plain(tif, state, width, height, channels);
 
-  // Everything else (palette, 16-bit, YCbCr, tiles, planes, CMYK, ...)
+  // Everything else (palette, 16-bit, YCbCr, planes, CMYK, bilevel, ...)
   // through libtiff's RGBA reader.
   char message[1024] = {0};
   if (!TIFFRGBAImageOK(tif, message)) return fail(std::string("cannot decode TIFF image: ") + message);
   TIFFRGBAImage reader{};
-  if (!TIFFRGBAImageBegin(&reader, tif, 0, message)) return fail(std::string("cannot decode TIFF image: ") + message);
+  if (!TIFFRGBAImageBegin(&reader, tif, /*stop_on_error=*/1, message)) {
+    return fail(std::string("cannot decode TIFF image: ") + message);
+  }
   // Asking for the file's own orientation keeps the rows in storage order:
   // orientation is not applied, as for every other format.
   reader.req_orientation = reader.orientation;
+  const bool cmyk_alpha = tiff_cmyk_with_alpha(tif, reader);
+  if (cmyk_alpha) {
+    reader.put.contig = reader.alpha == EXTRASAMPLE_ASSOCALPHA ? tiff_put_cmyk_alpha<true> : tiff_put_cmyk_alpha<false>;
+  }
   PixelSink sink;
   uint8_t* pixels = sink.allocate(width, height);
   if (pixels == nullptr) {
@@ -644,17 +755,19 @@ Result<RgbaImage> decode_tiff(std::string_view data) {
   // The reader packs each pixel into a uint32 (R in the low byte); the
   // output buffer holds exactly width * height of them.
   const int got = TIFFRGBAImageGet(&reader, reinterpret_cast<uint32_t*>(pixels), width, height);
-  const bool had_alpha = reader.alpha != 0;
+  // libtiff's own routines hand out premultiplied colour; ours is straight.
+  const bool premultiplied = reader.alpha != 0 && !cmyk_alpha;
   TIFFRGBAImageEnd(&reader);
-  if (!got) return tiff_failure(state, "cannot read the image");
+  // Some codecs (CCITT fax among them) report damaged data and still
+  // deliver the strip; the recorded error decides.
+  if (!got || !state.error.empty()) return tiff_failure(state, "cannot read the image");
   const size_t count = static_cast<size_t>(width) * height;
   for (size_t i = 0; i < count; ++i) {
     uint8_t* p = pixels + i * 4;
     uint32_t packed = 0;
     std::memcpy(&packed, p, 4);
     uint32_t r = TIFFGetR(packed), g = TIFFGetG(packed), b = TIFFGetB(packed), a = TIFFGetA(packed);
-    if (had_alpha && a != 0 && a != 255) {
-      // The reader hands out premultiplied colour; ours is straight.
+    if (premultiplied && a != 0 && a != 255) {
       r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
       g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
       b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
@@ -735,6 +848,7 @@ Result<RgbaImage> decode_webp(std::string_view data) {
 
 constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJpeg = 4, kBiPng = 5,
                    kBiAlphaBitfields = 6;
+constexpr uint32_t kOs2HeaderSize = 64, kOs2Huffman = 3, kOs2Rle24 = 4;
 
 std::unexpected<Error> bmp_failure(std::string_view what) { return fail("cannot decode BMP image: " + std::string(what)); }
 
@@ -762,6 +876,66 @@ bool make_field(uint32_t mask, int bpp, BitField* field) {
   if ((uint64_t{mask} >> shift) != (uint64_t{1} << bits) - 1) return false;  // not contiguous
   *field = BitField{mask, shift, bits};
   return true;
+}
+
+// BI_RLE8 and BI_RLE4 data: runs of one palette index (two alternating
+// indices for RLE4), literal runs padded to 16 bits, and escapes that end a
+// row, end the bitmap or move the position right and up. Rows are stored
+// bottom-up. Pixels the data never sets (moved over, a row or the bitmap
+// ended early) stay transparent black, as browsers show them. A run longer
+// than the rest of its row is cut at the row's end, as common decoders do;
+// literal runs, moves and rows beyond the image are damage.
+Status bmp_decode_rle(const uint8_t* data, uint64_t size, uint64_t pos, uint32_t width, uint32_t height,
+                      uint32_t bpp, const std::vector<uint8_t>& palette, uint8_t* out) {
+  uint32_t x = 0, y = 0;  // y counts stored rows, the bottom one first
+  auto put = [&](uint32_t index) {
+    uint8_t* p = out + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
+    if (index * 3 < palette.size()) {
+      p[0] = palette[index * 3], p[1] = palette[index * 3 + 1], p[2] = palette[index * 3 + 2];
+    }  // an index beyond the table stays black
+    p[3] = 255;
+    ++x;
+  };
+  for (;;) {
+    if (size - pos < 2) {
+      // Writers end with an end-of-bitmap escape; after the last row's
+      // end-of-line nothing is missing without it.
+      if (y >= height) return ok();
+      return bmp_failure("the compressed pixel data ends before the end of the bitmap");
+    }
+    const uint32_t count = data[pos], code = data[pos + 1];
+    pos += 2;
+    if (code == 1 && count == 0) return ok();  // end of bitmap
+    if (y >= height) return bmp_failure("the compressed pixel data goes on past the last row");
+    if (count > 0) {
+      const uint32_t n = std::min(count, width - x);
+      for (uint32_t i = 0; i < n; ++i) put(bpp == 8 ? code : (i % 2 == 0 ? code >> 4 : code & 15));
+      continue;
+    }
+    if (code == 0) {  // end of line
+      x = 0;
+      ++y;
+      continue;
+    }
+    if (code == 2) {  // move right and up
+      if (size - pos < 2) return bmp_failure("the compressed pixel data ends before the end of the bitmap");
+      const uint32_t dx = data[pos], dy = data[pos + 1];
+      pos += 2;
+      if (dx > width - x || dy > height - y || (dy == height - y && dx > 0)) {
+        return bmp_failure("a move in the compressed pixel data leaves the image");
+      }
+      x += dx;
+      y += dy;
+      continue;
+    }
+    // A literal run of `code` indices, padded to a 16-bit boundary.
+    const uint64_t run_bytes = bpp == 8 ? code : (code + 1) / 2;
+    if (size - pos < run_bytes) return bmp_failure("the compressed pixel data ends before the end of the bitmap");
+    if (code > width - x) return bmp_failure("a run of pixels in the compressed data goes past the end of its row");
+    const uint8_t* run = data + pos;
+    for (uint32_t i = 0; i < code; ++i) put(bpp == 8 ? run[i] : (i % 2 == 0 ? run[i / 2] >> 4 : run[i / 2] & 15));
+    pos += std::min<uint64_t>(size - pos, (run_bytes + 1) / 2 * 2);
+  }
 }
 
 Result<RgbaImage> decode_bmp(std::string_view bytes) {
@@ -795,11 +969,29 @@ Result<RgbaImage> decode_bmp(std::string_view bytes) {
   VELMORA_TRY(check_dimensions(static_cast<uint64_t>(width), static_cast<uint64_t>(height)));
   if (planes != 1) return bmp_failure("invalid number of planes " + std::to_string(planes));
 
+  // The 64-byte OS/2 2.x header gives two of the compression numbers other
+  // meanings than Windows headers do; Huffman coding, for 1-bit bitmaps only,
+  // also comes with shorter OS/2 headers, and a 1-bit bitmap never has bit
+  // fields.
+  if (compression == kOs2Huffman && (header_size == kOs2HeaderSize || bpp == 1)) {
+    return bmp_failure("OS/2 bitmaps compressed with Huffman coding are not supported");
+  }
+  if (header_size == kOs2HeaderSize && compression == kOs2Rle24) {
+    return bmp_failure("OS/2 bitmaps compressed with RLE24 are not supported");
+  }
   switch (compression) {
-    case kBiRgb: case kBiBitfields: case kBiAlphaBitfields: break;
-    case kBiRle8: case kBiRle4: return bmp_failure("RLE-compressed bitmaps are not supported");
+    case kBiRgb: case kBiBitfields: case kBiAlphaBitfields: case kBiRle8: case kBiRle4: break;
     case kBiJpeg: case kBiPng: return bmp_failure("bitmaps holding JPEG or PNG data are not supported");
     default: return bmp_failure("unknown compression " + std::to_string(compression));
+  }
+  const bool rle = compression == kBiRle8 || compression == kBiRle4;
+  if (rle) {
+    const uint32_t rle_bpp = compression == kBiRle8 ? 8 : 4;
+    if (bpp != rle_bpp) {
+      return bmp_failure("RLE" + std::to_string(rle_bpp) + " compression needs " + std::to_string(rle_bpp) +
+                         " bits per pixel, the file has " + std::to_string(bpp));
+    }
+    if (top_down) return bmp_failure("RLE-compressed bitmaps cannot be stored top-down (the height is negative)");
   }
   const bool palette_based = bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8;
   if (!palette_based && bpp != 16 && bpp != 24 && bpp != 32) {
@@ -853,6 +1045,15 @@ Result<RgbaImage> decode_bmp(std::string_view bytes) {
   }
 
   const uint64_t w = static_cast<uint64_t>(width), h = static_cast<uint64_t>(height);
+  if (rle) {
+    if (pixel_offset > size) return bmp_failure("the pixel data is truncated");
+    PixelSink sink;
+    uint8_t* out = sink.allocate(static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+    if (out == nullptr) return fail(sink.error);
+    VELMORA_TRY(bmp_decode_rle(data, size, pixel_offset, static_cast<uint32_t>(w), static_cast<uint32_t>(h), bpp,
+                               palette, out));
+    return std::move(sink.image);
+  }
   const uint64_t stride = (w * bpp + 31) / 32 * 4;
   const uint64_t row_bytes = (w * bpp + 7) / 8;
   if (pixel_offset > size || (size - pixel_offset) < stride * (h - 1) + row_bytes) {
@@ -1009,7 +1210,7 @@ Result<RgbaImage> decode_image(std::string_view bytes, std::string_view name) {
       case ImageFormat::kJpeg: return decode_jpeg(bytes);
       case ImageFormat::kBmp: return decode_bmp(bytes);
       case ImageFormat::kGif: return decode_gif(bytes);
-      case ImageFormat::kTiff: return decode_tiff(bytes);
+      case ImageFormat::kTiff: return decode_tiff(bytes, name);
       case ImageFormat::kWebp: return decode_webp(bytes);
       case ImageFormat::kUnknown: break;
     }

@@ -33,8 +33,20 @@ struct RgbaImage {
 // before any pixel memory is taken, so a hostile file cannot exhaust memory.
 inline constexpr uint32_t kMaxImageSide = 16383;
 
-// Image files larger than this are not read into memory. It admits an
-// uncompressed 32-bit BMP of kMaxImageSide by kMaxImageSide pixels.
+// The most pixels any image may have, checked with kMaxImageSide and in the
+// same places. A file of a few kilobytes can declare 16383 by 16383 pixels;
+// storing that takes minutes and gigabytes while its import holds up the
+// program. At this limit such a file decodes and stores (WebP and thumbnail)
+// in about 4 seconds and under 400 MB; desktop-like content costs about
+// 10 seconds and 700 MB, most of it the lossless WebP encoder, whose settings
+// are frozen. An 8K screen (7680x4320, nearly as costly) and a scrolling
+// capture 1920 pixels wide and as tall as WebP allows stay inside (figures:
+// bench/large_image_bench).
+inline constexpr uint64_t kMaxImagePixels = 40'000'000;
+
+// Image files larger than this are not read into memory. It admits every
+// supported uncompressed layout of kMaxImagePixels pixels (16-bit RGBA TIFF:
+// 320 MB).
 inline constexpr uint64_t kMaxImageFileBytes = uint64_t{1} << 30;
 
 enum class ImageFormat { kUnknown, kPng, kJpeg, kBmp, kGif, kTiff, kWebp };
@@ -52,10 +64,15 @@ ImageFormat image_format_from_extension(std::string_view path);
 // EXIF or TIFF orientation and no colour profile or gamma is applied: the
 // pixels are those stored, in storage order. Larger channels are reduced to
 // 8 bits.
-// Returns the image, of at least 1 by 1 and at most kMaxImageSide pixels per
-// side, or an error saying what is wrong: an unrecognised format, damaged or
-// truncated data, an unsupported variant, an empty image, or an image that is
-// too large ("image is too large: WxH (limit 16383 per side)").
+// Any error the decoding library reports fails the image, also when the
+// library would go on and hand out pixels.
+// Returns the image, of at least 1 by 1, at most kMaxImageSide pixels per
+// side and at most kMaxImagePixels pixels, or an error saying what is wrong
+// (the caller names the file): an unrecognised format, damaged or truncated
+// data, an unsupported variant, an empty image, or an image that is too large
+// ("image is too large: WxH (limit 16383 per side)", "image is too large: WxH
+// (limit 40000000 pixels)"). Texts of libtiff that name the image name it by
+// the last component of `name`.
 Result<RgbaImage> decode_image(std::string_view bytes, std::string_view name = {});
 
 // Reads the file at `path` and decodes it as decode_image(contents, path) does.

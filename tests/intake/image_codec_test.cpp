@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 
 #include <jpeglib.h>
@@ -17,14 +16,18 @@
 #include <png.h>
 #include <tiffio.h>
 
-#include "support/temp_dir.h"
 #include "support/jpeg_fixture.h"
+#include "support/temp_dir.h"
+#include "support/tiff_fixture.h"
 
 namespace velmora {
 namespace {
 
 using testing::jpeg_of;
 using testing::TempDir;
+using testing::tiff_of;
+using testing::tiff_with_damaged_first_strip;
+using testing::tiff_with_tile_byte_count;
 
 // ---------------------------------------------------------------------------
 // Images
@@ -96,11 +99,6 @@ uint32_t crc32_of(std::string_view data) {
     for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
   }
   return ~crc;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // PNG through libpng's simplified writer (grey, palette, ...).
@@ -210,48 +208,39 @@ std::string gif_of(int width, int height, const std::vector<uint32_t>& rgb_colou
   return out;
 }
 
-// A TIFF written by libtiff: 8-bit samples, one row per call to `row`.
-struct TiffLayout {
-  uint32_t width, height;
-  uint16_t samples;
-  uint16_t photometric;
-  uint16_t extra_sample;  // EXTRASAMPLE_* of the last sample, or 0xFFFF for none
-  uint16_t compression;
-  std::vector<uint8_t> raw;
-  std::vector<uint16_t> colormap;  // 3 x 256 for PHOTOMETRIC_PALETTE
-};
+std::vector<uint8_t> rgba_bytes(const RgbaImage& img) { return img.pixels; }
 
-std::string tiff_of(const TiffLayout& layout) {
-  TempDir dir;
-  const std::string path = dir.file("image.tif");
-  TIFF* tif = TIFFOpen(path.c_str(), "w");
-  EXPECT_NE(tif, nullptr);
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, layout.width);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, layout.height);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, layout.compression);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
-  if (layout.extra_sample != 0xFFFF) {
-    uint16_t extra[1] = {layout.extra_sample};
-    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+// The image's pixels as TIFF tiles of tile x tile pixels with `channels`
+// samples (the first of R, G, B, A), in row-major tile order; the parts of
+// edge tiles outside the image are zeros.
+std::vector<uint8_t> tiles_of(const RgbaImage& img, uint32_t tile, uint32_t channels) {
+  std::vector<uint8_t> out;
+  for (uint32_t ty = 0; ty < img.height; ty += tile) {
+    for (uint32_t tx = 0; tx < img.width; tx += tile) {
+      for (uint32_t y = ty; y < ty + tile; ++y) {
+        for (uint32_t x = tx; x < tx + tile; ++x) {
+          for (uint32_t c = 0; c < channels; ++c) {
+            const bool inside = x < img.width && y < img.height;
+            out.push_back(inside ? img.pixels[(static_cast<size_t>(y) * img.width + x) * 4 + c] : 0);
+          }
+        }
+      }
+    }
   }
-  if (!layout.colormap.empty()) {
-    TIFFSetField(tif, TIFFTAG_COLORMAP, layout.colormap.data(), layout.colormap.data() + 256, layout.colormap.data() + 512);
-  }
-  const size_t stride = static_cast<size_t>(layout.width) * layout.samples;
-  std::vector<uint8_t> row(stride);
-  for (uint32_t y = 0; y < layout.height; ++y) {
-    std::copy_n(layout.raw.begin() + y * stride, stride, row.begin());
-    EXPECT_EQ(TIFFWriteScanline(tif, row.data(), y, 0), 1);
-  }
-  TIFFClose(tif);
-  return read_file(path);
+  return out;
 }
 
-std::vector<uint8_t> rgba_bytes(const RgbaImage& img) { return img.pixels; }
+RgbaImage grey_ramp(uint32_t width, uint32_t height) {
+  std::vector<uint32_t> px;
+  for (uint32_t i = 0; i < width * height; ++i) px.push_back((i & 255) * 0x01010100u | 0xFF);
+  return image_of(width, height, px);
+}
+
+std::vector<uint8_t> grey_bytes(const RgbaImage& img) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < img.pixels.size(); i += 4) out.push_back(img.pixels[i]);
+  return out;
+}
 
 // A hand-made TIFF directory declaring a grey image of width x height whose
 // single strip is far larger than the file.
@@ -321,6 +310,11 @@ std::string bmp_of(const BmpLayout& s) {
   put_le32(file, 0);
   put_le32(file, static_cast<uint32_t>(14 + header.size()));
   return file + header + pixels;
+}
+
+// An RLE8 bitmap of one black palette entry holding `data`.
+std::string rle8_of(int32_t width, int32_t height, std::vector<uint8_t> data) {
+  return bmp_of({.width = width, .height = height, .bpp = 8, .compression = 1, .palette = {0}, .rows = {data}});
 }
 
 // An animated WebP (VP8X + ANIM + ANMF chunks) of lossless frames.
@@ -467,6 +461,41 @@ std::vector<DecodeCase> decode_cases() {
                      return tiff_of({1, 1, 4, PHOTOMETRIC_RGB, EXTRASAMPLE_ASSOCALPHA, COMPRESSION_NONE, {100, 50, 25, 128}});
                    },
                    image_of(1, 1, {0xC8643280}), 1});
+  {
+    const RgbaImage rgb = noise(20, 18, 6, /*opaque=*/true);
+    cases.push_back({"TIFF tiled RGB, edge tiles reaching past the image", "tiled.tif",
+                     [=] {
+                       return tiff_of({20, 18, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_NONE, tiles_of(rgb, 16, 3), {},
+                                       8, 16});
+                     },
+                     rgb});
+    const RgbaImage grey = grey_ramp(16, 16);
+    cases.push_back({"TIFF tiled uncompressed whose tile byte count exceeds the tile", "oversize.tif",
+                     [=] {
+                       return tiff_with_tile_byte_count(
+                           tiff_of({16, 16, 1, PHOTOMETRIC_MINISBLACK, 0xFFFF, COMPRESSION_NONE, grey_bytes(grey), {}, 8, 16}),
+                           1024);
+                     },
+                     grey});
+  }
+  // CMYK as libtiff converts it: R = (255 - K) * (255 - C) / 255, rounded down.
+  cases.push_back({"TIFF CMYK with unassociated alpha keeps its alpha", "cmyka.tif",
+                   [] {
+                     return tiff_of({4, 1, 5, PHOTOMETRIC_SEPARATED, EXTRASAMPLE_UNASSALPHA, COMPRESSION_NONE,
+                                     {0, 255, 255, 0, 128, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 64, 128, 192, 32, 200}});
+                   },
+                   image_of(4, 1, {0xFF000080, 0x00000000, 0xFFFFFFFF, 0xA76F37C8})});
+  cases.push_back({"TIFF CMYK with associated alpha: inks divided by alpha, straight colour", "cmykpm.tif",
+                   [] {
+                     return tiff_of({2, 1, 5, PHOTOMETRIC_SEPARATED, EXTRASAMPLE_ASSOCALPHA, COMPRESSION_NONE,
+                                     {0, 128, 128, 0, 128, 0, 0, 0, 0, 0}});
+                   },
+                   image_of(2, 1, {0xFF000080, 0x00000000})});
+  cases.push_back({"TIFF CMYK without alpha is opaque", "cmyk.tif",
+                   [] {
+                     return tiff_of({2, 1, 4, PHOTOMETRIC_SEPARATED, 0xFFFF, COMPRESSION_NONE, {0, 255, 255, 0, 0, 0, 0, 255}});
+                   },
+                   image_of(2, 1, {0xFF0000FF, 0x000000FF})});
   cases.push_back({"WebP lossless", "a.webp", [=] { return encode_webp(mixed)->bytes; }, mixed});
   cases.push_back({"WebP animation: first frame only, on a transparent canvas", "anim.webp",
                    [] {
@@ -531,6 +560,45 @@ std::vector<DecodeCase> decode_cases() {
                                     0x000000FF, 0x000000FF, 0x000000FF, 0x000000FF, 0xFFFFFFFF,
                                     0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
                                     0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF})});
+  {
+    // RLE: runs (count, index), escapes 0 0 end of line, 0 1 end of bitmap,
+    // 0 2 dx dy move, 0 n literal run padded to 16 bits. Rows bottom-up;
+    // pixels never set stay transparent black.
+    const std::vector<uint32_t> palette = {0x102030, 0x405060, 0x708090, 0xA0B0C0};
+    const uint32_t c0 = 0x102030FF, c1 = 0x405060FF, c2 = 0x708090FF, c3 = 0xA0B0C0FF, skipped = 0;
+    struct Rle {
+      const char* name;
+      int32_t width, height;
+      uint16_t bpp;
+      std::vector<uint8_t> data;
+      std::vector<uint32_t> expected;  // top row first
+    };
+    const std::vector<Rle> rle = {
+        {"BMP RLE8: runs, a padded literal run, end of line, end of bitmap", 4, 2, 8,
+         {0, 3, 2, 3, 1, 0, /**/ 1, 0, /**/ 0, 0, /**/ 4, 1, /**/ 0, 1},
+         {c1, c1, c1, c1, c2, c3, c1, c0}},
+        {"BMP RLE8: a move and early ends of row and bitmap leave pixels unset", 5, 3, 8,
+         {2, 3, /**/ 0, 2, 2, 1, /**/ 1, 2, /**/ 0, 0, /**/ 1, 1, /**/ 0, 1},
+         {c1, skipped, skipped, skipped, skipped,  //
+          skipped, skipped, skipped, skipped, c2,  //
+          c3, c3, skipped, skipped, skipped}},
+        {"BMP RLE8: a run longer than its row is cut at the row's end", 3, 1, 8, {5, 2, 0, 1}, {c2, c2, c2}},
+        {"BMP RLE8: the data may end with the last row's end of line", 2, 1, 8, {2, 3, 0, 0}, {c3, c3}},
+        {"BMP RLE4: runs alternate two indices, literal nibbles padded", 5, 2, 4,
+         {5, 0x12, /**/ 0, 0, /**/ 0, 5, 0x30, 0x12, 0x30, 0, /**/ 0, 1},
+         {c3, c0, c1, c2, c3, c1, c2, c1, c2, c1}},
+        {"BMP RLE4: a move up to the last row", 4, 2, 4, {0, 2, 3, 1, /**/ 1, 0x20, /**/ 0, 1},
+         {skipped, skipped, skipped, c2, skipped, skipped, skipped, skipped}},
+    };
+    for (const Rle& r : rle) {
+      cases.push_back({r.name, "rle.bmp",
+                       [=] {
+                         return bmp_of({.width = r.width, .height = r.height, .bpp = r.bpp,
+                                        .compression = r.bpp == 8 ? 1u : 2u, .palette = palette, .rows = {r.data}});
+                       },
+                       image_of(static_cast<uint32_t>(r.width), static_cast<uint32_t>(r.height), r.expected)});
+    }
+  }
   cases.push_back({"BMP with the old 12-byte core header", "core.bmp",
                    [] { return bmp_of({.header_size = 12, .width = 1, .height = 1, .bpp = 24, .rows = {{3, 2, 1}}}); },
                    image_of(1, 1, {0x010203FF})});
@@ -594,9 +662,61 @@ std::vector<RefuseCase> refuse_cases() {
       {"truncated BMP", "t.bmp",
        [] { return truncated(bmp_of({.width = 8, .height = 8, .bpp = 24, .rows = std::vector<std::vector<uint8_t>>(8, std::vector<uint8_t>(24, 1))})); },
        "truncated"},
-      {"BMP with RLE compression", "rle.bmp",
-       [] { return bmp_of({.width = 2, .height = 1, .bpp = 8, .compression = 1, .palette = {0}, .rows = {{2, 0, 0, 1}}}); },
-       "RLE"},
+      {"BMP RLE8 stored top-down", "rle.bmp",
+       [] { return rle8_of(2, -1, {2, 0, 0, 1}); },
+       "cannot decode BMP image: RLE-compressed bitmaps cannot be stored top-down (the height is negative)"},
+      {"BMP RLE8 whose literal run goes past its row", "rle.bmp",
+       [] { return rle8_of(2, 1, {0, 3, 0, 0, 0, 0}); },
+       "cannot decode BMP image: a run of pixels in the compressed data goes past the end of its row"},
+      {"BMP RLE8 whose move leaves the image", "rle.bmp",
+       [] { return rle8_of(2, 2, {0, 2, 3, 0}); },
+       "cannot decode BMP image: a move in the compressed pixel data leaves the image"},
+      {"BMP RLE8 whose data goes on past the last row", "rle.bmp",
+       [] { return rle8_of(2, 1, {2, 0, 0, 0, 2, 0, 0, 1}); },
+       "cannot decode BMP image: the compressed pixel data goes on past the last row"},
+      {"BMP RLE8 whose data ends before the end of the bitmap", "rle.bmp",
+       [] { return rle8_of(2, 2, {2, 0}); },
+       "cannot decode BMP image: the compressed pixel data ends before the end of the bitmap"},
+      {"BMP RLE4 declared with 8 bits per pixel", "rle.bmp",
+       [] { return bmp_of({.width = 2, .height = 1, .bpp = 8, .compression = 2, .palette = {0}, .rows = {{2, 0, 0, 1}}}); },
+       "cannot decode BMP image: RLE4 compression needs 4 bits per pixel, the file has 8"},
+      {"OS/2 BMP compressed with RLE24", "rle24.bmp",
+       [] { return bmp_of({.header_size = 64, .width = 2, .height = 1, .bpp = 24, .compression = 4, .rows = {{2, 0, 0, 0, 0, 1}}}); },
+       "cannot decode BMP image: OS/2 bitmaps compressed with RLE24 are not supported"},
+      {"OS/2 BMP compressed with Huffman coding", "huff.bmp",
+       [] { return bmp_of({.header_size = 64, .width = 8, .height = 1, .bpp = 1, .compression = 3, .palette = {0, 0xFFFFFF}, .rows = {{0}}}); },
+       "cannot decode BMP image: OS/2 bitmaps compressed with Huffman coding are not supported"},
+      {"BMP with bit fields of 24 bits per pixel", "bf24.bmp",
+       [] { return bmp_of({.width = 1, .height = 1, .bpp = 24, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}, .rows = {{0, 0, 0}}}); },
+       "cannot decode BMP image: bit fields need 16 or 32 bits per pixel"},
+      {"ZIP-compressed TIFF with damaged data, read by rows", "zip.tif",
+       [] {
+         const RgbaImage img = noise(32, 32, 7, true);
+         std::vector<uint8_t> rgb;
+         for (size_t i = 0; i < img.pixels.size(); i += 4) rgb.insert(rgb.end(), {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]});
+         return tiff_with_damaged_first_strip(tiff_of({32, 32, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_ADOBE_DEFLATE, rgb}), 8, 24);
+       },
+       "cannot decode TIFF image: ZIPDecode: Decoding error"},
+      {"ZIP-compressed 16-bit TIFF with damaged data, read by libtiff's RGBA reader", "zip16.tif",
+       [] {
+         const RgbaImage bytes = noise(48, 32, 8);  // 32x32 pixels of 6 bytes
+         return tiff_with_damaged_first_strip(
+             tiff_of({32, 32, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_ADOBE_DEFLATE, bytes.pixels, {}, 16}),
+             8, 24);
+       },
+       "cannot decode TIFF image: ZIPDecode: Decoding error"},
+      {"CCITT G4 TIFF with damaged data, which libtiff still delivers", "fax.tif",
+       [] {
+         std::vector<uint8_t> bits(64 * 8);
+         for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 37 % 251);
+         return tiff_with_damaged_first_strip(
+             tiff_of({64, 64, 1, PHOTOMETRIC_MINISWHITE, 0xFFFF, COMPRESSION_CCITTFAX4, bits, {}, 1, 0, 64}), 8, 4);
+       },
+       "cannot decode TIFF image: Fax4Decode: Bad code word"},
+      {"TIFF texts name the file by its own name", "/some/folder/header.tif",
+       [] { return std::string("II*\0", 4); }, "cannot decode TIFF image: header.tif: Cannot read TIFF header"},
+      {"TIFF data without a name", "", [] { return std::string("II*\0", 4); },
+       "cannot decode TIFF image: unnamed image: Cannot read TIFF header"},
       {"BMP of width 0", "w0.bmp", [] { return bmp_of({.width = 0, .height = 1, .bpp = 24, .rows = {{0}}}); },
        "image is empty: 0x1"},
       {"PNG of height 0", "h0.png", [] { return png_declaring(5, 0); }, "image is empty: 5x0"},
@@ -623,17 +743,23 @@ std::vector<RefuseCase> huge_cases() {
          return jpeg;
        },
        "image is too large: 20000x20000"},
-      {"JPEG declaring 16383x16383 over a few hundred bytes", "sparse.jpg",
+      {"JPEG declaring the most pixels allowed over a few hundred bytes", "sparse.jpg",
        [] {
          std::string jpeg = flat_jpeg(8, 8, 1, 2, 3);
          const size_t sof = jpeg.find("\xFF\xC0");
-         jpeg[sof + 5] = jpeg[sof + 7] = char(16383 >> 8);
-         jpeg[sof + 6] = jpeg[sof + 8] = char(16383 & 255);
+         jpeg[sof + 5] = char(5000 >> 8), jpeg[sof + 6] = char(5000 & 255);  // height
+         jpeg[sof + 7] = char(8000 >> 8), jpeg[sof + 8] = char(8000 & 255);  // width
          return jpeg;
        },
-       "the data is too short for an image of 16383x16383"},
-      {"PNG declaring 16383x16383 over a few bytes", "sparse.png", [] { return png_declaring(16383, 16383); },
-       "the data is too short for an image of 16383x16383"},
+       "the data is too short for an image of 8000x5000"},
+      {"PNG declaring the most pixels allowed over a few bytes", "sparse.png", [] { return png_declaring(8000, 5000); },
+       "the data is too short for an image of 8000x5000"},
+      {"PNG of 16383x16383, every side allowed, too many pixels", "square.png",
+       [] { return png_declaring(16383, 16383); }, "image is too large: 16383x16383 (limit 40000000 pixels)"},
+      {"BMP one row over the pixel limit", "rows.bmp", [] { return bmp_of({.width = 8000, .height = 5001, .bpp = 32}); },
+       "image is too large: 8000x5001 (limit 40000000 pixels)"},
+      {"TIFF one row over the pixel limit", "rows.tif", [] { return tiff_declaring(8000, 5001); },
+       "image is too large: 8000x5001 (limit 40000000 pixels)"},
       {"GIF declaring a 20000x20000 screen", "huge.gif",
        [] {
          std::string gif = gif_of(2, 2, {0, 0xFFFFFF}, -1, {{0, 0, 2, 2, false, {0, 1, 1, 0}}});

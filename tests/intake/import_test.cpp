@@ -19,6 +19,7 @@
 #include "library/text.h"
 #include "support/app_fixture.h"
 #include "support/stored_image.h"
+#include "support/tiff_fixture.h"
 
 namespace velmora {
 namespace {
@@ -358,6 +359,73 @@ TEST(RunImport, EachBadFileFailsAloneWithItsReason) {
     }
   }
   EXPECT_EQ(live_rows(app).size(), 1u);
+}
+
+// A BMP file of the given info header (40 or 64 bytes, the rest zeros)
+// followed by `data`.
+std::string bmp_bytes(uint32_t header_size, int32_t width, int32_t height, uint16_t bpp, uint32_t compression,
+                      const std::string& data) {
+  auto le = [](std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 255);
+  };
+  std::string header;
+  le(header, header_size, 4), le(header, static_cast<uint32_t>(width), 4), le(header, static_cast<uint32_t>(height), 4);
+  le(header, 1, 2), le(header, bpp, 2), le(header, compression, 4);
+  header.resize(header_size, '\0');
+  std::string file = "BM";
+  le(file, static_cast<uint32_t>(14 + header.size() + data.size()), 4), le(file, 0, 4);
+  le(file, static_cast<uint32_t>(14 + header.size()), 4);
+  return file + header + data;
+}
+
+TEST(RunImport, RefusalsNameTheFileAndSayWhatIsWrong) {
+  AppFixture app;
+  TempDir tmp;
+  std::vector<uint8_t> noise(32 * 32 * 3);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 131 % 253);
+  write_text_file(tmp.file("damaged.tif"),
+                  testing::tiff_with_damaged_first_strip(
+                      testing::tiff_of({32, 32, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_ADOBE_DEFLATE, noise}), 8, 24));
+  write_text_file(tmp.file("header.tif"), std::string("II*\0", 4));
+  write_text_file(tmp.file("rle24.bmp"), bmp_bytes(64, 2, 1, 24, 4, std::string("\x02\0\0\0\0\x01", 6)));
+  write_text_file(tmp.file("square.bmp"), bmp_bytes(40, 16383, 16383, 32, 0, ""));
+  write_png(tmp.file("good.png"), 11);
+
+  struct Case {
+    std::string path;
+    std::string error;  // the whole text, or its start when it ends in "..."
+  };
+  const std::vector<Case> cases = {
+      {tmp.file("damaged.tif"), "cannot decode TIFF image: ZIPDecode: Decoding error ..."},
+      // libtiff's texts name the file, not an in-memory stand-in.
+      {tmp.file("header.tif"), "cannot decode TIFF image: header.tif: Cannot read TIFF header"},
+      {tmp.file("rle24.bmp"), "cannot decode BMP image: OS/2 bitmaps compressed with RLE24 are not supported"},
+      {tmp.file("square.bmp"), "image is too large: 16383x16383 (limit 40000000 pixels)"},
+  };
+  std::vector<std::string> files;
+  for (const auto& c : cases) files.push_back(c.path);
+  files.push_back(tmp.file("good.png"));
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run_import(app.shell(), app.state.library(), files), (ImportSummary{1, 0, 4, 5}));
+  const auto lines = lines_of(::testing::internal::GetCapturedStderr());
+  ASSERT_EQ(lines.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string expected = "画像の取り込みに失敗 " + cases[i].path + ": " + cases[i].error;
+    if (expected.ends_with(" ...")) {
+      EXPECT_TRUE(lines[i].starts_with(expected.substr(0, expected.size() - 4))) << lines[i];
+    } else {
+      EXPECT_EQ(lines[i], expected);
+    }
+  }
+  // Nothing of the refused files is stored: one capture, one image file.
+  EXPECT_EQ(live_rows(app).size(), 1u);
+  size_t images = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(app.state.data_dir + "/data")) {
+    const std::string path = entry.path().string();
+    if (path.ends_with(".webp") && path.find("/thumbs/") == std::string::npos) ++images;
+  }
+  EXPECT_EQ(images, 1u);
 }
 
 TEST(RunImport, CreatedAtIsTheModificationTimeUnlessBefore1970) {
