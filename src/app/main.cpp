@@ -25,6 +25,7 @@
 #include "desktop/setup.h"
 #include "desktop/windows_tray.h"
 #include "platform/asset_scope.h"
+#include "platform/inspector_environment.h"
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_dialogs.h"
 #include "platform/gtk/gtk_tray.h"
@@ -102,6 +103,9 @@ bool automation_requested(const std::vector<std::string>& arguments) {
 int run(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
   const bool automation = automation_requested(arguments);
+  // Before WebKit (and any thread) starts: an inherited inspector address
+  // would open every page to whoever reaches it.
+  clear_inspector_environment(automation);
 
   // The shell's services, registered in the order the pages and the grant
   // know them: clipboard-manager, updater, process, dialog, autostart,
