@@ -39,8 +39,9 @@ describe('PIN lock', () => {
     await page.waitForFunction(() => !document.getElementById('app-lock').hidden);
     assert.equal(await page.evaluate(() => document.activeElement?.id), 'app-lock-pin');
     assert.equal(await page.locator('#app-lock-pin').getAttribute('type'), 'password');
-    // The page behind loads as usual, but cannot be reached.
-    assert.equal(await page.locator('#grid .card').count(), 1);
+    // Nothing of the library is asked for behind the lock, and nothing behind it can be reached.
+    assert.equal(await page.locator('#grid .card').count(), 0);
+    assert.equal(ipc.calls('list_recent').length + ipc.calls('search').length, 0);
     assert.equal(await page.locator('.topbar').evaluate((el) => el.inert), true);
 
     await page.fill('#app-lock-pin', '1111');
@@ -55,6 +56,7 @@ describe('PIN lock', () => {
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.getElementById('app-lock').hidden);
     assert.deepEqual(ipc.calls('verify_app_pin').map((r) => r.args.pin), ['1111', ' 4321 ']);
+    await page.waitForFunction(() => document.querySelectorAll('#grid .card').length === 1);
     assert.equal(await page.locator('#app-lock-error').textContent(), '');
     assert.equal(await page.inputValue('#app-lock-pin'), '');
     assert.equal(await page.locator('.topbar').evaluate((el) => el.inert), false);
@@ -64,7 +66,7 @@ describe('PIN lock', () => {
 
   it('a failed check leaves the page unlocked; a failed verify shows its text and keeps the field', async () => {
     await host.command('set_app_pin', { pin: '4321' });
-    await host.fail('app_lock_enabled', { error: 'db gone', times: 1 });
+    await host.fail('app_locked', { error: 'db gone', times: 1 });
     let view = await openMain(browser, host);
     assert.equal(await lockShown(view.page), false);
     await view.close();
@@ -83,7 +85,7 @@ describe('PIN lock', () => {
       await view.close();
     } finally {
       await host.heal('verify_app_pin');
-      await host.heal('app_lock_enabled');
+      await host.heal('app_locked');
     }
   });
 

@@ -595,7 +595,7 @@ describe('settings page: app lock', () => {
     await page.click('#app-lock-clear');
     await page.fill('#pin-dialog-input', '1111');
     await page.keyboard.press('Enter');
-    await expectStatus(page, 'PINが違います', true);
+    await expectStatus(page, 'Incorrect PIN', true);
     assert.equal(await page.locator('#app-lock-state').textContent(), 'Enabled');
 
     await page.click('#app-lock-clear');

@@ -2,80 +2,36 @@
 // card. Both hold only their visibility; the texts the script puts in them are kept
 // here so they can be set again after a language change re-translates the markup.
 
-import { api, translate, formatHotkey } from "../shared/index.js";
-import { errorText } from "./page.js";
+import { api, formatHotkey, createPinLock } from "../shared/index.js";
 import { holdFocus, releaseFocus } from "./modal.js";
 
 const $ = (id) => document.getElementById(id);
 
-// What the lock's error line shows: nothing, the wrong-PIN text, or an error text.
-let lockError = { kind: "none", text: "" };
 // The region hotkey shown in the first-run card (as a Linux user reads it), once the
 // settings answered.
 let onboardingHotkey = null;
 
-
-function renderLockError() {
-  const line = $("app-lock-error");
-  if (!line) return;
-  if (lockError.kind === "wrong") line.textContent = translate("lock.wrongPin");
-  else line.textContent = lockError.text;
-}
-
-function showLock() {
-  const layer = $("app-lock");
-  layer.hidden = false;
+const lock = createPinLock({
   // While locked, nothing behind the overlay can be reached with the keyboard.
-  holdFocus(layer);
-  $("app-lock-pin").focus();
-}
-
-function hideLock() {
-  $("app-lock").hidden = true;
-  releaseFocus($("app-lock"));
-  $("app-lock-pin").value = "";
-  lockError = { kind: "none", text: "" };
-  renderLockError();
-  const start = $("onboarding-start");
-  if (!$("onboarding").hidden && start) start.focus();
-}
-
-async function unlock() {
-  const field = $("app-lock-pin");
-  let ok;
-  try {
-    ok = await api.verifyAppPin(field.value);
-  } catch (e) {
-    lockError = { kind: "error", text: errorText(e) };
-    renderLockError();
-    return; // the field keeps its text
-  }
-  if (ok === true) {
-    hideLock();
-    return;
-  }
-  lockError = { kind: "wrong", text: "" };
-  renderLockError();
-  field.value = "";
-  field.focus();
-}
+  shown: (layer) => holdFocus(layer),
+  hidden: (layer) => {
+    releaseFocus(layer);
+    const start = $("onboarding-start");
+    if (!$("onboarding").hidden && start) start.focus();
+  },
+});
 
 export function wireLock() {
-  $("app-lock-form").addEventListener("submit", (ev) => {
-    ev.preventDefault();
-    unlock();
-  });
+  lock.wire();
 }
 
-/** Start-up step 5: lock the page when a PIN is set; a failure leaves it unlocked. */
-export async function checkLock() {
-  let on = false;
-  try {
-    on = await api.appLockEnabled();
-  } catch {
-    return;
-  }
-  if (on === true) showLock();
+/**
+ * Start-up step 5: lock the page when a PIN is set and not yet given in this run.
+ * `opened` runs once the library may be shown: at once when there is no lock (a failed
+ * check leaves the page unlocked), otherwise after the right PIN.
+ */
+export function checkLock(opened) {
+  return lock.check(opened);
 }
 
 function renderOnboardingHotkey() {
@@ -106,6 +62,6 @@ export async function checkOnboarding() {
 
 /** Texts the script set are put back after applyTranslations replaced them. */
 export function reapplyGateTexts() {
-  renderLockError();
+  lock.render();
   renderOnboardingHotkey();
 }

@@ -36,7 +36,14 @@ function reapplyRuntimeTexts() {
   refreshViewerTexts();
 }
 
+// Nothing of the library is asked for, so nothing of it is drawn, until the PIN lock
+// (when one is set) has been opened: no rows, thumbnails, titles, tags or counts exist
+// behind the lock to be read off the screen.
+let libraryOpen = false;
+const whileOpen = (fn) => (...args) => (libraryOpen ? fn(...args) : undefined);
+
 function relist() {
+  if (!libraryOpen) return;
   reloadGrid();
   reloadFilterChips();
 }
@@ -277,6 +284,7 @@ function wireCaptureButtons() {
 }
 
 async function importDropped(paths) {
+  if (!libraryOpen) return; // a drop on the locked window adds nothing to the library
   try {
     const n = await api.importPaths(paths);
     showNotice(translate("toast.importing", { n: Number(n) || 0 }));
@@ -369,7 +377,6 @@ function start() {
   wireStickyBars();
   // 5
   wireLock();
-  checkLock();
   // 6
   wireSearchAndFilters();
   wireGridKeys();
@@ -378,27 +385,33 @@ function start() {
   wireCaptureButtons();
   wireFileDrop();
   // The annotated copy is the newest capture; the grid takes it in where it stands.
-  window.addEventListener("velmora:annotated", () => {
+  window.addEventListener("velmora:annotated", whileOpen(() => {
     showNotice(translate("toast.annotated"));
     refreshGrid().then(() => reloadFilterChips());
-  });
+  }));
   // 7
   // Captures and OCR results arrive while the user may be far down the grid: the
   // listing is refreshed where it stands instead of starting again from the top.
-  subscribe("velmora://captured", () => {
+  subscribe("velmora://captured", whileOpen(() => {
     showNotice(translate("settings.saved"));
     refreshGrid().then(() => reloadFilterChips());
-  });
-  subscribe("velmora://focus-search", focusSearch);
+  }));
+  subscribe("velmora://focus-search", whileOpen(focusSearch));
   subscribe("velmora://delayed-capture-due", clearCountdownForShot);
-  subscribe("velmora://ocr-done", () => {
+  subscribe("velmora://ocr-done", whileOpen(() => {
     if (!isViewerOpen()) refreshGrid();
-  });
-  // 8
+  }));
+  checkUpdate();
+  // 8, once the lock (step 5) is open
+  checkLock(openLibrary);
+}
+
+function openLibrary() {
+  if (libraryOpen) return;
+  libraryOpen = true;
   reloadGrid();
   reloadFilterChips();
   checkOcrLanguage();
-  checkUpdate();
   checkOnboarding();
   refreshTrashCount();
   api.generateThumbnails().catch(() => {});
