@@ -67,7 +67,7 @@ TEST_F(PinCommands, TheStoredRecordIsASaltedSlowHash) {
   EXPECT_EQ(first.find("1234"), std::string::npos);
   // The same PIN again gets another salt, so equal PINs are not visible as
   // equal records.
-  ASSERT_TRUE(h.ok("set_app_pin", pin("1234")).is_null());
+  ASSERT_TRUE(h.ok("set_app_pin", Json{{"pin", "1234"}, {"current_pin", "1234"}}.dump()).is_null());
   EXPECT_NE(stored().value(), first);
   EXPECT_TRUE(verify("1234"));
 }
@@ -167,10 +167,14 @@ TEST_F(PinCommands, TheCountOfWrongPinsOutlivesARestartAndAClockSetBack) {
   auto answer = invoke_handler(again, h.app.shell(), managed, "verify_app_pin", CommandPayload::json(pin("4821")));
   ASSERT_TRUE(answer);
   EXPECT_FALSE(answer->ok) << answer->json;
-  // A clock set back an hour does not end the wait; it runs in full from now.
+  // A clock set back an hour neither ends the wait nor adds the hour to it:
+  // the wait runs in full from now.
+  pass(std::chrono::seconds(20));
   pass(-std::chrono::hours(1));
   EXPECT_EQ(h.ok("app_lock_wait"), Json(60));
-  pass(std::chrono::seconds(60));
+  pass(std::chrono::seconds(59));
+  EXPECT_EQ(h.ok("app_lock_wait"), Json(1));
+  pass(std::chrono::seconds(1));
   EXPECT_EQ(h.ok("app_lock_wait"), Json(0));
   EXPECT_TRUE(verify("4821"));
   EXPECT_EQ(get_setting(h.app.lib.db(), "app_lock_failures").value(), "0");
@@ -235,7 +239,8 @@ TEST_F(PinCommands, ARecordOfNeitherFormNeverMatches) {
            "scrypt$1000$" + salt + "$" + key,
        }) {
     store(garbage);
-    pass(std::chrono::hours(2));  // past any wait the earlier cases' wrong PINs started
+    // No wait from the earlier cases' wrong PINs.
+    ASSERT_TRUE(h.app.lib.db().exec("DELETE FROM settings WHERE key LIKE 'app_lock_fail%'"));
     EXPECT_FALSE(verify("1234")) << garbage;
     EXPECT_EQ(h.ok("app_lock_enabled"), Json(true)) << garbage;
     EXPECT_EQ(h.error("clear_app_pin", pin("1234")), "PINが違います") << garbage;

@@ -138,12 +138,23 @@ Status write_failures(AppState& state, const Failures& f) {
   });
 }
 
-// Milliseconds until the next check may run. A clock set back before the
-// last wrong PIN does not shorten the wait: it runs in full from now.
+// The count as of `now_ms`. A clock set back before the last wrong PIN must
+// neither end the wait nor stretch it by the time it went back: the last
+// wrong PIN is moved to now, so the wait runs in full from now.
+Result<Failures> failures_at(AppState& state, int64_t now_ms) {
+  VELMORA_ASSIGN(Failures f, read_failures(state));
+  if (f.count > 0 && now_ms < f.last_ms) {
+    f.last_ms = now_ms;
+    VELMORA_TRY(write_failures(state, f));
+  }
+  return f;
+}
+
+// Milliseconds until the next check may run.
+// REQUIRES: now_ms >= f.last_ms (failures_at).
 int64_t remaining_ms(const Failures& f, int64_t now_ms) {
   const int64_t wait = pin_wait_after(f.count).count();
-  if (wait == 0) return 0;
-  const int64_t elapsed = now_ms >= f.last_ms ? now_ms - f.last_ms : 0;
+  const int64_t elapsed = now_ms - f.last_ms;
   return elapsed >= wait ? 0 : wait - elapsed;
 }
 
@@ -154,8 +165,8 @@ int64_t whole_seconds_up(int64_t ms) { return (ms + 999) / 1000; }
 // REQUIRES: a PIN is set (`stored` is not empty).
 Result<bool> checked_pin(AppState& state, const std::string& trimmed, const std::string& stored,
                          const PinLockOptions& options) {
-  VELMORA_ASSIGN(Failures failures, read_failures(state));
   const int64_t now = options.now_ms();
+  VELMORA_ASSIGN(Failures failures, failures_at(state, now));
   if (const int64_t wait = remaining_ms(failures, now); wait > 0) return fail(pin_wait_text(whole_seconds_up(wait)));
   if (pin_matches(trimmed, stored)) {
     if (failures.count != 0) VELMORA_TRY(write_failures(state, Failures{}));
@@ -262,8 +273,9 @@ Result<bool> app_locked(AppState& state) {
 Result<int64_t> app_lock_wait(AppState& state, const PinLockOptions& options) {
   VELMORA_ASSIGN(auto stored, stored_record(state));
   if (!lock_is_set(stored)) return int64_t{0};
-  VELMORA_ASSIGN(Failures failures, read_failures(state));
-  return whole_seconds_up(remaining_ms(failures, options.now_ms()));
+  const int64_t now = options.now_ms();
+  VELMORA_ASSIGN(Failures failures, failures_at(state, now));
+  return whole_seconds_up(remaining_ms(failures, now));
 }
 
 Result<bool> verify_app_pin(AppState& state, const std::string& pin, const PinLockOptions& options) {

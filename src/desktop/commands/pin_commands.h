@@ -25,7 +25,8 @@
 // each further check waits longer (kPinWaitAfterFifth, doubled per wrong
 // PIN, at most kPinWaitLongest) from the last wrong one. During the wait a
 // check is refused before the PIN is looked at, so the wait cannot be cut
-// short by trying. The count and the time of the last wrong PIN are kept in
+// short by trying. A clock set back before the last wrong PIN neither ends
+// the wait nor lengthens it by the time it went back. The count and the time of the last wrong PIN are kept in
 // the settings rows app_lock_failures and app_lock_failed_at, so they
 // survive a restart; the right PIN clears them.
 //
