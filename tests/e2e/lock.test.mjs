@@ -34,7 +34,7 @@ describe('PIN lock', () => {
 
   it('locks at start when a PIN is set; a wrong PIN stays locked, the right one opens', async () => {
     await host.command('set_app_pin', { pin: '4321' });
-    const view = await openMain(browser, host);
+    const view = await openMain(browser, host, { locked: true });
     const { page, ipc } = view;
     await page.waitForFunction(() => !document.getElementById('app-lock').hidden);
     assert.equal(await page.evaluate(() => document.activeElement?.id), 'app-lock-pin');
@@ -73,7 +73,7 @@ describe('PIN lock', () => {
 
     await host.fail('verify_app_pin', { error: 'database is <locked>' });
     try {
-      view = await openMain(browser, host);
+      view = await openMain(browser, host, { locked: true });
       const { page } = view;
       await page.waitForFunction(() => !document.getElementById('app-lock').hidden);
       await page.fill('#app-lock-pin', '4321');
@@ -91,7 +91,7 @@ describe('PIN lock', () => {
 
   it('the wrong-PIN line follows a language change', async () => {
     await host.command('set_app_pin', { pin: '4321' });
-    const view = await openMain(browser, host);
+    const view = await openMain(browser, host, { locked: true });
     const { page } = view;
     await page.fill('#app-lock-pin', '0');
     await page.click('#app-lock-submit');
@@ -180,20 +180,20 @@ describe('first-run card', () => {
     }
   });
 
-  it('with a PIN set the lock lies over the card; unlocking reveals it', async () => {
+  it('with a PIN set the lock comes first; the card follows the unlock', async () => {
     await settingsWith({ onboarded: false });
     await host.command('set_app_pin', { pin: '4321' });
     try {
-      const view = await openMain(browser, host, { firstRun: true });
+      const view = await openMain(browser, host, { firstRun: true, locked: true });
       const { page } = view;
-      await page.waitForFunction(() => !document.getElementById('onboarding').hidden && !document.getElementById('app-lock').hidden);
       const onTop = await page.evaluate(() => document.elementFromPoint(innerWidth / 2, innerHeight / 2).closest('#app-lock') !== null);
-      assert.equal(onTop, true, 'the lock covers the card');
+      assert.equal(onTop, true, 'the lock covers the window');
+      assert.equal(await onboardingShown(page), false, 'nothing is opened behind the lock');
       await page.fill('#app-lock-pin', '4321');
       await page.click('#app-lock-submit');
       await page.waitForFunction(() => document.getElementById('app-lock').hidden);
-      assert.equal(await onboardingShown(page), true);
-      assert.equal(await page.evaluate(() => document.activeElement?.id), 'onboarding-start');
+      await page.waitForFunction(() => !document.getElementById('onboarding').hidden);
+      await page.waitForFunction(() => document.activeElement?.id === 'onboarding-start');
       await expectClean(view);
       await view.close();
     } finally {

@@ -40,6 +40,7 @@ function reapplyRuntimeTexts() {
 // (when one is set) has been opened: no rows, thumbnails, titles, tags or counts exist
 // behind the lock to be read off the screen.
 let libraryOpen = false;
+let languageKnown = Promise.resolve();
 const whileOpen = (fn) => (...args) => (libraryOpen ? fn(...args) : undefined);
 
 function relist() {
@@ -366,9 +367,8 @@ function start() {
   // 1-2: theme first, then the language; the grid and chips are listed again once the
   // language is known, so the texts built by the script come in that language.
   initTheme();
-  initLanguage(() => api.getLanguage()).then(() => {
+  languageKnown = initLanguage(() => api.getLanguage()).then(() => {
     reapplyRuntimeTexts();
-    relist();
   });
   // 3
   subscribe("velmora://language-changed", onLanguageChanged);
@@ -411,6 +411,9 @@ function openLibrary() {
   libraryOpen = true;
   reloadGrid();
   reloadFilterChips();
+  // Listed again once the language is known, so the texts built by the script come
+  // in that language.
+  languageKnown.then(relist);
   checkOcrLanguage();
   checkOnboarding();
   refreshTrashCount();
