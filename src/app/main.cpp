@@ -33,6 +33,7 @@
 #include "library/data_dir.h"
 #include "library/paths.h"
 #include "platform/asset_scope.h"
+#include "platform/inspector_environment.h"
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_dialogs.h"
 #include "platform/gtk/gtk_tray.h"
@@ -166,6 +167,9 @@ std::function<void()>* guard_single_instance() {
 int run(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
   const bool automation = automation_requested(arguments);
+  // Before WebKit (and any thread) starts: an inherited inspector address
+  // would open every page to whoever reaches it.
+  clear_inspector_environment(automation);
   std::function<void()>* activate = guard_single_instance();
 
   // The shell's services, registered in the order the pages and the grant

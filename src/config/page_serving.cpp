@@ -105,10 +105,8 @@ bool starts_with_bytes(std::span<const uint8_t> bytes, std::string_view prefix, 
 CspPolicy base_policy() {
   return {
       {"default-src", {std::string(kSelf)}},
-      {"connect-src",
-       {std::string(kSelf), std::string(kIpcScheme), std::string(kIpcOrigin), std::string(kAssetScheme),
-        std::string(kAssetOrigin)}},
-      {"img-src", {std::string(kSelf), std::string(kAssetScheme), std::string(kAssetOrigin), "blob:", "data:"}},
+      {"connect-src", {std::string(kSelf)}},
+      {"img-src", {std::string(kSelf), "blob:", "data:"}},
       {"style-src", {std::string(kSelf), "'unsafe-inline'"}},
       {"script-src", {std::string(kSelf)}},
   };

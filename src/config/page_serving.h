@@ -40,15 +40,11 @@ namespace velmora {
 // origin (the pages make such URLs with convertFileSrc).
 inline constexpr std::string_view kAssetPathPrefix = "/asset/";
 
-// The protocols named in the policy. Commands travel over the view's
-// script-message bridge and stored files under kAssetPathPrefix of the
-// pages' own origin, both covered by 'self'; the policy still admits the
-// protocols' own scheme and local HTTP origin, as a shell that carries them
-// on schemes of their own would use.
-inline constexpr std::string_view kIpcScheme = "ipc:";
-inline constexpr std::string_view kIpcOrigin = "http://ipc.localhost";
-inline constexpr std::string_view kAssetScheme = "asset:";
-inline constexpr std::string_view kAssetOrigin = "http://asset.localhost";
+// Commands travel over the view's script-message bridge and stored files
+// under kAssetPathPrefix of the pages' own origin, so 'self' covers every
+// request a page makes. The policy names no other scheme or origin: the
+// local HTTP origins a shell of another kind carries its bridge on would be
+// plain loopback servers here, open to whatever listens there.
 
 // The policy of every stored-file response: nothing it holds may load,
 // run or keep the pages' origin, even when it is opened as a document.

@@ -45,6 +45,8 @@ struct AppState {
   Locked<std::vector<MonitorRect>> overlay_monitors;
   Locked<std::optional<Hotkey>> registered_region_hotkey;
   Locked<std::optional<Hotkey>> registered_search_hotkey;
+  // The right app-lock PIN was given in this run (see pin_commands.h).
+  Locked<bool> app_unlocked;
   // Shared so that a delayed capture's thread, which gets the state as const,
   // can wait on it.
   std::shared_ptr<ShotClearance> shot_clearance = std::make_shared<ShotClearance>();

@@ -178,6 +178,10 @@ std::string update_target() {
 #endif
 }
 
+std::string release_comment(std::string_view version, std::string_view target) {
+  return "velmora " + std::string(version) + " " + std::string(target);
+}
+
 Json update_to_json(const Update& update) {
   Json out = Json::object();
   out["version"] = update.version;
@@ -344,7 +348,16 @@ Status CurlUpdater::download_and_install(const Update& update,
   } release{installing_};
 
   // Everything that can be checked without the package is checked first, so
-  // a bad key, signature text or program folder costs no download.
+  // a bad key, signature text, version or program folder costs no download.
+  // The version is checked here again, not only by check(): an update handed
+  // in from elsewhere must not install an older program either.
+  auto offered = parse_semantic_version(update.version);
+  if (!offered) return fail(offered.error().wrapped("the update was not installed"));
+  auto running = parse_semantic_version(settings_.current_version);
+  if (!running) return fail(running.error().wrapped("the version of this program is invalid"));
+  if (*offered <= *running)
+    return fail("the update was not installed: version " + update.version + " is not newer than the running " +
+                settings_.current_version);
   auto key = parse_minisign_public_key(settings_.pubkey);
   if (!key) return fail(key.error().wrapped("the update key of this program is invalid"));
   auto signature_text = decode_base64(update.signature);
@@ -359,6 +372,10 @@ Status CurlUpdater::download_and_install(const Update& update,
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(package->data());
   if (auto verified = verify_minisign(*key, *signature, {bytes, package->size()}); !verified)
     return fail(verified.error().wrapped("the update was not installed"));
+  const std::string expected = release_comment(update.version, settings_.target);
+  if (signature->trusted_comment != expected)
+    return fail("the update was not installed: its signature is for \"" + signature->trusted_comment +
+                "\", not for \"" + expected + "\"");
   return replace_program_file(program, *package);
 }
 

@@ -17,6 +17,14 @@
 // program; only then is it written to a new file in the program's folder,
 // flushed, given the program's mode and renamed over the program, so the
 // program file is either the old one or the whole new one.
+//
+// A signature only says that the project's key signed these bytes, not what
+// they are: any file the project ever signed (an old release, a document)
+// would verify. So the signature's trusted comment, which the global
+// signature covers, must be exactly release_comment(version, target) for the
+// version the manifest offers and the running target, and that version must
+// be newer than the running one; anything else is refused before the program
+// file is touched.
 #pragma once
 
 #include <atomic>
@@ -45,6 +53,11 @@ inline constexpr std::string_view kCurrentVersion = "0.3.0";
 // The manifest's name for the platform this program was built for:
 // "linux-" and the processor ("x86_64", "aarch64", "i686", "armv7").
 std::string update_target();
+
+// The trusted comment a release's signature carries: "velmora VERSION
+// TARGET", e.g. "velmora 0.4.0 linux-x86_64" (signed with
+// `minisign -S -t "velmora 0.4.0 linux-x86_64" ...`).
+std::string release_comment(std::string_view version, std::string_view target);
 
 struct UpdateSettings {
   // One HTTPS address of the manifest.
@@ -121,8 +134,10 @@ class Updater {
 
   // Downloads the update's package, reporting progress through `on_event`
   // (on the calling thread: Started once, Progress per received piece,
-  // Finished when the download is complete), verifies its signature, and
-  // replaces the program file with it. Returns success once the new program
+  // Finished when the download is complete), verifies its signature and its
+  // trusted comment (see the top of this file), and replaces the program
+  // file with it. A version that is not newer than the running one is
+  // refused before the download. Returns success once the new program
   // is in place (it runs from the next start), or an error; on any error the
   // program file is unchanged and nothing is left beside it. An install
   // while another one runs is refused.

@@ -134,8 +134,8 @@ TEST_F(PageServingTest, PagesCarryThePolicyWithEveryScriptHashAndOtherFilesNoHea
   EXPECT_EQ(page.headers.size(), 1u);
   EXPECT_EQ(*header(page, "Content-Security-Policy"),
             "default-src 'self'; "
-            "connect-src 'self' ipc: http://ipc.localhost asset: http://asset.localhost; "
-            "img-src 'self' asset: http://asset.localhost blob: data:; "
+            "connect-src 'self'; "
+            "img-src 'self' blob: data:; "
             "style-src 'self' 'unsafe-inline'; "
             "script-src 'self' 'sha256-AAAA=' 'sha256-BBBB='");
   // A fallback page gets the policy too.
@@ -151,8 +151,8 @@ TEST_F(PageServingTest, InlineHashesAndNoncesExtendTheirDirectives) {
   const std::vector<std::string> script_nonces = {"42"};
   EXPECT_EQ(content_security_policy(hashes, script_nonces),
             "default-src 'self'; "
-            "connect-src 'self' ipc: http://ipc.localhost asset: http://asset.localhost; "
-            "img-src 'self' asset: http://asset.localhost blob: data:; "
+            "connect-src 'self'; "
+            "img-src 'self' blob: data:; "
             "style-src 'self' 'unsafe-inline' 'sha256-style='; "
             "script-src 'self' 'sha256-inline=' 'sha256-file=' 'nonce-42'");
 

@@ -22,7 +22,7 @@ TEST(CommandTable, HoldsEveryPageCommand) {
       "capture_region", "capture_window", "delete_capture", "rename_capture", "save_annotated",
       "reveal_capture", "backup_library", "verify_app_pin", "restore_capture", "export_captures",
       "toggle_favorite", "export_settings", "import_settings", "restore_library", "import_clipboard",
-      "app_lock_enabled", "run_retention_now", "reindex_from_disk", "capture_fullscreen",
+      "app_lock_enabled", "app_locked", "app_lock_wait", "run_retention_now", "reindex_from_disk", "capture_fullscreen",
       "generate_thumbnails", "begin_region_capture", "cancel_region_capture", "open_language_settings",
       "capture_fullscreen_delayed", "delayed_capture_ready"};
   const CommandTable& table = command_table();

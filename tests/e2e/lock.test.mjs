@@ -34,13 +34,14 @@ describe('PIN lock', () => {
 
   it('locks at start when a PIN is set; a wrong PIN stays locked, the right one opens', async () => {
     await host.command('set_app_pin', { pin: '4321' });
-    const view = await openMain(browser, host);
+    const view = await openMain(browser, host, { locked: true });
     const { page, ipc } = view;
     await page.waitForFunction(() => !document.getElementById('app-lock').hidden);
     assert.equal(await page.evaluate(() => document.activeElement?.id), 'app-lock-pin');
     assert.equal(await page.locator('#app-lock-pin').getAttribute('type'), 'password');
-    // The page behind loads as usual, but cannot be reached.
-    assert.equal(await page.locator('#grid .card').count(), 1);
+    // Nothing of the library is asked for behind the lock, and nothing behind it can be reached.
+    assert.equal(await page.locator('#grid .card').count(), 0);
+    assert.equal(ipc.calls('list_recent').length + ipc.calls('search').length, 0);
     assert.equal(await page.locator('.topbar').evaluate((el) => el.inert), true);
 
     await page.fill('#app-lock-pin', '1111');
@@ -55,6 +56,7 @@ describe('PIN lock', () => {
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.getElementById('app-lock').hidden);
     assert.deepEqual(ipc.calls('verify_app_pin').map((r) => r.args.pin), ['1111', ' 4321 ']);
+    await page.waitForFunction(() => document.querySelectorAll('#grid .card').length === 1);
     assert.equal(await page.locator('#app-lock-error').textContent(), '');
     assert.equal(await page.inputValue('#app-lock-pin'), '');
     assert.equal(await page.locator('.topbar').evaluate((el) => el.inert), false);
@@ -64,14 +66,14 @@ describe('PIN lock', () => {
 
   it('a failed check leaves the page unlocked; a failed verify shows its text and keeps the field', async () => {
     await host.command('set_app_pin', { pin: '4321' });
-    await host.fail('app_lock_enabled', { error: 'db gone', times: 1 });
+    await host.fail('app_locked', { error: 'db gone', times: 1 });
     let view = await openMain(browser, host);
     assert.equal(await lockShown(view.page), false);
     await view.close();
 
     await host.fail('verify_app_pin', { error: 'database is <locked>' });
     try {
-      view = await openMain(browser, host);
+      view = await openMain(browser, host, { locked: true });
       const { page } = view;
       await page.waitForFunction(() => !document.getElementById('app-lock').hidden);
       await page.fill('#app-lock-pin', '4321');
@@ -83,13 +85,13 @@ describe('PIN lock', () => {
       await view.close();
     } finally {
       await host.heal('verify_app_pin');
-      await host.heal('app_lock_enabled');
+      await host.heal('app_locked');
     }
   });
 
   it('the wrong-PIN line follows a language change', async () => {
     await host.command('set_app_pin', { pin: '4321' });
-    const view = await openMain(browser, host);
+    const view = await openMain(browser, host, { locked: true });
     const { page } = view;
     await page.fill('#app-lock-pin', '0');
     await page.click('#app-lock-submit');
@@ -178,20 +180,20 @@ describe('first-run card', () => {
     }
   });
 
-  it('with a PIN set the lock lies over the card; unlocking reveals it', async () => {
+  it('with a PIN set the lock comes first; the card follows the unlock', async () => {
     await settingsWith({ onboarded: false });
     await host.command('set_app_pin', { pin: '4321' });
     try {
-      const view = await openMain(browser, host, { firstRun: true });
+      const view = await openMain(browser, host, { firstRun: true, locked: true });
       const { page } = view;
-      await page.waitForFunction(() => !document.getElementById('onboarding').hidden && !document.getElementById('app-lock').hidden);
       const onTop = await page.evaluate(() => document.elementFromPoint(innerWidth / 2, innerHeight / 2).closest('#app-lock') !== null);
-      assert.equal(onTop, true, 'the lock covers the card');
+      assert.equal(onTop, true, 'the lock covers the window');
+      assert.equal(await onboardingShown(page), false, 'nothing is opened behind the lock');
       await page.fill('#app-lock-pin', '4321');
       await page.click('#app-lock-submit');
       await page.waitForFunction(() => document.getElementById('app-lock').hidden);
-      assert.equal(await onboardingShown(page), true);
-      assert.equal(await page.evaluate(() => document.activeElement?.id), 'onboarding-start');
+      await page.waitForFunction(() => !document.getElementById('onboarding').hidden);
+      await page.waitForFunction(() => document.activeElement?.id === 'onboarding-start');
       await expectClean(view);
       await view.close();
     } finally {

@@ -62,9 +62,11 @@ export function gate() {
 
 /**
  * Opens index.html as the window "main". `before(ipc)` runs after the requests are
- * watched and before the page loads, so start-up replies can be scripted.
+ * watched and before the page loads, so start-up replies can be scripted. With
+ * `locked` the page is expected to open on the PIN lock, which lists nothing: the
+ * wait is for the lock instead of the start-up listings.
  */
-export async function openMain(browser, host, { before, firstRun = false, ...opts } = {}) {
+export async function openMain(browser, host, { before, firstRun = false, locked = false, ...opts } = {}) {
   // The first-run card would cover the page; only its own tests want it.
   if (!firstRun) await host.command('set_onboarded', {});
   const view = await openPage(browser, host, 'index.html', { label: 'main', goto: false, ...opts });
@@ -84,7 +86,8 @@ export async function openMain(browser, host, { before, firstRun = false, ...opt
   const ipc = await instrument(view.page);
   if (before) await before(ipc);
   await view.goto();
-  await mainReady(ipc);
+  if (locked) await view.page.waitForFunction(() => !document.getElementById('app-lock').hidden);
+  else await mainReady(ipc);
   return { ...view, ipc };
 }
 

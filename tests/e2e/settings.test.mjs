@@ -614,7 +614,7 @@ describe('settings page: app lock', () => {
     await page.click('#app-lock-clear');
     await page.fill('#pin-dialog-input', '1111');
     await page.keyboard.press('Enter');
-    await expectStatus(page, 'PINが違います', true);
+    await expectStatus(page, 'Incorrect PIN', true);
     assert.equal(await page.locator('#app-lock-state').textContent(), 'Enabled');
 
     await page.click('#app-lock-clear');
@@ -748,13 +748,16 @@ describe('settings page: theme and language', () => {
 
     await page.click('#save');
     await expectStatus(page, '保存しました', false);
-    assert.equal(await host.command('get_language'), 'ja');
+    // The status line already showed the earlier save's message in Japanese: the
+    // stored language tells when this save is done.
+    await waitFor(async () => (await host.command('get_language')) === 'ja', 20000);
     await help.reload();
     await help.waitForFunction(() => document.querySelector('.help-title').textContent === 'velmora ヘルプ');
 
     await page.selectOption('#language', 'en');
     await page.click('#save');
     await expectStatus(page, 'Saved', false);
+    await waitFor(async () => (await host.command('get_language')) === 'en', 20000);
     await view.expectClean();
     await helpView.expectClean();
     await Promise.all([view.close(), helpView.close(), mainView.close()]);

@@ -39,6 +39,8 @@ function makePki(dir) {
  * - version: the offered version (default "0.4.0"; "0.3.0" or lower offers nothing)
  * - badSignature: sign another file than the one served (the install must fail)
  * - missingPackage: answer 404 for the package
+ * - comment: the signature's trusted comment (default: the release's own,
+ *   "velmora VERSION linux-x86_64")
  * Returns {endpoint, pubkey, caFile, programPath, packageBytes, requests, programReplaced(), close()}.
  */
 export async function startUpdateServer(options = {}) {
@@ -49,7 +51,8 @@ export async function startUpdateServer(options = {}) {
   writeFileSync(join(dir, 'package'), pkg);
   const signed = options.badSignature ? 'other' : 'package';
   if (options.badSignature) writeFileSync(join(dir, 'other'), Buffer.concat([pkg, Buffer.from('x')]));
-  run('minisign', ['-S', '-s', 'update.key', '-m', signed, '-x', 'package.minisig'], dir);
+  const comment = options.comment ?? `velmora ${version} linux-x86_64`;
+  run('minisign', ['-S', '-s', 'update.key', '-m', signed, '-t', comment, '-x', 'package.minisig'], dir);
   const signature = readFileSync(join(dir, 'package.minisig')).toString('base64');
   const pubkey = readFileSync(join(dir, 'update.pub')).toString('base64');
 

@@ -106,9 +106,14 @@ std::string base64(const std::string& bytes) {
 
 std::string public_key_setting(const std::string& pub_path) { return base64(read_text_file(pub_path)); }
 
-std::string minisign_sign(const std::string& secret_key, const std::string& file, bool legacy) {
+std::string minisign_sign(const std::string& secret_key, const std::string& file, bool legacy,
+                          const std::string& trusted_comment) {
   const std::string sig = file + ".minisig";
-  run_command("minisign -S " + std::string(legacy ? "-l " : "") + "-s " + secret_key + " -m " + file + " -x " + sig);
+  // The comments the tests use are plain words, dots and dashes: single
+  // quotes carry them through the shell unchanged.
+  const std::string comment = trusted_comment.empty() ? "" : "-t '" + trusted_comment + "' ";
+  run_command("minisign -S " + std::string(legacy ? "-l " : "") + comment + "-s " + secret_key + " -m " + file +
+              " -x " + sig);
   return read_text_file(sig);
 }
 

@@ -55,8 +55,11 @@ class TestPki {
 std::string public_key_setting(const std::string& pub_path);
 
 // Signs `file` with the minisign tool and returns the signature file's text.
-// `legacy` writes the "Ed" form instead of the pre-hashed default.
-std::string minisign_sign(const std::string& secret_key, const std::string& file, bool legacy = false);
+// `legacy` writes the "Ed" form instead of the pre-hashed default;
+// `trusted_comment` replaces the tool's own (a time stamp and the file name)
+// when not empty.
+std::string minisign_sign(const std::string& secret_key, const std::string& file, bool legacy = false,
+                          const std::string& trusted_comment = "");
 
 std::string base64(const std::string& bytes);
 

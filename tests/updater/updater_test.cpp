@@ -183,8 +183,10 @@ class UpdaterTest : public ::testing::Test {
     return s;
   }
 
-  std::string signature(bool legacy = false, const std::string& key = "") {
-    return base64(testing::minisign_sign(key.empty() ? pki.minisign_key : key, package_file, legacy));
+  // Releases are signed with the trusted comment that names them.
+  std::string signature(bool legacy = false, const std::string& key = "",
+                        const std::string& comment = release_comment("0.4.0", update_target())) {
+    return base64(testing::minisign_sign(key.empty() ? pki.minisign_key : key, package_file, legacy, comment));
   }
 
   void offer(const std::string& version, const std::string& sig, const std::string& url = "") {
@@ -277,7 +279,8 @@ TEST_F(UpdaterTest, RefusedPackagesLeaveTheProgramAlone) {
   const std::string other_file = work.file("other");
   write_text_file(other_file, package + "tail");
   const std::string good = signature();
-  const std::string good_text = testing::minisign_sign(pki.minisign_key, package_file);
+  const std::string good_text =
+      testing::minisign_sign(pki.minisign_key, package_file, false, release_comment("0.4.0", update_target()));
   std::string tampered = good_text;
   const std::size_t comment = tampered.find("\ntrusted comment: ") + 1;
   tampered.insert(tampered.find('\n', comment), " version:9.9.9");
@@ -290,7 +293,10 @@ TEST_F(UpdaterTest, RefusedPackagesLeaveTheProgramAlone) {
     const char* error;
   } cases[] = {
       {"signature of another package",
-       [&] { offer("0.4.0", base64(testing::minisign_sign(pki.minisign_key, other_file))); },
+       [&] {
+         offer("0.4.0", base64(testing::minisign_sign(pki.minisign_key, other_file, false,
+                                                      release_comment("0.4.0", update_target()))));
+       },
        "the update was not installed: the signature does not match the package"},
       {"signed with another key", [&] { offer("0.4.0", signature(false, pki.other_key)); },
        "the update was not installed: the signature was made with another key"},
@@ -334,6 +340,67 @@ TEST_F(UpdaterTest, RefusedPackagesLeaveTheProgramAlone) {
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
     expect_program_unchanged();
   }
+}
+
+// Packages the project's key really signed, offered as something they are
+// not: each is refused after its signature verifies (or, for a version that
+// is not newer, before any download), and the program stays as it was.
+TEST_F(UpdaterTest, ASignedPackageInstallsOnlyAsTheReleaseItsCommentNames) {
+  const std::string target = update_target();
+  const std::string other_target = target == "linux-x86_64" ? "linux-aarch64" : "linux-x86_64";
+  struct Case {
+    const char* name;
+    const char* offered;   // the manifest's version
+    std::string comment;   // the signature's trusted comment
+    std::string error;     // "" : installs
+    bool downloads;
+  } cases[] = {
+      {"an old release offered as 9.9.9", "9.9.9", "velmora 0.2.0", "its signature is for \"velmora 0.2.0\", not for \"velmora 9.9.9 " + target + "\"", true},
+      {"a signed file that is no program", "0.4.0", "docs.tar.gz", "its signature is for \"docs.tar.gz\", not for \"velmora 0.4.0 " + target + "\"", true},
+      {"the package of another version", "0.4.0", release_comment("0.4.1", target), "its signature is for \"velmora 0.4.1 " + target + "\"", true},
+      {"the package of another target", "0.4.0", release_comment("0.4.0", other_target), "not for \"velmora 0.4.0 " + target + "\"", true},
+      {"the comment with more after it", "0.4.0", release_comment("0.4.0", target) + " extra", "not for", true},
+      {"the minisign tool's own comment", "0.4.0", "", "its signature is for \"timestamp:", true},
+      {"the right release", "0.4.0", release_comment("0.4.0", target), "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_text_file(program, kOldProgram);
+    offer(c.offered, base64(testing::minisign_sign(pki.minisign_key, package_file, false, c.comment)));
+    CurlUpdater updater(settings());
+    const std::string error = check_and_install(updater);
+    if (c.error.empty()) {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(read_text_file(program), package);
+      expect_nothing_beside_program();
+      continue;
+    }
+    EXPECT_TRUE(error.starts_with("the update was not installed: ")) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    expect_program_unchanged();
+  }
+}
+
+// An update handed to the install that is not newer than the running
+// program (the check would not offer it) is refused before the download,
+// however well it is signed.
+TEST_F(UpdaterTest, AnInstallOfAVersionNotNewerIsRefusedWithoutADownload) {
+  CurlUpdater updater(settings());
+  for (const char* version : {"0.3.0", "0.2.0", "0.3.0-rc.1", "0.3", "latest"}) {
+    SCOPED_TRACE(version);
+    Update update;
+    update.version = version;
+    update.current_version = "0.3.0";
+    update.target = update_target();
+    update.url = server.url(kPackagePath);
+    update.signature = base64(testing::minisign_sign(pki.minisign_key, package_file, false,
+                                                     release_comment(version, update_target())));
+    auto done = updater.download_and_install(update, [](const DownloadEvent&) {});
+    ASSERT_FALSE(done);
+    EXPECT_TRUE(done.error().message.starts_with("the update was not installed: ")) << done.error().message;
+    expect_program_unchanged();
+  }
+  EXPECT_FALSE(server.requested(kPackagePath));
 }
 
 TEST_F(UpdaterTest, PackageOverTheSizeLimitIsRefused) {

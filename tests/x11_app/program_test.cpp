@@ -1,7 +1,10 @@
 // The real velmora program on an X display with a window manager, driven as a
 // user would drive it. Each test starts its own program on a private data
 // folder and ends it.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -280,6 +283,50 @@ TEST_F(ProgramTest, TrayIconShowsTheLibraryOnALeftClickAndItsMenuQuits) {
   usleep(200 * 1000);
   xdotool("key Return");
   EXPECT_EQ(app.wait_exit(15s), std::optional<int>(0)) << app.output();
+}
+
+// A free TCP port on 127.0.0.1 (taken and let go at once).
+int free_loopback_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t size = sizeof addr;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+  ::close(fd);
+  return ntohs(addr.sin_port);
+}
+
+bool something_listens(int port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return connected;
+}
+
+// An inspector address inherited from the environment opens no inspector:
+// a normal start serves its pages to no one on loopback.
+TEST_F(ProgramTest, AnInheritedInspectorAddressServesNothing) {
+  const int http_port = free_loopback_port();
+  const int server_port = free_loopback_port();
+  const std::string http = "127.0.0.1:" + std::to_string(http_port);
+  const std::string server = "127.0.0.1:" + std::to_string(server_port);
+  ::setenv("WEBKIT_INSPECTOR_HTTP_SERVER", http.c_str(), 1);
+  ::setenv("WEBKIT_INSPECTOR_SERVER", server.c_str(), 1);
+  AppDriver app;
+  app.start();
+  ::unsetenv("WEBKIT_INSPECTOR_HTTP_SERVER");
+  ::unsetenv("WEBKIT_INSPECTOR_SERVER");
+  ASSERT_TRUE(app.wait_main_visible(true)) << app.output();
+  ASSERT_TRUE(wait_until([&] { return page_ready(app); }, 30s)) << app.output();
+  EXPECT_FALSE(something_listens(http_port)) << "the HTTP inspector is served at " << http;
+  EXPECT_FALSE(something_listens(server_port)) << "the remote inspector is served at " << server;
+  EXPECT_EQ(app.output().find("inspector"), std::string::npos) << app.output();
 }
 
 }  // namespace

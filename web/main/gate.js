@@ -2,84 +2,49 @@
 // card. Both hold only their visibility; the texts the script puts in them are kept
 // here so they can be set again after a language change re-translates the markup.
 
-import { api, translate, formatHotkey } from "../shared/index.js";
-import { errorText, focusGridStart } from "./page.js";
+import { api, formatHotkey, createPinLock } from "../shared/index.js";
+import { focusGridStart } from "./page.js";
 import { holdFocus, releaseFocus } from "./modal.js";
 
 const $ = (id) => document.getElementById(id);
 
-// What the lock's error line shows: nothing, the wrong-PIN text, or an error text.
-let lockError = { kind: "none", text: "" };
 // The region hotkey shown in the first-run card (as a Linux user reads it), once the
 // settings answered.
 let onboardingHotkey = null;
 
+// The PIN field had the focus and is gone; the grid is listed only after the unlock, so
+// the focus goes to its first card once that is there.
+let focusGridOnceListed = false;
 
-function renderLockError() {
-  const line = $("app-lock-error");
-  if (!line) return;
-  if (lockError.kind === "wrong") line.textContent = translate("lock.wrongPin");
-  else line.textContent = lockError.text;
-}
-
-function showLock() {
-  const layer = $("app-lock");
-  layer.hidden = false;
+const lock = createPinLock({
   // While locked, nothing behind the overlay can be reached with the keyboard.
-  holdFocus(layer);
-  $("app-lock-pin").focus();
-}
+  shown: (layer) => holdFocus(layer),
+  hidden: (layer) => {
+    releaseFocus(layer);
+    const start = $("onboarding-start");
+    if (!$("onboarding").hidden && start) start.focus();
+    else if (!document.activeElement || document.activeElement === document.body) focusGridOnceListed = true;
+  },
+});
 
-function hideLock() {
-  const held = $("app-lock").contains(document.activeElement);
-  $("app-lock").hidden = true;
-  // The field that had the focus is hidden: it goes to the first-run card when that
-  // is waiting, and to the grid otherwise.
-  releaseFocus($("app-lock"), () => ($("onboarding").hidden ? null : $("onboarding-start")));
-  $("app-lock-pin").value = "";
-  lockError = { kind: "none", text: "" };
-  renderLockError();
-  const start = $("onboarding-start");
-  if (!$("onboarding").hidden && start) start.focus();
-  else if (held || !document.activeElement || document.activeElement === document.body) focusGridStart();
-}
-
-async function unlock() {
-  const field = $("app-lock-pin");
-  let ok;
-  try {
-    ok = await api.verifyAppPin(field.value);
-  } catch (e) {
-    lockError = { kind: "error", text: errorText(e) };
-    renderLockError();
-    return; // the field keeps its text
-  }
-  if (ok === true) {
-    hideLock();
-    return;
-  }
-  lockError = { kind: "wrong", text: "" };
-  renderLockError();
-  field.value = "";
-  field.focus();
+/** After the unlock: hands the focus to the grid's start if nothing else took it meanwhile. */
+export function focusGridAfterUnlock() {
+  if (!focusGridOnceListed) return;
+  focusGridOnceListed = false;
+  if (!document.activeElement || document.activeElement === document.body) focusGridStart();
 }
 
 export function wireLock() {
-  $("app-lock-form").addEventListener("submit", (ev) => {
-    ev.preventDefault();
-    unlock();
-  });
+  lock.wire();
 }
 
-/** Start-up step 5: lock the page when a PIN is set; a failure leaves it unlocked. */
-export async function checkLock() {
-  let on = false;
-  try {
-    on = await api.appLockEnabled();
-  } catch {
-    return;
-  }
-  if (on === true) showLock();
+/**
+ * Start-up step 5: lock the page when a PIN is set and not yet given in this run.
+ * `opened` runs once the library may be shown: at once when there is no lock (a failed
+ * check leaves the page unlocked), otherwise after the right PIN.
+ */
+export function checkLock(opened) {
+  return lock.check(opened);
 }
 
 function renderOnboardingHotkey() {
@@ -114,6 +79,6 @@ export async function checkOnboarding() {
 
 /** Texts the script set are put back after applyTranslations replaced them. */
 export function reapplyGateTexts() {
-  renderLockError();
+  lock.render();
   renderOnboardingHotkey();
 }

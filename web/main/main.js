@@ -18,7 +18,7 @@ import {
   showNotice, hideNotice, errorText, onScroll, setViewerHooks, renderEmptyHotkey, refreshEmptyHotkeyIfShown,
 } from "./page.js";
 import { wireModes, toggleTrashMode } from "./modes.js";
-import { wireLock, checkLock, checkOnboarding, reapplyGateTexts } from "./gate.js";
+import { wireLock, checkLock, checkOnboarding, focusGridAfterUnlock, reapplyGateTexts } from "./gate.js";
 
 const SEARCH_DEBOUNCE_MS = 120;
 const $ = (id) => document.getElementById(id);
@@ -37,7 +37,15 @@ function reapplyRuntimeTexts() {
   renderEmptyHotkey();
 }
 
+// Nothing of the library is asked for, so nothing of it is drawn, until the PIN lock
+// (when one is set) has been opened: no rows, thumbnails, titles, tags or counts exist
+// behind the lock to be read off the screen.
+let libraryOpen = false;
+let languageKnown = Promise.resolve();
+const whileOpen = (fn) => (...args) => (libraryOpen ? fn(...args) : undefined);
+
 function relist() {
+  if (!libraryOpen) return;
   reloadGrid();
   reloadFilterChips();
 }
@@ -318,6 +326,7 @@ function wireCaptureButtons() {
 }
 
 async function importDropped(paths) {
+  if (!libraryOpen) return; // a drop on the locked window adds nothing to the library
   try {
     const n = await api.importPaths(paths);
     showNotice(translate("toast.importing", { n: Number(n) || 0 }));
@@ -399,9 +408,8 @@ function start() {
   // 1-2: theme first, then the language; the grid and chips are listed again once the
   // language is known, so the texts built by the script come in that language.
   initTheme();
-  initLanguage(() => api.getLanguage()).then(() => {
+  languageKnown = initLanguage(() => api.getLanguage()).then(() => {
     reapplyRuntimeTexts();
-    relist();
   });
   // 3
   subscribe("velmora://language-changed", onLanguageChanged);
@@ -410,7 +418,6 @@ function start() {
   wireStickyBars();
   // 5
   wireLock();
-  checkLock();
   // 6
   wireSearchAndFilters();
   wireGridKeys();
@@ -420,28 +427,37 @@ function start() {
   wireCaptureButtons();
   wireFileDrop();
   // The annotated copy is the newest capture; the grid takes it in where it stands.
-  window.addEventListener("velmora:annotated", () => {
+  window.addEventListener("velmora:annotated", whileOpen(() => {
     showNotice(translate("toast.annotated"));
     refreshGrid().then(() => reloadFilterChips());
-  });
+  }));
   // 7
   // Captures and OCR results arrive while the user may be far down the grid: the
   // listing is refreshed where it stands instead of starting again from the top.
-  subscribe("velmora://captured", () => {
+  subscribe("velmora://captured", whileOpen(() => {
     showNotice(translate("settings.saved"));
     refreshGrid().then(() => reloadFilterChips());
-  });
-  subscribe("velmora://focus-search", focusSearch);
-  window.addEventListener("focus", refreshEmptyHotkeyIfShown);
+  }));
+  subscribe("velmora://focus-search", whileOpen(focusSearch));
+  window.addEventListener("focus", whileOpen(refreshEmptyHotkeyIfShown));
   subscribe("velmora://delayed-capture-due", clearCountdownForShot);
-  subscribe("velmora://ocr-done", () => {
+  subscribe("velmora://ocr-done", whileOpen(() => {
     if (!isViewerOpen()) refreshGrid();
-  });
-  // 8
-  reloadGrid();
-  reloadFilterChips();
-  checkOcrLanguage();
+  }));
   checkUpdate();
+  // 8, once the lock (step 5) is open
+  checkLock(openLibrary);
+}
+
+function openLibrary() {
+  if (libraryOpen) return;
+  libraryOpen = true;
+  reloadGrid().then(focusGridAfterUnlock);
+  reloadFilterChips();
+  // Listed again once the language is known, so the texts built by the script come
+  // in that language.
+  languageKnown.then(relist);
+  checkOcrLanguage();
   checkOnboarding();
   refreshTrashCount();
   api.generateThumbnails().catch(() => {});

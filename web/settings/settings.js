@@ -3,11 +3,15 @@
 // the program exits.
 import {
   api, LANGUAGES, translate, applyTranslations, setLanguage, initLanguage, initTheme,
-  currentLanguage, listen, emit, getVersion, relaunch,
+  currentLanguage, listen, emit, getVersion, relaunch, createPinLock,
 } from '../shared/index.js';
 import { check as checkForUpdate } from '../shell/updater.js';
 
 const $ = (id) => document.getElementById(id);
+
+// Whether the sections are shown: not before the app lock, when one is on, has been
+// opened in this run. Until then nothing of the library is asked for.
+let opened = false;
 
 // The onboarded flag of the record that last filled the form.
 let keptOnboarded = false;
@@ -145,6 +149,7 @@ function fillLanguages() {
 function translatePage() {
   applyTranslations();
   rerenderPlaces();
+  lock.render();
 }
 
 // The page and, through the broadcast, every other window switch at once;
@@ -181,23 +186,59 @@ async function refreshLockState() {
   showIn($('app-lock-state'), keyed(on === true ? 'common.enabled' : 'common.disabled'));
 }
 
+// A refused PIN check in the text of the page's language: the wrong PIN and the
+// wait after too many of them are the lock prompt's own texts.
+async function showPinError(e) {
+  const text = String(e);
+  if (text === 'PINが違います') {
+    showStatus(keyed('lock.wrongPin'), true);
+    return;
+  }
+  try {
+    const seconds = await api.appLockWait();
+    if (typeof seconds === 'number' && seconds > 0) {
+      showStatus(keyed('lock.wait', { n: seconds }), true);
+      return;
+    }
+  } catch {
+    // the error as it came, below
+  }
+  showError(e);
+}
+
+let settingPin = false;
+
 async function setPin() {
+  if (settingPin) return;
+  settingPin = true;
   const field = $('app-lock-settings-pin');
   try {
-    await api.setAppPin(field.value);
+    // Changing a PIN that is set needs that PIN: whoever finds the window open
+    // cannot put a PIN of their own in its place.
+    let current;
+    if ((await api.appLockEnabled()) === true) {
+      current = await askCurrentPin('settings.appLock.set');
+      if (current === null) return;
+    }
+    await api.setAppPin(field.value, current);
     field.value = '';
     await refreshLockState();
     showStatus(keyed('settings.lock.pinSet'));
   } catch (e) {
-    showError(e);
+    await showPinError(e);
+  } finally {
+    settingPin = false;
   }
 }
 
 // Asks for the current PIN in a masked field; resolves with the text, or null
-// when the user closes the dialog.
-function askCurrentPin() {
+// when the user closes the dialog. `confirmKey` names the confirming button.
+function askCurrentPin(confirmKey) {
   const dialog = $('pin-dialog');
   const input = $('pin-dialog-input');
+  const confirm = $('pin-dialog-ok');
+  confirm.setAttribute('data-i18n', confirmKey);
+  confirm.textContent = translate(confirmKey);
   input.value = '';
   return new Promise((resolve) => {
     const done = (value) => {
@@ -225,13 +266,13 @@ async function clearPin() {
   if (clearing) return;
   clearing = true;
   try {
-    const pin = await askCurrentPin();
+    const pin = await askCurrentPin('settings.appLock.clear');
     if (pin === null) return;
     await api.clearAppPin(pin);
     await refreshLockState();
     showStatus(keyed('settings.lock.disabled'));
   } catch (e) {
-    showError(e);
+    await showPinError(e);
   } finally {
     clearing = false;
   }
@@ -321,7 +362,7 @@ function onImportDone(event) {
   showProgress(keyed('settings.import.done', {
     imported: s.imported, skipped: s.skipped, failed: s.failed, total_files: s.total_files,
   }));
-  refreshStatsReporting();
+  if (opened) refreshStatsReporting();
 }
 
 // The failure rate with one decimal; 0.0% for an empty library.
@@ -454,10 +495,24 @@ async function start() {
 
   await subscribe('velmora://import-progress', onImportProgress);
   await subscribe('velmora://import-done', onImportDone);
-  await subscribe('velmora://ocr-done', () => { refreshStatsReporting(); });
+  await subscribe('velmora://ocr-done', () => { if (opened) refreshStatsReporting(); });
 
   await initLanguage(api.getLanguage);
   rerenderPlaces();
+  lock.wire();
+  await lock.check(openSections);
+}
+
+// The sections, their maintenance actions included, are shown and filled only once
+// the app lock, when one is on, has been opened in this run (here or in the library
+// window).
+const lock = createPinLock();
+
+async function openSections() {
+  if (opened) return;
+  opened = true;
+  $('settings-content').hidden = false;
+  $('settings-footer').hidden = false;
   try {
     fillForm(await api.getSettings());
     await Promise.all([refreshStats(), refreshLockState()]);

@@ -33,6 +33,8 @@ export const api = Object.freeze({
   backupLibrary: none('backup_library'),
   restoreLibrary: none('restore_library'),
   appLockEnabled: none('app_lock_enabled'),
+  appLocked: none('app_locked'),
+  appLockWait: none('app_lock_wait'),
   setOnboarded: none('set_onboarded'),
   openDataDir: none('open_data_dir'),
   generateThumbnails: none('generate_thumbnails'),
@@ -68,7 +70,8 @@ export const api = Object.freeze({
   setTheme: (theme) => invoke('set_theme', { theme }),
   saveSettings: (s) => invoke('save_settings', { s }),
   verifyAppPin: (pin) => invoke('verify_app_pin', { pin }),
-  setAppPin: (pin) => invoke('set_app_pin', { pin }),
+  // While a PIN is set, the current one must come with the new one.
+  setAppPin: (pin, currentPin) => invoke('set_app_pin', currentPin === undefined ? { pin } : { pin, current_pin: currentPin }),
   clearAppPin: (pin) => invoke('clear_app_pin', { pin }),
   importFolder: (dir) => invoke('import_folder', { dir }),
   importPaths: (paths) => invoke('import_paths', { paths }),

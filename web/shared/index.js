@@ -2,7 +2,8 @@
 // page calls it. It carries, in this order, the shell's core page interface,
 // the stored-image URLs, the command wrapper, the theme helpers, the language
 // list and the translation runtime with the English table (the other tables
-// are chunks of their own, fetched by the runtime when a page shows them).
+// are chunks of their own, fetched by the runtime when a page shows them),
+// and the app lock's PIN prompt that the library and settings windows share.
 export {
   invoke,
   listen,
@@ -27,3 +28,4 @@ export {
 } from './translation.js';
 export { el, append, clear } from './dom.js';
 export { formatHotkey } from './hotkeys.js';
+export { createPinLock } from './pin-lock.js';

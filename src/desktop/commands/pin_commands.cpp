@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -21,6 +22,9 @@ constexpr std::string_view kLegacyPrefix = "tovrak-pin-guard-z2:";
 constexpr size_t kSaltBytes = 16;
 constexpr size_t kKeyBytes = 32;
 constexpr std::string_view kKey = "app_lock_hash";
+constexpr std::string_view kFailuresKey = "app_lock_failures";
+constexpr std::string_view kFailedAtKey = "app_lock_failed_at";
+constexpr std::string_view kWrongPin = "PINが違います";
 
 std::string to_hex(const unsigned char* data, size_t size) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -105,7 +109,93 @@ Status store_record(AppState& state, std::string_view value) {
 
 bool lock_is_set(const std::optional<std::string>& stored) { return stored && !stored->empty(); }
 
+// The wrong PINs in a row and the time of the last one. A row that does not
+// read as a number counts as 0: the rows are ours, and whoever can write
+// them can empty app_lock_hash as well.
+struct Failures {
+  int64_t count = 0;
+  int64_t last_ms = 0;
+};
+
+int64_t number_or_zero(const std::optional<std::string>& text) {
+  int64_t value = 0;
+  if (!text || text->empty() || !parse_i64_strict(*text, value) || value < 0) return 0;
+  return value;
+}
+
+Result<Failures> read_failures(AppState& state) {
+  return state.db->with([](Database& db) -> Result<Failures> {
+    VELMORA_ASSIGN(auto count, get_setting(db, kFailuresKey));
+    VELMORA_ASSIGN(auto last, get_setting(db, kFailedAtKey));
+    return Failures{number_or_zero(count), number_or_zero(last)};
+  });
+}
+
+Status write_failures(AppState& state, const Failures& f) {
+  return state.db->with([&](Database& db) -> Status {
+    VELMORA_TRY(set_setting(db, kFailuresKey, std::to_string(f.count)));
+    return set_setting(db, kFailedAtKey, std::to_string(f.last_ms));
+  });
+}
+
+// The count as of `now_ms`. A clock set back before the last wrong PIN must
+// neither end the wait nor stretch it by the time it went back: the last
+// wrong PIN is moved to now, so the wait runs in full from now.
+Result<Failures> failures_at(AppState& state, int64_t now_ms) {
+  VELMORA_ASSIGN(Failures f, read_failures(state));
+  if (f.count > 0 && now_ms < f.last_ms) {
+    f.last_ms = now_ms;
+    VELMORA_TRY(write_failures(state, f));
+  }
+  return f;
+}
+
+// Milliseconds until the next check may run.
+// REQUIRES: now_ms >= f.last_ms (failures_at).
+int64_t remaining_ms(const Failures& f, int64_t now_ms) {
+  const int64_t wait = pin_wait_after(f.count).count();
+  const int64_t elapsed = now_ms - f.last_ms;
+  return elapsed >= wait ? 0 : wait - elapsed;
+}
+
+int64_t whole_seconds_up(int64_t ms) { return (ms + 999) / 1000; }
+
+// One check of a PIN against the stored record, under the wait: refused
+// while a wait runs; a wrong PIN is counted, the right one clears the count.
+// REQUIRES: a PIN is set (`stored` is not empty).
+Result<bool> checked_pin(AppState& state, const std::string& trimmed, const std::string& stored,
+                         const PinLockOptions& options) {
+  const int64_t now = options.now_ms();
+  VELMORA_ASSIGN(Failures failures, failures_at(state, now));
+  if (const int64_t wait = remaining_ms(failures, now); wait > 0) return fail(pin_wait_text(whole_seconds_up(wait)));
+  if (pin_matches(trimmed, stored)) {
+    if (failures.count != 0) VELMORA_TRY(write_failures(state, Failures{}));
+    return true;
+  }
+  // The count is stored before the answer: a check whose count could not
+  // be kept is no free guess.
+  VELMORA_TRY(write_failures(state, Failures{failures.count + 1, now}));
+  return false;
+}
+
 }  // namespace
+
+int64_t pin_clock_now_ms() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::chrono::milliseconds pin_wait_after(int64_t failures) {
+  if (failures < kPinFreeAttempts) return std::chrono::milliseconds(0);
+  const int64_t doublings = failures - kPinFreeAttempts;
+  std::chrono::milliseconds wait = kPinWaitAfterFifth;
+  for (int64_t i = 0; i < doublings && wait < kPinWaitLongest; ++i) wait *= 2;
+  return std::min<std::chrono::milliseconds>(wait, kPinWaitLongest);
+}
+
+std::string pin_wait_text(int64_t seconds) {
+  return "PINの入力が続けて違いました。あと" + std::to_string(seconds) + "秒待ってください";
+}
 
 std::string legacy_pin_hash(std::string_view pin) {
   std::string input(kLegacyPrefix);
@@ -145,17 +235,29 @@ bool pin_matches(std::string_view pin, std::string_view stored) {
   return equal_in_constant_time(key.data(), record->key.data(), kKeyBytes);
 }
 
-Status set_app_pin(AppState& state, const std::string& pin, uint32_t iterations) {
+Status set_app_pin(AppState& state, const std::string& pin, const std::optional<std::string>& current,
+                   const PinLockOptions& options) {
   const std::string trimmed = trim_unicode(pin);
   if (trimmed.empty()) return fail("PINを入力してください");
-  VELMORA_ASSIGN(std::string record, derive_pin_record(trimmed, iterations));
+  VELMORA_ASSIGN(auto stored, stored_record(state));
+  if (lock_is_set(stored)) {
+    if (!current) return fail(std::string(kWrongPin));
+    VELMORA_ASSIGN(bool right, checked_pin(state, trim_unicode(*current), *stored, options));
+    if (!right) return fail(std::string(kWrongPin));
+  }
+  VELMORA_ASSIGN(std::string record, derive_pin_record(trimmed, options.iterations));
   return store_record(state, record);
 }
 
-Status clear_app_pin(AppState& state, const std::string& pin) {
+Status clear_app_pin(AppState& state, const std::string& pin, const PinLockOptions& options) {
   VELMORA_ASSIGN(auto stored, stored_record(state));
-  if (lock_is_set(stored) && !pin_matches(trim_unicode(pin), *stored)) return fail("PINが違います");
-  return store_record(state, "");
+  if (lock_is_set(stored)) {
+    VELMORA_ASSIGN(bool right, checked_pin(state, trim_unicode(pin), *stored, options));
+    if (!right) return fail(std::string(kWrongPin));
+  }
+  VELMORA_TRY(store_record(state, ""));
+  state.app_unlocked.set(false);
+  return ok();
 }
 
 Result<bool> app_lock_enabled(AppState& state) {
@@ -163,35 +265,61 @@ Result<bool> app_lock_enabled(AppState& state) {
   return lock_is_set(stored);
 }
 
-Result<bool> verify_app_pin(AppState& state, const std::string& pin, uint32_t iterations) {
+Result<bool> app_locked(AppState& state) {
+  VELMORA_ASSIGN(auto stored, stored_record(state));
+  return lock_is_set(stored) && !state.app_unlocked.get();
+}
+
+Result<int64_t> app_lock_wait(AppState& state, const PinLockOptions& options) {
+  VELMORA_ASSIGN(auto stored, stored_record(state));
+  if (!lock_is_set(stored)) return int64_t{0};
+  const int64_t now = options.now_ms();
+  VELMORA_ASSIGN(Failures failures, failures_at(state, now));
+  return whole_seconds_up(remaining_ms(failures, now));
+}
+
+Result<bool> verify_app_pin(AppState& state, const std::string& pin, const PinLockOptions& options) {
   VELMORA_ASSIGN(auto stored, stored_record(state));
   if (!lock_is_set(stored)) return false;
   const std::string trimmed = trim_unicode(pin);
-  if (!pin_matches(trimmed, *stored)) return false;
+  VELMORA_ASSIGN(bool right, checked_pin(state, trimmed, *stored, options));
+  if (!right) return false;
+  state.app_unlocked.set(true);
   if (is_legacy_pin_record(*stored)) {
-    if (auto upgraded = derive_pin_record(trimmed, iterations)) (void)store_record(state, *upgraded);
+    if (auto upgraded = derive_pin_record(trimmed, options.iterations)) (void)store_record(state, *upgraded);
   }
   return true;
 }
 
-void register_pin_commands(CommandTable& table, uint32_t iterations) {
-  table.add("set_app_pin", true, [iterations](CommandContext& c, const CommandArgs& args) -> Result<Json> {
+void register_pin_commands(CommandTable& table, PinLockOptions options) {
+  table.add("set_app_pin", true, [options](CommandContext& c, const CommandArgs& args) -> Result<Json> {
     VELMORA_ASSIGN(std::string pin, args.text("pin"));
-    VELMORA_TRY(set_app_pin(*c.state, pin, iterations));
+    VELMORA_ASSIGN(std::optional<std::string> current, args.opt_text("current_pin"));
+    VELMORA_TRY(set_app_pin(*c.state, pin, current, options));
     return Json(nullptr);
   });
-  table.add("clear_app_pin", true, [](CommandContext& c, const CommandArgs& args) -> Result<Json> {
+  table.add("clear_app_pin", true, [options](CommandContext& c, const CommandArgs& args) -> Result<Json> {
     VELMORA_ASSIGN(std::string pin, args.text("pin"));
-    VELMORA_TRY(clear_app_pin(*c.state, pin));
+    VELMORA_TRY(clear_app_pin(*c.state, pin, options));
     return Json(nullptr);
   });
   table.add("app_lock_enabled", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
     VELMORA_ASSIGN(bool enabled, app_lock_enabled(*c.state));
     return Json(enabled);
   });
-  table.add("verify_app_pin", true, [iterations](CommandContext& c, const CommandArgs& args) -> Result<Json> {
+  table.add("app_locked", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_ASSIGN(bool locked, app_locked(*c.state));
+    return Json(locked);
+  });
+  table.add("app_lock_wait", true, [options](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_ASSIGN(int64_t seconds, app_lock_wait(*c.state, options));
+    return Json(seconds);
+  });
+  table.add("verify_app_pin", true, [options](CommandContext& c, const CommandArgs& args) -> Result<Json> {
     VELMORA_ASSIGN(std::string pin, args.text("pin"));
-    VELMORA_ASSIGN(bool right, verify_app_pin(*c.state, pin, iterations));
+    VELMORA_ASSIGN(bool right, verify_app_pin(*c.state, pin, options));
+    // The other window may be showing its prompt: it opens with this one.
+    if (right && c.app.broadcaster != nullptr) (void)c.app.broadcaster->emit(kAppUnlockedEvent, Json(nullptr));
     return Json(right);
   });
 }

@@ -16,12 +16,33 @@
 // PIN typed with surrounding spaces is the same PIN. Comparisons take the
 // same time whatever bytes differ.
 //
+// While a PIN is set, changing it needs the current one and so does
+// removing it: whoever reaches a window without knowing the PIN cannot put
+// a PIN of their own in its place.
+//
+// Guessing is slowed down: every wrong PIN given to any of the three
+// commands that check one counts, and from the fifth wrong PIN in a row on
+// each further check waits longer (kPinWaitAfterFifth, doubled per wrong
+// PIN, at most kPinWaitLongest) from the last wrong one. During the wait a
+// check is refused before the PIN is looked at, so the wait cannot be cut
+// short by trying. A clock set back before the last wrong PIN neither ends
+// the wait nor lengthens it by the time it went back. The count and the time of the last wrong PIN are kept in
+// the settings rows app_lock_failures and app_lock_failed_at, so they
+// survive a restart; the right PIN clears them.
+//
+// The run remembers (AppState::app_unlocked) that the right PIN was given
+// to verify_app_pin; app_locked then answers false for the rest of the run,
+// so the library window and the settings window are opened by one unlock.
+// Every window learns of the unlock by the broadcast kAppUnlockedEvent.
+//
 // Thread contract: the commands run on the command thread inside the
 // dispatcher and take the database lock for their settings access only; the
 // derivation runs outside it. The pure functions are safe for concurrent use.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,10 +61,36 @@ inline constexpr uint32_t kPinHashIterations = 310000;
 // would hang the event loop) and never match.
 inline constexpr uint32_t kPinHashMaxIterations = 50000000;
 
-// set_app_pin, clear_app_pin, app_lock_enabled, verify_app_pin. Tests pass
-// a small iteration count to stay fast; the format is the same.
-// REQUIRES: 1 <= iterations <= kPinHashMaxIterations.
-void register_pin_commands(CommandTable& table, uint32_t iterations = kPinHashIterations);
+// Wrong PINs in a row that are answered at once; the next ones wait.
+inline constexpr int64_t kPinFreeAttempts = 5;
+inline constexpr std::chrono::seconds kPinWaitAfterFifth{30};
+inline constexpr std::chrono::seconds kPinWaitLongest{3600};
+
+// Sent to every window once the right PIN opened the lock: no payload.
+inline constexpr std::string_view kAppUnlockedEvent = "velmora://app-unlocked";
+
+// The wall clock in milliseconds since 1970.
+using PinClock = std::function<int64_t()>;
+int64_t pin_clock_now_ms();
+
+struct PinLockOptions {
+  // Tests pass a small iteration count to stay fast; the format is the same.
+  // REQUIRES: 1 <= iterations <= kPinHashMaxIterations.
+  uint32_t iterations = kPinHashIterations;
+  PinClock now_ms = pin_clock_now_ms;
+};
+
+// set_app_pin, clear_app_pin, app_lock_enabled, app_locked, app_lock_wait,
+// verify_app_pin.
+void register_pin_commands(CommandTable& table, PinLockOptions options = {});
+
+// How long a check waits after `failures` wrong PINs in a row: nothing up
+// to kPinFreeAttempts, then kPinWaitAfterFifth doubled for each further
+// one, at most kPinWaitLongest.
+std::chrono::milliseconds pin_wait_after(int64_t failures);
+
+// "PINの入力が続けて違いました。あと{seconds}秒待ってください"
+std::string pin_wait_text(int64_t seconds);
 
 // The value to store for the (already trimmed) PIN, with a fresh random
 // salt. Fails only when the system's random source or the derivation fails.
@@ -59,16 +106,27 @@ bool is_legacy_pin_record(std::string_view stored);
 // The earlier form: lower-case hex SHA-256 of "tovrak-pin-guard-z2:" + pin.
 std::string legacy_pin_hash(std::string_view pin);
 
-// The command bodies.
-// "PINを入力してください" for a blank PIN; replaces any earlier PIN.
-Status set_app_pin(AppState& state, const std::string& pin, uint32_t iterations);
+// The command bodies. Each check of a PIN is refused with pin_wait_text
+// while a wait runs, and counted when the PIN is wrong.
+// "PINを入力してください" for a blank PIN. While a PIN is set, the new one
+// replaces it only when `current` is that PIN ("PINが違います" otherwise,
+// also when `current` is missing).
+Status set_app_pin(AppState& state, const std::string& pin, const std::optional<std::string>& current,
+                   const PinLockOptions& options);
 // Empties the row when no PIN is set or `pin` is right; "PINが違います"
-// otherwise.
-Status clear_app_pin(AppState& state, const std::string& pin);
+// otherwise. The run is locked again by the next PIN set.
+Status clear_app_pin(AppState& state, const std::string& pin, const PinLockOptions& options);
 Result<bool> app_lock_enabled(AppState& state);
-// False when no PIN is set or `pin` is wrong. A right PIN against a record
-// of the earlier form rewrites it in the derived form (a failure to rewrite
-// is ignored: the answer stays true).
-Result<bool> verify_app_pin(AppState& state, const std::string& pin, uint32_t iterations);
+// Whether the windows must ask for the PIN: a PIN is set and the right one
+// was not yet given to verify_app_pin in this run.
+Result<bool> app_locked(AppState& state);
+// The whole seconds (rounded up) until the next PIN is checked; 0 when
+// none is waited for.
+Result<int64_t> app_lock_wait(AppState& state, const PinLockOptions& options);
+// False when no PIN is set or `pin` is wrong. A right PIN opens the run
+// (app_locked is false from then on) and, against a record of the earlier
+// form, rewrites it in the derived form (a failure to rewrite is ignored:
+// the answer stays true).
+Result<bool> verify_app_pin(AppState& state, const std::string& pin, const PinLockOptions& options);
 
 }  // namespace velmora

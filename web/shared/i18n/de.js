@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Geben Sie Ihre PIN ein, um zu entsperren.",
   "lock.title": "velmora ist gesperrt",
   "lock.unlock": "Entsperren",
+  "lock.wait": "Zu viele falsche PINs. Nächster Versuch in {n} s.",
   "lock.wrongPin": "Falsche PIN",
   // ---- /lock
 

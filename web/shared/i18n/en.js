@@ -154,6 +154,7 @@ const INTERFACE = {
   "lock.instructions": "Enter your PIN to unlock.",
   "lock.title": "velmora is locked",
   "lock.unlock": "Unlock",
+  "lock.wait": "Too many incorrect PINs. Try again in {n} s.",
   "lock.wrongPin": "Incorrect PIN",
   // ---- /lock
 

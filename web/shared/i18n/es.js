@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Introduce tu PIN para desbloquear.",
   "lock.title": "velmora está bloqueado",
   "lock.unlock": "Desbloquear",
+  "lock.wait": "Demasiados PIN incorrectos. Vuelve a intentarlo en {n} s.",
   "lock.wrongPin": "PIN incorrecto",
   // ---- /lock
 

@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Saisissez votre code PIN pour déverrouiller.",
   "lock.title": "velmora est verrouillé",
   "lock.unlock": "Déverrouiller",
+  "lock.wait": "Trop de codes PIN incorrects. Réessayez dans {n} s.",
   "lock.wrongPin": "Code PIN incorrect",
   // ---- /lock
 

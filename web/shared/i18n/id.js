@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Masukkan PIN Anda untuk membuka kunci.",
   "lock.title": "velmora terkunci",
   "lock.unlock": "Buka kunci",
+  "lock.wait": "Terlalu banyak PIN salah. Coba lagi dalam {n} dtk.",
   "lock.wrongPin": "PIN salah",
   // ---- /lock
 

@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Inserisci il PIN per sbloccare.",
   "lock.title": "velmora è bloccato",
   "lock.unlock": "Sblocca",
+  "lock.wait": "Troppi PIN errati. Riprova tra {n} s.",
   "lock.wrongPin": "PIN errato",
   // ---- /lock
 

@@ -154,6 +154,7 @@ const INTERFACE = {
   "lock.instructions": "ロックを解除するには PIN を入力してください。",
   "lock.title": "velmora はロックされています",
   "lock.unlock": "ロック解除",
+  "lock.wait": "PINの入力が続けて違いました。あと{n}秒待ってください",
   "lock.wrongPin": "PINが違います",
   // ---- /lock
 

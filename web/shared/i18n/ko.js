@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "잠금을 해제하려면 PIN을 입력하세요.",
   "lock.title": "velmora가 잠겨 있습니다",
   "lock.unlock": "잠금 해제",
+  "lock.wait": "잘못된 PIN을 너무 많이 입력했습니다. {n}초 후에 다시 시도하세요.",
   "lock.wrongPin": "PIN이 올바르지 않습니다",
   // ---- /lock
 

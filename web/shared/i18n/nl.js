@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Voer je PIN-code in om te ontgrendelen.",
   "lock.title": "velmora is vergrendeld",
   "lock.unlock": "Ontgrendelen",
+  "lock.wait": "Te vaak een onjuiste PIN-code. Probeer het over {n} s opnieuw.",
   "lock.wrongPin": "Onjuiste PIN-code",
   // ---- /lock
 

@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Wpisz PIN, aby odblokować.",
   "lock.title": "Program velmora jest zablokowany",
   "lock.unlock": "Odblokuj",
+  "lock.wait": "Zbyt wiele błędnych PIN-ów. Spróbuj ponownie za {n} s.",
   "lock.wrongPin": "Nieprawidłowy PIN",
   // ---- /lock
 

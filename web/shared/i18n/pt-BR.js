@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Digite seu PIN para desbloquear.",
   "lock.title": "O velmora está bloqueado",
   "lock.unlock": "Desbloquear",
+  "lock.wait": "Muitos PINs incorretos. Tente novamente em {n} s.",
   "lock.wrongPin": "PIN incorreto",
   // ---- /lock
 

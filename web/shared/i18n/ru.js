@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Введите PIN-код, чтобы разблокировать.",
   "lock.title": "Приложение velmora заблокировано",
   "lock.unlock": "Разблокировать",
+  "lock.wait": "Слишком много неверных PIN-кодов. Повторите через {n} с.",
   "lock.wrongPin": "Неверный PIN-код",
   // ---- /lock
 

@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Kilidi açmak için PIN kodunuzu girin.",
   "lock.title": "velmora kilitli",
   "lock.unlock": "Kilidi aç",
+  "lock.wait": "Çok fazla yanlış PIN. {n} sn sonra yeniden deneyin.",
   "lock.wrongPin": "Yanlış PIN kodu",
   // ---- /lock
 

@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Введіть PIN-код, щоб розблокувати.",
   "lock.title": "velmora заблоковано",
   "lock.unlock": "Розблокувати",
+  "lock.wait": "Забагато неправильних PIN-кодів. Спробуйте ще раз через {n} с.",
   "lock.wrongPin": "Неправильний PIN-код",
   // ---- /lock
 

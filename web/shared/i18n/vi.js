@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "Nhập mã PIN để mở khóa.",
   "lock.title": "velmora đang bị khóa",
   "lock.unlock": "Mở khóa",
+  "lock.wait": "Nhập sai mã PIN quá nhiều lần. Thử lại sau {n} giây.",
   "lock.wrongPin": "Mã PIN không đúng",
   // ---- /lock
 

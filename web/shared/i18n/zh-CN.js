@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "请输入 PIN 以解锁。",
   "lock.title": "velmora 已锁定",
   "lock.unlock": "解锁",
+  "lock.wait": "PIN 错误次数过多。请在 {n} 秒后重试。",
   "lock.wrongPin": "PIN 不正确",
   // ---- /lock
 

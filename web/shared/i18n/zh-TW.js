@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   "lock.instructions": "請輸入 PIN 以解除鎖定。",
   "lock.title": "velmora 已鎖定",
   "lock.unlock": "解除鎖定",
+  "lock.wait": "PIN 錯誤次數過多。請在 {n} 秒後重試。",
   "lock.wrongPin": "PIN 不正確",
   // ---- /lock
 
