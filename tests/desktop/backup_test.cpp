@@ -266,17 +266,18 @@ TEST_F(BackupCommands, BackupHoldsASnapshotAndTheDataFolderWithoutLinks) {
 TEST_F(BackupCommands, ASecondBackupIntoTheSameFolderNameFailsInsteadOfOverwriting) {
   store_pattern(h.app.state.library(), pattern_image(4, 4, 3));
   // Whichever second the command runs in, its folder holds a backup already.
+  // One backup is made and copied under each name, so that the names are laid
+  // in well under the seconds they cover however slow the machine is.
+  const std::string made = outside.file("made");
+  make_backup_folder(made, 1);
+  const std::string earlier = read_text_file(made + "/db.sqlite");
   const int64_t now = now_secs();
-  std::vector<std::string> earlier;
-  for (int64_t t = now; t <= now + 2; ++t) {
-    const std::string folder = outside.file("velmora-backup-" + std::to_string(t));
-    make_backup_folder(folder, 1);
-    earlier.push_back(read_text_file(folder + "/db.sqlite"));
-  }
+  for (int64_t t = now; t <= now + 5; ++t)
+    fs::copy(made, outside.file("velmora-backup-" + std::to_string(t)), fs::copy_options::recursive);
   dialogs.answer_path(DialogKind::kFolder, outside.path());
   EXPECT_THAT(h.error("backup_library"), HasSubstr("already exists"));
-  for (int64_t t = now; t <= now + 2; ++t)
-    EXPECT_EQ(read_text_file(outside.file("velmora-backup-" + std::to_string(t) + "/db.sqlite")), earlier[t - now]);
+  for (int64_t t = now; t <= now + 5; ++t)
+    EXPECT_EQ(read_text_file(outside.file("velmora-backup-" + std::to_string(t) + "/db.sqlite")), earlier);
   EXPECT_TRUE(h.app.fake.process.opened().empty());
 }
 

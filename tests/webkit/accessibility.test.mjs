@@ -58,9 +58,15 @@ after(async () => {
 const cardIds = () => app.exec('return [...document.querySelectorAll("#grid .card")].map((c) => Number(c.dataset.captureId))');
 const visible = (id) => app.exec('return !document.getElementById(arguments[0]).hidden', id);
 
-async function fresh() {
+// Behind a PIN nothing of the library is listed until the unlock: a locked page is
+// ready once its prompt shows.
+async function fresh({ locked = false } = {}) {
   await app.switchTo('main');
   await app.driver.navigate().refresh();
+  if (locked) {
+    await waitFor(() => visible('app-lock'), { message: 'the lock' });
+    return;
+  }
   await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length >= 10 && !!document.querySelector("#filters .chip")'),
     { message: 'the grid and its chips' });
 }
@@ -214,7 +220,7 @@ describe('accessibility of the pages in WebKitGTK', () => {
       await app.invoke('set_onboarded', {});
 
       await app.invoke('set_app_pin', { pin: '2468' });
-      await fresh();
+      await fresh({ locked: true });
       await waitFor(() => visible('app-lock'), { message: 'the lock' });
       await checkState('main', 'lock', findings);
       await app.invoke('clear_app_pin', { pin: '2468' });
@@ -433,15 +439,17 @@ describe('accessibility of the pages in WebKitGTK', () => {
   test('main: the right PIN hands the focus to the grid', async () => {
     await app.invoke('set_app_pin', { pin: '4821' });
     try {
-      await fresh();
+      await fresh({ locked: true });
       await waitFor(() => visible('app-lock'), { message: 'the lock' });
       await activate(MAIN_TITLE);
       await app.switchTo('main');
       assert.equal((await focused()).id, 'app-lock-pin');
       await press('4', '8', '2', '1', 'Return');
       await waitFor(async () => !(await visible('app-lock')), { message: 'unlocked' });
+      // Nothing is listed behind the lock: the grid comes with the unlock, and the focus with it.
+      await waitFor(async () => (await cardIds()).length > 0, { message: 'the grid listed' });
       const [first] = await cardIds();
-      assert.equal((await focused()).card, String(first));
+      await waitFor(async () => (await focused()).card === String(first), { message: 'the focus on the first card' });
     } finally {
       await app.invoke('clear_app_pin', { pin: '4821' });
     }

@@ -23,15 +23,22 @@ const lock = createPinLock({
     releaseFocus(layer);
     const start = $("onboarding-start");
     if (!$("onboarding").hidden && start) start.focus();
-    else if (!document.activeElement || document.activeElement === document.body) focusGridOnceListed = true;
+    else if (focusIsLost()) focusGridOnceListed = true;
   },
 });
+
+// Nothing has the focus, or the hidden prompt still holds it (the engine may let it go
+// only at its next layout).
+function focusIsLost() {
+  const active = document.activeElement;
+  return !active || active === document.body || !!active.closest("#app-lock");
+}
 
 /** After the unlock: hands the focus to the grid's start if nothing else took it meanwhile. */
 export function focusGridAfterUnlock() {
   if (!focusGridOnceListed) return;
   focusGridOnceListed = false;
-  if (!document.activeElement || document.activeElement === document.body) focusGridStart();
+  if (focusIsLost()) focusGridStart();
 }
 
 export function wireLock() {

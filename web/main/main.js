@@ -45,9 +45,9 @@ let languageKnown = Promise.resolve();
 const whileOpen = (fn) => (...args) => (libraryOpen ? fn(...args) : undefined);
 
 function relist() {
-  if (!libraryOpen) return;
-  reloadGrid();
+  if (!libraryOpen) return Promise.resolve();
   reloadFilterChips();
+  return reloadGrid();
 }
 
 // ---- title bar -------------------------------------------------------------------------
@@ -452,11 +452,11 @@ function start() {
 function openLibrary() {
   if (libraryOpen) return;
   libraryOpen = true;
-  reloadGrid().then(focusGridAfterUnlock);
+  reloadGrid();
   reloadFilterChips();
   // Listed again once the language is known, so the texts built by the script come
-  // in that language.
-  languageKnown.then(relist);
+  // in that language; the focus the unlock took away goes to that listing.
+  languageKnown.then(relist).then(focusGridAfterUnlock);
   checkOcrLanguage();
   checkOnboarding();
   refreshTrashCount();
