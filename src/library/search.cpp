@@ -221,7 +221,8 @@ SearchPlan plan_full_text(const ParsedQuery& q, const std::optional<std::string>
 // that pass them.
 SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>& app, const SearchFilters& f,
                           int64_t limit, int64_t offset, bool descending,
-                          const std::optional<std::string>& narrow = std::nullopt, bool filters_first = false) {
+                          const std::optional<std::string>& narrow = std::nullopt, bool filters_first = false,
+                          const std::optional<std::string>& narrow_ids = std::nullopt) {
   SearchPlan plan;
   plan.path = SearchPlan::Path::kSubstring;
   int k = 0;
@@ -249,6 +250,7 @@ SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>
   }
   const int n = k;
   if (narrow) condition += "\nAND c.id IN (SELECT rowid FROM captures_fts WHERE captures_fts MATCH " + param(n + 8) + ")";
+  if (narrow_ids) condition += "\nAND c.id IN (SELECT value FROM json_each(" + param(n + 8) + "))";
   const std::string filters = filter_lines("c.", "c.id", n + 1, n + 2, n + 3, n + 6, n + 7);
   plan.sql = "SELECT DISTINCT " + prefixed_columns() + " FROM captures c\n" +
              (filters_first ? "WHERE c.deleted_at IS NULL\n" + filters + "AND " + condition + "\n"
@@ -262,6 +264,7 @@ SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>
   plan.params.push_back(opt_value(f.tag));
   plan.params.push_back(favorite_value(f));
   if (narrow) plan.params.emplace_back(*narrow);
+  if (narrow_ids) plan.params.emplace_back(*narrow_ids);
   return plan;
 }
 
@@ -798,6 +801,166 @@ class FullTextTest {
   std::vector<Token> columns_[4];
 };
 
+// ---- Short words -------------------------------------------------------------
+//
+// A word of two characters has no trigram of its own, so the reference
+// statement tests every line of every capture until it has a page: a rare
+// one reads most of the library. But every text of three or more characters
+// that contains the word holds a trigram beginning with it (where the word
+// is followed by a character) or ending with it (where it is the text's
+// end), and the index folds case as LIKE does for ASCII and more widely
+// beyond, so the captures that hold any such trigram, found through the
+// index's own vocabulary, are a superset of the rows LIKE accepts in texts
+// of three or more characters. Shorter texts have no trigram at all: the
+// captures with a title, application or URL of one or two characters, or an
+// OCR text the index counted no trigram in, join the candidates. The
+// reference statement restricted to the candidates then gives its own rows
+// in its own order. A word found in too many captures keeps the reference
+// statement, whose walk stops early there.
+
+// More candidates than this make a short word common.
+constexpr int64_t kMaxShortCandidates = 4000;
+// Seeks into the vocabulary after which the enumeration gives up.
+constexpr int64_t kMaxVocabularySeeks = 20000;
+
+// The smallest byte string that sorts after every string starting with `s`
+// (UTF-8 bytes compare as their code points do). Empty when there is none.
+std::string after_prefix(std::string s) {
+  while (!s.empty() && static_cast<unsigned char>(s.back()) == 0xff) s.pop_back();
+  if (!s.empty()) s.back() = static_cast<char>(static_cast<unsigned char>(s.back()) + 1);
+  return s;
+}
+
+size_t utf8_lead_length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xe) return 3;
+  if ((lead >> 3) == 0x1e) return 4;
+  return 1;
+}
+
+// The index's vocabulary, read a term at a time from a position.
+class Vocabulary {
+ public:
+  Result<bool> open(Database& db) {
+    db_ = &db;
+    // A TEMP table: the user's schema stays the schema script's.
+    if (!db.exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.velmora_trigram_terms "
+                 "USING fts5vocab(main, captures_fts, instance)"))
+      return false;
+    return true;
+  }
+  // The first term at or after `from`, or nothing past the last.
+  Result<std::optional<std::string>> first_from(const std::string& from) {
+    if (++seeks_ > kMaxVocabularySeeks) return fail("too many seeks");
+    VELMORA_ASSIGN(Statement stmt, db_->cached("SELECT term FROM temp.velmora_trigram_terms WHERE term >= ?1 LIMIT 1"));
+    VELMORA_TRY(stmt.bind(1, from));
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    std::optional<std::string> term;
+    if (has_row) term = stmt.column_text(0);
+    sqlite3_reset(stmt.raw());
+    return term;
+  }
+
+ private:
+  Database* db_ = nullptr;
+  int64_t seeks_ = 0;
+};
+
+// The terms of the index that begin or end with the folded two-character
+// word `folded`.
+Result<std::vector<std::string>> terms_around(Vocabulary& vocabulary, const std::string& folded) {
+  std::vector<std::string> terms;
+  // Beginning with it: one range of the vocabulary.
+  for (std::string from = folded;;) {
+    VELMORA_ASSIGN(auto term, vocabulary.first_from(from));
+    if (!term || term->compare(0, folded.size(), folded) != 0) break;
+    terms.push_back(*term);
+    from = after_prefix(*term);
+  }
+  // Ending with it: one look per first character of the vocabulary.
+  for (std::string from;;) {
+    VELMORA_ASSIGN(auto term, vocabulary.first_from(from));
+    if (!term || term->empty()) break;
+    const std::string first = term->substr(0, utf8_lead_length(static_cast<unsigned char>((*term)[0])));
+    const std::string wanted = first + folded;
+    if (*term != wanted && *term < wanted) {
+      VELMORA_ASSIGN(term, vocabulary.first_from(wanted));
+    }
+    if (term && *term == wanted && wanted.compare(0, folded.size(), folded) != 0) terms.push_back(wanted);
+    from = after_prefix(first);
+    if (from.empty()) break;
+  }
+  return terms;
+}
+
+// The index's folding of a word of one or two characters: the first token
+// of the word followed by spaces, without them.
+std::optional<std::string> folded_short_word(IndexTokenizer& tokenizer, const std::string& word) {
+  const size_t chars = count_scalars(word);
+  if (chars != 2) return std::nullopt;
+  std::vector<Token> tokens;
+  if (!tokenizer.tokenize(word + " ", FTS5_TOKENIZE_DOCUMENT, tokens) || tokens.empty()) return std::nullopt;
+  const Token& t = tokens.front();
+  const auto bytes = static_cast<size_t>(t.bytes[15]);
+  if (bytes < 2 || t.bytes[bytes - 1] != ' ') return std::nullopt;
+  return std::string(t.bytes.data(), bytes - 1);
+}
+
+// The candidates of a short word in ascending id order, or nothing when the
+// word is common or the vocabulary cannot tell.
+Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, const std::string& word) {
+  using Ids = std::optional<std::vector<int64_t>>;
+  // Lines of a capture whose OCR was not stored (or is queued again) may
+  // not be the texts its full-text row was written from: then the index
+  // cannot vouch for the captures it does not name.
+  {
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT EXISTS (SELECT 1 FROM captures c WHERE c.ocr_state = 0 AND "
+                                             "EXISTS (SELECT 1 FROM ocr_lines l WHERE l.capture_id = c.id))"));
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    const bool unsure = has_row && stmt.column_int(0) != 0;
+    sqlite3_reset(stmt.raw());
+    if (unsure) return Ids();
+  }
+  IndexTokenizer tokenizer;
+  if (!tokenizer.open(db)) return Ids();
+  const auto folded = folded_short_word(tokenizer, word);
+  if (!folded) return Ids();
+  Vocabulary vocabulary;
+  VELMORA_ASSIGN(bool opened, vocabulary.open(db));
+  if (!opened) return Ids();
+  auto terms = terms_around(vocabulary, *folded);
+  if (!terms) return Ids();  // too many seeks: let the reference answer
+  std::vector<int64_t> ids;
+  {
+    VELMORA_ASSIGN(Statement stmt,
+                   db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2"));
+    for (const auto& term : *terms) {
+      sqlite3_reset(stmt.raw());
+      VELMORA_TRY(stmt.bind_all(quote_fts_term(term), kMaxShortCandidates + 1));
+      VELMORA_ASSIGN(std::vector<int64_t> found, stmt.collect_ints());
+      ids.insert(ids.end(), found.begin(), found.end());
+      std::sort(ids.begin(), ids.end());
+      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+      if (static_cast<int64_t>(ids.size()) > kMaxShortCandidates) return Ids();
+    }
+  }
+  // Texts too short for a trigram. An OCR text without trigrams starts its
+  // sizes record with a zero.
+  {
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures_fts_docsize WHERE substr(sz, 1, 1) = X'00'\n"
+                                             "UNION SELECT id FROM captures WHERE deleted_at IS NULL AND (\n"
+                                             "length(window_title) BETWEEN 1 AND 2 OR length(app_name) BETWEEN 1 AND 2 "
+                                             "OR length(source_url) BETWEEN 1 AND 2)"));
+    VELMORA_ASSIGN(std::vector<int64_t> found, stmt.collect_ints());
+    ids.insert(ids.end(), found.begin(), found.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (static_cast<int64_t>(ids.size()) > kMaxShortCandidates) return Ids();
+  }
+  return Ids(std::move(ids));
+}
+
 // Whether the first captures in result order lie in a narrow id range, as
 // the walk over id ranges needs; when they do not (imports of old files), the
 // walk would only find that out after reading its first batch through the
@@ -919,6 +1082,17 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
       return run_search_plan(db, data_dir,
                              plan_substring(q, app_value(q, filters), filters, limit, offset, descending, narrow));
     }
+  }
+  // The first word of two characters names the candidates.
+  for (const auto& term : q.include) {
+    if (count_scalars(term) != 2) continue;
+    VELMORA_ASSIGN(auto candidates, short_word_candidates(db, term));
+    if (candidates) {
+      return run_search_plan(db, data_dir,
+                             plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,
+                                            /*filters_first=*/false, dump_compact(Json(*candidates))));
+    }
+    break;
   }
   const bool filtered = app_value(q, filters) || filters.since || filters.until || filters.tag ||
                         filters.favorite.value_or(false);
