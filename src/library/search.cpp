@@ -867,24 +867,29 @@ class Vocabulary {
   int64_t seeks_ = 0;
 };
 
-// The terms of the index that begin or end with the folded two-character
-// word `folded`.
-Result<std::vector<std::string>> terms_around(Vocabulary& vocabulary, const std::string& folded) {
+// The terms of the index that begin with the folded two-character word
+// `folded`: one range of the vocabulary.
+Result<std::vector<std::string>> terms_beginning(Vocabulary& vocabulary, const std::string& folded) {
   std::vector<std::string> terms;
-  // Beginning with it: one range of the vocabulary.
   for (std::string from = folded;;) {
     VELMORA_ASSIGN(auto term, vocabulary.first_from(from));
     if (!term || term->compare(0, folded.size(), folded) != 0) break;
     terms.push_back(*term);
     from = after_prefix(*term);
   }
-  // Ending with it: one look per first character of the vocabulary.
+  return terms;
+}
+
+// The terms that end with it (and do not begin with it): one look per first
+// character of the vocabulary.
+Result<std::vector<std::string>> terms_ending(Vocabulary& vocabulary, const std::string& folded) {
+  std::vector<std::string> terms;
   for (std::string from;;) {
     VELMORA_ASSIGN(auto term, vocabulary.first_from(from));
     if (!term || term->empty()) break;
     const std::string first = term->substr(0, utf8_lead_length(static_cast<unsigned char>((*term)[0])));
     const std::string wanted = first + folded;
-    if (*term != wanted && *term < wanted) {
+    if (*term < wanted) {
       VELMORA_ASSIGN(term, vocabulary.first_from(wanted));
     }
     if (term && *term == wanted && wanted.compare(0, folded.size(), folded) != 0) terms.push_back(wanted);
@@ -929,22 +934,33 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
   Vocabulary vocabulary;
   VELMORA_ASSIGN(bool opened, vocabulary.open(db));
   if (!opened) return Ids();
-  auto terms = terms_around(vocabulary, *folded);
-  if (!terms) return Ids();  // too many seeks: let the reference answer
   std::vector<int64_t> ids;
-  {
+  // Adds the captures holding any of the terms; false when they make too many.
+  auto add_holders = [&](const std::vector<std::string>& terms) -> Result<bool> {
     VELMORA_ASSIGN(Statement stmt,
                    db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2"));
-    for (const auto& term : *terms) {
+    for (const auto& term : terms) {
       sqlite3_reset(stmt.raw());
       VELMORA_TRY(stmt.bind_all(quote_fts_term(term), kMaxShortCandidates + 1));
       VELMORA_ASSIGN(std::vector<int64_t> found, stmt.collect_ints());
       ids.insert(ids.end(), found.begin(), found.end());
       std::sort(ids.begin(), ids.end());
       ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-      if (static_cast<int64_t>(ids.size()) > kMaxShortCandidates) return Ids();
+      if (static_cast<int64_t>(ids.size()) > kMaxShortCandidates) return false;
     }
-  }
+    return true;
+  };
+  // The range of terms beginning with the word is cheap to read and tells a
+  // common word (whose reference walk stops early) before the look at every
+  // first character is paid for.
+  auto beginning = terms_beginning(vocabulary, *folded);
+  if (!beginning) return Ids();  // too many seeks: let the reference answer
+  VELMORA_ASSIGN(bool few, add_holders(*beginning));
+  if (!few) return Ids();
+  auto ending = terms_ending(vocabulary, *folded);
+  if (!ending) return Ids();
+  VELMORA_ASSIGN(few, add_holders(*ending));
+  if (!few) return Ids();
   // Texts too short for a trigram. An OCR text without trigrams starts its
   // sizes record with a zero.
   {
