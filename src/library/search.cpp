@@ -939,9 +939,17 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
   auto add_holders = [&](const std::vector<std::string>& terms) -> Result<bool> {
     VELMORA_ASSIGN(Statement stmt,
                    db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2"));
-    for (const auto& term : terms) {
+    // One expression per group of terms: the index merges their lists in
+    // one pass instead of a query per term.
+    constexpr size_t kTermsPerQuery = 200;
+    for (size_t begin = 0; begin < terms.size(); begin += kTermsPerQuery) {
+      std::string match;
+      for (size_t i = begin; i < std::min(terms.size(), begin + kTermsPerQuery); ++i) {
+        if (!match.empty()) match += " OR ";
+        match += quote_fts_term(terms[i]);
+      }
       sqlite3_reset(stmt.raw());
-      VELMORA_TRY(stmt.bind_all(quote_fts_term(term), kMaxShortCandidates + 1));
+      VELMORA_TRY(stmt.bind_all(match, kMaxShortCandidates + 1));
       VELMORA_ASSIGN(std::vector<int64_t> found, stmt.collect_ints());
       ids.insert(ids.end(), found.begin(), found.end());
       std::sort(ids.begin(), ids.end());
@@ -966,8 +974,9 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
   {
     VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures_fts_docsize WHERE substr(sz, 1, 1) = X'00'\n"
                                              "UNION SELECT id FROM captures WHERE deleted_at IS NULL AND (\n"
-                                             "length(window_title) BETWEEN 1 AND 2 OR length(app_name) BETWEEN 1 AND 2 "
-                                             "OR length(source_url) BETWEEN 1 AND 2)"));
+                                             // The condition of idx_captures_short_texts, word for word.
+                                             "length(window_title) BETWEEN 1 AND 2 OR length(app_name) BETWEEN 1 AND 2\n"
+                                             "     OR length(source_url) BETWEEN 1 AND 2)"));
     VELMORA_ASSIGN(std::vector<int64_t> found, stmt.collect_ints());
     ids.insert(ids.end(), found.begin(), found.end());
     std::sort(ids.begin(), ids.end());
