@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 #include "library/text.h"
@@ -839,7 +840,9 @@ size_t utf8_lead_length(unsigned char lead) {
   return 1;
 }
 
-// The index's vocabulary, read a term at a time from a position.
+// The index's vocabulary, one row per occurrence of a term (the "instance"
+// kind): a seek lands on a term, and the rows from there name the captures
+// that hold it without a query of their own per term.
 class Vocabulary {
  public:
   Result<bool> open(Database& db) {
@@ -852,7 +855,7 @@ class Vocabulary {
   }
   // The first term at or after `from`, or nothing past the last.
   Result<std::optional<std::string>> first_from(const std::string& from) {
-    if (++seeks_ > kMaxVocabularySeeks) return fail("too many seeks");
+    VELMORA_TRY(count_seek());
     VELMORA_ASSIGN(Statement stmt, db_->cached("SELECT term FROM temp.velmora_trigram_terms WHERE term >= ?1 LIMIT 1"));
     VELMORA_TRY(stmt.bind(1, from));
     VELMORA_ASSIGN(bool has_row, stmt.step());
@@ -861,42 +864,59 @@ class Vocabulary {
     sqlite3_reset(stmt.raw());
     return term;
   }
+  // Adds the captures holding a term in [from, to) to `ids`; false when
+  // they grow past `most` (the rest is not read).
+  Result<bool> add_holders(const std::string& from, const std::string& to, std::unordered_set<int64_t>& ids,
+                           size_t most) {
+    VELMORA_TRY(count_seek());
+    VELMORA_ASSIGN(Statement stmt,
+                   db_->cached("SELECT doc FROM temp.velmora_trigram_terms WHERE term >= ?1 AND term < ?2"));
+    VELMORA_TRY(stmt.bind_all(from, to));
+    bool few = true;
+    while (true) {
+      VELMORA_ASSIGN(bool has_row, stmt.step());
+      if (!has_row) break;
+      ids.insert(stmt.column_int(0));
+      if (ids.size() > most) {
+        few = false;
+        break;
+      }
+    }
+    sqlite3_reset(stmt.raw());
+    return few;
+  }
 
  private:
+  Status count_seek() {
+    if (++seeks_ > kMaxVocabularySeeks) return fail("too many seeks");
+    return ok();
+  }
   Database* db_ = nullptr;
   int64_t seeks_ = 0;
 };
 
-// The terms of the index that begin with the folded two-character word
-// `folded`: one range of the vocabulary.
-Result<std::vector<std::string>> terms_beginning(Vocabulary& vocabulary, const std::string& folded) {
-  std::vector<std::string> terms;
-  for (std::string from = folded;;) {
-    VELMORA_ASSIGN(auto term, vocabulary.first_from(from));
-    if (!term || term->compare(0, folded.size(), folded) != 0) break;
-    terms.push_back(*term);
-    from = after_prefix(*term);
-  }
-  return terms;
-}
-
-// The terms that end with it (and do not begin with it): one look per first
-// character of the vocabulary.
-Result<std::vector<std::string>> terms_ending(Vocabulary& vocabulary, const std::string& folded) {
-  std::vector<std::string> terms;
+// Adds the captures holding a trigram that begins with the folded
+// two-character word `folded` (one range of the vocabulary), then those
+// holding one that ends with it (one look per first character of the
+// vocabulary). False when they grow past `most`: the range alone tells a
+// common word before the looks are paid for.
+Result<bool> add_holders_around(Vocabulary& vocabulary, const std::string& folded, std::unordered_set<int64_t>& ids,
+                                size_t most) {
+  VELMORA_ASSIGN(bool few, vocabulary.add_holders(folded, after_prefix(folded), ids, most));
+  if (!few) return false;
   for (std::string from;;) {
     VELMORA_ASSIGN(auto term, vocabulary.first_from(from));
     if (!term || term->empty()) break;
     const std::string first = term->substr(0, utf8_lead_length(static_cast<unsigned char>((*term)[0])));
     const std::string wanted = first + folded;
-    if (*term < wanted) {
-      VELMORA_ASSIGN(term, vocabulary.first_from(wanted));
+    if (*term <= wanted && wanted.compare(0, folded.size(), folded) != 0) {
+      VELMORA_ASSIGN(few, vocabulary.add_holders(wanted, after_prefix(wanted), ids, most));
+      if (!few) return false;
     }
-    if (term && *term == wanted && wanted.compare(0, folded.size(), folded) != 0) terms.push_back(wanted);
     from = after_prefix(first);
     if (from.empty()) break;
   }
-  return terms;
+  return true;
 }
 
 // The index's folding of a word of one or two characters: the first token
@@ -934,41 +954,10 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
   Vocabulary vocabulary;
   VELMORA_ASSIGN(bool opened, vocabulary.open(db));
   if (!opened) return Ids();
-  std::vector<int64_t> ids;
-  // Adds the captures holding any of the terms; false when they make too many.
-  auto add_holders = [&](const std::vector<std::string>& terms) -> Result<bool> {
-    VELMORA_ASSIGN(Statement stmt,
-                   db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2"));
-    // One expression per group of terms: the index merges their lists in
-    // one pass instead of a query per term.
-    constexpr size_t kTermsPerQuery = 200;
-    for (size_t begin = 0; begin < terms.size(); begin += kTermsPerQuery) {
-      std::string match;
-      for (size_t i = begin; i < std::min(terms.size(), begin + kTermsPerQuery); ++i) {
-        if (!match.empty()) match += " OR ";
-        match += quote_fts_term(terms[i]);
-      }
-      sqlite3_reset(stmt.raw());
-      VELMORA_TRY(stmt.bind_all(match, kMaxShortCandidates + 1));
-      VELMORA_ASSIGN(std::vector<int64_t> found, stmt.collect_ints());
-      ids.insert(ids.end(), found.begin(), found.end());
-      std::sort(ids.begin(), ids.end());
-      ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-      if (static_cast<int64_t>(ids.size()) > kMaxShortCandidates) return false;
-    }
-    return true;
-  };
-  // The range of terms beginning with the word is cheap to read and tells a
-  // common word (whose reference walk stops early) before the look at every
-  // first character is paid for.
-  auto beginning = terms_beginning(vocabulary, *folded);
-  if (!beginning) return Ids();  // too many seeks: let the reference answer
-  VELMORA_ASSIGN(bool few, add_holders(*beginning));
-  if (!few) return Ids();
-  auto ending = terms_ending(vocabulary, *folded);
-  if (!ending) return Ids();
-  VELMORA_ASSIGN(few, add_holders(*ending));
-  if (!few) return Ids();
+  std::unordered_set<int64_t> holders;
+  auto few = add_holders_around(vocabulary, *folded, holders, kMaxShortCandidates);
+  if (!few || !*few) return Ids();  // common, or too many seeks: the reference answers
+  std::vector<int64_t> ids(holders.begin(), holders.end());
   // Texts too short for a trigram. An OCR text without trigrams starts its
   // sizes record with a zero.
   {
