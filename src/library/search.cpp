@@ -473,6 +473,9 @@ Status check_limits(Database& db, const ParsedQuery& q, SearchPlan::Path path) {
 //   (see "Walks that test each capture" below);
 // - a substring query with filters: the same statement with its filter
 //   lines first, so that LIKE runs only on captures that pass them.
+// - a substring query with a word of two characters that few captures hold:
+//   the index's vocabulary names the candidates (see "Short words" below)
+//   and the statement runs on them alone.
 
 // Fewer matches than this in the whole index make a full-text word rare.
 constexpr int64_t kRareMatches = 256;

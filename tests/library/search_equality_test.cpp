@@ -1,7 +1,8 @@
 // search_captures answers some queries another way than by the statement
 // plan_search builds (a walk of the newest captures for common full-text
 // words, a narrowing by the full-text index for substring queries with a long
-// word). These tests hold both to the same rows in the same order on a
+// word, candidates from the index's vocabulary for words of two characters).
+// These tests hold both to the same rows in the same order on a
 // generated library, and check the limits that keep raw SQLite failures away
 // from the user.
 #include <gtest/gtest.h>
