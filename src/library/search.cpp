@@ -1048,6 +1048,43 @@ SearchPlan plan_matching_ids(const SearchPlan& full_text, const std::vector<int6
   return plan;
 }
 
+// Captures of a tag or an application beyond this count keep the other ways.
+constexpr int64_t kMaxFilteredCaptures = 30000;
+
+// The matches of `match` among the captures of the tag, or else of the
+// application, in ascending id order; nothing when neither filter is given
+// or its captures are too many.
+Result<std::optional<std::vector<int64_t>>> filtered_matches(Database& db, const std::string& match,
+                                                             const std::optional<std::string>& app,
+                                                             const SearchFilters& f) {
+  using Ids = std::optional<std::vector<int64_t>>;
+  std::vector<int64_t> kept;
+  if (f.tag) {
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT ct.capture_id FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id "
+                                             "WHERE t.name = ?1 LIMIT ?2"));
+    VELMORA_TRY(stmt.bind_all(*f.tag, kMaxFilteredCaptures + 1));
+    VELMORA_ASSIGN(kept, stmt.collect_ints());
+  } else if (app) {
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures WHERE app_name = ?1 LIMIT ?2"));
+    VELMORA_TRY(stmt.bind_all(*app, kMaxFilteredCaptures + 1));
+    VELMORA_ASSIGN(kept, stmt.collect_ints());
+  } else {
+    return Ids();
+  }
+  if (static_cast<int64_t>(kept.size()) > kMaxFilteredCaptures) return Ids();
+  std::sort(kept.begin(), kept.end());
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1"));
+  VELMORA_TRY(stmt.bind(1, match));
+  std::vector<int64_t> both;
+  while (true) {
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    if (!has_row) break;
+    const int64_t id = stmt.column_int(0);
+    if (std::binary_search(kept.begin(), kept.end(), id)) both.push_back(id);
+  }
+  return Ids(std::move(both));
+}
+
 Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& data_dir, const ParsedQuery& q,
                                               const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
                                               int64_t offset, bool descending) {
@@ -1064,6 +1101,14 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
     VELMORA_ASSIGN(auto page,
                    walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
     if (page) return std::move(*page);
+  }
+  // A tag or an application: the captures that carry it, read from their
+  // indexes, and the matches, read from the full-text index, meet in memory;
+  // the statement then runs on the few that hold both (the reference would
+  // look up every match to test the filter).
+  if (!ids_follow) {
+    VELMORA_ASSIGN(auto both, filtered_matches(db, match, app_value(q, filters), filters));
+    if (both) return run_search_plan(db, data_dir, plan_matching_ids(plan, *both, descending));
   }
   // Testing one capture costs about as much as the reference statement
   // spends on a hundred matches, so the walk is tried only where it wins: no
