@@ -922,8 +922,8 @@ Result<bool> add_holders_around(Vocabulary& vocabulary, const std::string& folde
   return true;
 }
 
-// The index's folding of a word of one or two characters: the first token
-// of the word followed by spaces, without them.
+// The index's folding of a word of two characters (nothing for another
+// length): the first token of the word followed by a space, without it.
 std::optional<std::string> folded_short_word(IndexTokenizer& tokenizer, const std::string& word) {
   const size_t chars = count_scalars(word);
   if (chars != 2) return std::nullopt;
