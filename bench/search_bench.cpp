@@ -60,6 +60,7 @@ std::vector<Case> cases_for(bench::Shape shape) {
       {"substring 2-char + favourite filter", "会議", fav},
       {"substring 2-char + common", "会議 invoice", {}},
       {"substring 2-char + rare", "ab " + bench::kRareWord, {}},
+      {"substring 2-char word absent", "zq", {}},
       {"substring exclusion only", "-invoice", {}},
       {"substring app: only", "app:slack", {}},
   };
@@ -67,6 +68,7 @@ std::vector<Case> cases_for(bench::Shape shape) {
     cases.push_back({"full-text medium word (1/20)", "quarterly", {}});
     cases.push_back({"full-text medium + favourite filter", "quarterly", fav});
     cases.push_back({"substring rarer 2-char word (1/200)", "稟議", {}});
+    cases.push_back({"substring rarer 2-char + tag filter", "稟議", SearchFilters{.tag = "receipts"}});
   }
   return cases;
 }

@@ -50,6 +50,13 @@ CREATE INDEX IF NOT EXISTS idx_captures_pending ON captures(ocr_state) WHERE ocr
 -- that from the index alone. Added by a later version: an existing database
 -- gets it the next time it is opened.
 CREATE INDEX IF NOT EXISTS idx_captures_app_deleted ON captures(app_name, deleted_at);
+-- The captures whose title, application or URL is too short for a trigram
+-- (one or two characters): the search for a word of two characters finds
+-- them here instead of reading every capture. SQLite keeps a partial index
+-- on every write; an existing database gets it on its next open.
+CREATE INDEX IF NOT EXISTS idx_captures_short_texts ON captures(deleted_at)
+  WHERE length(window_title) BETWEEN 1 AND 2 OR length(app_name) BETWEEN 1 AND 2
+     OR length(source_url) BETWEEN 1 AND 2;
 
 CREATE TABLE IF NOT EXISTS tags (
   id   INTEGER PRIMARY KEY,

@@ -41,7 +41,8 @@ TEST(OpenDatabase, CreatesEverySchemaObjectAndIsIdempotent) {
     EXPECT_EQ(scalar(**db, "SELECT version FROM schema_version"), 1);
     for (const char* name : {"captures", "tags", "capture_tags", "ocr_lines", "captures_fts", "settings",
                              "idx_captures_created", "idx_captures_app", "idx_captures_pending",
-                             "idx_captures_app_deleted", "idx_capture_tags_tag", "idx_ocr_lines_capture"}) {
+                             "idx_captures_app_deleted", "idx_captures_short_texts", "idx_capture_tags_tag",
+                             "idx_ocr_lines_capture"}) {
       EXPECT_EQ(scalar(**db, std::string("SELECT COUNT(*) FROM sqlite_master WHERE name = '") + name + "'"), 1)
           << name;
     }
@@ -72,6 +73,7 @@ TEST(OpenDatabase, MigrationAddsFavouriteToOlderLibraries) {
   EXPECT_EQ(scalar(**db, "SELECT favorite FROM captures WHERE sha256 = 's'"), 0);
   // Indexes added later reach an existing library on its next open.
   EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_captures_app_deleted'"), 1);
+  EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_captures_short_texts'"), 1);
 }
 
 TEST(OpenDatabase, ZeroLengthFileIsAnEmptyDatabase) {

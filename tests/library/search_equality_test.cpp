@@ -1,7 +1,8 @@
 // search_captures answers some queries another way than by the statement
 // plan_search builds (a walk of the newest captures for common full-text
 // words, a narrowing by the full-text index for substring queries with a long
-// word). These tests hold both to the same rows in the same order on a
+// word, candidates from the index's vocabulary for words of two characters).
+// These tests hold both to the same rows in the same order on a
 // generated library, and check the limits that keep raw SQLite failures away
 // from the user.
 #include <gtest/gtest.h>
@@ -67,6 +68,9 @@ class GeneratedLibrary : public ::testing::Test {
       c.bytes = 100;
       c.app_name = apps[rng() % 3];
       c.window_title = chance(20) ? "Alpha report" : "window " + std::to_string(i);
+      // Titles too short for a trigram, and words at a title's start.
+      if (i % 101 == 9) c.window_title = "Ab";
+      if (i % 107 == 4) c.window_title = "W1 x";
       auto row = insert_capture(*db_, dir_->path(), c);
       ASSERT_TRUE(row.has_value()) << row.error().message;
       RecognizedText text;
@@ -78,7 +82,11 @@ class GeneratedLibrary : public ::testing::Test {
       if (chance(3)) line("alpha bravo");
       if (i % 200 == 7) line("charlie");
       if (chance(30)) line("ab cd");
-      if (chance(50)) {
+      if (i % 53 == 1) line("x%_y\\x");
+      const bool store = chance(50);
+      // An OCR text too short for a trigram.
+      if (i % 103 == 11) text.lines = {TextLine{"AB", 1.0f, 0, 0, 5, 5}};
+      if (store || i % 103 == 11) {
         const Status stored = store_ocr_result(*db_, row->id, text);
         ASSERT_TRUE(stored.has_value()) << stored.error().message;
       }
@@ -127,6 +135,10 @@ TEST_F(GeneratedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
       "alpha gamma", "-alpha",     "ab charlie",     "ab alpha",  "ab bravo",     "ab \"alpha bravo\"",
       "cd -bravo",   "app:code",   "app:code alpha", "report",    "ALPHA",        "ab zzzzz",
       "ab",          "",           "東京",           "ab 請求書", "gamma -ab",    "bravo delta",
+      // Words of two characters alone: ASCII case, LIKE's specials, the
+      // ends of texts and short titles, exclusions.
+      "AB",          "Ab -cd",     "京の",           "です",      "ha",           "rt",
+      "%_",          "a_",         "\\x",           "w1",        "東",           "cd -ab",
   };
   const SearchFilters filters[] = {
       {},
