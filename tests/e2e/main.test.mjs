@@ -366,7 +366,9 @@ describe('the page is not a document', () => {
     assert.deepEqual(await looks(), [['date-since', false, false], ['date-until', true, true]]);
     await page.click('#date-clear');
     assert.deepEqual(await looks(), [['date-since', true, true], ['date-until', true, true]]);
-    // Thumbnails keep the screen's top left corner when they are cropped.
+    // Thumbnails keep the screen's top left corner when they are cropped (Clear lists
+    // the grid anew, so its cards are waited for).
+    await page.waitForSelector('#grid .card img');
     assert.equal(await page.$eval('#grid .card img', (img) => getComputedStyle(img).objectPosition), '0% 0%');
     await expectClean(view);
     await view.close();
