@@ -333,10 +333,18 @@ describe('library window in WebKitGTK', () => {
         assert.deepEqual(bars.missed, [], 'a click on each bulk bar button hits that button');
         // A real click on one of them, with the X server's mouse, does what
         // it says. (WebDriver's own click takes a stuck bar for covered.)
-        const main = windowGeometry('velmora');
-        const [x, y] = await app.exec('const r = document.getElementById("bulk-clear").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];');
-        spawnSync('xdotool', ['mousemove', String(Math.round(main.x + x)), String(Math.round(main.y + y)), 'click', '1']);
-        await waitFor(async () => !(await visible('bulk-actions')), { message: 'the selection cleared' });
+        // The window's place is read again for each try: after a run of other
+        // programs on the display another window of that title can stand
+        // there for a moment.
+        let cleared = false;
+        for (let attempt = 0; attempt < 5 && !cleared; attempt++) {
+          const main = windowGeometry('velmora');
+          const [x, y] = await app.exec('const r = document.getElementById("bulk-clear").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];');
+          spawnSync('xdotool', ['mousemove', String(Math.round(main.x + x)), String(Math.round(main.y + y)), 'click', '1']);
+          cleared = await waitFor(async () => !(await visible('bulk-actions')), { message: 'the selection cleared', timeout: 3000 })
+            .then(() => true, () => false);
+        }
+        assert.ok(cleared, 'a click on Clear clears the selection');
         await app.exec('window.scrollTo(0, 0)');
         await driver.findElement(By.css('#select-toggle')).click();
       } finally {
