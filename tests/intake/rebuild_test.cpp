@@ -326,44 +326,46 @@ TEST(RebuildFromSidecars, EachSidecarIsJudgedOnItsOwn) {
   }
 }
 
-TEST(RebuildFromSidecars, OneBadSidecarDoesNotStopTheOthers) {
-  AppFixture app;
-  const std::string& data_dir = app.state.data_dir;
-  const StoredImage first = store_image_file(data_dir, 1);
-  const StoredImage second = store_image_file(data_dir, 2);
-  write_text_file(join_path(data_dir, first.sidecar_rel), serialize_sidecar(first.sidecar));
-  write_text_file(join_path(data_dir, second.sidecar_rel), serialize_sidecar(second.sidecar));
-  write_text_file(join_path(data_dir, "data/broken.json"), "not json");
+// A sidecar that cannot be read is reported and passed over; the others are
+// rebuilt and queued.
+TEST(RebuildFromSidecars, ABadSidecarDoesNotStopTheOthers) {
+  struct Case {
+    const char* name;
+    std::string text;
+    // What the line after "(PATH): " says; empty: any reader error.
+    std::string reason;
+  } cases[] = {
+      {"not JSON", "not json", ""},
+      // What another program or a restored backup may leave below data: 400 KB
+      // that ended the rebuild (and so every start) with a stack overflow.
+      {"nested 200,000 deep before another member",
+       "{\"x\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"sha256\":\"00\"}",
+       json_too_deep_message()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppFixture app;
+    const std::string& data_dir = app.state.data_dir;
+    const StoredImage first = store_image_file(data_dir, 1);
+    const StoredImage second = store_image_file(data_dir, 2);
+    write_text_file(join_path(data_dir, first.sidecar_rel), serialize_sidecar(first.sidecar));
+    write_text_file(join_path(data_dir, second.sidecar_rel), serialize_sidecar(second.sidecar));
+    const std::string bad = join_path(data_dir, "data/bad.json");
+    write_text_file(bad, c.text);
 
-  ::testing::internal::CaptureStderr();
-  const uint64_t count =
-      app.state.db->with([&](Database& db) { return rebuild_from_sidecars(db, data_dir, app.state.ocr_queue); });
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(count, 2u);
-  EXPECT_TRUE(err.starts_with("サイドカーの再構築をスキップ (" + join_path(data_dir, "data/broken.json") + "): "))
-      << err;
-  EXPECT_EQ(app.queued_jobs().size(), 2u);
-}
-
-TEST(RebuildFromSidecars, GoesOnPastADeeplyNestedSidecar) {
-  AppFixture app;
-  const std::string& data_dir = app.state.data_dir;
-  const StoredImage first = store_image_file(data_dir, 1);
-  const StoredImage second = store_image_file(data_dir, 2);
-  write_text_file(join_path(data_dir, first.sidecar_rel), serialize_sidecar(first.sidecar));
-  write_text_file(join_path(data_dir, second.sidecar_rel), serialize_sidecar(second.sidecar));
-  // What another program or a restored backup may leave below data: 400 KB
-  // that ended the rebuild (and so every start) with a stack overflow.
-  const std::string evil = join_path(data_dir, "data/evil.json");
-  write_text_file(evil, "{\"x\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"sha256\":\"00\"}");
-
-  ::testing::internal::CaptureStderr();
-  const uint64_t count =
-      app.state.db->with([&](Database& db) { return rebuild_from_sidecars(db, data_dir, app.state.ocr_queue); });
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(count, 2u);
-  EXPECT_EQ(app.lib.scalar("SELECT COUNT(*) FROM captures"), 2);
-  EXPECT_EQ(err, "サイドカーの再構築をスキップ (" + evil + "): " + json_too_deep_message() + "\n");
+    ::testing::internal::CaptureStderr();
+    const uint64_t count =
+        app.state.db->with([&](Database& db) { return rebuild_from_sidecars(db, data_dir, app.state.ocr_queue); });
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(app.lib.scalar("SELECT COUNT(*) FROM captures"), 2);
+    EXPECT_EQ(app.queued_jobs().size(), 2u);
+    const std::string line = "サイドカーの再構築をスキップ (" + bad + "): ";
+    if (c.reason.empty())
+      EXPECT_TRUE(err.starts_with(line)) << err;
+    else
+      EXPECT_EQ(err, line + c.reason + "\n");
+  }
 }
 
 TEST(CollectSidecarFiles, MissingFolderIsSilent) {
