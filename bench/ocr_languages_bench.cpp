@@ -13,8 +13,11 @@
 // normalised). A Japanese line counts when its whole text is found with
 // spaces removed. Time: wall time per screen; ours with an engine already
 // started (its start is printed once), the command line as it runs, one
-// process per picture, its model load included. Both are held to one
-// thread, as the OCR worker's recognition is.
+// process per picture, its model load included. The command line is held
+// to one thread (its OpenMP threads spin against each other on a busy
+// machine); ours reads a screen in bands, each on a thread of its own with
+// its own engine, the OCR worker's own way. The first page read also starts
+// the bands' engines: it is timed apart, on a screen of its own.
 //
 // Usage: ocr_languages_bench [screens of each kind] [fixtures folder]
 //   (defaults: 3, tests/fixtures of the source tree)
@@ -251,8 +254,14 @@ int main(int argc, char** argv) {
     auto engine = service.engine_for_languages(*tags);
     std::printf("engine start (%s%s): %.0f ms%s\n", tags->front().c_str(), tags->size() > 1 ? "+en-US" : "",
                 ms_since(start), engine ? "" : " -- no engine");
+    engine.reset();
+    std::mt19937 warm_up_random(1);
+    const Screen warm_up = make_screen(warm_up_random, nullptr);
+    const auto first = Clock::now();
+    (void)recognize_image(warm_up.image, *tags, service);
+    std::printf("  first page, starting the bands' engines: %.0f ms\n", ms_since(first));
   }
-  std::printf("hardware threads: %u; every recognition on one thread; %d screens of each kind at %ux%u\n\n",
+  std::printf("hardware threads: %u; command line on one thread; %d screens of each kind at %ux%u\n\n",
               std::thread::hardware_concurrency(), per_kind, kWidth, kHeight);
 
   std::mt19937 random(20261217);

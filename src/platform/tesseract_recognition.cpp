@@ -9,7 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace velmora {
@@ -95,6 +101,9 @@ bool same_files(const DataFileIds& a, const DataFileIds& b) {
 struct Engine {
   DataFileIds ids;
   std::unique_ptr<tesseract::TessBaseAPI> api;
+  // What it was started from, so that another thread can start its twin.
+  std::string tessdata_dir;
+  std::string languages;  // "jpn+eng"
 };
 
 // Idle engines of one thread. An engine is moved out while a recognizer
@@ -183,6 +192,195 @@ std::string take_text(char* text) {
   return out;
 }
 
+// The pixels of a page to read, opaque, four bytes a pixel.
+struct Page {
+  const uint8_t* pixels;
+  uint32_t width;
+  uint32_t height;
+  size_t stride;
+};
+
+// Rows [top, bottom) of a page.
+struct Band {
+  uint32_t top;
+  uint32_t bottom;
+};
+
+// A page is cut into bands only when each band still holds many lines:
+// below this height, starting the bands costs more than it saves.
+constexpr uint32_t kMinBandHeight = 200;
+constexpr unsigned kMaxBands = 4;
+
+unsigned band_count(const Page& page) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned by_height = std::max(1u, page.height / kMinBandHeight);
+  return std::min({kMaxBands, cores, by_height});
+}
+
+// True when nothing is drawn across the row: at most a few places where the
+// colour changes from one pixel to the next (the edges of panels and
+// borders that run down the screen), where a row through text changes at
+// every letter.
+bool is_empty_row(const Page& page, uint32_t y) {
+  constexpr int kStep = 40;      // a change smaller than this is shading, not a stroke
+  constexpr int kMaxEdges = 8;
+  const uint8_t* row = page.pixels + y * page.stride;
+  int edges = 0;
+  for (uint32_t x = 1; x < page.width; ++x) {
+    const uint8_t* a = row + 4 * (x - 1);
+    const uint8_t* b = a + 4;
+    if (std::abs(a[0] - b[0]) >= kStep || std::abs(a[1] - b[1]) >= kStep || std::abs(a[2] - b[2]) >= kStep) {
+      if (++edges > kMaxEdges) return false;
+    }
+  }
+  return true;
+}
+
+// Up to `count` bands covering the page from top to bottom. Each cut is in
+// the middle of the longest run of empty rows near an equal share of the
+// height (the gap between two lines, wider than any gap within a line of
+// text); where no such run exists the neighbouring bands stay one.
+std::vector<Band> bands_of(const Page& page, unsigned count) {
+  constexpr uint32_t kMinGap = 4;
+  std::vector<Band> bands{{0, page.height}};
+  if (count < 2) return bands;
+  std::vector<bool> empty(page.height);
+  for (uint32_t y = 0; y < page.height; ++y) empty[y] = is_empty_row(page, y);
+  const uint32_t share = page.height / count;
+  std::vector<uint32_t> cuts;
+  for (unsigned i = 1; i < count; ++i) {
+    const uint32_t from = i * share - share / 2;
+    const uint32_t to = std::min(page.height, i * share + share / 2);
+    uint32_t best_start = 0, best_length = 0;
+    for (uint32_t y = from; y < to;) {
+      if (!empty[y]) {
+        ++y;
+        continue;
+      }
+      uint32_t end = y;
+      while (end < to && empty[end]) ++end;
+      if (end - y > best_length) best_start = y, best_length = end - y;
+      y = end;
+    }
+    if (best_length >= kMinGap) cuts.push_back(best_start + best_length / 2);
+  }
+  bands.clear();
+  uint32_t top = 0;
+  for (uint32_t cut : cuts) {
+    if (cut > top) bands.push_back({top, cut});
+    top = std::max(top, cut);
+  }
+  bands.push_back({top, page.height});
+  return bands;
+}
+
+// Reads one band of a page; boxes are given in the page's pixels.
+Result<std::vector<RecognizedLine>> read_band(tesseract::TessBaseAPI& api, const Page& page, const Band& band) {
+  struct ClearOnExit {
+    tesseract::TessBaseAPI& api;
+    ~ClearOnExit() { api.Clear(); }  // frees the page, keeps the model
+  } clear_on_exit{api};
+  api.SetImage(page.pixels + band.top * page.stride, static_cast<int>(page.width),
+               static_cast<int>(band.bottom - band.top), 4, static_cast<int>(page.stride));
+
+  limit_to_calling_thread();
+  if (api.Recognize(nullptr) != 0) return fail("text recognition failed");
+
+  std::vector<RecognizedLine> lines;
+  std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+  if (it == nullptr || it->Empty(tesseract::RIL_BLOCK)) return lines;
+  const float shift = static_cast<float>(band.top);
+  do {
+    if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+      RecognizedLine line;
+      line.text = take_text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
+      // The engine ends a line with "\n" (and a paragraph with another);
+      // those separate lines, they are not part of the text.
+      while (!line.text.empty() && line.text.back() == '\n') line.text.pop_back();
+      lines.push_back(std::move(line));
+    }
+    if (it->Empty(tesseract::RIL_WORD)) continue;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (!it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom)) continue;
+    RecognizedWord word;
+    word.text = take_text(it->GetUTF8Text(tesseract::RIL_WORD));
+    word.x = static_cast<float>(left);
+    word.y = static_cast<float>(top) + shift;
+    word.width = static_cast<float>(right - left);
+    word.height = static_cast<float>(bottom - top);
+    lines.back().words.push_back(std::move(word));
+  } while (it->Next(tesseract::RIL_WORD));
+  return lines;
+}
+
+// The error of a band whose helper could not start an engine; the caller
+// then reads the band with its own.
+constexpr std::string_view kNoBandEngine = "no engine for a band";
+
+// Threads that read the other bands of a page, each with engines of its own
+// (kept in its thread's cache like the caller's). Started when first
+// needed, as many as a page has other bands, and kept for the process's
+// life: starting an engine costs more than reading a screen.
+class BandReaders {
+ public:
+  static BandReaders& instance() {
+    static auto* readers = new BandReaders();  // never destroyed, see below
+    return *readers;
+  }
+
+  // The band's lines, read on a helper thread by an engine started from
+  // the same data files. `page` must stay valid until the result is taken.
+  std::future<Result<std::vector<RecognizedLine>>> submit(std::string tessdata_dir, std::string languages,
+                                                          DataFileIds ids, Page page, Band band) {
+    std::packaged_task<Result<std::vector<RecognizedLine>>()> task(
+        [tessdata_dir = std::move(tessdata_dir), languages = std::move(languages), ids = std::move(ids), page,
+         band]() -> Result<std::vector<RecognizedLine>> {
+          std::optional<Engine> engine = t_engines.take(ids);
+          if (!engine) {
+            auto api = start_engine(tessdata_dir, languages);
+            if (api == nullptr) return fail(std::string(kNoBandEngine));
+            engine = Engine{ids, std::move(api), tessdata_dir, languages};
+          }
+          auto lines = read_band(*engine->api, page, band);
+          if (EngineCache::usable()) t_engines.give(std::move(*engine));
+          return lines;
+        });
+    auto result = task.get_future();
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(task));
+    // One thread per job waiting beyond the idle ones, up to one per band.
+    if (idle_ < jobs_.size() && threads_ < kMaxBands - 1) {
+      ++threads_;
+      // Detached: the process may exit while a band is read, as it may
+      // while the OCR worker recognises.
+      std::thread([this] { run(); }).detach();
+    }
+    cv_.notify_one();
+    return result;
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+      ++idle_;
+      cv_.wait(lock, [this] { return !jobs_.empty(); });
+      --idle_;
+      auto task = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      task();
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<std::packaged_task<Result<std::vector<RecognizedLine>>()>> jobs_;
+  size_t idle_ = 0;
+  unsigned threads_ = 0;
+};
+
 class TesseractRecognizer final : public TextRecognizer {
  public:
   TesseractRecognizer(Engine engine, uint32_t max_dimension)
@@ -202,12 +400,6 @@ class TesseractRecognizer final : public TextRecognizer {
       return fail("invalid bitmap for text recognition");
     }
 
-    tesseract::TessBaseAPI& api = *engine_.api;
-    struct ClearOnExit {
-      tesseract::TessBaseAPI& api;
-      ~ClearOnExit() { api.Clear(); }  // frees the page, keeps the model
-    } clear_on_exit{api};
-
     // Tesseract copies the pixels it is given. Opaque bitmaps (every screen
     // capture) are handed over as they are; others are put on white first,
     // as a viewer shows them, because the colour under transparent pixels
@@ -220,35 +412,39 @@ class TesseractRecognizer final : public TextRecognizer {
       pixels = flattened.data();
       stride = size_t{4} * image.width;
     }
-    api.SetImage(pixels, static_cast<int>(image.width), static_cast<int>(image.height), 4,
-                 static_cast<int>(stride));
+    const Page page{pixels, image.width, image.height, stride};
 
-    limit_to_calling_thread();
-    if (api.Recognize(nullptr) != 0) return fail("text recognition failed");
-
+    // A screen full of text takes seconds on one thread. It is read in
+    // horizontal bands at once, each by an engine of its own, cut only along
+    // rows where nothing is drawn, so no line is ever cut; the bands' lines
+    // follow one another from the top.
+    const std::vector<Band> bands = bands_of(page, band_count(page));
+    std::vector<std::future<Result<std::vector<RecognizedLine>>>> others;
+    for (size_t i = 1; i < bands.size(); ++i) {
+      others.push_back(BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids,
+                                                      page, bands[i]));
+    }
+    auto first = read_band(*engine_.api, page, bands.front());
     std::vector<RecognizedLine> lines;
-    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-    if (it == nullptr || it->Empty(tesseract::RIL_BLOCK)) return lines;
-    do {
-      if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
-        RecognizedLine line;
-        line.text = take_text(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-        // The engine ends a line with "\n" (and a paragraph with another);
-        // those separate lines, they are not part of the text.
-        while (!line.text.empty() && line.text.back() == '\n') line.text.pop_back();
-        lines.push_back(std::move(line));
+    std::optional<Error> failure;
+    if (first) {
+      lines = std::move(*first);
+    } else {
+      failure = first.error();
+    }
+    for (size_t i = 0; i < others.size(); ++i) {
+      auto band_lines = others[i].get();
+      // A band whose engine could not be started is read here instead.
+      if (!band_lines && band_lines.error().message == kNoBandEngine) {
+        band_lines = read_band(*engine_.api, page, bands[i + 1]);
       }
-      if (it->Empty(tesseract::RIL_WORD)) continue;
-      int left = 0, top = 0, right = 0, bottom = 0;
-      if (!it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom)) continue;
-      RecognizedWord word;
-      word.text = take_text(it->GetUTF8Text(tesseract::RIL_WORD));
-      word.x = static_cast<float>(left);
-      word.y = static_cast<float>(top);
-      word.width = static_cast<float>(right - left);
-      word.height = static_cast<float>(bottom - top);
-      lines.back().words.push_back(std::move(word));
-    } while (it->Next(tesseract::RIL_WORD));
+      if (!band_lines) {
+        if (!failure) failure = band_lines.error();
+        continue;
+      }
+      for (auto& line : *band_lines) lines.push_back(std::move(line));
+    }
+    if (failure) return fail(std::move(*failure));
     return lines;
   }
 
@@ -477,7 +673,8 @@ std::unique_ptr<TextRecognizer> TesseractRecognitionService::engine_for_language
   for (const auto& language : languages) joined += (joined.empty() ? "" : "+") + language;
   auto api = start_engine(tessdata_dir_, joined);
   if (api == nullptr) return nullptr;
-  return std::make_unique<TesseractRecognizer>(Engine{std::move(ids), std::move(api)}, max_image_dimension_);
+  return std::make_unique<TesseractRecognizer>(Engine{std::move(ids), std::move(api), tessdata_dir_, joined},
+                                               max_image_dimension_);
 }
 
 std::unique_ptr<TextRecognizer> TesseractRecognitionService::engine_for_user_profile_languages() {

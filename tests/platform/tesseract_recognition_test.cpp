@@ -309,6 +309,37 @@ TEST(TesseractRecognition, EnglishLinesWithWordBoxes) {
   for (size_t i = 1; i < second.size(); ++i) EXPECT_GT(second[i].x, second[i - 1].x);
 }
 
+// A page tall enough to be read in bands at once: every line is read once,
+// top to bottom, with its boxes in the page's own pixels.
+TEST(TesseractRecognition, TallPageReadInBandsKeepsEveryLineInOrder) {
+  const Pixels sheet = load_fixture("ocr_english_lines.png");
+  ASSERT_GT(sheet.width, 0u);
+  constexpr uint32_t kCopies = 12;
+  Pixels page;
+  page.width = sheet.width;
+  page.height = sheet.height * kCopies;
+  for (uint32_t i = 0; i < kCopies; ++i) page.rgba.insert(page.rgba.end(), sheet.rgba.begin(), sheet.rgba.end());
+  auto engine = TesseractRecognitionService().engine_for_language("en-US");
+  ASSERT_NE(engine, nullptr);
+  PaddedView input = padded(page, 8);
+  auto lines = engine->recognize(input.view);
+  ASSERT_TRUE(lines) << lines.error().message;
+
+  std::vector<std::string> expected;
+  for (uint32_t i = 0; i < kCopies; ++i) {
+    expected.push_back("Invoice 2024 total due");
+    expected.push_back("The quick brown fox jumps over 12 lazy dogs");
+  }
+  ASSERT_EQ(texts(*lines), expected);
+  for (size_t i = 0; i < lines->size(); ++i) {
+    const uint32_t copy = static_cast<uint32_t>(i / 2);
+    for (const auto& w : (*lines)[i].words) {
+      EXPECT_GE(w.y, copy * sheet.height) << "line " << i;
+      EXPECT_LE(w.y + w.height, (copy + 1) * sheet.height) << "line " << i;
+    }
+  }
+}
+
 TEST(TesseractRecognition, JapaneseLine) {
   const Pixels image = load_fixture("ocr_japanese_line.png");
   ASSERT_GT(image.width, 0u);
