@@ -7,6 +7,7 @@
 
 #include "config/default_icon.h"
 #include "config/main_window.h"
+#include "library/texts.h"
 #include "platform/updater.h"
 
 namespace velmora {
@@ -62,7 +63,7 @@ AppContext build_context(const AssetTable* assets) {
   context.default_icon =
       IconImage{kDefaultIconSize, kDefaultIconSize, std::vector<uint8_t>(kDefaultIconRgba.begin(), kDefaultIconRgba.end())};
   context.package = PackageDescription{"velmora", SemanticVersion{0, 3, 0, "", ""},
-                                       "撮ったスクリーンショットが、後から必ず見つかるツール", "The velmora authors"};
+                                       library::text::kProgramDescription, "The velmora authors"};
   context.grant = page_grant();
   context.assets = assets;
   return context;

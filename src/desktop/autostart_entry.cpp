@@ -1,5 +1,7 @@
 #include "desktop/autostart_entry.h"
 
+#include "library/texts.h"
+
 namespace velmora {
 
 std::string exec_argument(std::string_view path) {
@@ -26,7 +28,9 @@ std::string autostart_entry(std::string_view executable) {
       "[Desktop Entry]\n"
       "Type=Application\n"
       "Name=velmora\n"
-      "Comment=撮ったスクリーンショットが、後から必ず見つかるツール\n"
+      "Comment=" +
+      std::string(library::text::kProgramDescription) +
+      "\n"
       "Exec=" +
       exec_argument(executable) +
       "\n"

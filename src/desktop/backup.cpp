@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/texts.h"
 #include "library/file_store.h"
 #include "library/json.h"
 #include "library/paths.h"
@@ -226,27 +227,23 @@ bool holds_image(const std::string& folder, const std::string& rel_path) {
   return ::lstat(join(folder, rel_path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string missing_detail(size_t count, const std::string& first) {
-  return "（" + std::to_string(count) + " 件、例: " + first + "）";
-}
-
 // Everything verify_backup checks once the database is open and checked.
 Status check_backup_contents(const std::string& folder, Database& db, const Manifest& manifest) {
   auto audit = audit_schema(db);
   if (!audit) return fail(kBackupDbInvalidMessage);
   if (!audit->mismatched_table.empty())
-    return fail(std::string(kBackupDbForeignMessage) + "（テーブル " + audit->mismatched_table + " の定義が異なります）");
+    return fail(desktop::text::backup_table_differs(audit->mismatched_table));
   auto images = named_images(db);
-  if (!images) return fail(std::string(kBackupDbForeignMessage) + "（" + images.error().message + "）");
+  if (!images) return fail(desktop::text::backup_db_foreign_because(images.error().message));
   if (static_cast<int64_t>(images->size()) != manifest.images)
-    return fail(std::string(kBackupManifestInvalidMessage) + "（画像の数が db.sqlite と異なります）");
+    return fail(desktop::text::backup_image_count_differs());
   size_t missing = 0;
   std::string first;
   for (const auto& rel : *images) {
     if (holds_image(folder, rel) || manifest.absent.count(rel)) continue;
     if (missing++ == 0) first = rel;
   }
-  if (missing > 0) return fail(std::string(kBackupImagesMissingMessage) + missing_detail(missing, first));
+  if (missing > 0) return fail(desktop::text::backup_images_missing(missing, first));
   return ok();
 }
 
@@ -413,8 +410,8 @@ Status swap_in_backup(const std::string& data_dir, const std::string& backup, co
 }
 
 void report_skipped(const std::string& backup, const std::string& reason) {
-  std::cerr << "復元バックアップが無効なためスキップしました (" << backup << ")" << std::endl;
-  std::cerr << "理由: " << reason << std::endl;
+  std::cerr << desktop::text::restore_skipped(backup) << std::endl;
+  std::cerr << desktop::text::restore_skip_reason(reason) << std::endl;
 }
 
 }  // namespace
@@ -566,7 +563,7 @@ Status complete_backup(const std::string& backup_folder, const std::string& data
     }
     if (missing++ == 0) first = rel;
   }
-  if (missing > 0) return fail(std::string(kBackupCopyIncompleteMessage) + missing_detail(missing, first));
+  if (missing > 0) return fail(desktop::text::backup_copy_incomplete(missing, first));
   // Everything the manifest vouches for is on the disk before it is.
   sync_path(backup_folder, /*whole_file_system=*/true);
   Json manifest = Json::object();
@@ -598,9 +595,9 @@ void apply_pending_restore(const std::string& data_dir, const RestoreOptions& op
   if (auto b = canonical_path(backup)) {
     if (auto d = canonical_path(data_dir)) inside_library = is_same_or_inside(*b, *d);
   }
-  Result<std::unique_ptr<Database>> backup_db = fail("ライブラリの中にあります");
+  Result<std::unique_ptr<Database>> backup_db = fail(desktop::text::kRestoreSourceInsideLibrary);
   if (!inside_library) {
-    backup_db = is_valid_backup(backup) ? open_verified_backup(backup) : fail("db.sqlite と data/ がありません");
+    backup_db = is_valid_backup(backup) ? open_verified_backup(backup) : fail(desktop::text::kRestoreSourceNotABackup);
   }
   if (!backup_db) {
     (void)retire_marker(marker);
@@ -615,26 +612,26 @@ void apply_pending_restore(const std::string& data_dir, const RestoreOptions& op
       (void)retire_marker(marker);
       report_skipped(backup, staged.error().error.message);
     } else {
-      std::cerr << "復元の適用に失敗しました: " << staged.error().error.message << std::endl;
+      std::cerr << desktop::text::restore_apply_failed(staged.error().error.message) << std::endl;
     }
     return;
   }
-  for (const auto& object : *staged) std::cerr << "復元したデータベースから削除しました: " << object << std::endl;
+  for (const auto& object : *staged) std::cerr << desktop::text::restore_dropped_object(object) << std::endl;
 
   Status swapped = swap_in_backup(data_dir, backup, options);
   if (!swapped) {
-    std::cerr << "復元の適用に失敗しました: " << swapped.error().message << std::endl;
+    std::cerr << desktop::text::restore_apply_failed(swapped.error().message) << std::endl;
     return;
   }
   if (auto retired = retire_marker(marker); !retired) {
     // The marker still names the backup, so the previous data folder is kept
     // for the next attempt.
-    std::cerr << "復元の適用に失敗しました: " << retired.error().message << std::endl;
+    std::cerr << desktop::text::restore_apply_failed(retired.error().message) << std::endl;
     return;
   }
   (void)remove_tree(join(data_dir, kRestoreOldData));
   (void)remove_database_files(join(data_dir, kRestoreOldDb));
-  std::cerr << "バックアップから復元しました" << std::endl;
+  std::cerr << desktop::text::kRestoredFromBackup << std::endl;
 }
 
 }  // namespace velmora

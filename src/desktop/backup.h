@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 
+#include "desktop/texts.h"
 #include "library/db.h"
 #include "library/result.h"
 
@@ -33,20 +34,18 @@ inline constexpr const char* kBackupManifestFile = "velmora-backup.json";
 
 // Why a backup folder is not restored (each is followed by nothing, or by
 // the detail the function names).
-inline constexpr const char* kBackupNotCompleteMessage =
-    "バックアップが完了していません（velmora-backup.json がありません）";
-inline constexpr const char* kBackupManifestInvalidMessage = "バックアップの完了記録 velmora-backup.json が不正です";
-inline constexpr const char* kBackupDbInvalidMessage =
-    "バックアップの db.sqlite が SQLite データベースではないか、壊れています";
-inline constexpr const char* kBackupDbForeignMessage = "バックアップの db.sqlite はこのプログラムのものではありません";
-inline constexpr const char* kBackupImagesMissingMessage = "バックアップに画像が足りません";
+using desktop::text::kBackupDbForeignMessage;
+using desktop::text::kBackupDbInvalidMessage;
+using desktop::text::kBackupImagesMissingMessage;
+using desktop::text::kBackupManifestInvalidMessage;
+using desktop::text::kBackupNotCompleteMessage;
 // Why a backup is not made complete.
-inline constexpr const char* kBackupCopyIncompleteMessage = "バックアップに画像をコピーできませんでした";
+using desktop::text::kBackupCopyIncompleteMessage;
 
 // The error of a swap that found the library database open in another
 // process: renaming a file away under an open connection would leave that
 // program writing into the replaced database.
-inline constexpr const char* kDatabaseInUseMessage = "db.sqlite を別のプロセスが使用中です";
+using desktop::text::kDatabaseInUseMessage;
 
 // True when `path` is `root` or lies below it, comparing whole components.
 // Both are compared as given: pass canonical paths.

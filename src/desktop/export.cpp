@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "desktop/texts.h"
 #include "library/file_store.h"
 #include "library/paths.h"
 #include "library/text.h"
@@ -190,7 +191,7 @@ Status write_png_file(const RgbaImage& image, const std::string& path) {
 }
 
 Status export_pdf(const std::vector<RgbaImage>& images, const std::string& path) {
-  if (images.empty()) return fail("エクスポートできる項目がありませんでした");
+  if (images.empty()) return fail(desktop::text::kNothingExportedMessage);
   VELMORA_ASSIGN(const int raw_fd, create_or_truncate(path));
   FileDescriptor fd(raw_fd);
   PdfSink sink{fd.get(), 0};

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "desktop/texts.h"
 #include "desktop/windows_tray.h"
 
 namespace velmora {
@@ -143,10 +144,12 @@ struct SlotMessages {
   std::string_view unregister_failed;
 };
 
-constexpr SlotMessages kRegionMessages{"ホットキーを解釈できません", "ホットキーの登録に失敗: ",
-                                       "旧ホットキーの解除に失敗: "};
-constexpr SlotMessages kSearchMessages{"検索ホットキーを解釈できません", "検索ホットキーの登録に失敗: ",
-                                       "旧検索ホットキーの解除に失敗: "};
+constexpr SlotMessages kRegionMessages{desktop::text::kRegionHotkeyUnparsable,
+                                       desktop::text::kRegionHotkeyRegisterFailed,
+                                       desktop::text::kRegionHotkeyReleaseFailed};
+constexpr SlotMessages kSearchMessages{desktop::text::kSearchHotkeyUnparsable,
+                                       desktop::text::kSearchHotkeyRegisterFailed,
+                                       desktop::text::kSearchHotkeyReleaseFailed};
 
 Status register_in_slot(const ShellServices& app, Locked<std::optional<Hotkey>>& slot, std::string_view text,
                         const SlotMessages& messages) {
@@ -227,11 +230,11 @@ Status restore_region_hotkey(const ShellServices& app, AppState& state, const st
 
 void register_startup_hotkeys(const ShellServices& app, AppState& state, const Settings& settings) {
   if (auto region = register_region_hotkey(app, state, settings.region_hotkey); !region) {
-    std::cerr << "ホットキー登録に失敗: " << region.error().message << " — 既定にフォールバック" << std::endl;
+    std::cerr << desktop::text::region_hotkey_fallback(region.error().message) << std::endl;
     (void)register_region_hotkey(app, state, kDefaultRegionHotkey);
   }
   if (auto search = register_search_hotkey(app, state, settings.search_hotkey); !search) {
-    std::cerr << "検索ホットキー登録に失敗: " << search.error().message << " — 既定にフォールバック" << std::endl;
+    std::cerr << desktop::text::search_hotkey_fallback(search.error().message) << std::endl;
     (void)register_search_hotkey(app, state, kDefaultSearchHotkey);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "desktop/commands/settings_commands.h"
 #include "desktop/hotkeys.h"
+#include "desktop/texts.h"
 #include "intake/ocr_worker.h"
 #include "intake/rebuild.h"
 #include "library/file_store.h"
@@ -54,7 +55,7 @@ SetupSteps default_setup_steps() {
 }
 
 std::string rebuild_message(uint64_t count) {
-  return "サイドカーから" + std::to_string(count) + "件を再構築しました";
+  return desktop::text::rebuilt_from_sidecars(count);
 }
 
 Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const SetupOptions& options) {

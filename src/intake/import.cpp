@@ -13,6 +13,7 @@
 
 #include "intake/image_codec.h"
 #include "intake/store_pipeline.h"
+#include "intake/texts.h"
 #include "library/file_store.h"
 #include "library/folder_walk.h"
 #include "library/paths.h"
@@ -170,7 +171,7 @@ ImportSummary run_import(const ShellServices& shell, const LibraryHandle& librar
   uint64_t done = 0;
   for (const std::string& path : files) {
     if (auto outcome = import_file(shell, library, path); !outcome) {
-      std::cerr << "画像の取り込みに失敗 " << path << ": " << outcome.error().message << std::endl;
+      std::cerr << intake::text::import_failed(path, outcome.error().message) << std::endl;
       ++summary.failed;
     } else if (*outcome == Outcome::kImported) {
       ++summary.imported;

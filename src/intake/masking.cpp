@@ -176,8 +176,8 @@ void pixelate_region(RgbaImage& image, const TextLine& box) {
 }
 
 std::string masked_title(const std::optional<std::string>& source_title) {
-  if (source_title && !source_title->empty()) return *source_title + " (マスク)";
-  return "マスク";
+  if (source_title && !source_title->empty()) return *source_title + intake::text::kMaskedTitleSuffix;
+  return intake::text::kMaskedTitle;
 }
 
 Result<CaptureRow> store_edited_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,

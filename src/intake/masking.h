@@ -21,6 +21,7 @@
 
 #include "intake/app_state.h"
 #include "intake/image_codec.h"
+#include "intake/texts.h"
 #include "library/captures.h"
 #include "library/db.h"
 #include "library/ocr_store.h"
@@ -48,8 +49,8 @@ inline constexpr std::array<std::string_view, 16> kTokenPrefixes = {
 inline constexpr uint32_t kMaskBlockDivisor = 12;
 
 // Answers of mask_capture that are its own (all others are underlying texts).
-inline constexpr std::string_view kMaskCaptureNotFound = "画像が見つかりませんでした";
-inline constexpr std::string_view kMaskNothingSensitive = "マスク対象（メール/APIキー）が見つかりませんでした";
+using intake::text::kMaskCaptureNotFound;
+using intake::text::kMaskNothingSensitive;
 
 // The token without the ASCII punctuation " ' ( ) , . : ; < > [ ] at either
 // end, removed any number of times; characters inside stay. May be empty.

@@ -17,6 +17,7 @@
 
 #include "intake/image_codec.h"
 #include "intake/text_recognition.h"
+#include "intake/texts.h"
 #include "library/file_store.h"
 #include "library/private_modes.h"
 
@@ -179,7 +180,7 @@ uint64_t queue_pending_ocr(SharedDatabase& db, const PendingOcr& pending) {
     for (const Found& capture : *batch) {
       auto image = resolve_stored_file(pending.data_dir, capture.rel_path);
       if (!image) {
-        std::cerr << "再OCRをスキップ (capture " << capture.id << "): " << image.error().message << std::endl;
+        std::cerr << intake::text::ocr_rerun_skipped(capture.id, image.error().message) << std::endl;
         continue;
       }
       pending.queue.send(OcrJob{capture.id, *image});

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "intake/store_pipeline.h"
+#include "intake/texts.h"
 #include "library/captures.h"
 #include "library/file_store.h"
 #include "library/folder_walk.h"
@@ -93,7 +94,7 @@ uint64_t rebuild_from_sidecars(Database& db, const std::string& data_dir, const 
   for (const std::string& path : sidecars) {
     auto rebuilt = rebuild_one(db, data_dir, ocr_queue, path);
     if (!rebuilt) {
-      std::cerr << "サイドカーの再構築をスキップ (" << path << "): " << rebuilt.error().message << std::endl;
+      std::cerr << intake::text::sidecar_rebuild_skipped(path, rebuilt.error().message) << std::endl;
       continue;
     }
     if (*rebuilt == Rebuilt::kInserted) ++inserted;

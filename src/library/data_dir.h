@@ -7,6 +7,7 @@
 #include <string>
 
 #include "library/result.h"
+#include "library/texts.h"
 
 namespace velmora {
 
@@ -14,7 +15,7 @@ namespace velmora {
 inline constexpr const char* kAppIdentifier = "com.velmora.app";
 
 // The error when no candidate exists.
-inline constexpr const char* kNoDataDirMessage = "保存先ディレクトリを解決できません";
+using library::text::kNoDataDirMessage;
 
 using EnvReader = std::function<std::optional<std::string>(const char*)>;
 

@@ -18,6 +18,7 @@
 #include "library/file_store.h"
 #include "library/paths.h"
 #include "library/text.h"
+#include "library/texts.h"
 
 namespace velmora {
 
@@ -247,7 +248,7 @@ Result<SchemaAudit> audit_schema(Database& db) {
 Result<std::vector<std::string>> drop_foreign_schema(Database& db) {
   VELMORA_ASSIGN(SchemaAudit audit, audit_schema(db));
   if (!audit.mismatched_table.empty())
-    return fail("テーブル " + audit.mismatched_table + " の定義がこのプログラムのものと異なります");
+    return fail(library::text::table_definition_differs(audit.mismatched_table));
   if (audit.foreign.empty()) return audit.foreign;
   VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
   for (const auto& object : audit.foreign) {
@@ -295,7 +296,7 @@ Result<RepairedDatabase> open_database_with_repair(const std::string& path) {
   auto first = open_database(path);
   if (first) return RepairedDatabase{std::move(*first), false};
   if (!is_corrupt_database_error(first.error())) return fail(first.error());
-  std::cerr << "DBを開けないため再作成します (" << path << "): " << first.error().message << std::endl;
+  std::cerr << library::text::database_recreated(path, first.error().message) << std::endl;
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     const std::string aside = sibling_path(path, "db.sqlite.corrupt-" + std::to_string(now_secs()));

@@ -12,6 +12,7 @@
 #include "library/paths.h"
 #include "library/settings.h"
 #include "library/text.h"
+#include "library/texts.h"
 
 namespace velmora {
 
@@ -36,13 +37,13 @@ void remove_stored_file(const std::string& data_dir, const std::string& rel) {
   // inside the data folder: a folder on the way may be a link out of it.
   auto entry = stored_file_entry(data_dir, rel);
   if (!entry) {
-    std::cerr << "完全削除で不正なパスをスキップしました: " << rel << std::endl;
+    std::cerr << library::text::purge_invalid_path_skipped(rel) << std::endl;
     return;
   }
   const std::string& abs = *entry;
   if (::unlink(abs.c_str()) != 0 && errno != ENOENT) {
     const Error e = os_error(errno);
-    std::cerr << "完全削除でファイルを削除できませんでした (" << abs << "): " << e.message << std::endl;
+    std::cerr << library::text::purge_unlink_failed(abs, e.message) << std::endl;
   }
 }
 
@@ -111,9 +112,9 @@ void run_startup_purge(SharedDatabase& shared, const std::string& data_dir) {
   shared.with([&](Database& db) {
     auto purged = purge_expired_trash(db, data_dir);
     if (!purged) {
-      std::cerr << "ゴミ箱の自動削除に失敗しました: " << purged.error().message << std::endl;
+      std::cerr << library::text::trash_auto_purge_failed(purged.error().message) << std::endl;
     } else if (*purged > 0) {
-      std::cerr << "ゴミ箱から" << *purged << "件を自動削除しました" << std::endl;
+      std::cerr << library::text::trash_auto_purged(*purged) << std::endl;
     }
   });
 }

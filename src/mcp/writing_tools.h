@@ -16,12 +16,13 @@
 #include <string_view>
 #include <vector>
 
+#include "intake/texts.h"
 #include "mcp/tools.h"
 
 namespace velmora::mcp {
 
 // The error when the screen reports no monitor.
-inline constexpr const char* kNoMonitorMessage = "モニタが見つかりません";
+using intake::text::kNoMonitorMessage;
 
 // Captures the primary monitor (the first one when none is marked primary)
 // and stores it with the context of the window in front. A new image is

@@ -7,16 +7,16 @@
 #include <string_view>
 
 #include "desktop/dispatcher.h"
+#include "desktop/texts.h"
 #include "library/result.h"
 #include "platform/shell.h"
 
 namespace velmora {
 
-inline constexpr const char* kDialogCancelledMessage = "キャンセルしました";
-inline constexpr const char* kBackupInsideLibraryMessage = "バックアップ先はライブラリの外を選んでください";
-inline constexpr const char* kRestoreInsideLibraryMessage = "復元元はライブラリの外を選んでください";
-inline constexpr const char* kNotABackupMessage =
-    "有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）";
+using desktop::text::kBackupInsideLibraryMessage;
+using desktop::text::kDialogCancelledMessage;
+using desktop::text::kNotABackupMessage;
+using desktop::text::kRestoreInsideLibraryMessage;
 
 // Command backup_library: a new folder "velmora-backup-<now>" in the chosen
 // folder with a snapshot of the database, a copy of the data folder and,

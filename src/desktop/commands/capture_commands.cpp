@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "desktop/texts.h"
 #include "desktop/windows_tray.h"
 #include "intake/store_pipeline.h"
 
@@ -23,7 +24,7 @@ Result<CaptureRow> capture_window(const ShellServices& app, AppState& state, con
     (void)app.windows->hide(kMainWindowLabel);
   }
 
-  Result<RgbaImage> image = fail("対象ウィンドウが見つかりませんでした");
+  Result<RgbaImage> image = fail(desktop::text::kTargetWindowNotFound);
   WindowContext context;
   if (auto target = find_target_window(inspector, inspector.current_process_id(), sleep)) {
     context = window_context(inspector, *target);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/texts.h"
 #include "intake/image_codec.h"
 #include "intake/store_pipeline.h"
 #include "library/file_store.h"
@@ -10,12 +11,6 @@
 #include "library/text.h"
 
 namespace velmora {
-
-namespace {
-
-constexpr const char* kNoClipboardImage = "クリップボードに画像がありません";
-
-}  // namespace
 
 Status copy_capture(const ShellServices& app, AppState& state, int64_t id) {
   VELMORA_ASSIGN(auto found, state.db->with([&](Database& db) { return find_by_id(db, state.data_dir, id); }));
@@ -29,7 +24,7 @@ Status copy_capture(const ShellServices& app, AppState& state, int64_t id) {
 
 Status copy_ocr_text(const ShellServices& app, AppState& state, int64_t id) {
   VELMORA_ASSIGN(std::string text, state.db->with([&](Database& db) { return capture_ocr_text(db, id); }));
-  if (!has_non_whitespace(text)) return fail("OCRテキストがありません");
+  if (!has_non_whitespace(text)) return fail(desktop::text::kNoOcrText);
   return app.clipboard->write_text(text);
 }
 
@@ -41,12 +36,12 @@ Status copy_png(const ShellServices& app, const std::vector<uint8_t>& png) {
 
 Result<CaptureRow> import_clipboard(const ShellServices& app, AppState& state) {
   auto read = app.clipboard->read_image();
-  if (!read) return fail(kNoClipboardImage);
+  if (!read) return fail(desktop::text::kNoClipboardImage);
   ClipboardImage& clip = *read;
   // The service promises a well-formed image; a size that does not fit the
   // bytes is refused like no image rather than read past the buffer.
   const uint64_t needed = static_cast<uint64_t>(clip.width) * clip.height;
-  if (needed > UINT64_MAX / 4 || needed * 4 > clip.rgba.size()) return fail(kNoClipboardImage);
+  if (needed > UINT64_MAX / 4 || needed * 4 > clip.rgba.size()) return fail(desktop::text::kNoClipboardImage);
   RgbaImage image{clip.width, clip.height, std::move(clip.rgba)};
   image.pixels.resize(needed * 4);
 

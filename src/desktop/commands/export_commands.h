@@ -10,14 +10,15 @@
 #include <vector>
 
 #include "desktop/dispatcher.h"
+#include "desktop/texts.h"
 #include "library/result.h"
 #include "platform/shell.h"
 
 namespace velmora {
 
-inline constexpr const char* kUnsupportedFormatMessage = "未対応の形式です";
-inline constexpr const char* kNothingToExportMessage = "エクスポート対象がありません";
-inline constexpr const char* kNothingExportedMessage = "エクスポートできる項目がありませんでした";
+using desktop::text::kNothingExportedMessage;
+using desktop::text::kNothingToExportMessage;
+using desktop::text::kUnsupportedFormatMessage;
 
 // Command export_captures: format "png", "text" or "pdf" (exactly). Writes
 // into data_dir/exports/<now_secs>, one file per id in the given order (ids

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "desktop/texts.h"
 #include "intake/import.h"
 #include "intake/store_pipeline.h"
 #include "library/data_dir.h"
@@ -26,7 +27,7 @@ Result<uint64_t> import_folder(const ShellServices& app, const AppState& state, 
   // A NUL would cut the path short for the system, and every path of the
   // walk below would keep it: the folder would be listed below itself again.
   const auto mode = holds_nul(dir) ? std::nullopt : file_mode(dir);
-  if (!mode || !S_ISDIR(*mode)) return fail("フォルダが見つかりません: " + dir);
+  if (!mode || !S_ISDIR(*mode)) return fail(desktop::text::folder_not_found(dir));
   std::vector<std::string> files;
   collect_import_files(dir, files, 0);
   return spawn_import(app, state, std::move(files));

@@ -6,6 +6,7 @@
 
 #include "intake/rebuild.h"
 #include "intake/store_pipeline.h"
+#include "intake/texts.h"
 #include "library/captures.h"
 #include "library/ocr_rerun.h"
 #include "library/file_store.h"
@@ -62,7 +63,7 @@ Result<int64_t> reocr_failed(const AppState& state) {
     auto image = resolve_stored_file(state.data_dir, capture.rel_path);
     if (!image) {
       // Passed over as it is; the others are still queued.
-      std::cerr << "再OCRをスキップ (capture " << capture.id << "): " << image.error().message << std::endl;
+      std::cerr << intake::text::ocr_rerun_skipped(capture.id, image.error().message) << std::endl;
       continue;
     }
     VELMORA_TRY(state.db->with([&](Database& db) { return mark_ocr_pending(db, capture.id); }));

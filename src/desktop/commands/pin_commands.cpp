@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "desktop/texts.h"
 #include "intake/image_codec.h"
 #include "library/settings.h"
 #include "library/text.h"
@@ -24,7 +25,6 @@ constexpr size_t kKeyBytes = 32;
 constexpr std::string_view kKey = "app_lock_hash";
 constexpr std::string_view kFailuresKey = "app_lock_failures";
 constexpr std::string_view kFailedAtKey = "app_lock_failed_at";
-constexpr std::string_view kWrongPin = "PINが違います";
 
 std::string to_hex(const unsigned char* data, size_t size) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -194,7 +194,7 @@ std::chrono::milliseconds pin_wait_after(int64_t failures) {
 }
 
 std::string pin_wait_text(int64_t seconds) {
-  return "PINの入力が続けて違いました。あと" + std::to_string(seconds) + "秒待ってください";
+  return desktop::text::pin_wait(seconds);
 }
 
 std::string legacy_pin_hash(std::string_view pin) {
@@ -238,12 +238,12 @@ bool pin_matches(std::string_view pin, std::string_view stored) {
 Status set_app_pin(AppState& state, const std::string& pin, const std::optional<std::string>& current,
                    const PinLockOptions& options) {
   const std::string trimmed = trim_unicode(pin);
-  if (trimmed.empty()) return fail("PINを入力してください");
+  if (trimmed.empty()) return fail(desktop::text::kPinRequired);
   VELMORA_ASSIGN(auto stored, stored_record(state));
   if (lock_is_set(stored)) {
-    if (!current) return fail(std::string(kWrongPin));
+    if (!current) return fail(desktop::text::kWrongPin);
     VELMORA_ASSIGN(bool right, checked_pin(state, trim_unicode(*current), *stored, options));
-    if (!right) return fail(std::string(kWrongPin));
+    if (!right) return fail(desktop::text::kWrongPin);
   }
   VELMORA_ASSIGN(std::string record, derive_pin_record(trimmed, options.iterations));
   return store_record(state, record);
@@ -253,7 +253,7 @@ Status clear_app_pin(AppState& state, const std::string& pin, const PinLockOptio
   VELMORA_ASSIGN(auto stored, stored_record(state));
   if (lock_is_set(stored)) {
     VELMORA_ASSIGN(bool right, checked_pin(state, trim_unicode(pin), *stored, options));
-    if (!right) return fail(std::string(kWrongPin));
+    if (!right) return fail(desktop::text::kWrongPin);
   }
   VELMORA_TRY(store_record(state, ""));
   state.app_unlocked.set(false);

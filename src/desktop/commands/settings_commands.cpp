@@ -21,8 +21,6 @@ const FileFilter& settings_file_filter() {
   return filter;
 }
 
-constexpr const char* kCancelled = "キャンセルしました";
-
 
 Result<std::string> read_whole_file(const std::string& path) {
   if (holds_nul(path)) return fail(os_error(ENOENT));  // the system would cut it short
@@ -68,7 +66,7 @@ Result<Settings> apply_settings(const ShellServices& app, AppState& state, const
   VELMORA_TRY(state.db->with([&](Database& db) { return save_settings(db, settings); }));
   state.ocr_languages->set(parse_ocr_langs(settings.ocr_langs));
   if (auto switched = set_autostart(app, settings.autostart); !switched)
-    std::cerr << "自動起動の設定に失敗 (保存は継続): " << switched.error().message << std::endl;
+    std::cerr << desktop::text::autostart_switch_failed(switched.error().message) << std::endl;
   return settings;
 }
 
@@ -86,17 +84,17 @@ Result<Settings> save_settings_command(const ShellServices& app, AppState& state
 Result<std::string> export_settings(const ShellServices& app, AppState& state, std::string_view owner) {
   VELMORA_ASSIGN(Settings settings, load_settings(*state.db));
   VELMORA_ASSIGN(auto chosen, app.dialogs->pick_save_path(owner, "velmora-settings.json", settings_file_filter()));
-  if (!chosen) return fail(kCancelled);
+  if (!chosen) return fail(desktop::text::kDialogCancelledMessage);
   VELMORA_TRY(write_file_replacing(*chosen, serialize_settings_pretty(settings)));
   return *chosen;
 }
 
 Result<Settings> import_settings(const ShellServices& app, AppState& state, std::string_view owner) {
   VELMORA_ASSIGN(auto chosen, app.dialogs->pick_file_to_open(owner, settings_file_filter()));
-  if (!chosen) return fail(kCancelled);
+  if (!chosen) return fail(desktop::text::kDialogCancelledMessage);
   VELMORA_ASSIGN(std::string text, read_utf8_file(*chosen));
   auto parsed = parse_settings_file(text);
-  if (!parsed) return fail("設定ファイルの形式が不正です");
+  if (!parsed) return fail(desktop::text::kSettingsFileInvalid);
   // Another program's JSON file reads as a record of defaults: applying it
   // would reset every setting, the first-run mark included. An empty object
   // or array stays the way to ask for the defaults.

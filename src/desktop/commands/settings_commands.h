@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "desktop/dispatcher.h"
+#include "desktop/texts.h"
 #include "intake/app_state.h"
 #include "library/json.h"
 #include "library/result.h"
@@ -43,8 +44,7 @@ Status set_autostart(const ShellServices& app, bool on);
 // "自動起動の設定に失敗 (保存は継続): " + the error to standard error.
 Result<Settings> apply_settings(const ShellServices& app, AppState& state, const Settings& settings);
 
-inline constexpr const char* kNotASettingsFileMessage =
-    "設定ファイルではありません（設定の項目がひとつもありません）";
+using desktop::text::kNotASettingsFileMessage;
 
 // The command bodies.
 Result<Settings> get_settings(AppState& state);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "desktop/texts.h"
 #include "library/text.h"
 #include "library/trash.h"
 
@@ -37,7 +38,7 @@ Result<int64_t> trash_count(const AppState& state) {
 Status purge_capture(const AppState& state, int64_t id) {
   return state.db->with([&](Database& db) -> Status {
     VELMORA_ASSIGN(std::optional<CaptureRow> record, find_by_id(db, state.data_dir, id));
-    if (!record) return fail("キャプチャが見つかりません");
+    if (!record) return fail(desktop::text::kCaptureNotFound);
     bool trashed = false;
     {
       VELMORA_ASSIGN(Statement stmt, db.cached("SELECT deleted_at IS NOT NULL FROM captures WHERE id = ?1"));
@@ -45,7 +46,7 @@ Status purge_capture(const AppState& state, int64_t id) {
       VELMORA_ASSIGN(bool has_row, stmt.step());
       trashed = has_row && stmt.column_int(0) != 0;
     }
-    if (!trashed) return fail("ゴミ箱の項目ではありません");
+    if (!trashed) return fail(desktop::text::kNotInTrash);
     return hard_delete_capture(db, state.data_dir, *record);
   });
 }
