@@ -6,93 +6,42 @@ namespace velmora::bridge {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// Takes the one JSON string a text holds (a member's key, the command's
+// name), decoded; anything else is no string.
+struct StringOnly {
+  std::optional<std::string> error;
+  std::optional<std::string> value;
 
-class Scanner {
- public:
-  explicit Scanner(std::string_view text) : text_(text) {}
-
-  void skip_space() {
-    while (pos_ < text_.size() && is_space(text_[pos_])) ++pos_;
-  }
-  bool at_end() const { return pos_ >= text_.size(); }
-  bool too_deep() const { return too_deep_; }
-  char peek() const { return at_end() ? '\0' : text_[pos_]; }
-  bool consume(char c) {
-    skip_space();
-    if (peek() != c) return false;
-    ++pos_;
+  bool string(std::string& v) {
+    value = std::move(v);
     return true;
   }
-
-  // The span of one JSON value starting here (after white space); validity
-  // beyond the structure is left to the reader of that value. `enclosing`
-  // arrays and objects are open around it; a span that would put more than
-  // kMaxJsonDepth open at once is refused and marks the text as too deep.
-  std::optional<std::string_view> value(int enclosing = 0) {
-    skip_space();
-    const size_t start = pos_;
-    if (at_end()) return std::nullopt;
-    const char c = text_[pos_];
-    if (c == '"') {
-      if (!skip_string()) return std::nullopt;
-    } else if (c == '{' || c == '[') {
-      int depth = 0;
-      while (pos_ < text_.size()) {
-        const char d = text_[pos_];
-        if (d == '"') {
-          if (!skip_string()) return std::nullopt;
-          continue;
-        }
-        if (d == '{' || d == '[') {
-          if (enclosing + ++depth > kMaxJsonDepth) {
-            too_deep_ = true;
-            return std::nullopt;
-          }
-        }
-        if (d == '}' || d == ']') {
-          if (--depth == 0) {
-            ++pos_;
-            break;
-          }
-        }
-        ++pos_;
-      }
-      if (depth != 0) return std::nullopt;
-    } else {
-      while (pos_ < text_.size() && !is_space(text_[pos_]) && text_[pos_] != ',' && text_[pos_] != '}' &&
-             text_[pos_] != ']')
-        ++pos_;
-      if (pos_ == start) return std::nullopt;
-    }
-    return text_.substr(start, pos_ - start);
-  }
-
- private:
-  bool skip_string() {
-    ++pos_;  // opening quote
-    while (pos_ < text_.size()) {
-      const char c = text_[pos_++];
-      if (c == '\\') {
-        if (pos_ >= text_.size()) return false;
-        ++pos_;
-      } else if (c == '"') {
-        return true;
-      }
-    }
-    return false;
-  }
-
-  std::string_view text_;
-  size_t pos_ = 0;
-  bool too_deep_ = false;
+  bool null() { return false; }
+  bool boolean(bool) { return false; }
+  bool unsigned_integer(uint64_t) { return false; }
+  bool signed_integer(int64_t) { return false; }
+  bool floating(double, std::string_view) { return false; }
+  bool start_object() { return false; }
+  bool key(std::string&) { return false; }
+  bool end_object() { return false; }
+  bool start_array() { return false; }
+  bool end_array() { return false; }
 };
+
+std::optional<std::string> string_of(std::string_view text) {
+  StringOnly only;
+  if (!read_json(text, only)) return std::nullopt;
+  return std::move(only.value);
+}
 
 }  // namespace
 
 Result<BridgeRequest> parse_bridge_request(std::string_view text) {
   const auto malformed = [] { return fail("malformed request: expected {\"cmd\":\"...\",\"args\":{...}}"); };
-  Scanner s(text);
+  // The request object is walked member by member: a member's value is
+  // found by its structure and handed on as text (the arguments' reader
+  // checks them), so the bytes of a large argument are looked at once here.
+  JsonReader s(text);
   if (!s.consume('{')) return malformed();
   BridgeRequest request;
   bool have_cmd = false;
@@ -100,19 +49,18 @@ Result<BridgeRequest> parse_bridge_request(std::string_view text) {
   s.skip_space();
   if (s.peek() != '}') {
     for (;;) {
-      auto key_span = s.value();
+      auto key_span = s.skip_value(/*enclosing=*/0);
       if (!key_span || key_span->front() != '"') return malformed();
-      const Json key = Json::parse(*key_span, nullptr, false);
-      if (!key.is_string() || !s.consume(':')) return malformed();
-      auto value_span = s.value(/*enclosing=*/1);
-      if (!value_span) return s.too_deep() ? fail(json_too_deep_message()) : malformed();
-      const std::string name = key.get<std::string>();
-      if (name == "cmd") {
-        const Json cmd = Json::parse(*value_span, nullptr, false);
-        if (!cmd.is_string()) return fail("malformed request: \"cmd\" must be a string");
-        request.cmd = cmd.get<std::string>();
+      const auto name = string_of(*key_span);
+      if (!name || !s.consume(':')) return malformed();
+      auto value_span = s.skip_value(/*enclosing=*/1);
+      if (!value_span) return s.fault() == JsonFault::kTooDeep ? fail(json_too_deep_message()) : malformed();
+      if (*name == "cmd") {
+        auto cmd = string_of(*value_span);
+        if (!cmd) return fail("malformed request: \"cmd\" must be a string");
+        request.cmd = std::move(*cmd);
         have_cmd = true;
-      } else if (name == "args") {
+      } else if (*name == "args") {
         args = value_span;
       }
       if (s.consume(',')) continue;

@@ -7,61 +7,62 @@ namespace velmora {
 
 namespace {
 
-// Builds the DOM of a payload, except that an array given directly as a
-// member of the top-level object is collected into a byte vector for as
-// long as all its elements are integers from 0 to 255.
-class PayloadReader final : public nlohmann::json_sax<Json> {
+// Builds the DOM of a payload from the reader's events, except that an
+// array given directly as a member of the top-level object is collected
+// into a byte vector for as long as all its elements are integers from 0
+// to 255.
+class PayloadReader {
  public:
   Json root;
   std::map<std::string, std::vector<uint8_t>, std::less<>> byte_arrays;
   std::optional<std::string> error;
 
-  bool null() override { return add(Json(nullptr)); }
-  bool boolean(bool v) override { return add(Json(v)); }
-  bool number_integer(number_integer_t v) override { return add(Json(v)); }
-  bool number_unsigned(number_unsigned_t v) override {
+  bool null() { return add(Json(nullptr)); }
+  bool boolean(bool v) { return add(Json(v)); }
+  bool signed_integer(int64_t v) { return add(Json(v)); }
+  bool unsigned_integer(uint64_t v) {
     if (compact_ && v <= 255) {
       compact_bytes_.push_back(static_cast<uint8_t>(v));
       return true;
     }
     return add(Json(v));
   }
-  bool number_float(number_float_t v, const string_t&) override { return add(Json(v)); }
-  bool string(string_t& v) override { return add(Json(std::move(v))); }
-  bool binary(binary_t& v) override { return add(Json::binary(std::move(v))); }
+  bool floating(double v, std::string_view text) {
+    // "-0" is the integer zero, as every other integer text is an integer.
+    if (text == "-0") return add(Json(int64_t{0}));
+    return add(Json(v));
+  }
+  bool string(std::string& v) { return add(Json(std::move(v))); }
 
-  bool start_object(std::size_t) override {
-    if (!deeper()) return false;
-    if (!open(Json::object())) return false;
+  bool start_object() {
+    open(Json::object());
     keys_.emplace_back();
     return true;
   }
-  bool key(string_t& k) override {
+  bool key(std::string& k) {
     if (!keys_.back().insert(k).second) {
       error = "duplicate field `" + k + "`";
       return false;
     }
-    key_ = k;
+    key_ = std::move(k);
     return true;
   }
-  bool end_object() override {
-    --depth_;
+  bool end_object() {
     keys_.pop_back();
     stack_.pop_back();
     return true;
   }
-  bool start_array(std::size_t) override {
-    if (!deeper()) return false;
+  bool start_array() {
     if (stack_.size() == 1 && stack_.back()->is_object() && !compact_) {
       compact_ = true;
       compact_key_ = key_;
       compact_bytes_.clear();
       return true;
     }
-    return open(Json::array());
+    open(Json::array());
+    return true;
   }
-  bool end_array() override {
-    --depth_;
+  bool end_array() {
     if (compact_) {
       compact_ = false;
       byte_arrays[compact_key_] = std::move(compact_bytes_);
@@ -71,22 +72,8 @@ class PayloadReader final : public nlohmann::json_sax<Json> {
     stack_.pop_back();
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    if (!error) error = ex.what();
-    return false;
-  }
 
  private:
-  // The bound of every reader of outside data: a deeper value would be
-  // copied and compared by recursion later.
-  bool deeper() {
-    if (depth_ >= kMaxJsonDepth) {
-      error = json_too_deep_message();
-      return false;
-    }
-    ++depth_;
-    return true;
-  }
   // An element that is not a byte ends the compact form: the bytes so far
   // become an ordinary array, which then takes this element.
   void spill() {
@@ -112,12 +99,12 @@ class PayloadReader final : public nlohmann::json_sax<Json> {
     }
     return true;
   }
-  bool open(Json v) {
+  void open(Json v) {
     if (compact_) spill();
     if (stack_.empty()) {
       root = std::move(v);
       stack_.push_back(&root);
-      return true;
+      return;
     }
     Json& top = *stack_.back();
     Json* slot;
@@ -129,10 +116,8 @@ class PayloadReader final : public nlohmann::json_sax<Json> {
       slot = &top.back();
     }
     stack_.push_back(slot);
-    return true;
   }
 
-  int depth_ = 0;
   std::vector<Json*> stack_;
   std::vector<std::set<std::string>> keys_;
   std::string key_;
@@ -140,8 +125,6 @@ class PayloadReader final : public nlohmann::json_sax<Json> {
   std::string compact_key_;
   std::vector<uint8_t> compact_bytes_;
 };
-
-std::string quoted(const std::string& s) { return dump_compact(Json(s)); }
 
 template <class T>
 Result<T> ranged(const CommandArgs&, const Json& v, const char* expected, int64_t lo, uint64_t hi,
@@ -156,34 +139,10 @@ Result<T> ranged(const CommandArgs&, const Json& v, const char* expected, int64_
     if (i >= lo && (i < 0 || static_cast<uint64_t>(i) <= hi)) return static_cast<T>(i);
     return fail(refuse("invalid value: integer `" + std::to_string(i) + "`, expected " + expected));
   }
-  return fail(refuse(describe_unexpected(v, expected)));
+  return fail(refuse(json_type_error(v, expected)));
 }
 
 }  // namespace
-
-std::string describe_unexpected(const Json& v, std::string_view expected) {
-  std::string found;
-  if (v.is_null()) {
-    found = "null";
-  } else if (v.is_boolean()) {
-    found = std::string("boolean `") + (v.get<bool>() ? "true" : "false") + "`";
-  } else if (v.is_number_unsigned()) {
-    found = "integer `" + std::to_string(v.get<uint64_t>()) + "`";
-  } else if (v.is_number_integer()) {
-    found = "integer `" + std::to_string(v.get<int64_t>()) + "`";
-  } else if (v.is_number_float()) {
-    std::string num = dump_compact(v);
-    if (num.find_first_of(".eE") == std::string::npos) num += ".0";
-    found = "floating point `" + num + "`";
-  } else if (v.is_string()) {
-    found = "string " + quoted(v.get<std::string>());
-  } else if (v.is_array()) {
-    found = "sequence";
-  } else {
-    found = "map";
-  }
-  return "invalid type: " + found + ", expected " + std::string(expected);
-}
 
 CommandArgs::CommandArgs(std::string command, const CommandPayload& payload) : command_(std::move(command)) {
   if (payload.is_bytes) {
@@ -191,9 +150,8 @@ CommandArgs::CommandArgs(std::string command, const CommandPayload& payload) : c
     return;
   }
   PayloadReader reader;
-  const bool parsed = Json::sax_parse(payload.data, &reader, nlohmann::detail::input_format_t::json, true);
-  if (!parsed || reader.error) {
-    parse_error_ = reader.error.value_or("invalid JSON payload");
+  if (auto read = read_json(payload.data, reader); !read) {
+    parse_error_ = read.error().message;
     return;
   }
   if (reader.root.is_object()) {
@@ -236,7 +194,7 @@ Json CommandArgs::value(std::string_view key) const {
     case Presence::kAbsent:                                                                                    \
       return fail(missing(key));                                                                               \
     case Presence::kNull:                                                                                      \
-      return fail(refuse(key, describe_unexpected(Json(nullptr), expected)));                                  \
+      return fail(refuse(key, json_type_error(Json(nullptr), expected)));                                  \
     case Presence::kValue:                                                                                     \
       break;                                                                                                   \
   }
@@ -270,24 +228,24 @@ Result<uint64_t> CommandArgs::u64(std::string_view key) const {
 Result<bool> CommandArgs::boolean(std::string_view key) const {
   VELMORA_ARG_PREAMBLE(key, "a boolean");
   const Json v = value(key);
-  if (!v.is_boolean()) return fail(refuse(key, describe_unexpected(v, "a boolean")));
+  if (!v.is_boolean()) return fail(refuse(key, json_type_error(v, "a boolean")));
   return v.get<bool>();
 }
 
 Result<std::string> CommandArgs::text(std::string_view key) const {
   VELMORA_ARG_PREAMBLE(key, "a string");
   const Json v = value(key);
-  if (!v.is_string()) return fail(refuse(key, describe_unexpected(v, "a string")));
+  if (!v.is_string()) return fail(refuse(key, json_type_error(v, "a string")));
   return v.get<std::string>();
 }
 
 Result<std::vector<std::string>> CommandArgs::texts(std::string_view key) const {
   VELMORA_ARG_PREAMBLE(key, "a sequence");
   const Json v = value(key);
-  if (!v.is_array()) return fail(refuse(key, describe_unexpected(v, "a sequence")));
+  if (!v.is_array()) return fail(refuse(key, json_type_error(v, "a sequence")));
   std::vector<std::string> out;
   for (const auto& e : v) {
-    if (!e.is_string()) return fail(refuse(key, describe_unexpected(e, "a string")));
+    if (!e.is_string()) return fail(refuse(key, json_type_error(e, "a string")));
     out.push_back(e.get<std::string>());
   }
   return out;
@@ -298,7 +256,7 @@ Result<std::vector<int64_t>> CommandArgs::integers(std::string_view key) const {
   if (auto it = byte_arrays_.find(key); it != byte_arrays_.end())
     return std::vector<int64_t>(it->second.begin(), it->second.end());
   const Json v = value(key);
-  if (!v.is_array()) return fail(refuse(key, describe_unexpected(v, "a sequence")));
+  if (!v.is_array()) return fail(refuse(key, json_type_error(v, "a sequence")));
   std::vector<int64_t> out;
   auto refuser = [&](const std::string& d) { return refuse(key, d); };
   for (const auto& e : v) {
@@ -313,7 +271,7 @@ Result<std::vector<uint8_t>> CommandArgs::bytes(std::string_view key) const {
   VELMORA_ARG_PREAMBLE(key, "a sequence");
   if (auto it = byte_arrays_.find(key); it != byte_arrays_.end()) return it->second;
   const Json v = value(key);
-  if (!v.is_array()) return fail(refuse(key, describe_unexpected(v, "a sequence")));
+  if (!v.is_array()) return fail(refuse(key, json_type_error(v, "a sequence")));
   std::vector<uint8_t> out;
   auto refuser = [&](const std::string& d) { return refuse(key, d); };
   for (const auto& e : v) {

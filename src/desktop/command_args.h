@@ -40,7 +40,8 @@ class CommandArgs {
   const std::string& command() const { return command_; }
 
   // Required arguments. Absent: "command NAME missing required key KEY";
-  // null or another kind: a type error.
+  // null or another kind: a type error in json_type_error's words
+  // ("invalid type: string \"5\", expected i64").
   Result<int64_t> integer(std::string_view key) const;
   Result<int32_t> i32(std::string_view key) const;
   Result<uint32_t> u32(std::string_view key) const;
@@ -71,9 +72,5 @@ class CommandArgs {
   Json root_;  // an object, or null when the payload was not an object
   std::map<std::string, std::vector<uint8_t>, std::less<>> byte_arrays_;
 };
-
-// "invalid type: string \"5\", expected i64" — the reader's words for a
-// value of the wrong kind.
-std::string describe_unexpected(const Json& value, std::string_view expected);
 
 }  // namespace velmora

@@ -8,13 +8,11 @@ namespace velmora {
 
 namespace {
 
-// Builds the value of a JSON text from the reader's events. nlohmann's own
-// builders recurse while they assemble a deep value; this one keeps its
-// place on a heap stack and stops the reader at the first array or object
-// beyond kMaxJsonDepth, so no deeper value is ever built. Members are
-// appended without a search for their key (an ordered object searches on
-// every insertion, which makes an object of many keys cost their square).
-class BoundedBuilder final : public nlohmann::json_sax<Json> {
+// Builds the value of a JSON text from the reader's events, keeping its
+// place on a heap stack. Members are appended without a search for their
+// key (an ordered object searches on every insertion, which makes an object
+// of many keys cost their square).
+class BoundedBuilder {
  public:
   enum class Mode {
     kStrict,  // any object naming a key twice is refused
@@ -27,20 +25,23 @@ class BoundedBuilder final : public nlohmann::json_sax<Json> {
   Json root;
   std::optional<std::string> error;
 
-  bool null() override { return add(Json(nullptr)); }
-  bool boolean(bool v) override { return add(Json(v)); }
-  bool number_integer(number_integer_t v) override { return add(Json(v)); }
-  bool number_unsigned(number_unsigned_t v) override { return add(Json(v)); }
-  bool number_float(number_float_t v, const string_t&) override { return add(Json(v)); }
-  bool string(string_t& v) override { return add(Json(std::move(v))); }
-  bool binary(binary_t& v) override { return add(Json::binary(std::move(v))); }
+  bool null() { return add(Json(nullptr)); }
+  bool boolean(bool v) { return add(Json(v)); }
+  bool unsigned_integer(uint64_t v) { return add(Json(v)); }
+  bool signed_integer(int64_t v) { return add(Json(v)); }
+  bool floating(double v, std::string_view text) {
+    // "-0" is the integer zero, as every other integer text is an integer.
+    if (text == "-0") return add(Json(int64_t{0}));
+    return add(Json(v));
+  }
+  bool string(std::string& v) { return add(Json(std::move(v))); }
 
-  bool start_object(std::size_t) override {
+  bool start_object() {
     if (!open(Json::object())) return false;
     if (skipped_depth_ == 0) keys_.emplace_back();
     return true;
   }
-  bool key(string_t& k) override {
+  bool key(std::string& k) {
     if (skipped_depth_ > 0) return true;
     const bool top_level = stack_.size() == 1;
     if (mode_ == Mode::kRecord && top_level && !is_field(k)) {
@@ -55,13 +56,9 @@ class BoundedBuilder final : public nlohmann::json_sax<Json> {
     key_ = std::move(k);
     return true;
   }
-  bool end_object() override { return close(); }
-  bool start_array(std::size_t) override { return open(Json::array()); }
-  bool end_array() override { return close(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    if (!error) error = ex.what();
-    return false;
-  }
+  bool end_object() { return close(); }
+  bool start_array() { return open(Json::array()); }
+  bool end_array() { return close(); }
 
  private:
   using Members = Json::object_t::Container;
@@ -101,11 +98,6 @@ class BoundedBuilder final : public nlohmann::json_sax<Json> {
     return true;
   }
   bool open(Json v) {
-    if (depth_ >= kMaxJsonDepth) {
-      error = json_too_deep_message();
-      return false;
-    }
-    ++depth_;
     if (skipped_depth_ > 0) {
       ++skipped_depth_;
       return true;
@@ -119,7 +111,6 @@ class BoundedBuilder final : public nlohmann::json_sax<Json> {
     return true;
   }
   bool close() {
-    --depth_;
     if (skipped_depth_ > 0) {
       --skipped_depth_;
       return true;
@@ -131,8 +122,7 @@ class BoundedBuilder final : public nlohmann::json_sax<Json> {
 
   Mode mode_;
   std::span<const std::string_view> fields_;
-  int depth_ = 0;
-  int skipped_depth_ = 0;  // levels open inside a skipped member
+  int skipped_depth_ = 0;   // levels open inside a skipped member
   bool skip_next_ = false;  // the next value is a skipped member's
   bool repeated_ = false;   // the current key was seen before in its object
   std::vector<Json*> stack_;
@@ -141,11 +131,11 @@ class BoundedBuilder final : public nlohmann::json_sax<Json> {
 };
 
 Result<Json> build(std::string_view text, BoundedBuilder& builder) {
-  const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::detail::input_format_t::json,
-                                      /*strict=*/true, /*ignore_comments=*/false);
-  if (!parsed || builder.error) return fail(builder.error.value_or("invalid JSON"));
+  VELMORA_TRY(read_json(text, builder));
   return std::move(builder.root);
 }
+
+std::string quoted(const std::string& s) { return dump_compact(Json(s)); }
 
 }  // namespace
 
@@ -161,6 +151,46 @@ Result<Json> parse_json_strict(std::string_view text) {
 Result<Json> parse_json_record(std::string_view text, std::span<const std::string_view> fields) {
   BoundedBuilder builder(BoundedBuilder::Mode::kRecord, fields);
   return build(text, builder);
+}
+
+std::string json_type_error(const Json& v, std::string_view expected) {
+  std::string found;
+  if (v.is_null()) {
+    found = "null";
+  } else if (v.is_boolean()) {
+    found = std::string("boolean `") + (v.get<bool>() ? "true" : "false") + "`";
+  } else if (v.is_number_unsigned()) {
+    found = "integer `" + std::to_string(v.get<uint64_t>()) + "`";
+  } else if (v.is_number_integer()) {
+    found = "integer `" + std::to_string(v.get<int64_t>()) + "`";
+  } else if (v.is_number_float()) {
+    std::string num = dump_compact(v);
+    if (num.find_first_of(".eE") == std::string::npos) num += ".0";
+    found = "floating point `" + num + "`";
+  } else if (v.is_string()) {
+    found = "string " + quoted(v.get<std::string>());
+  } else if (v.is_array()) {
+    found = "sequence";
+  } else {
+    found = "map";
+  }
+  return "invalid type: " + found + ", expected " + std::string(expected);
+}
+
+std::string json_field_type_error(std::string_view field, const Json& value, std::string_view expected) {
+  return "invalid type for `" + std::string(field) + "`: expected " + std::string(expected) + ", found " +
+         json_kind(value);
+}
+
+std::string json_kind(const Json& v) {
+  if (v.is_string()) return "string";
+  if (v.is_boolean()) return "boolean";
+  if (v.is_number_integer()) return "integer";
+  if (v.is_number_float()) return "floating point number";
+  if (v.is_array()) return "array";
+  if (v.is_object()) return "object";
+  if (v.is_null()) return "null";
+  return "value";
 }
 
 std::string dump_compact(const Json& value) {

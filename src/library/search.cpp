@@ -15,20 +15,8 @@ namespace {
 
 // ---- Filters ---------------------------------------------------------------
 
-std::string json_kind(const Json& v) {
-  if (v.is_string()) return "string";
-  if (v.is_boolean()) return "boolean";
-  if (v.is_number_integer()) return "integer";
-  if (v.is_number_float()) return "floating point number";
-  if (v.is_array()) return "array";
-  if (v.is_object()) return "object";
-  if (v.is_null()) return "null";
-  return "value";
-}
-
 std::unexpected<Error> type_error(std::string_view field, std::string_view expected, const Json& v) {
-  return fail("invalid type for `" + std::string(field) + "`: expected " + std::string(expected) + ", found " +
-              json_kind(v));
+  return fail(json_field_type_error(field, v, expected));
 }
 
 Result<std::optional<std::string>> text_field(std::string_view field, const Json& v) {
@@ -290,7 +278,7 @@ Result<SearchFilters> parse_search_filters(const Json& value) {
     }
     return read_filters([&](size_t index, const char*) -> const Json& { return value[index]; });
   }
-  return fail("invalid type: expected an object or an array of 5 values, found " + json_kind(value));
+  return fail(json_type_error(value, "an object or an array of 5 values"));
 }
 
 Result<SearchFilters> parse_search_filters_text(std::string_view json_text) {

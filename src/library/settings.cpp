@@ -42,8 +42,7 @@ std::string text_or_default(const std::string& stored, const std::string& fallba
 }
 
 std::string type_error(const Json& value, const char* expected, std::string_view field) {
-  return std::string("invalid type: ") + value.type_name() + ", expected " + expected + " for `" +
-         std::string(field) + "`";
+  return json_field_type_error(field, value, expected);
 }
 
 // Sets the field at `index` (in field order) from `value` with the strict JSON
@@ -194,7 +193,7 @@ Result<Settings> settings_from_json(const Json& value) {
     }
     return s;
   }
-  return fail(std::string("invalid type: ") + value.type_name() + ", expected a settings object or array");
+  return fail(json_type_error(value, "a settings object or array"));
 }
 
 Result<Settings> parse_settings_json(std::string_view text) {

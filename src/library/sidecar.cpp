@@ -14,14 +14,14 @@ Json opt_text(const std::optional<std::string>& value) { return value ? Json(*va
 Result<std::string> need_string(const Json& obj, const char* key) {
   auto it = obj.find(key);
   if (it == obj.end()) return fail(std::string("missing field `") + key + "`");
-  if (!it->is_string()) return fail(std::string("invalid type for `") + key + "`: expected a string");
+  if (!it->is_string()) return fail(json_field_type_error(key, *it, "a string"));
   return it->get<std::string>();
 }
 
 Result<std::optional<std::string>> opt_string(const Json& obj, const char* key) {
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return std::optional<std::string>();
-  if (!it->is_string()) return fail(std::string("invalid type for `") + key + "`: expected a string or null");
+  if (!it->is_string()) return fail(json_field_type_error(key, *it, "a string or null"));
   return std::optional<std::string>(it->get<std::string>());
 }
 
@@ -31,7 +31,7 @@ Result<int64_t> need_i64(const Json& obj, const char* key) {
   if (it->is_number_integer() && !it->is_number_unsigned()) return it->get<int64_t>();
   if (it->is_number_unsigned() && it->get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX))
     return static_cast<int64_t>(it->get<uint64_t>());
-  return fail(std::string("invalid type for `") + key + "`: expected i64");
+  return fail(json_field_type_error(key, *it, "a signed 64-bit integer"));
 }
 
 // The array form names the ten fields by position, in file order; it is
@@ -72,7 +72,7 @@ Result<SidecarData> parse_sidecar(std::string_view text) {
   if (obj.is_array()) {
     VELMORA_ASSIGN(obj, sidecar_object_from_array(obj));
   }
-  if (!obj.is_object()) return fail("invalid type: expected a sidecar object");
+  if (!obj.is_object()) return fail(json_type_error(obj, "a sidecar object"));
   SidecarData r;
   VELMORA_ASSIGN(r.sha256, need_string(obj, "sha256"));
   VELMORA_ASSIGN(r.rel_path, need_string(obj, "rel_path"));

@@ -1,5 +1,6 @@
-// JSON as velmora-mcp reads and writes it on the wire. The reader takes one
-// JSON value per input line with the rules MCP clients expect of this server:
+// JSON as velmora-mcp reads and writes it on the wire. The reader (the one
+// reader of outside JSON, library/json_reader.h) takes one JSON value per
+// input line with the rules MCP clients expect of this server:
 // integers kept exactly (unsigned or signed 64-bit), a repeated object key
 // keeping its last value, at most 127 levels of nesting, and fault messages
 // of the form "{fault} at line {line} column {column}" that point at the byte

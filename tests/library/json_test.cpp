@@ -128,5 +128,54 @@ TEST(JsonReading, RecordSkipsUnknownMembersAndStrictRefusesAnyRepeatedKey) {
   }
 }
 
+// The library's readers answer a fault of the text in the reader's own
+// words, with the place where it was found, as the MCP wire reader does.
+TEST(JsonReading, FaultsNameThePlaceAndTheReaderReadsFilesOfOtherPrograms) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* outcome;  // the compact value, or the error text
+  } cases[] = {
+      {"open object", "{\"a\":1", "EOF while parsing an object at line 1 column 6"},
+      {"trailing comma on the second line", "[1,\n2,]", "trailing comma at line 2 column 3"},
+      {"text after the value", "{\"a\":1} x", "trailing characters at line 1 column 9"},
+      {"invalid UTF-8 in a string", "[\"ab\xff\"]", "invalid UTF-8 at line 1 column 4"},
+      {"a byte-order mark before the value", "\xEF\xBB\xBF{\"a\":1}", R"({"a":1})"},
+      {"a byte-order mark inside", "[\xEF\xBB\xBF" "1]", "expected value at line 1 column 2"},
+      {"-0 is the integer zero", "[-0,-0.0,-1,18446744073709551615]", "[0,-0.0,-1,18446744073709551615]"},
+      {"escapes and a surrogate pair", R"(["\u00e9\ud83d\ude00\n"])", "[\"\xC3\xA9\xF0\x9F\x98\x80\\n\"]"},
+      {"1.5 keeps its decimal point", "[1.5,2e3]", "[1.5,2000.0]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parse_json_strict(c.text);
+    EXPECT_EQ(parsed ? dump_compact(*parsed) : parsed.error().message, c.outcome);
+  }
+}
+
+TEST(JsonReading, TheWordsForAValueOfTheWrongType) {
+  struct Case {
+    Json value;
+    const char* alone;  // json_type_error(value, "i64")
+    const char* field;  // json_field_type_error("id", value, "a string")
+  } cases[] = {
+      {Json(nullptr), "invalid type: null, expected i64", "invalid type for `id`: expected a string, found null"},
+      {Json(true), "invalid type: boolean `true`, expected i64",
+       "invalid type for `id`: expected a string, found boolean"},
+      {Json(5), "invalid type: integer `5`, expected i64", "invalid type for `id`: expected a string, found integer"},
+      {Json(-5), "invalid type: integer `-5`, expected i64", "invalid type for `id`: expected a string, found integer"},
+      {Json(5.0), "invalid type: floating point `5.0`, expected i64",
+       "invalid type for `id`: expected a string, found floating point number"},
+      {Json("5"), "invalid type: string \"5\", expected i64", "invalid type for `id`: expected a string, found string"},
+      {Json::array(), "invalid type: sequence, expected i64", "invalid type for `id`: expected a string, found array"},
+      {Json::object(), "invalid type: map, expected i64", "invalid type for `id`: expected a string, found object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(dump_compact(c.value));
+    EXPECT_EQ(json_type_error(c.value, "i64"), c.alone);
+    EXPECT_EQ(json_field_type_error("id", c.value, "a string"), c.field);
+  }
+}
+
 }  // namespace
 }  // namespace velmora
