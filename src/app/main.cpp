@@ -18,9 +18,6 @@
 
 #include "bridge/bridge_core.h"
 #include "config/app_context.h"
-#include "config/asset_provider.h"
-#include "config/asset_table.h"
-#include "config/page_serving.h"
 #include "desktop/autostart_entry.h"
 #include "desktop/commands/settings_commands.h"
 #include "desktop/dispatcher.h"
@@ -46,6 +43,9 @@
 #include "platform/updater_service.h"
 #include "platform/x11_screen.h"
 #include "platform/x11_window_inspector.h"
+#include "serving/asset_provider.h"
+#include "serving/asset_table.h"
+#include "serving/page_serving.h"
 
 namespace velmora {
 namespace {

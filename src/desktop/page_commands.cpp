@@ -1,6 +1,6 @@
 #include "desktop/page_commands.h"
 
-#include "config/page_admission.h"
+#include "serving/page_admission.h"
 
 namespace velmora {
 

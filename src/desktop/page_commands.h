@@ -26,13 +26,14 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bridge/bridge_core.h"
-#include "config/asset_provider.h"
-#include "config/page_serving.h"
 #include "desktop/dispatcher.h"
 #include "platform/asset_scope.h"
 #include "platform/shell.h"
+#include "serving/asset_provider.h"
+#include "serving/page_serving.h"
 
 namespace velmora {
 

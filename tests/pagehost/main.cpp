@@ -34,10 +34,7 @@
 
 #include "bridge/bridge_core.h"
 #include "config/app_context.h"
-#include "config/asset_provider.h"
-#include "config/asset_table.h"
 #include "config/page_grant.h"
-#include "config/page_serving.h"
 #include "desktop/dispatcher.h"
 #include "desktop/page_commands.h"
 #include "desktop/setup.h"
@@ -46,6 +43,9 @@
 #include "pagehost/event_hub.h"
 #include "pagehost/seed.h"
 #include "platform/asset_scope.h"
+#include "serving/asset_provider.h"
+#include "serving/asset_table.h"
+#include "serving/page_serving.h"
 
 namespace velmora::pagehost {
 namespace {
