@@ -12,22 +12,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "bridge/bridge_core.h"
 #include "config/app_context.h"
-#include "config/asset_provider.h"
-#include "config/asset_table.h"
-#include "config/page_admission.h"
-#include "config/page_serving.h"
 #include "desktop/autostart_entry.h"
 #include "desktop/commands/settings_commands.h"
 #include "desktop/dispatcher.h"
 #include "desktop/hotkeys.h"
+#include "desktop/page_commands.h"
 #include "desktop/setup.h"
 #include "desktop/windows_tray.h"
 #include "library/data_dir.h"
@@ -48,6 +43,9 @@
 #include "platform/updater_service.h"
 #include "platform/x11_screen.h"
 #include "platform/x11_window_inspector.h"
+#include "serving/asset_provider.h"
+#include "serving/asset_table.h"
+#include "serving/page_serving.h"
 
 namespace velmora {
 namespace {
@@ -110,12 +108,30 @@ UpdateSettings update_settings(const AppContext& context) {
   return settings;
 }
 
-bridge::CommandReply reply_of(const CommandAnswer& answer) {
-  if (answer.ok) return bridge::CommandReply::value(answer.json);
-  // The dispatcher writes an error as a JSON string; the envelope wants the
-  // bare text.
-  const Json text = Json::parse(answer.json, nullptr, false);
-  return bridge::CommandReply::error(text.is_string() ? text.get<std::string>() : answer.json);
+// The bridge's options: its commands and admission come from the page
+// commands' adapter, the shell commands' services from the shell.
+bridge::BridgeOptions bridge_options(const AppContext& context, const PageCommands& pages, gtk::GtkShell& shell,
+                                     UpdateService& updater, ProcessControl& process) {
+  bridge::BridgeOptions options;
+  options.grant = context.grant;
+  options.is_own_page = [&pages](std::string_view url) { return pages.is_own_page(url); };
+  options.program = [&pages](const bridge::PageRef& page, std::string_view name, const std::string& args,
+                             std::function<void(bridge::CommandReply)> answer) {
+    pages.run(page, name, args, std::move(answer));
+  };
+  options.app_version = context.identity.version;
+  options.app_name = context.identity.product_name;
+  options.app_identifier = context.identity.identifier;
+  options.shell_version = gtk::GtkShell::engine_version();
+  options.windows = &shell;
+  options.updater = &updater;
+  options.process = &process;
+  return options;
+}
+
+gtk::SchemeResponse scheme_response(ServedResponse served) {
+  return gtk::SchemeResponse{served.status, std::move(served.content_type), std::move(served.headers),
+                             std::move(served.body)};
 }
 
 // The bridge's callbacks reach the pages through the shell's views.
@@ -221,40 +237,30 @@ int run(int argc, char** argv) {
   // shell's services run on the main thread while the command waits.
   auto* executor = new bridge::WorkerExecutor();
   auto* sink = new ViewSink(*shell);
-  auto* services = new ShellServices{nullptr,   clipboard, nullptr, tray,   shortcuts, dialogs,
-                                     autostart, process,   scope,   screen, inspector};
-  bridge::BridgeOptions bridge_options;
-  bridge_options.grant = context->grant;
-  // Asked for every request: the answer per URL is kept, as there are only
-  // the few pages (and reading the table costs a decompression).
-  bridge_options.is_own_page = [provider, known = std::make_shared<std::pair<std::mutex, std::map<std::string, bool, std::less<>>>>()](
-                                   std::string_view url) {
-    std::lock_guard lock(known->first);
-    auto it = known->second.find(url);
-    if (it == known->second.end()) {
-      if (known->second.size() > 64) known->second.clear();
-      it = known->second.emplace(std::string(url), own_page_of_url(*provider, gtk::kOrigin, url).has_value()).first;
-    }
-    return it->second;
-  };
-  bridge_options.program = [services, managed](const bridge::PageRef& page, std::string_view name,
-                                                 const std::string& args,
-                                                 std::function<void(bridge::CommandReply)> answer) {
-    const bool known = invoke_handler_async(command_table(), *services, *managed, name, CommandPayload::json(args),
-                                            [answer](const CommandAnswer& a) { answer(reply_of(a)); },
-                                            page.window_label);
-    if (!known) answer(bridge::CommandReply::error(command_not_found(name)));
-  };
-  bridge_options.app_version = context->identity.version;
-  bridge_options.app_name = context->identity.product_name;
-  bridge_options.app_identifier = context->identity.identifier;
-  bridge_options.shell_version = gtk::GtkShell::engine_version();
-  bridge_options.windows = shell;
-  bridge_options.updater = updater->get();
-  bridge_options.process = process;
-  auto* core = new bridge::BridgeCore(std::move(bridge_options), *executor, *sink);
-  services->windows = shell;
-  services->broadcaster = new ThemeFollowingBroadcaster(*core, *shell);
+  // The page request road: the adapter gives the bridge its commands and
+  // its judge of documents, the scheme its responses, the views their
+  // navigation rule (desktop/page_commands.h).
+  auto* pages = new PageCommands({.assets = *provider,
+                                  .origin = std::string(gtk::kOrigin),
+                                  .scope = *scope,
+                                  .table = command_table(),
+                                  .managed = *managed});
+  auto* core = new bridge::BridgeCore(bridge_options(*context, *pages, *shell, **updater, *process), *executor, *sink);
+  auto* services = new ShellServices{.broadcaster = new ThemeFollowingBroadcaster(*core, *shell),
+                                     .clipboard = clipboard,
+                                     .windows = shell,
+                                     .tray = tray,
+                                     .shortcuts = shortcuts,
+                                     .dialogs = dialogs,
+                                     .autostart = autostart,
+                                     .process = process,
+                                     .file_protocol = scope,
+                                     .screen = screen,
+                                     .window_inspector = inspector};
+  // The commands' broadcaster is the bridge: the adapter gets the services
+  // once both exist, before any page can ask (the shell's hooks are set
+  // below).
+  pages->attach(*services);
 
   auto dispatch = [executor](std::function<void()> work, uint32_t x_time) {
     executor->submit([work = std::move(work), x_time] {
@@ -271,8 +277,8 @@ int run(int argc, char** argv) {
     core->emit_to(bridge::EventTarget{false, view}, event, payload);
   };
   hooks.dispatch = dispatch;
-  hooks.navigation_allowed = [provider](std::string_view own_page, std::string_view url) {
-    return navigation_allowed(*provider, gtk::kOrigin, own_page, url);
+  hooks.navigation_allowed = [pages](std::string_view own_page, std::string_view url) {
+    return pages->may_navigate(own_page, url);
   };
   shell->set_hooks(std::move(hooks));
   *activate = [shell, services, dispatch] {
@@ -282,11 +288,7 @@ int run(int argc, char** argv) {
   shortcuts->set_dispatch(dispatch);
   tray->set_dispatch(dispatch);
 
-  shell->set_scheme_server([provider, scope](std::string_view path) {
-    ServedResponse served = serve_request(*provider, *scope, path);
-    return gtk::SchemeResponse{served.status, std::move(served.content_type), std::move(served.headers),
-                               std::move(served.body)};
-  });
+  shell->set_scheme_server([pages](std::string_view path) { return scheme_response(pages->serve(path)); });
 
   // The window the shell makes by itself, before the set-up.
   if (Status made = shell->create(context->main_window); !made)

@@ -32,11 +32,11 @@ Result<EventTarget> target_arg(const Json& args) {
   return parse_event_target(args.contains("target") ? args["target"] : Json(nullptr));
 }
 
-CommandReply reply_of(const Result<Json>& result) {
-  return result ? CommandReply::value(compact(*result)) : CommandReply::error(result.error().message);
-}
-
 }  // namespace
+
+CommandReply CommandReply::of(const Result<Json>& outcome) {
+  return outcome ? value(compact(*outcome)) : error(outcome.error().message);
+}
 
 std::string envelope_of(const CommandReply& reply) {
   return reply.ok ? ok_envelope(reply.text) : error_envelope(reply.text);
@@ -84,23 +84,21 @@ void BridgeCore::request(PageRef page, std::string text, Reply reply) {
 
 void BridgeCore::run(const RequestTrace& trace, CommandKind kind, const std::string& raw_args, const Reply& reply) {
   const auto started = std::chrono::steady_clock::now();
-  auto finished = [this, seq = trace.seq, started] {
+  // The one way back to the page: the envelope, then the end of the run.
+  // A command may take it after run returns, from a thread of its own.
+  auto send = [this, reply, seq = trace.seq, started](const CommandReply& answer) {
+    reply(envelope_of(answer));
     if (observer_.finished)
       observer_.finished(seq, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   };
   if (observer_.intercept) {
-    if (auto replaced = observer_.intercept(trace.cmd)) {
-      reply(envelope_of(*replaced));
-      finished();
-      return;
-    }
+    if (auto replaced = observer_.intercept(trace.cmd)) return send(*replaced);
   }
   if (kind == CommandKind::kProgram) {
     if (options_.program)
-      options_.program(trace.page, trace.cmd, raw_args, [reply](CommandReply answer) { reply(envelope_of(answer)); });
+      options_.program(trace.page, trace.cmd, raw_args, send);
     else
-      reply(envelope_of(CommandReply::error("Command " + trace.cmd + " not found")));
-    finished();
+      send(CommandReply::error("Command " + trace.cmd + " not found"));
     return;
   }
   ShellCall call;
@@ -108,8 +106,7 @@ void BridgeCore::run(const RequestTrace& trace, CommandKind kind, const std::str
   call.page = trace.page;
   Json args = Json::parse(raw_args, nullptr, false);
   call.args = args.is_object() ? std::move(args) : Json::object();
-  run_shell(call, [reply](CommandReply answer) { reply(envelope_of(answer)); });
-  finished();
+  run_shell(call, send);
 }
 
 void BridgeCore::run_shell(const ShellCall& call, std::function<void(CommandReply)> answer) {
@@ -171,7 +168,7 @@ void BridgeCore::register_builtin_commands() {
       if (!options_.windows) return answer(CommandReply::error("windows are not available"));
       const std::string label = target_label(call);
       if (!options_.windows->exists(label)) return answer(CommandReply::error("window not found: " + label));
-      answer(reply_of(body(*options_.windows, label)));
+      answer(CommandReply::of(body(*options_.windows, label)));
     };
   };
   auto done = [](const Status& s) -> Result<Json> {
@@ -315,7 +312,7 @@ void BridgeCore::register_builtin_commands() {
                         const std::string view = call.page.view;
                         options_.updater->invoke(
                             command, call.args, [this, view](uint64_t channel) { return this->channel(view, channel); },
-                            [answer](Result<Json> result) { answer(reply_of(result)); });
+                            [answer](Result<Json> result) { answer(CommandReply::of(result)); });
                       });
   }
   add_shell_command("plugin:resources|close", [this](const ShellCall& call, std::function<void(CommandReply)> answer) {

@@ -47,12 +47,16 @@
 
 namespace velmora::bridge {
 
-// A command's answer: compact JSON, or an error text.
+// A command's answer: compact JSON, or an error text. The error text stays
+// plain here; only the envelope (envelope_of) writes it as JSON.
 struct CommandReply {
   bool ok = true;
   std::string text;  // ok: JSON; otherwise the error text
   static CommandReply value(std::string json) { return {true, std::move(json)}; }
   static CommandReply error(std::string message) { return {false, std::move(message)}; }
+  // The reply of a command's outcome: its value as compact JSON (invalid
+  // UTF-8 replaced), or its error's message as it is.
+  static CommandReply of(const Result<Json>& outcome);
 };
 
 // Takes the envelope of one request's answer. Called at most once, from any
@@ -121,6 +125,10 @@ struct RequestTrace {
 };
 struct BridgeObserver {
   std::function<void(const RequestTrace&)> arrived;
+  // When an admitted request's envelope has been handed to its Reply: from
+  // the thread that answered (the executor's, or the thread of a command
+  // that answers late), `run_ms` after the request began to run. A request
+  // that is never answered (a restart) never finishes.
   std::function<void(uint64_t seq, double run_ms)> finished;
   // May answer a command in its place before it runs (fault injection of
   // tests); nullopt: the command runs.

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "config/asset_table.h"
 #include "config/page_grant.h"
 #include "library/data_dir.h"
 #include "library/json.h"
 #include "library/result.h"
 #include "platform/windows.h"
+#include "serving/asset_table.h"
 
 namespace velmora {
 

@@ -23,46 +23,37 @@ const CommandSpec* CommandTable::find(std::string_view name) const {
 
 std::string command_not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 
-namespace {
-
-CommandAnswer answer_of(const Result<Json>& outcome) {
-  if (!outcome) return CommandAnswer{false, dump_compact(Json(outcome.error().message))};
-  return CommandAnswer{true, dump_compact(*outcome)};
-}
-
-}  // namespace
-
 bool invoke_handler_async(const CommandTable& table, const ShellServices& app, const ManagedState& managed,
                           std::string_view name, const CommandPayload& payload,
-                          std::function<void(CommandAnswer)> done, std::string_view window) {
+                          AnswerFn done, std::string_view window) {
   const CommandSpec* spec = table.find(name);
   if (!spec) return false;
   AppState* state = managed.get();
   if (spec->needs_state && !state) {
-    done(CommandAnswer{false, dump_compact(Json("state `state` is not available yet for command `" +
-                                               std::string(name) + "`: the application is still starting"))});
+    done(fail("state `state` is not available yet for command `" + std::string(name) +
+              "`: the application is still starting"));
     return true;
   }
   const CommandArgs args{std::string(name), payload};
   CommandContext context{app, state, window};
   if (spec->late) {
-    spec->late(context, args, [done = std::move(done)](Result<Json> outcome) { done(answer_of(outcome)); });
+    spec->late(context, args, std::move(done));
     return true;
   }
-  done(answer_of(spec->body(context, args)));
+  done(spec->body(context, args));
   return true;
 }
 
-std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const ShellServices& app,
+std::optional<Result<Json>> invoke_handler(const CommandTable& table, const ShellServices& app,
                                             const ManagedState& managed, std::string_view name,
                                             const CommandPayload& payload, std::string_view window) {
   struct Slot {
     std::mutex mu;
     std::condition_variable cv;
-    std::optional<CommandAnswer> answer;
+    std::optional<Result<Json>> answer;
   };
   auto slot = std::make_shared<Slot>();
-  const bool known = invoke_handler_async(table, app, managed, name, payload, [slot](CommandAnswer answer) {
+  const bool known = invoke_handler_async(table, app, managed, name, payload, [slot](Result<Json> answer) {
     std::lock_guard lock(slot->mu);
     slot->answer = std::move(answer);
     slot->cv.notify_all();

@@ -1,6 +1,10 @@
 // The command dispatcher: one pure entry point from a page request (command
-// name and payload) to exactly one answer (a JSON result or an error string).
-// The shell's bridge and the tests both call invoke_handler.
+// name and payload) to exactly one answer, the command's own outcome (a JSON
+// result or an error). Nothing here writes the answer for the page: the page
+// commands' adapter (page_commands.h) hands it to the bridge, whose envelope
+// is the one place an error text is written as JSON. The adapter calls
+// invoke_handler_async; the tests and the page test host's control requests
+// call invoke_handler.
 //
 // Thread contract: invoke_handler runs the command on the calling thread (the
 // program's one command thread) to completion; commands take AppState's
@@ -63,11 +67,6 @@ class CommandTable {
   std::map<std::string, CommandSpec, std::less<>> commands_;
 };
 
-struct CommandAnswer {
-  bool ok = true;     // false: `json` is the error text as a JSON string
-  std::string json;   // compact JSON
-};
-
 // The shell's managed state: AppState, placed once by the set-up.
 class ManagedState {
  public:
@@ -78,11 +77,14 @@ class ManagedState {
   std::atomic<AppState*> state_{nullptr};
 };
 
-// Runs the named command. Answers nothing (nullopt) when the name is none of
-// the table's, matched exactly; the shell then answers "Command NAME not found".
-// Waits for the answer of a command that answers late. `window` is the label
-// of the asking page's window ("" for none).
-std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const ShellServices& app,
+// Runs the named command and returns its outcome. Answers nothing (nullopt)
+// when the name is none of the table's, matched exactly; the shell then
+// answers "Command NAME not found". Waits for the answer of a command that
+// answers late. `window` is the label of the asking page's window ("" for
+// none). A command that needs the state, asked before the set-up placed it,
+// fails with "state `state` is not available yet for command `NAME`: the
+// application is still starting" and runs nothing.
+std::optional<Result<Json>> invoke_handler(const CommandTable& table, const ShellServices& app,
                                             const ManagedState& managed, std::string_view name,
                                             const CommandPayload& payload, std::string_view window = {});
 
@@ -91,7 +93,7 @@ std::optional<CommandAnswer> invoke_handler(const CommandTable& table, const She
 // false, without calling `done`, when the name is none of the table's.
 bool invoke_handler_async(const CommandTable& table, const ShellServices& app, const ManagedState& managed,
                           std::string_view name, const CommandPayload& payload,
-                          std::function<void(CommandAnswer)> done, std::string_view window = {});
+                          AnswerFn done, std::string_view window = {});
 
 // The shell's answer for an unknown command.
 std::string command_not_found(std::string_view name);

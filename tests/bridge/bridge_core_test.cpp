@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bridge/bridge_text.h"
@@ -328,6 +329,43 @@ TEST(BridgeCoreTest, AProgramCommandThatAnswersLaterHoldsNoneOfTheCommandsBehind
   ASSERT_TRUE(h.later);
   h.later(CommandReply::value("42"));
   EXPECT_EQ(Json::parse(*first), Json({{"ok", true}, {"value", 42}}));
+}
+
+TEST(BridgeCoreTest, ARequestFinishesWhenItsAnswerIsSentNotWhenItsCommandReturns) {
+  CoreHarness h;
+  (void)h.windows.create(WindowSpec{"main", "index.html", "velmora"});
+  std::mutex mu;
+  std::vector<std::string> log;  // envelopes sent and runs finished, in order
+  auto note = [&](std::string line) {
+    std::lock_guard lock(mu);
+    log.push_back(std::move(line));
+  };
+  BridgeObserver observer;
+  observer.finished = [&](uint64_t seq, double) { note("finished " + std::to_string(seq)); };
+  observer.intercept = [](const std::string& cmd) -> std::optional<CommandReply> {
+    if (cmd == "intercepted") return CommandReply::error("injected");
+    return std::nullopt;
+  };
+  h.core->set_observer(std::move(observer));
+  auto send = [&](const char* text) {
+    h.core->request(PageRef{"main", "main", "main", kOwnPage}, text, [&](std::string e) { note(e); });
+    h.loop.drain();
+  };
+
+  send(R"({"cmd":"answers-later"})");
+  EXPECT_TRUE(log.empty()) << "the command returned without its answer: nothing is sent, nothing finished";
+  send(R"({"cmd":"search"})");
+  send(R"({"cmd":"intercepted"})");
+  send(R"({"cmd":"plugin:app|version"})");
+  ASSERT_TRUE(h.later);
+  // The late answer comes from the command's own thread.
+  std::thread([&] { h.later(CommandReply::value("42")); }).join();
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     R"({"ok":true,"value":{"ran":"search"}})", "finished 2",
+                     R"({"ok":false,"error":"injected"})", "finished 3",
+                     R"({"ok":true,"value":"0.3.0"})", "finished 4",
+                     R"({"ok":true,"value":42})", "finished 1",
+                 }));
 }
 
 TEST(BridgeCoreTest, ARequestIsJudgedByTheDocumentThatSentIt) {

@@ -356,7 +356,8 @@ TEST(CancelRegionCapture, AnswersNullWithoutOverlaysOrState) {
   CommandTable table;
   register_capture_commands(table);
   const ManagedState nothing_placed;
-  auto answer = invoke_handler(table, app.shell(), nothing_placed, "cancel_region_capture", CommandPayload::json("{}"));
+  auto answer = testing::page_form(
+      invoke_handler(table, app.shell(), nothing_placed, "cancel_region_capture", CommandPayload::json("{}")));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->ok);
   EXPECT_EQ(answer->json, "null");
@@ -371,7 +372,8 @@ TEST(LanguageSettings, OpensTheHelpWindowOnTheSectionThatNamesThePackages) {
   CommandTable table;
   register_capture_commands(table);
   ASSERT_TRUE(build_help_window(app.shell()));
-  auto answer = invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}"));
+  auto answer = testing::page_form(
+      invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}")));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->ok) << answer->json;
   EXPECT_EQ(answer->json, "null");
@@ -385,7 +387,8 @@ TEST(LanguageSettings, BuildsAMissingHelpWindowFirst) {
   testing::AppFixture app;
   CommandTable table;
   register_capture_commands(table);
-  auto answer = invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}"));
+  auto answer = testing::page_form(
+      invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}")));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->ok) << answer->json;
   EXPECT_TRUE(app.fake.windows.visible("help"));
@@ -397,7 +400,8 @@ TEST(LanguageSettings, AWindowErrorIsTheAnswerAndNoSectionIsAskedFor) {
   register_capture_commands(table);
   ASSERT_TRUE(build_help_window(app.shell()));
   app.fake.windows.fail_op(testing::WindowOp::kShow, "help", "cannot map");
-  auto answer = invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}"));
+  auto answer = testing::page_form(
+      invoke_handler(table, app.shell(), ManagedState{}, "open_language_settings", CommandPayload::json("{}")));
   ASSERT_TRUE(answer);
   EXPECT_FALSE(answer->ok);
   EXPECT_EQ(Json::parse(answer->json), Json("cannot map"));

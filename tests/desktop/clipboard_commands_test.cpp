@@ -161,7 +161,8 @@ TEST_F(ClipboardCommands, CopyPngReadsItsBytesStrictly) {
   };
   for (const auto& c : cases) EXPECT_EQ(h.error("copy_png", c.payload), c.error) << c.payload;
 
-  auto raw = invoke_handler(h.table, h.app.shell(), h.managed, "copy_png", CommandPayload::raw("\x89PNG"));
+  auto raw =
+      testing::page_form(invoke_handler(h.table, h.app.shell(), h.managed, "copy_png", CommandPayload::raw("\x89PNG")));
   ASSERT_TRUE(raw);
   EXPECT_FALSE(raw->ok);
   EXPECT_EQ(Json::parse(raw->json),
@@ -171,8 +172,8 @@ TEST_F(ClipboardCommands, CopyPngReadsItsBytesStrictly) {
 
 TEST_F(ClipboardCommands, CopyPngNeedsNoApplicationState) {
   const ManagedState nothing_placed;
-  auto answer = invoke_handler(h.table, h.app.shell(), nothing_placed, "copy_png",
-                               CommandPayload::json(png_payload(encode_png(picture(2, 2, 4)).value())));
+  auto answer = testing::page_form(invoke_handler(h.table, h.app.shell(), nothing_placed, "copy_png",
+                                                  CommandPayload::json(png_payload(encode_png(picture(2, 2, 4)).value()))));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->ok) << answer->json;
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -14,6 +15,23 @@
 #include "support/app_fixture.h"
 
 namespace velmora::testing {
+
+// A command's answer in the form a page reads it out of the envelope: ok
+// and the value as compact JSON, or not ok and the error text as a JSON
+// string.
+struct CommandAnswer {
+  bool ok = true;
+  std::string json;
+};
+
+inline CommandAnswer page_form(const Result<Json>& outcome) {
+  return outcome ? CommandAnswer{true, dump_compact(*outcome)}
+                 : CommandAnswer{false, dump_compact(Json(outcome.error().message))};
+}
+inline std::optional<CommandAnswer> page_form(const std::optional<Result<Json>>& outcome) {
+  if (!outcome) return std::nullopt;
+  return page_form(*outcome);
+}
 
 class CommandHarness {
  public:
@@ -32,7 +50,7 @@ class CommandHarness {
   // The answer, or a failed one saying the name was not found. `window`:
   // the label of the asking page's window.
   CommandAnswer call(std::string_view name, const std::string& payload = "{}", std::string_view window = {}) {
-    auto answer = invoke_handler(table, app.shell(), managed, name, CommandPayload::json(payload), window);
+    auto answer = page_form(invoke_handler(table, app.shell(), managed, name, CommandPayload::json(payload), window));
     EXPECT_TRUE(answer) << "command " << name << " is not in the table";
     return answer.value_or(CommandAnswer{false, dump_compact(Json(command_not_found(name)))});
   }

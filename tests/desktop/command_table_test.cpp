@@ -68,7 +68,8 @@ TEST(CommandTable, EveryArgumentTakingCommandRefusesBadFirstArguments) {
     EXPECT_EQ(h.error(c.command, "{\"" + std::string(c.first_key) + "\":null}"),
               prefix + "invalid type: null, expected " + c.expected_kind)
         << c.command;
-    auto bytes = invoke_handler(h.table, h.app.shell(), h.managed, c.command, CommandPayload::raw("\x89PNG"));
+    auto bytes = testing::page_form(
+        invoke_handler(h.table, h.app.shell(), h.managed, c.command, CommandPayload::raw("\x89PNG")));
     ASSERT_TRUE(bytes);
     EXPECT_EQ(Json::parse(bytes->json), prefix + "command " + c.command + " expected a value for key " +
                                             c.first_key + " but the IPC call used a bytes payload")

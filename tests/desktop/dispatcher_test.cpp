@@ -19,6 +19,7 @@
 namespace velmora {
 namespace {
 
+using testing::CommandAnswer;
 using testing::CommandHarness;
 using testing::DialogKind;
 using testing::TempDir;
@@ -66,7 +67,7 @@ class Dispatcher : public ::testing::Test {
   testing::LibraryFixture& lib = h.app.lib;
 
   std::optional<CommandAnswer> raw(std::string_view name, const CommandPayload& payload) {
-    return invoke_handler(h.table, h.app.shell(), h.managed, name, payload);
+    return testing::page_form(invoke_handler(h.table, h.app.shell(), h.managed, name, payload));
   }
   int64_t trashed_count() { return lib.scalar("SELECT COUNT(*) FROM captures WHERE deleted_at IS NOT NULL"); }
 };
@@ -170,7 +171,8 @@ TEST_F(Dispatcher, WithoutTheStateNothingRunsAndTheAnswerSaysWhy) {
   ManagedState empty;
   for (const auto& [name, payload] : kStateCommands) {
     for (const std::string& p : {payload, std::string("{}")}) {
-      auto answer = invoke_handler(h.table, h.app.shell(), empty, name, CommandPayload::json(p));
+      auto answer =
+          testing::page_form(invoke_handler(h.table, h.app.shell(), empty, name, CommandPayload::json(p)));
       ASSERT_TRUE(answer) << name;
       EXPECT_FALSE(answer->ok) << name;
       const Json text = Json::parse(answer->json);

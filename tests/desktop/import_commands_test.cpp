@@ -237,16 +237,16 @@ TEST_F(ImportCommands, GenerateThumbnailsAnswersFromItsOwnThreadAndHoldsNoCaller
     });
   });
   holding.get_future().wait();
-  std::promise<CommandAnswer> answered;
+  std::promise<testing::CommandAnswer> answered;
   ASSERT_TRUE(invoke_handler_async(h.table, h.app.shell(), h.managed, "generate_thumbnails", CommandPayload::json("{}"),
-                                   [&](CommandAnswer a) { answered.set_value(std::move(a)); }));
+                                   [&](Result<Json> a) { answered.set_value(testing::page_form(a)); }));
   auto answer = answered.get_future();
   EXPECT_EQ(answer.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout)
       << "no answer while the walk cannot run";
   release.set_value();
   holder.join();
   ASSERT_EQ(answer.wait_for(kFakeWaitTimeout), std::future_status::ready);
-  const CommandAnswer a = answer.get();
+  const testing::CommandAnswer a = answer.get();
   EXPECT_TRUE(a.ok);
   EXPECT_EQ(a.json, "1");
 }

@@ -95,7 +95,8 @@ TEST_F(OcrCommands, JapaneseIsAnyTagBeginningWithJa) {
 TEST_F(OcrCommands, StatusNeedsNoState) {
   write_text_file(tessdata.file("jpn.traineddata"), "x");
   ManagedState empty;
-  auto answer = invoke_handler(h.table, h.app.shell(), empty, "ocr_status", CommandPayload::json("{}"));
+  auto answer = testing::page_form(
+      invoke_handler(h.table, h.app.shell(), empty, "ocr_status", CommandPayload::json("{}")));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->ok);
   EXPECT_EQ(answer->json, R"({"languages":["ja"],"japanese":true})");

@@ -164,7 +164,8 @@ TEST_F(PinCommands, TheCountOfWrongPinsOutlivesARestartAndAClockSetBack) {
   register_pin_commands(again, PinLockOptions{kTestIterations, [clock = now] { return *clock; }});
   ManagedState managed;
   managed.place(&h.app.state);
-  auto answer = invoke_handler(again, h.app.shell(), managed, "verify_app_pin", CommandPayload::json(pin("4821")));
+  auto answer = testing::page_form(
+      invoke_handler(again, h.app.shell(), managed, "verify_app_pin", CommandPayload::json(pin("4821"))));
   ASSERT_TRUE(answer);
   EXPECT_FALSE(answer->ok) << answer->json;
   // A clock set back an hour neither ends the wait nor adds the hour to it:

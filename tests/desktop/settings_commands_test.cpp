@@ -17,6 +17,7 @@
 namespace velmora {
 namespace {
 
+using testing::CommandAnswer;
 using testing::CommandHarness;
 using testing::DialogKind;
 using testing::DialogRequest;

@@ -34,18 +34,18 @@
 
 #include "bridge/bridge_core.h"
 #include "config/app_context.h"
-#include "config/asset_provider.h"
-#include "config/asset_table.h"
-#include "config/page_admission.h"
 #include "config/page_grant.h"
-#include "config/page_serving.h"
 #include "desktop/dispatcher.h"
+#include "desktop/page_commands.h"
 #include "desktop/setup.h"
 #include "fakes/fake_shell.h"
 #include "fakes/fake_text_recognition.h"
 #include "pagehost/event_hub.h"
 #include "pagehost/seed.h"
 #include "platform/asset_scope.h"
+#include "serving/asset_provider.h"
+#include "serving/asset_table.h"
+#include "serving/page_serving.h"
 
 namespace velmora::pagehost {
 namespace {
@@ -179,22 +179,14 @@ class PageHost {
   // The bridge needs the origin the pages are served from, known once the
   // port is bound.
   void make_bridge(const std::string& origin) {
+    pages_ = std::make_unique<PageCommands>(PageCommandsParts{
+        .assets = provider_, .origin = origin, .scope = scope_, .table = command_table(), .managed = managed_});
     bridge::BridgeOptions options;
     options.grant = page_grant();
-    options.is_own_page = [this, origin](std::string_view url) {
-      return own_page_of_url(provider_, origin, url).has_value();
-    };
+    options.is_own_page = [this](std::string_view url) { return pages_->is_own_page(url); };
     options.program = [this](const bridge::PageRef& page, std::string_view name, const std::string& args,
                              std::function<void(bridge::CommandReply)> answer) {
-      const bool known = invoke_handler_async(
-          command_table(), services_, managed_, name, CommandPayload::json(args),
-          [answer](const CommandAnswer& a) {
-            if (a.ok) return answer(bridge::CommandReply::value(a.json));
-            const Json text = Json::parse(a.json, nullptr, false);
-            answer(bridge::CommandReply::error(text.is_string() ? text.get<std::string>() : a.json));
-          },
-          page.window_label);
-      if (!known) answer(bridge::CommandReply::error(command_not_found(name)));
+      pages_->run(page, name, args, std::move(answer));
     };
     options.app_version = context_.identity.version;
     options.app_name = context_.identity.product_name;
@@ -243,6 +235,7 @@ class PageHost {
     services_ = shell_.services();
     services_.broadcaster = core_.get();
     services_.file_protocol = &scope_;
+    pages_->attach(services_);
 
     shell_.windows.set_monitors(monitors_);
     std::vector<MonitorInfo> screens;
@@ -311,7 +304,7 @@ class PageHost {
   // ---- transport
 
   void page_file(const httplib::Request& req, httplib::Response& res) {
-    const ServedResponse served = serve_request(provider_, scope_, req.target);
+    const ServedResponse served = pages_->serve(req.target);
     res.status = served.status;
     for (const auto& [name, value] : served.headers) res.set_header(name, value);
     res.set_header("Cache-Control", "no-store");
@@ -426,9 +419,7 @@ class PageHost {
   Result<Json> run_command(const std::string& cmd, const Json& args) {
     auto answer = invoke_handler(command_table(), services_, managed_, cmd, CommandPayload::json(dump(args)));
     if (!answer) return fail(command_not_found(cmd));
-    auto value = Json::parse(answer->json, nullptr, false);
-    if (!answer->ok) return fail(value.is_string() ? value.get<std::string>() : answer->json);
-    return value;
+    return std::move(*answer);
   }
 
   static std::optional<DialogKind> dialog_kind(const std::string& name) {
@@ -645,6 +636,7 @@ class PageHost {
   std::shared_ptr<ScriptedUpdater> updater_;
   UpdateService update_service_;
   bridge::WorkerExecutor executor_;
+  std::unique_ptr<PageCommands> pages_;
   std::unique_ptr<bridge::BridgeCore> core_;
   FakeTextRecognitionService recognition_;
   ManagedState managed_;

@@ -1,7 +1,7 @@
 // Admission: which URL is plainly one of the program's own pages, and where a
 // view may navigate, over the pages built into the program and a small table
 // that shows how the first match decides.
-#include "config/page_admission.h"
+#include "serving/page_admission.h"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "config/page_serving.h"
+#include "serving/page_serving.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,6 @@
 // The embedded front-end: every file of the pages' build output, stored as a
 // Brotli stream, with the content-security hash sources the pages need. The
-// table is generated when the program is built (config/packer) and is
+// table is generated when the program is built (serving/packer) and is
 // constant data of the program.
 //
 // Thread contract: immutable; read from any thread.

@@ -29,7 +29,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/asset_provider.h"
+#include "serving/asset_provider.h"
 
 namespace velmora {
 

@@ -1,6 +1,6 @@
 // The asset provider over small tables made here, and over the table built
 // into the program from the real pages.
-#include "config/asset_provider.h"
+#include "serving/asset_provider.h"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>

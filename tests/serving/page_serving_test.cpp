@@ -1,6 +1,6 @@
 // Page serving: the fallbacks, the content security policy on pages, content
 // types, and stored files through the file protocol's scope.
-#include "config/page_serving.h"
+#include "serving/page_serving.h"
 
 #include <brotli/encode.h>
 #include <gtest/gtest.h>

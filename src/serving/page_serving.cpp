@@ -1,4 +1,4 @@
-#include "config/page_serving.h"
+#include "serving/page_serving.h"
 
 #include <sys/random.h>
 

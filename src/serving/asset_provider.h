@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/asset_table.h"
+#include "serving/asset_table.h"
 
 namespace velmora {
 

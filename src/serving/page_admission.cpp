@@ -1,8 +1,8 @@
-#include "config/page_admission.h"
+#include "serving/page_admission.h"
 
 #include <vector>
 
-#include "config/page_serving.h"
+#include "serving/page_serving.h"
 
 namespace velmora {
 

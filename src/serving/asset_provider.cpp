@@ -1,4 +1,4 @@
-#include "config/asset_provider.h"
+#include "serving/asset_provider.h"
 
 #include <brotli/decode.h>
 

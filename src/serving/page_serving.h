@@ -31,7 +31,7 @@
 #include <utility>
 #include <vector>
 
-#include "config/asset_provider.h"
+#include "serving/asset_provider.h"
 #include "platform/asset_scope.h"
 
 namespace velmora {
