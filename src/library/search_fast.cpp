@@ -161,12 +161,13 @@ enum class Verdict { kKeep, kSkip, kGiveUp };
 
 // Walks the live captures that pass the filters in result order and keeps
 // those the test accepts; then maps the rows of the page. Returns the page,
-// or nothing when the walk gave up.
+// or nothing when the walk gave up (the test said so, or more than
+// `most_tested` captures were tested).
 template <class Test>
 Result<std::optional<std::vector<CaptureRow>>> walk_testing(Database& db, const std::string& data_dir,
                                                             const std::optional<std::string>& app,
                                                             const SearchFilters& f, int64_t limit, int64_t offset,
-                                                            bool descending, Test&& test) {
+                                                            bool descending, Test&& test, int64_t most_tested) {
   using Page = std::optional<std::vector<CaptureRow>>;
   const std::string sql =
       "SELECT c.id, c.window_title, c.app_name, c.source_url FROM captures c\nWHERE c.deleted_at IS NULL\n" +
@@ -175,7 +176,7 @@ Result<std::optional<std::vector<CaptureRow>>> walk_testing(Database& db, const 
   {
     VELMORA_ASSIGN(Statement walk, db.cached(sql));
     const SqlValue values[] = {opt_value(app),   opt_value(f.since), opt_value(f.until),
-                               opt_value(f.tag), favorite_value(f),  kMaxTested + 1};
+                               opt_value(f.tag), favorite_value(f),  most_tested + 1};
     for (int i = 0; i < 6; ++i) VELMORA_TRY(bind_value(walk, i + 1, values[i]));
     int64_t skipped = 0;
     int64_t tested = 0;
@@ -183,7 +184,7 @@ Result<std::optional<std::vector<CaptureRow>>> walk_testing(Database& db, const 
     while (static_cast<int64_t>(page_ids.size()) < limit) {
       VELMORA_ASSIGN(bool has_row, walk.step());
       if (!has_row) break;
-      if (++tested > kMaxTested) return Page();
+      if (++tested > most_tested) return Page();
       capture.id = walk.column_int(0);
       capture.window_title = walk.column_text(1);
       capture.app_name = walk.column_text(2);
@@ -341,12 +342,12 @@ Result<bool> dense_enough(Database& db, const std::vector<int64_t>& first, int64
 // Captures of a tag or an application beyond this count keep the other ways.
 constexpr int64_t kMaxFilteredCaptures = 30000;
 
-// The matches of `match` among the captures of the tag, or else of the
-// application, in ascending id order; nothing when neither filter is given
-// or its captures are too many.
-Result<std::optional<std::vector<int64_t>>> filtered_matches(Database& db, const std::string& match,
-                                                             const std::optional<std::string>& app,
-                                                             const SearchFilters& f) {
+// The captures of the tag, or else of the application, or else the
+// favourites, in ascending id order (trashed ones too: the statements that
+// use them apply every filter again); nothing when none of these filters is
+// given or its captures are too many.
+Result<std::optional<std::vector<int64_t>>> filter_set(Database& db, const std::optional<std::string>& app,
+                                                       const SearchFilters& f) {
   using Ids = std::optional<std::vector<int64_t>>;
   std::vector<int64_t> kept;
   if (f.tag) {
@@ -358,11 +359,26 @@ Result<std::optional<std::vector<int64_t>>> filtered_matches(Database& db, const
     VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures WHERE app_name = ?1 LIMIT ?2"));
     VELMORA_TRY(stmt.bind_all(*app, kMaxFilteredCaptures + 1));
     VELMORA_ASSIGN(kept, stmt.collect_ints());
+  } else if (f.favorite.value_or(false)) {
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures WHERE favorite = 1 LIMIT ?1"));
+    VELMORA_TRY(stmt.bind(1, kMaxFilteredCaptures + 1));
+    VELMORA_ASSIGN(kept, stmt.collect_ints());
   } else {
     return Ids();
   }
   if (static_cast<int64_t>(kept.size()) > kMaxFilteredCaptures) return Ids();
   std::sort(kept.begin(), kept.end());
+  return Ids(std::move(kept));
+}
+
+// The matches of `match` among the captures of filter_set, in ascending id
+// order; nothing when filter_set gives nothing.
+Result<std::optional<std::vector<int64_t>>> filtered_matches(Database& db, const std::string& match,
+                                                             const std::optional<std::string>& app,
+                                                             const SearchFilters& f) {
+  using Ids = std::optional<std::vector<int64_t>>;
+  VELMORA_ASSIGN(auto kept, filter_set(db, app, f));
+  if (!kept) return Ids();
   VELMORA_ASSIGN(Statement stmt, db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1"));
   VELMORA_TRY(stmt.bind(1, match));
   std::vector<int64_t> both;
@@ -370,9 +386,63 @@ Result<std::optional<std::vector<int64_t>>> filtered_matches(Database& db, const
     VELMORA_ASSIGN(bool has_row, stmt.step());
     if (!has_row) break;
     const int64_t id = stmt.column_int(0);
-    if (std::binary_search(kept.begin(), kept.end(), id)) both.push_back(id);
+    if (std::binary_search(kept->begin(), kept->end(), id)) both.push_back(id);
   }
   return Ids(std::move(both));
+}
+
+// Matches held in memory beyond this count keep the other ways.
+constexpr int64_t kMaxKnownMatches = 40000;
+
+// Every match of a full-text expression in ascending id order, when there
+// are at most kMaxKnownMatches; nothing otherwise.
+Result<std::optional<std::vector<int64_t>>> known_matches(Database& db, const std::string& match) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT rowid FROM captures_fts WHERE captures_fts MATCH ?1 LIMIT ?2"));
+  VELMORA_TRY(stmt.bind_all(match, kMaxKnownMatches + 1));
+  VELMORA_ASSIGN(std::vector<int64_t> ids, stmt.collect_ints());
+  if (static_cast<int64_t>(ids.size()) > kMaxKnownMatches) return std::optional<std::vector<int64_t>>();
+  return std::optional<std::vector<int64_t>>(std::move(ids));
+}
+
+// The ids of `ids` that are live and pass the filters, in result order.
+Result<std::vector<int64_t>> in_result_order(Database& db, const std::vector<int64_t>& ids,
+                                             const std::optional<std::string>& app, const SearchFilters& f,
+                                             bool descending) {
+  VELMORA_ASSIGN(Statement stmt,
+                 db.cached("SELECT c.id FROM captures c\n"
+                           "WHERE c.id IN (SELECT value FROM json_each(?1)) AND c.deleted_at IS NULL\n" +
+                           filter_lines("c.", "c.id", 2, 3, 4, 5, 6) + order_by("c.", descending)));
+  const SqlValue values[] = {dump_compact(Json(ids)), opt_value(app),   opt_value(f.since),
+                             opt_value(f.until),      opt_value(f.tag), favorite_value(f)};
+  for (int i = 0; i < 6; ++i) VELMORA_TRY(bind_value(stmt, i + 1, values[i]));
+  return stmt.collect_ints();
+}
+
+// The page of the substring statement among the captures `ordered` (ids in
+// result order that hold every row of the statement): the statement runs on
+// consecutive runs of them, each twice as long as the one before, until the
+// page is full. The runs follow the statement's own order, so its rows come
+// run after run in that order. REQUIRES: walkable_page(limit, offset).
+Result<std::vector<CaptureRow>> substring_in_runs(Database& db, const std::string& data_dir, const ParsedQuery& q,
+                                                  const std::optional<std::string>& app, const SearchFilters& f,
+                                                  const std::vector<int64_t>& ordered, int64_t limit,
+                                                  int64_t offset, bool descending) {
+  const int64_t wanted = offset + limit;
+  std::vector<CaptureRow> rows;
+  size_t run = 128;
+  for (size_t start = 0; start < ordered.size() && static_cast<int64_t>(rows.size()) < wanted; start += run, run *= 2) {
+    const size_t end = std::min(ordered.size(), start + run);
+    const std::vector<int64_t> slice(ordered.begin() + static_cast<std::ptrdiff_t>(start),
+                                     ordered.begin() + static_cast<std::ptrdiff_t>(end));
+    const SearchPlan plan = plan_substring(q, app, f, wanted - static_cast<int64_t>(rows.size()), 0, descending,
+                                           std::nullopt, /*filters_first=*/false, dump_compact(Json(slice)));
+    VELMORA_ASSIGN(std::vector<CaptureRow> found, run_search_plan(db, data_dir, plan));
+    for (auto& row : found) rows.push_back(std::move(row));
+  }
+  if (static_cast<int64_t>(rows.size()) <= offset) return std::vector<CaptureRow>();
+  rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(offset));
+  if (static_cast<int64_t>(rows.size()) > limit) rows.resize(static_cast<size_t>(limit));
+  return rows;
 }
 
 }  // namespace
@@ -402,6 +472,22 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
     VELMORA_ASSIGN(auto both, filtered_matches(db, match, app_value(q, filters), filters));
     if (both) return run_search_plan(db, data_dir, plan_matching_ids(plan, *both, descending));
   }
+  // An expression of a few ten thousand matches: they are held in memory and
+  // the captures walked in result order until the page is full; the
+  // statement on the known matches answers when the walk gives up.
+  if (!ids_follow && walkable_page(limit, offset)) {
+    VELMORA_ASSIGN(auto known, known_matches(db, match));
+    if (known) {
+      const std::vector<int64_t>& ids = *known;
+      auto is_match = [&](const WalkedCapture& c) -> Result<Verdict> {
+        return std::binary_search(ids.begin(), ids.end(), c.id) ? Verdict::kKeep : Verdict::kSkip;
+      };
+      VELMORA_ASSIGN(auto page, walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending,
+                                             is_match, kMaxWalk));
+      if (page) return std::move(*page);
+      return run_search_plan(db, data_dir, plan_matching_ids(plan, ids, descending));
+    }
+  }
   // Testing one capture costs about as much as the reference statement
   // spends on a hundred matches, so the walk is tried only where it wins: no
   // filter that may keep few captures, and a density of matches (from the
@@ -414,7 +500,8 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
     VELMORA_ASSIGN(bool testable, test.prepare(db, q));
     if (testable) {
       VELMORA_ASSIGN(auto page,
-                     walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending, test));
+                     walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending, test,
+                                               kMaxTested));
       if (page) return std::move(*page);
     }
   }
@@ -447,6 +534,16 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
                                             /*filters_first=*/false, dump_compact(Json(*candidates))));
     }
     break;
+  }
+  // A tag, an application or the favourites: their captures, put in result
+  // order, are tested a run at a time until the page is full.
+  if (walkable_page(limit, offset)) {
+    const std::optional<std::string> app = app_value(q, filters);
+    VELMORA_ASSIGN(auto kept, filter_set(db, app, filters));
+    if (kept) {
+      VELMORA_ASSIGN(std::vector<int64_t> ordered, in_result_order(db, *kept, app, filters, descending));
+      return substring_in_runs(db, data_dir, q, app, filters, ordered, limit, offset, descending);
+    }
   }
   const bool filtered = app_value(q, filters) || filters.since || filters.until || filters.tag ||
                         filters.favorite.value_or(false);

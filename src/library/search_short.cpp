@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "library/json.h"
 #include "library/search_index.h"
 #include "library/text.h"
 
@@ -30,14 +31,6 @@ constexpr int64_t kMaxShortCandidates = 4000;
 // Seeks into the vocabulary after which the enumeration gives up.
 constexpr int64_t kMaxVocabularySeeks = 20000;
 
-// The smallest byte string that sorts after every string starting with `s`
-// (UTF-8 bytes compare as their code points do). Empty when there is none.
-std::string after_prefix(std::string s) {
-  while (!s.empty() && static_cast<unsigned char>(s.back()) == 0xff) s.pop_back();
-  if (!s.empty()) s.back() = static_cast<char>(static_cast<unsigned char>(s.back()) + 1);
-  return s;
-}
-
 size_t utf8_lead_length(unsigned char lead) {
   if (lead < 0x80) return 1;
   if ((lead >> 5) == 0x6) return 2;
@@ -59,25 +52,45 @@ class Vocabulary {
       return false;
     return true;
   }
-  // The first term at or after `from`, or nothing past the last.
-  Result<std::optional<std::string>> first_from(const std::string& from) {
-    VELMORA_TRY(count_seek());
-    VELMORA_ASSIGN(Statement stmt, db_->cached("SELECT term FROM temp.velmora_trigram_terms WHERE term >= ?1 LIMIT 1"));
-    VELMORA_TRY(stmt.bind(1, from));
-    VELMORA_ASSIGN(bool has_row, stmt.step());
-    std::optional<std::string> term;
-    if (has_row) term = stmt.column_text(0);
-    sqlite3_reset(stmt.raw());
-    return term;
-  }
-  // Adds the captures holding a term in [from, to) to `ids`; false when
-  // they grow past `most` (the rest is not read).
-  Result<bool> add_holders(const std::string& from, const std::string& to, std::unordered_set<int64_t>& ids,
-                           size_t most) {
-    VELMORA_TRY(count_seek());
+  // The smallest term of each first character, in ascending order; an
+  // error after kMaxVocabularySeeks of them.
+  Result<std::vector<std::string>> first_terms() {
     VELMORA_ASSIGN(Statement stmt,
-                   db_->cached("SELECT doc FROM temp.velmora_trigram_terms WHERE term >= ?1 AND term < ?2"));
-    VELMORA_TRY(stmt.bind_all(from, to));
+                   db_->cached("WITH RECURSIVE firsts(term, n) AS (\n"
+                               "  SELECT (SELECT term FROM temp.velmora_trigram_terms WHERE term >= '' LIMIT 1), 1\n"
+                               "  UNION ALL\n"
+                               "  SELECT (SELECT term FROM temp.velmora_trigram_terms\n"
+                               "          WHERE term >= char(unicode(firsts.term) + 1) LIMIT 1), n + 1\n"
+                               "  FROM firsts WHERE firsts.term IS NOT NULL AND unicode(firsts.term) < 1114111\n"
+                               "                AND n <= ?1)\n"
+                               "SELECT term, n FROM firsts WHERE term IS NOT NULL"));
+    VELMORA_TRY(stmt.bind(1, kMaxVocabularySeeks));
+    std::vector<std::string> terms;
+    while (true) {
+      VELMORA_ASSIGN(bool has_row, stmt.step());
+      if (!has_row) break;
+      if (stmt.column_int(1) > kMaxVocabularySeeks) {
+        sqlite3_reset(stmt.raw());
+        return fail("too many seeks");
+      }
+      terms.push_back(stmt.column_text(0));
+    }
+    seeks_ += static_cast<int64_t>(terms.size());
+    return terms;
+  }
+
+  // Adds the captures holding a term that starts with one of the texts of
+  // the JSON array `prefixes_json` to `ids`, prefix after prefix; false when
+  // they grow past `most` (the rest is not read). One statement: its one
+  // cursor seeks the prefixes in turn, where a statement per prefix would
+  // open the index anew each time. A text starting with P lies in
+  // [P, P || X'F5'): no byte of UTF-8 is F5 or above.
+  Result<bool> add_holders_in(const std::string& prefixes_json, std::unordered_set<int64_t>& ids, size_t most) {
+    VELMORA_TRY(count_seek());
+    VELMORA_ASSIGN(Statement stmt, db_->cached("SELECT v.doc FROM json_each(?1) AS r\n"
+                                               "CROSS JOIN temp.velmora_trigram_terms AS v\n"
+                                               "WHERE v.term >= r.value AND v.term < r.value || CAST(X'F5' AS TEXT)"));
+    VELMORA_TRY(stmt.bind(1, prefixes_json));
     bool few = true;
     while (true) {
       VELMORA_ASSIGN(bool has_row, stmt.step());
@@ -92,6 +105,7 @@ class Vocabulary {
     return few;
   }
 
+
  private:
   Status count_seek() {
     if (++seeks_ > kMaxVocabularySeeks) return fail("too many seeks");
@@ -101,28 +115,108 @@ class Vocabulary {
   int64_t seeks_ = 0;
 };
 
+// The smallest term of each first character of the vocabulary, in
+// ascending order: one seek per first character, all from one statement
+// (the code point after a term's first character starts the next seek; UTF-8
+// bytes sort as their code points do).
+Result<std::vector<std::string>> read_first_terms(Vocabulary& vocabulary) { return vocabulary.first_terms(); }
+
+std::string hex_of(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0xf];
+  }
+  return out;
+}
+
+std::optional<std::string> bytes_of_hex(std::string_view hex) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    const int hi = digit(hex[i]);
+    const int lo = digit(hex[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out += static_cast<char>(hi * 16 + lo);
+  }
+  return out;
+}
+
+// The smallest term of each first character, as read_first_terms gives
+// them. They change only when the index's terms do, so they are kept for the
+// connection in a TEMP table beside the index's structure record they were
+// read under: FTS5 rewrites that record whenever a write reaches the index's
+// segments, from this connection or another, so an equal record means the
+// same segments and the same terms (stale terms of deleted captures only
+// cost a seek). Inside an open transaction the index may hold terms its
+// segments do not have yet: nothing is reused or kept there.
+Result<std::vector<std::string>> first_terms(Database& db, Vocabulary& vocabulary) {
+  if (!sqlite3_get_autocommit(db.handle())) return read_first_terms(vocabulary);
+  std::string structure;
+  {
+    // FTS5 keeps its structure record in the row with id 10.
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT hex(block) FROM captures_fts_data WHERE id = 10"));
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    if (has_row) structure = stmt.column_text(0);
+    sqlite3_reset(stmt.raw());
+  }
+  if (structure.empty()) return read_first_terms(vocabulary);
+  if (!db.exec("CREATE TEMP TABLE IF NOT EXISTS velmora_vocabulary_firsts(structure TEXT NOT NULL, term TEXT NOT NULL)"))
+    return read_first_terms(vocabulary);
+  {
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT structure, term FROM temp.velmora_vocabulary_firsts ORDER BY rowid"));
+    std::vector<std::string> kept;
+    bool same = true;
+    while (same) {
+      VELMORA_ASSIGN(bool has_row, stmt.step());
+      if (!has_row) break;
+      auto term = bytes_of_hex(stmt.column_text(1));
+      same = stmt.column_text(0) == structure && term;
+      if (same) kept.push_back(std::move(*term));
+    }
+    sqlite3_reset(stmt.raw());
+    if (same && !kept.empty()) return kept;
+  }
+  VELMORA_ASSIGN(std::vector<std::string> firsts, read_first_terms(vocabulary));
+  Json hexes = Json::array();
+  for (const auto& term : firsts) hexes.push_back(hex_of(term));
+  // Keeping them is only a saving: a failure to write leaves them unkept.
+  if (db.exec("DELETE FROM temp.velmora_vocabulary_firsts")) {
+    auto stmt = db.cached("INSERT INTO temp.velmora_vocabulary_firsts(structure, term) "
+                          "SELECT ?1, value FROM json_each(?2)");
+    if (stmt && stmt->bind_all(structure, dump_compact(hexes))) (void)stmt->run();
+  }
+  return firsts;
+}
+
 // Adds the captures holding a trigram that begins with the folded
 // two-character word `folded` (one range of the vocabulary), then those
 // holding one that ends with it (one look per first character of the
 // vocabulary). False when they grow past `most`: the range alone tells a
 // common word before the looks are paid for.
-Result<bool> add_holders_around(Vocabulary& vocabulary, const std::string& folded, std::unordered_set<int64_t>& ids,
-                                size_t most) {
-  VELMORA_ASSIGN(bool few, vocabulary.add_holders(folded, after_prefix(folded), ids, most));
-  if (!few) return false;
-  for (std::string from;;) {
-    VELMORA_ASSIGN(auto term, vocabulary.first_from(from));
-    if (!term || term->empty()) break;
-    const std::string first = term->substr(0, utf8_lead_length(static_cast<unsigned char>((*term)[0])));
-    const std::string wanted = first + folded;
-    if (*term <= wanted && wanted.compare(0, folded.size(), folded) != 0) {
-      VELMORA_ASSIGN(few, vocabulary.add_holders(wanted, after_prefix(wanted), ids, most));
-      if (!few) return false;
-    }
-    from = after_prefix(first);
-    if (from.empty()) break;
+Result<bool> add_holders_around(Database& db, Vocabulary& vocabulary, const std::string& folded,
+                                std::unordered_set<int64_t>& ids, size_t most) {
+  VELMORA_ASSIGN(std::vector<std::string> firsts, first_terms(db, vocabulary));
+  // The beginning range first, so that a common word is told before the
+  // other ranges are read. Every term of the trigram index has three
+  // characters, so a trigram that ends with the word is a range of one term.
+  Json prefixes = Json::array();
+  prefixes.push_back(folded);
+  for (const auto& smallest : firsts) {
+    const std::string first = smallest.substr(0, utf8_lead_length(static_cast<unsigned char>(smallest[0])));
+    std::string term = first + folded;
+    if (smallest <= term && term.compare(0, folded.size(), folded) != 0)
+      prefixes.push_back(std::move(term));
   }
-  return true;
+  return vocabulary.add_holders_in(dump_compact(prefixes), ids, most);
 }
 
 // The index's folding of a word of two characters (nothing for another
@@ -161,7 +255,7 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
   VELMORA_ASSIGN(bool opened, vocabulary.open(db));
   if (!opened) return Ids();
   std::unordered_set<int64_t> holders;
-  auto few = add_holders_around(vocabulary, *folded, holders, kMaxShortCandidates);
+  auto few = add_holders_around(db, vocabulary, *folded, holders, kMaxShortCandidates);
   if (!few || !*few) return Ids();  // common, or too many seeks: the reference answers
   std::vector<int64_t> ids(holders.begin(), holders.end());
   // Texts too short for a trigram. An OCR text without trigrams starts its
