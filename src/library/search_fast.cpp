@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "library/search_index.h"
@@ -342,10 +343,10 @@ Result<bool> dense_enough(Database& db, const std::vector<int64_t>& first, int64
 // Captures of a tag or an application beyond this count keep the other ways.
 constexpr int64_t kMaxFilteredCaptures = 30000;
 
-// The captures of the tag, or else of the application, or else the
-// favourites, in ascending id order (trashed ones too: the statements that
-// use them apply every filter again); nothing when none of these filters is
-// given or its captures are too many.
+// The captures of the tag, or else of the application, in ascending id
+// order (trashed ones too: the statements that use them apply every filter
+// again); nothing when neither filter is given or its captures are too many.
+// (The favourites have no index: reading them is a scan of every capture.)
 Result<std::optional<std::vector<int64_t>>> filter_set(Database& db, const std::optional<std::string>& app,
                                                        const SearchFilters& f) {
   using Ids = std::optional<std::vector<int64_t>>;
@@ -358,10 +359,6 @@ Result<std::optional<std::vector<int64_t>>> filter_set(Database& db, const std::
   } else if (app) {
     VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures WHERE app_name = ?1 LIMIT ?2"));
     VELMORA_TRY(stmt.bind_all(*app, kMaxFilteredCaptures + 1));
-    VELMORA_ASSIGN(kept, stmt.collect_ints());
-  } else if (f.favorite.value_or(false)) {
-    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures WHERE favorite = 1 LIMIT ?1"));
-    VELMORA_TRY(stmt.bind(1, kMaxFilteredCaptures + 1));
     VELMORA_ASSIGN(kept, stmt.collect_ints());
   } else {
     return Ids();
@@ -392,7 +389,30 @@ Result<std::optional<std::vector<int64_t>>> filtered_matches(Database& db, const
 }
 
 // Matches held in memory beyond this count keep the other ways.
-constexpr int64_t kMaxKnownMatches = 40000;
+constexpr int64_t kMaxKnownMatches = 15000;
+
+// Captures walked among known matches before the statement on them answers.
+constexpr int64_t kMaxKnownWalk = 8000;
+
+// The span of the capture ids.
+Result<int64_t> id_range(Database& db) {
+  VELMORA_ASSIGN(Statement stmt, db.cached("SELECT (SELECT min(id) FROM captures), (SELECT max(id) FROM captures)"));
+  VELMORA_ASSIGN(bool has_row, stmt.step());
+  const int64_t range = has_row ? stmt.column_int(1) - stmt.column_int(0) + 1 : 0;
+  sqlite3_reset(stmt.raw());
+  return range;
+}
+
+// Whether the matches of an expression, of which `first` are the first
+// kRareMatches, are likely no more than kMaxKnownMatches: their share of
+// the ids they span, over all ids.
+Result<bool> few_enough_to_hold(Database& db, const std::vector<int64_t>& first) {
+  if (first.size() < 2) return false;
+  VELMORA_ASSIGN(int64_t range, id_range(db));
+  const double all = static_cast<double>(range);
+  const double spanned = static_cast<double>(first.back() - first.front() + 1);
+  return static_cast<double>(first.size()) * all / spanned <= static_cast<double>(kMaxKnownMatches);
+}
 
 // Every match of a full-text expression in ascending id order, when there
 // are at most kMaxKnownMatches; nothing otherwise.
@@ -404,17 +424,14 @@ Result<std::optional<std::vector<int64_t>>> known_matches(Database& db, const st
   return std::optional<std::vector<int64_t>>(std::move(ids));
 }
 
-// The ids of `ids` that are live and pass the filters, in result order.
-Result<std::vector<int64_t>> in_result_order(Database& db, const std::vector<int64_t>& ids,
-                                             const std::optional<std::string>& app, const SearchFilters& f,
-                                             bool descending) {
+// The ids of `ids` that are live, in result order (the filters are left to
+// the statements that use them).
+Result<std::vector<int64_t>> in_result_order(Database& db, const std::vector<int64_t>& ids, bool descending) {
   VELMORA_ASSIGN(Statement stmt,
                  db.cached("SELECT c.id FROM captures c\n"
                            "WHERE c.id IN (SELECT value FROM json_each(?1)) AND c.deleted_at IS NULL\n" +
-                           filter_lines("c.", "c.id", 2, 3, 4, 5, 6) + order_by("c.", descending)));
-  const SqlValue values[] = {dump_compact(Json(ids)), opt_value(app),   opt_value(f.since),
-                             opt_value(f.until),      opt_value(f.tag), favorite_value(f)};
-  for (int i = 0; i < 6; ++i) VELMORA_TRY(bind_value(stmt, i + 1, values[i]));
+                           order_by("c.", descending)));
+  VELMORA_TRY(stmt.bind(1, dump_compact(Json(ids))));
   return stmt.collect_ints();
 }
 
@@ -450,15 +467,51 @@ Result<std::vector<CaptureRow>> substring_in_runs(Database& db, const std::strin
 Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& data_dir, const ParsedQuery& q,
                                               const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
                                               int64_t offset, bool descending) {
+  const std::string& match = std::get<std::string>(plan.params[0]);
   // A rare expression: its few matches are all known after one pass over the
   // index, and their rows come by id (the reference would evaluate the
   // expression again to join it).
-  const std::string& match = std::get<std::string>(plan.params[0]);
   std::vector<int64_t> dense_ids;
   VELMORA_ASSIGN(auto rare, rare_matches(db, match, dense_ids));
   if (rare) return run_search_plan(db, data_dir, plan_matching_ids(plan, *rare, descending));
-  // A common one: the newest captures are walked and tested against it.
   VELMORA_ASSIGN(bool ids_follow, ids_follow_times(db, descending));
+  // Where ids and times are unrelated, an expression of some thousands of
+  // matches (judged from the ids the rare check read) has them all read: with
+  // a tag or an application they meet the captures that carry it in memory;
+  // otherwise the captures are walked in result order until the page is
+  // full, and the statement on the known matches answers when the walk gives
+  // up. Not with the favourites, which the walk would look for among every
+  // capture.
+  if (!ids_follow && walkable_page(limit, offset) && !filters.favorite.value_or(false)) {
+    VELMORA_ASSIGN(bool few, few_enough_to_hold(db, dense_ids));
+    std::optional<std::vector<int64_t>> known;
+    if (few) {
+      VELMORA_ASSIGN(known, known_matches(db, match));
+    }
+    if (known) {
+      const std::vector<int64_t>& ids = *known;
+      VELMORA_ASSIGN(auto kept, filter_set(db, app_value(q, filters), filters));
+      if (kept) {
+        std::vector<int64_t> both;
+        std::set_intersection(ids.begin(), ids.end(), kept->begin(), kept->end(), std::back_inserter(both));
+        return run_search_plan(db, data_dir, plan_matching_ids(plan, both, descending));
+      }
+      // Sorting a few thousand matches costs less than walking the many
+      // captures among which they would be found.
+      VELMORA_ASSIGN(int64_t all, id_range(db));
+      const int64_t expected_walk = (offset + limit) * all / std::max<int64_t>(1, static_cast<int64_t>(ids.size()));
+      if (expected_walk <= kMaxKnownWalk / 4) {
+        auto is_match = [&](const WalkedCapture& c) -> Result<Verdict> {
+          return std::binary_search(ids.begin(), ids.end(), c.id) ? Verdict::kKeep : Verdict::kSkip;
+        };
+        VELMORA_ASSIGN(auto page, walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset,
+                                               descending, is_match, kMaxKnownWalk));
+        if (page) return std::move(*page);
+      }
+      return run_search_plan(db, data_dir, plan_matching_ids(plan, ids, descending));
+    }
+  }
+  // A common one: the newest captures are walked and tested against it.
   if (ids_follow && walkable_page(limit, offset)) {
     VELMORA_ASSIGN(auto page,
                    walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
@@ -471,22 +524,6 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
   if (!ids_follow) {
     VELMORA_ASSIGN(auto both, filtered_matches(db, match, app_value(q, filters), filters));
     if (both) return run_search_plan(db, data_dir, plan_matching_ids(plan, *both, descending));
-  }
-  // An expression of a few ten thousand matches: they are held in memory and
-  // the captures walked in result order until the page is full; the
-  // statement on the known matches answers when the walk gives up.
-  if (!ids_follow && walkable_page(limit, offset)) {
-    VELMORA_ASSIGN(auto known, known_matches(db, match));
-    if (known) {
-      const std::vector<int64_t>& ids = *known;
-      auto is_match = [&](const WalkedCapture& c) -> Result<Verdict> {
-        return std::binary_search(ids.begin(), ids.end(), c.id) ? Verdict::kKeep : Verdict::kSkip;
-      };
-      VELMORA_ASSIGN(auto page, walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending,
-                                             is_match, kMaxWalk));
-      if (page) return std::move(*page);
-      return run_search_plan(db, data_dir, plan_matching_ids(plan, ids, descending));
-    }
   }
   // Testing one capture costs about as much as the reference statement
   // spends on a hundred matches, so the walk is tried only where it wins: no
@@ -535,13 +572,13 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
     }
     break;
   }
-  // A tag, an application or the favourites: their captures, put in result
-  // order, are tested a run at a time until the page is full.
+  // A tag or an application: its captures, put in result order, are tested
+  // a run at a time until the page is full.
   if (walkable_page(limit, offset)) {
     const std::optional<std::string> app = app_value(q, filters);
     VELMORA_ASSIGN(auto kept, filter_set(db, app, filters));
     if (kept) {
-      VELMORA_ASSIGN(std::vector<int64_t> ordered, in_result_order(db, *kept, app, filters, descending));
+      VELMORA_ASSIGN(std::vector<int64_t> ordered, in_result_order(db, *kept, descending));
       return substring_in_runs(db, data_dir, q, app, filters, ordered, limit, offset, descending);
     }
   }
