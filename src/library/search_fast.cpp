@@ -391,6 +391,9 @@ Result<std::optional<std::vector<int64_t>>> filtered_matches(Database& db, const
 // Matches held in memory beyond this count keep the other ways.
 constexpr int64_t kMaxKnownMatches = 15000;
 
+// A filter that keeps no more than one capture in this many is sparse.
+constexpr int64_t kSparseFilter = 20;
+
 // Captures walked among known matches before the statement on them answers.
 constexpr int64_t kMaxKnownWalk = 8000;
 
@@ -424,38 +427,44 @@ Result<std::optional<std::vector<int64_t>>> known_matches(Database& db, const st
   return std::optional<std::vector<int64_t>>(std::move(ids));
 }
 
-// The ids of `ids` that are live, in result order (the filters are left to
-// the statements that use them).
-Result<std::vector<int64_t>> in_result_order(Database& db, const std::vector<int64_t>& ids, bool descending) {
-  VELMORA_ASSIGN(Statement stmt,
-                 db.cached("SELECT c.id FROM captures c\n"
-                           "WHERE c.id IN (SELECT value FROM json_each(?1)) AND c.deleted_at IS NULL\n" +
-                           order_by("c.", descending)));
-  VELMORA_TRY(stmt.bind(1, dump_compact(Json(ids))));
-  return stmt.collect_ints();
-}
-
-// The page of the substring statement among the captures `ordered` (ids in
-// result order that hold every row of the statement): the statement runs on
-// consecutive runs of them, each twice as long as the one before, until the
-// page is full. The runs follow the statement's own order, so its rows come
-// run after run in that order. REQUIRES: walkable_page(limit, offset).
+// The page of the substring statement among the captures `kept` (ids in
+// ascending order that hold every row of the statement): they are read in
+// result order, and the statement runs on consecutive runs of them, each
+// twice as long as the one before, until the page is full. The runs follow
+// the statement's own order, so its rows come run after run in that order.
+// The "+" keeps SQLite from looking each id up in the table and sorting them
+// all: it reads the index on created_at alone, which holds them in result
+// order, and only as far as the runs need. REQUIRES: walkable_page(limit,
+// offset).
 Result<std::vector<CaptureRow>> substring_in_runs(Database& db, const std::string& data_dir, const ParsedQuery& q,
                                                   const std::optional<std::string>& app, const SearchFilters& f,
-                                                  const std::vector<int64_t>& ordered, int64_t limit,
-                                                  int64_t offset, bool descending) {
+                                                  const std::vector<int64_t>& kept, int64_t limit, int64_t offset,
+                                                  bool descending) {
+  VELMORA_ASSIGN(Statement ordered,
+                 db.cached("SELECT c.id FROM captures c WHERE +c.id IN (SELECT value FROM json_each(?1))\n" +
+                           order_by("c.", descending)));
+  VELMORA_TRY(ordered.bind(1, dump_compact(Json(kept))));
   const int64_t wanted = offset + limit;
   std::vector<CaptureRow> rows;
-  size_t run = 128;
-  for (size_t start = 0; start < ordered.size() && static_cast<int64_t>(rows.size()) < wanted; start += run, run *= 2) {
-    const size_t end = std::min(ordered.size(), start + run);
-    const std::vector<int64_t> slice(ordered.begin() + static_cast<std::ptrdiff_t>(start),
-                                     ordered.begin() + static_cast<std::ptrdiff_t>(end));
+  std::vector<int64_t> slice;
+  bool exhausted = false;
+  for (size_t run = 128; !exhausted && static_cast<int64_t>(rows.size()) < wanted; run *= 2) {
+    slice.clear();
+    while (slice.size() < run) {
+      VELMORA_ASSIGN(bool has_row, ordered.step());
+      if (!has_row) {
+        exhausted = true;
+        break;
+      }
+      slice.push_back(ordered.column_int(0));
+    }
+    if (slice.empty()) break;
     const SearchPlan plan = plan_substring(q, app, f, wanted - static_cast<int64_t>(rows.size()), 0, descending,
                                            std::nullopt, /*filters_first=*/false, dump_compact(Json(slice)));
     VELMORA_ASSIGN(std::vector<CaptureRow> found, run_search_plan(db, data_dir, plan));
     for (auto& row : found) rows.push_back(std::move(row));
   }
+  sqlite3_reset(ordered.raw());
   if (static_cast<int64_t>(rows.size()) <= offset) return std::vector<CaptureRow>();
   rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(offset));
   if (static_cast<int64_t>(rows.size()) > limit) rows.resize(static_cast<size_t>(limit));
@@ -577,9 +586,11 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
   if (walkable_page(limit, offset)) {
     const std::optional<std::string> app = app_value(q, filters);
     VELMORA_ASSIGN(auto kept, filter_set(db, app, filters));
-    if (kept) {
-      VELMORA_ASSIGN(std::vector<int64_t> ordered, in_result_order(db, *kept, descending));
-      return substring_in_runs(db, data_dir, q, app, filters, ordered, limit, offset, descending);
+    // Where the filter keeps more, the statement's own walk meets a page of
+    // them soon enough.
+    VELMORA_ASSIGN(int64_t all, id_range(db));
+    if (kept && static_cast<int64_t>(kept->size()) * kSparseFilter <= all) {
+      return substring_in_runs(db, data_dir, q, app, filters, *kept, limit, offset, descending);
     }
   }
   const bool filtered = app_value(q, filters) || filters.since || filters.until || filters.tag ||

@@ -204,12 +204,12 @@ Result<std::vector<std::string>> first_terms(Database& db, Vocabulary& vocabular
 // common word before the looks are paid for.
 Result<bool> add_holders_around(Database& db, Vocabulary& vocabulary, const std::string& folded,
                                 std::unordered_set<int64_t>& ids, size_t most) {
+  // The beginning range first, on its own, so that a common word is told
+  // before the first characters are read.
+  VELMORA_ASSIGN(bool few, vocabulary.add_holders_in(dump_compact(Json::array({folded})), ids, most));
+  if (!few) return false;
   VELMORA_ASSIGN(std::vector<std::string> firsts, first_terms(db, vocabulary));
-  // The beginning range first, so that a common word is told before the
-  // other ranges are read. Every term of the trigram index has three
-  // characters, so a trigram that ends with the word is a range of one term.
   Json prefixes = Json::array();
-  prefixes.push_back(folded);
   for (const auto& smallest : firsts) {
     const std::string first = smallest.substr(0, utf8_lead_length(static_cast<unsigned char>(smallest[0])));
     std::string term = first + folded;
