@@ -484,13 +484,45 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
   VELMORA_ASSIGN(auto rare, rare_matches(db, match, dense_ids));
   if (rare) return run_search_plan(db, data_dir, plan_matching_ids(plan, *rare, descending));
   VELMORA_ASSIGN(bool ids_follow, ids_follow_times(db, descending));
+  // A common one: the newest captures are walked and tested against it.
+  if (ids_follow && walkable_page(limit, offset)) {
+    VELMORA_ASSIGN(auto page,
+                   walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
+    if (page) return std::move(*page);
+  }
+  // A tag or an application: the captures that carry it, read from their
+  // indexes, and the matches, read from the full-text index, meet in memory;
+  // the statement then runs on the few that hold both (the reference would
+  // look up every match to test the filter).
+  if (!ids_follow) {
+    VELMORA_ASSIGN(auto both, filtered_matches(db, match, app_value(q, filters), filters));
+    if (both) return run_search_plan(db, data_dir, plan_matching_ids(plan, *both, descending));
+  }
+  // Testing one capture costs about as much as the reference statement
+  // spends on a hundred matches, so the walk is tried only where it wins: no
+  // filter that may keep few captures, and a density of matches (from the
+  // ids the rare check read) that fills the page within a few hundred tests.
+  const bool unfiltered = !app_value(q, filters) && !filters.tag && !filters.favorite.value_or(false);
+  if (unfiltered && testable_page(limit, offset)) {
+    VELMORA_ASSIGN(bool dense, dense_enough(db, dense_ids, limit + offset));
+    if (dense) {
+      FullTextTest test;
+      VELMORA_ASSIGN(bool testable, test.prepare(db, q));
+      if (testable) {
+        VELMORA_ASSIGN(auto page,
+                       walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending, test,
+                                    kMaxTested));
+        if (page) return std::move(*page);
+      }
+    }
+  }
   // Where ids and times are unrelated, an expression of some thousands of
-  // matches (judged from the ids the rare check read) has them all read: with
-  // a tag or an application they meet the captures that carry it in memory;
-  // otherwise the captures are walked in result order until the page is
-  // full, and the statement on the known matches answers when the walk gives
-  // up. Not with the favourites, which the walk would look for among every
-  // capture.
+  // matches (judged from the ids the rare check read) has them all read;
+  // that evaluates it once more, which the walk above spares a dense phrase.
+  // The captures are walked in result order until the page is full, and the
+  // statement on the known matches answers when the walk gives up or would
+  // be long. Not with the favourites, which the walk would look for among
+  // every capture.
   if (!ids_follow && walkable_page(limit, offset) && !filters.favorite.value_or(false)) {
     VELMORA_ASSIGN(bool few, few_enough_to_hold(db, dense_ids));
     std::optional<std::vector<int64_t>> known;
@@ -518,37 +550,6 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
         if (page) return std::move(*page);
       }
       return run_search_plan(db, data_dir, plan_matching_ids(plan, ids, descending));
-    }
-  }
-  // A common one: the newest captures are walked and tested against it.
-  if (ids_follow && walkable_page(limit, offset)) {
-    VELMORA_ASSIGN(auto page,
-                   walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
-    if (page) return std::move(*page);
-  }
-  // A tag or an application: the captures that carry it, read from their
-  // indexes, and the matches, read from the full-text index, meet in memory;
-  // the statement then runs on the few that hold both (the reference would
-  // look up every match to test the filter).
-  if (!ids_follow) {
-    VELMORA_ASSIGN(auto both, filtered_matches(db, match, app_value(q, filters), filters));
-    if (both) return run_search_plan(db, data_dir, plan_matching_ids(plan, *both, descending));
-  }
-  // Testing one capture costs about as much as the reference statement
-  // spends on a hundred matches, so the walk is tried only where it wins: no
-  // filter that may keep few captures, and a density of matches (from the
-  // ids the rare check read) that fills the page within a few hundred tests.
-  const bool unfiltered = !app_value(q, filters) && !filters.tag && !filters.favorite.value_or(false);
-  if (unfiltered && testable_page(limit, offset)) {
-    VELMORA_ASSIGN(bool dense, dense_enough(db, dense_ids, limit + offset));
-    if (!dense) return run_search_plan(db, data_dir, plan);
-    FullTextTest test;
-    VELMORA_ASSIGN(bool testable, test.prepare(db, q));
-    if (testable) {
-      VELMORA_ASSIGN(auto page,
-                     walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending, test,
-                                               kMaxTested));
-      if (page) return std::move(*page);
     }
   }
   return run_search_plan(db, data_dir, plan);
