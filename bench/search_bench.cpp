@@ -1,7 +1,9 @@
 // Prints p50 and p95 of the first page (and a few deeper pages) per kind of
 // query, newest first and oldest first, on the two shapes of large library
 // (bench_library.h), and the query of the thumbnail check:
-//   search_bench [TIME_ORDER_DIR [IMPORTED_DIR]]
+//   search_bench [TIME_ORDER_DIR [IMPORTED_DIR [CASE_TEXT]]]
+// (with CASE_TEXT, only the cases whose name contains it; "" or "-" for a
+// folder skips that shape)
 // Libraries missing from the folders given (by default two in /tmp) are
 // generated first (without sidecar files), which takes some minutes; or
 // make them with make_library [--imported] --no-sidecars DIR.
@@ -52,12 +54,16 @@ std::vector<Case> cases_for(bench::Shape shape) {
       {"full-text + tag filter", "invoice", tag},
       {"full-text + favourite filter", "invoice", fav},
       {"full-text + date range", "invoice", range},
+      {"full-text phrase + tag filter", shape == bench::Shape::kImported ? "\"invoice total\"" : "\"invoice meeting\"", tag},
+      {"full-text phrase + app filter", shape == bench::Shape::kImported ? "\"invoice total\"" : "\"invoice meeting\"", app},
+      {"full-text phrase + favourite filter", shape == bench::Shape::kImported ? "\"invoice total\"" : "\"invoice meeting\"", fav},
       {"full-text common word offset 1000", "invoice", {}, 1000},
       {"full-text long Japanese word", "請求書会議", {}},
       {"substring 2-char word", "会議", {}},
       {"substring 2-char + app filter", "会議", app},
       {"substring 2-char + tag filter", "会議", tag},
       {"substring 2-char + favourite filter", "会議", fav},
+      {"substring 2-char + date range", "会議", range},
       {"substring 2-char + common", "会議 invoice", {}},
       {"substring 2-char + rare", "ab " + bench::kRareWord, {}},
       {"substring 2-char word absent", "zq", {}},
@@ -73,7 +79,10 @@ std::vector<Case> cases_for(bench::Shape shape) {
   return cases;
 }
 
+std::string g_case_text;
+
 void run_shape(const std::string& dir, bench::Shape shape) {
+  if (dir.empty() || dir == "-") return;
   if (!std::filesystem::exists(dir + "/db.sqlite")) {
     std::filesystem::create_directories(dir);
     std::fprintf(stderr, "generating a library of 100000 captures in %s ...\n", dir.c_str());
@@ -104,6 +113,7 @@ void run_shape(const std::string& dir, bench::Shape shape) {
   std::printf("%-38s %9s %9s %9s %6s %9s %9s %9s %6s\n", "page of 100", "desc p50", "desc p95", "ref p50", "rows",
               "asc p50", "asc p95", "ref p50", "rows");
   for (const auto& c : cases_for(shape)) {
+    if (!g_case_text.empty() && std::string(c.name).find(g_case_text) == std::string::npos) continue;
     std::printf("%-38s", c.name);
     bool differs = false;
     for (bool descending : {true, false}) {
@@ -128,6 +138,7 @@ void run_shape(const std::string& dir, bench::Shape shape) {
     std::fflush(stdout);
   }
 
+  if (!g_case_text.empty()) return;
   // The application chips.
   {
     size_t rows = 0;
@@ -164,6 +175,7 @@ void run_shape(const std::string& dir, bench::Shape shape) {
 int main(int argc, char** argv) {
   const std::string time_order = argc > 1 ? argv[1] : "/tmp/velmora-bench-library";
   const std::string imported = argc > 2 ? argv[2] : "/tmp/velmora-bench-imported";
+  if (argc > 3) g_case_text = argv[3];
   run_shape(time_order, bench::Shape::kInTimeOrder);
   run_shape(imported, bench::Shape::kImported);
   return 0;

@@ -299,6 +299,9 @@ TEST_F(ImportedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
       "ärger",         "ÄRGER",        "Är",            "är -alpha",      "%_",           "ab%",
       "\"ab cd\"",     "alpha -ärger", "img",           "rechnung",       "the -the",     "zz",
       "-ab",           "a",            "ph",            "\"alpha beta gamma\" -bravo",
+      // Phrases and words of one or two characters that most captures hold,
+      // alone and with each filter.
+      "\"the report\"", "\"beta gamma\"", "\"report of the\"", "ログ", "天気", "で",
   };
   const SearchFilters filters[] = {
       {},

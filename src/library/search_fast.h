@@ -1,0 +1,36 @@
+// The faster ways of answering a search with exactly the rows, in exactly
+// the order, of its reference statement (search_plan.h), where that
+// statement would sort a great many matches or test every line.
+//
+// Thread contract: runs on the caller's connection (REQUIRES: the caller
+// holds it exclusively, e.g. inside SharedDatabase::with).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "library/captures.h"
+#include "library/db.h"
+#include "library/result.h"
+#include "library/search_filter.h"
+#include "library/search_plan.h"
+#include "library/search_query.h"
+
+namespace velmora::search_detail {
+
+// The page of a query on the full-text path. REQUIRES: `plan` is
+// plan_parsed(q, filters, limit, offset, descending) and of that path.
+// Returns the rows of `plan`, or the database error.
+Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& data_dir, const ParsedQuery& q,
+                                              const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
+                                              int64_t offset, bool descending);
+
+// The page of a query on the substring path. REQUIRES: `plan` is
+// plan_parsed(q, filters, limit, offset, descending) and of that path.
+// Returns the rows of `plan`, or the database error.
+Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& data_dir, const ParsedQuery& q,
+                                              const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
+                                              int64_t offset, bool descending);
+
+}  // namespace velmora::search_detail
