@@ -11,6 +11,7 @@
 //
 //   scripts/with-display node bench/webkit_page_bench.mjs [--captures 100000[,1000]] [--runs 10]
 //       [--library DIR] [--binary build/src/velmora[,OTHER...]] [--rounds 1] [--in-order]
+//       [--screen [--screen-trace]]
 //
 // Several programs (--binary A,B: a build beside the one it is compared with)
 // take turns on the same library: each round starts each program once and
@@ -337,7 +338,7 @@ const ms = (x) => (Number.isFinite(x) ? `${x.toFixed(1)} ms` : '-').padStart(10)
 // The page's own detector takes two animation frames after a change for the
 // frame that shows it. With --screen, build/bench/screen_watch reads two
 // places of the window off the X screen while each word is typed: the first
-// card's text (title and date) and the grid's part of the window. Each is
+// card's title and the grid's part of the window. Each is
 // painted when the screen shows it as it stays: its last change. Both figures
 // are printed beside the page's; a typing that sent more than one search
 // (the machine delayed a key past the pause) gives none.
@@ -348,11 +349,11 @@ const SCREEN_WATCH_MS = 6000;
 async function watchScreen(app) {
   const win = windowGeometry('velmora');
   const place = await app.exec(`const grid = document.getElementById('grid');
-    const meta = grid.querySelector('.card .card-meta');
+    const title = grid.querySelector('.card .card-title');
     const g = grid.getBoundingClientRect();
     const top = Math.max(0, Math.ceil(g.top));
     const box = (r) => r && { x: Math.floor(r.left), y: Math.floor(r.top), width: Math.floor(r.width), height: Math.floor(r.height) };
-    return { inner: [window.innerWidth, window.innerHeight], scrollY: window.scrollY, text: box(meta && meta.getBoundingClientRect()),
+    return { inner: [window.innerWidth, window.innerHeight], scrollY: window.scrollY, text: box(title && title.getBoundingClientRect()),
       // Clear of the window's right edge, where the scroll bar shows over the page while it scrolls.
       grid: { x: Math.floor(g.left), y: top, width: Math.floor(g.width) - 24, height: window.innerHeight - top } };`);
   // The view fills the window (the page draws its own title bar).
@@ -376,14 +377,18 @@ async function watchScreen(app) {
       await ended;
       const last = [NaN, NaN];
       const first = [null, null];
+      const changes = [[], []];
       for (const line of out.split('\n')) {
         const m = /^([\d.]+) (\d) ([0-9a-f]+)$/.exec(line);
         if (!m) continue;
         const i = Number(m[2]);
         if (first[i] === null) first[i] = m[3];
-        else last[i] = Number(m[1]);
+        else {
+          last[i] = Number(m[1]);
+          changes[i].push(last[i]);
+        }
       }
-      return { text: last[0], grid: last[1] };
+      return { text: last[0], grid: last[1], changes };
     },
   };
 }
@@ -409,6 +414,11 @@ async function typeWord(app, box, word) {
   // A pause in the typing listed a part of the word before: the screen may have
   // shown the word's cards already when its last key came.
   if (result.searches > 1) seen = { text: NaN, grid: NaN };
+  if (flag('screen-trace') && seen.changes) {
+    const rel = (list) => list.map((t) => (t - inputUnix).toFixed(0)).join(' ');
+    console.log(`screen trace "${word}": page text ${(s.textAt - s.inputAt).toFixed(0)}, thumbs ${(s.imagesAt - s.inputAt).toFixed(0)};` +
+      ` screen changes of the text: ${rel(seen.changes[0])}; of the grid: ${rel(seen.changes[1])} (ms after the last key)`);
+  }
   return {
     screenWhy: screen && screen.why,
     screenText: seen.text - inputUnix,
