@@ -218,20 +218,22 @@ export async function reloadGrid() {
  * Puts the first page of a new listing in place of every card, in one step, from the
  * top of the grid. With `rows` null (the listing failed) the grid is left empty and
  * says nothing. Only the cards that fill the window go in at once: the frame that
- * shows the answer lays out and paints those alone, and the others follow in the
- * frame after it (far sooner than anyone scrolls to them). Resolves when every card
- * of the page is in the grid, or when a newer listing took the grid over.
+ * shows the answer lays out and paints those alone, and the others follow once those
+ * cards show their pictures (at once when the grid is scrolled or its cards are read).
+ * Resolves when every card of the page is in the grid, or when a newer listing took
+ * the grid over.
  */
 function showListing(rows) {
   loadedRows = rows ?? [];
   const grid = $("grid");
   if (!grid) return Promise.resolve();
   forgetPictures();
-  laterCards = null;
+  dropLaterCards();
   // The first card is laid out alone to learn the height of a row.
   const cards = loadedRows.slice(0, 1).map(renderCard);
   grid.replaceChildren(...cards);
-  const now = document.visibilityState === "hidden" ? loadedRows.length : screenfulOfCards(grid);
+  const rowsOf = document.visibilityState === "hidden" ? null : gridRows(grid);
+  const now = rowsOf ? rowsOf.columns * (Math.ceil(window.innerHeight / rowsOf.height) + 1) : loadedRows.length;
   const more = loadedRows.slice(1, now).map(renderCard);
   grid.append(...more);
   cards.push(...more);
@@ -246,11 +248,51 @@ function showListing(rows) {
   if (cards.length >= loadedRows.length) return Promise.resolve();
   const later = { grid, rows: loadedRows.slice(cards.length) };
   laterCards = later;
-  return afterPaint().then(() => { if (laterCards === later) placeLaterCards(); });
+  // The page stands as tall as with all its cards, so the scroll bar and a scroll to
+  // its end are those of the whole page.
+  const missing = Math.ceil(loadedRows.length / rowsOf.columns) - Math.ceil(cards.length / rowsOf.columns);
+  grid.style.marginBottom = `${missing * (rowsOf.height + rowsOf.gap)}px`;
+  return placeAfterPictures(later, cards);
 }
 
-// The rows of the newest listing whose cards wait for the frame that shows its first
-// screenful to be painted.
+// The longest the rest of a page waits for the pictures in sight.
+const PICTURES_WAIT_MS = 500;
+
+/**
+ * The cards in the window take their pictures first, and the frame that shows them is
+ * painted, before the waiting cards are laid out behind them: their layout would hold
+ * that frame up. Past PICTURES_WAIT_MS they are placed anyway.
+ */
+async function placeAfterPictures(later, cards) {
+  await afterPaint();
+  if (laterCards !== later) return;
+  const height = window.innerHeight;
+  const coming = [];
+  for (const card of cards) {
+    const img = card.querySelector("img.card-img");
+    if (!img || img.complete || !img.hasAttribute("src")) continue;
+    const r = img.getBoundingClientRect();
+    if (r.bottom > 0 && r.top < height) coming.push(img);
+  }
+  if (coming.length > 0) {
+    const arrived = (img) => new Promise((resolve) => {
+      img.addEventListener("load", resolve, { once: true });
+      img.addEventListener("error", resolve, { once: true });
+    });
+    let timer = null;
+    await Promise.race([
+      Promise.all(coming.map(arrived)),
+      new Promise((resolve) => { timer = setTimeout(resolve, PICTURES_WAIT_MS); }),
+    ]);
+    clearTimeout(timer);
+    if (laterCards !== later) return;
+    await afterPaint();
+  }
+  if (laterCards === later) placeLaterCards();
+}
+
+// The rows of the newest listing whose cards wait for its first screenful to be
+// painted with its pictures.
 let laterCards = null;
 
 /**
@@ -260,10 +302,16 @@ let laterCards = null;
 export function placeLaterCards() {
   if (laterCards === null) return;
   const { grid, rows } = laterCards;
-  laterCards = null;
+  dropLaterCards();
   const cards = rows.map(renderCard);
   grid.append(...cards);
   watchPictures(cards);
+}
+
+/** Forgets the waiting cards (their listing is being replaced) and the room kept for them. */
+function dropLaterCards() {
+  if (laterCards !== null) laterCards.grid.style.marginBottom = "";
+  laterCards = null;
 }
 
 /**
@@ -283,16 +331,16 @@ function afterPaint() {
 }
 
 /**
- * How many cards fill the window from the top of the grid, with a row to spare: the
- * columns the grid lays out times the rows of the window's height, a row being as
- * tall as the grid's first card.
+ * The rows of the grid as it lays them out: its columns, the height of a row (that of
+ * its first card) and the gap between rows; null when it shows no card.
  */
-function screenfulOfCards(grid) {
+function gridRows(grid) {
   const card = grid.firstElementChild;
   const height = card ? card.getBoundingClientRect().height : 0;
-  if (!(height > 0)) return Infinity;
-  const columns = getComputedStyle(grid).gridTemplateColumns.split(" ").filter(Boolean).length || 1;
-  return columns * (Math.ceil(window.innerHeight / height) + 1);
+  if (!(height > 0)) return null;
+  const style = getComputedStyle(grid);
+  const columns = style.gridTemplateColumns.split(" ").filter(Boolean).length || 1;
+  return { columns, height, gap: parseFloat(style.rowGap) || 0 };
 }
 
 // One refresh at a time; the events that ask for one come in bursts (a capture brings
@@ -384,7 +432,7 @@ function replaceCards(rows) {
   const x = window.scrollX;
   const y = window.scrollY;
   // Cards of the listing that still wait to be placed are part of what is replaced.
-  laterCards = null;
+  dropLaterCards();
   loadedRows = rows;
   const frag = document.createDocumentFragment();
   for (const row of rows) frag.append(renderCard(row));
@@ -486,6 +534,9 @@ export async function loadNextPage(g = generation) {
 }
 
 export function onScroll() {
+  // Away from the top the waiting cards come into sight (the top is where a new
+  // listing puts the view itself).
+  if (window.scrollY > 0) placeLaterCards();
   if (isNearBottom()) loadNextPage();
 }
 
