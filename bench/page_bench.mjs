@@ -209,10 +209,10 @@ async function main() {
       }
 
       // Back to the whole library, then scroll until 1,000 cards are listed.
+      // The search's cards stay until the whole library's listing takes their place.
+      const clearedAt = await page.evaluate(() => performance.now());
       await page.fill('#q', '');
-      await waitFor(async () => (await page.evaluate(() => document.querySelectorAll('#grid .card').length)) > 0, {
-        timeout: 60000,
-      });
+      await paintedAfterAnswer(page, 'list_recent', clearedAt);
       await settle(page);
       const since = await lastSeq(host);
       const t0 = await page.evaluate(() => performance.now());
