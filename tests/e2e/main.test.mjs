@@ -562,7 +562,10 @@ describe('refresh in place', () => {
     await waitFor(() => ipc.calls('list_recent').length === 3, { message: 'refresh asked' });
     await page.fill('#q', 'Row 7');
     await waitFor(() => ipc.calls('search').length === 1, { message: 'search sent' });
-    await waitFor(async () => (await cardCount(page)) > 0 && (await cardCount(page)) < 250, { message: 'search results' });
+    // The search's whole first page is in the grid.
+    const searched = await host.command('search', { query: 'Row 7', filters: {}, offset: 0, order: 'desc' });
+    await waitFor(async () => (await cardCount(page)) > 0 && (await cardCount(page)) < 250 && (await cardCount(page)) === searched.length,
+      { message: 'search results' });
     const found = await cardIds(page);
     held.open();
     ipc.reset('list_recent');

@@ -218,8 +218,8 @@ export async function reloadGrid() {
  * Puts the first page of a new listing in place of every card, in one step, from the
  * top of the grid. With `rows` null (the listing failed) the grid is left empty and
  * says nothing. Only the cards that fill the window go in at once: the frame that
- * shows the answer lays out and paints those alone, and the others follow once those
- * cards show their pictures (at once when the grid is scrolled or its cards are read).
+ * shows the answer lays out and paints those alone, and the others follow in the
+ * frame after it (at once when the grid is scrolled or its cards are read).
  * Resolves when every card of the page is in the grid, or when a newer listing took
  * the grid over.
  */
@@ -252,47 +252,11 @@ function showListing(rows) {
   // its end are those of the whole page.
   const missing = Math.ceil(loadedRows.length / rowsOf.columns) - Math.ceil(cards.length / rowsOf.columns);
   grid.style.marginBottom = `${missing * (rowsOf.height + rowsOf.gap)}px`;
-  return placeAfterPictures(later, cards);
+  return afterPaint().then(() => { if (laterCards === later) placeLaterCards(); });
 }
 
-// The longest the rest of a page waits for the pictures in sight.
-const PICTURES_WAIT_MS = 500;
-
-/**
- * The cards in the window take their pictures first, and the frame that shows them is
- * painted, before the waiting cards are laid out behind them: their layout would hold
- * that frame up. Past PICTURES_WAIT_MS they are placed anyway.
- */
-async function placeAfterPictures(later, cards) {
-  await afterPaint();
-  if (laterCards !== later) return;
-  const height = window.innerHeight;
-  const coming = [];
-  for (const card of cards) {
-    const img = card.querySelector("img.card-img");
-    if (!img || img.complete || !img.hasAttribute("src")) continue;
-    const r = img.getBoundingClientRect();
-    if (r.bottom > 0 && r.top < height) coming.push(img);
-  }
-  if (coming.length > 0) {
-    const arrived = (img) => new Promise((resolve) => {
-      img.addEventListener("load", resolve, { once: true });
-      img.addEventListener("error", resolve, { once: true });
-    });
-    let timer = null;
-    await Promise.race([
-      Promise.all(coming.map(arrived)),
-      new Promise((resolve) => { timer = setTimeout(resolve, PICTURES_WAIT_MS); }),
-    ]);
-    clearTimeout(timer);
-    if (laterCards !== later) return;
-    await afterPaint();
-  }
-  if (laterCards === later) placeLaterCards();
-}
-
-// The rows of the newest listing whose cards wait for its first screenful to be
-// painted with its pictures.
+// The rows of the newest listing whose cards wait for the frame that shows its first
+// screenful to be painted.
 let laterCards = null;
 
 /**
@@ -316,10 +280,14 @@ function dropLaterCards() {
 
 /**
  * Resolves once the frame being made now is painted: the next frame has begun. A page
- * that is hidden meanwhile paints no frame, so it resolves then.
+ * that is hidden (or hidden meanwhile) paints no frame, so it resolves then.
  */
 function afterPaint() {
   return new Promise((resolve) => {
+    if (document.visibilityState === "hidden") {
+      resolve();
+      return;
+    }
     const onHidden = () => { if (document.visibilityState === "hidden") done(); };
     function done() {
       document.removeEventListener("visibilitychange", onHidden);
