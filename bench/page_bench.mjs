@@ -81,10 +81,11 @@ async function ensureFiles(host) {
   writeFileSync(marker, String(rows.length));
 }
 
-// In the page from document start: when the first card is painted, when the
-// last change to the grid after an input event is painted.
+// In the page from document start: when the first card is painted, when each
+// change to the grid after an input event is painted (a new listing may come
+// in steps: the first screenful, then the rest of its page).
 const PROBE = `(() => {
-  const bench = (window.__bench = { firstCard: null, inputAt: null, paintedAt: null, cards: 0 });
+  const bench = (window.__bench = { firstCard: null, inputAt: null, paintedAt: null, paints: [], cards: 0 });
   window.addEventListener('input', (e) => {
     if (e.target && e.target.id === 'q') { bench.inputAt = performance.now(); bench.paintedAt = null; }
   }, true);
@@ -98,6 +99,8 @@ const PROBE = `(() => {
         const now = performance.now();
         if (bench.firstCard === null && bench.cards > 0) bench.firstCard = now;
         bench.paintedAt = now;
+        bench.paints.push(now);
+        if (bench.paints.length > 50) bench.paints.shift();
       }));
     }).observe(grid, { childList: true, subtree: true });
   };
@@ -115,7 +118,7 @@ async function lastSeq(host) {
 
 // Waits until the answer of the last `cmd` request sent after `since`
 // (page clock) has come back and the grid has changed after it; returns
-// {sent, answered, painted}.
+// {sent, answered, painted} with the first change painted after the answer.
 async function paintedAfterAnswer(page, cmd, since) {
   return waitFor(
     () =>
@@ -123,8 +126,8 @@ async function paintedAfterAnswer(page, cmd, since) {
         ({ cmd, since }) => {
           const e = window.__velmoraIpcLog.filter((x) => x.cmd === cmd && x.sent >= since).at(-1);
           if (!e || e.answered === null) return null;
-          const painted = window.__bench.paintedAt;
-          return painted !== null && painted >= e.answered ? { sent: e.sent, answered: e.answered, painted } : null;
+          const painted = window.__bench.paints.find((t) => t >= e.answered);
+          return painted !== undefined ? { sent: e.sent, answered: e.answered, painted } : null;
         },
         { cmd, since },
       ),
@@ -152,8 +155,8 @@ async function main() {
     await host.command('set_onboarded');
     const results = {
       load: [], loadBackend: [], loadAfterAnswer: [], loadSlowest: [],
-      rare: [], rareBackend: [], rareSent: [], rareAfterAnswer: [],
-      common: [], commonBackend: [], commonSent: [], commonAfterAnswer: [],
+      rare: [], rareBackend: [], rareSent: [], rareAfterAnswer: [], rareWhole: [],
+      common: [], commonBackend: [], commonSent: [], commonAfterAnswer: [], commonWhole: [],
       scroll: [], scrollBackend: [], scrollPages: [], scrollToSent: [], scrollInFlight: [], scrollToPainted: [],
     };
 
@@ -197,6 +200,8 @@ async function main() {
         const inputAt = await page.evaluate(() => window.__bench.inputAt);
         const searched = await paintedAfterAnswer(page, 'search', inputAt);
         results[key].push(searched.painted - inputAt);
+        // The rest of the page of cards, once the grid is quiet again.
+        results[key + 'Whole'].push((await settle(page)) - inputAt);
         results[key + 'Backend'].push((await lastRequest(host, 'search', since)).run_ms);
         results[key + 'Sent'].push(searched.sent - inputAt);
         results[key + 'AfterAnswer'].push(searched.painted - searched.answered);
@@ -204,10 +209,10 @@ async function main() {
       }
 
       // Back to the whole library, then scroll until 1,000 cards are listed.
+      // The search's cards stay until the whole library's listing takes their place.
+      const clearedAt = await page.evaluate(() => performance.now());
       await page.fill('#q', '');
-      await waitFor(async () => (await page.evaluate(() => document.querySelectorAll('#grid .card').length)) > 0, {
-        timeout: 60000,
-      });
+      await paintedAfterAnswer(page, 'list_recent', clearedAt);
       await settle(page);
       const since = await lastSeq(host);
       const t0 = await page.evaluate(() => performance.now());
@@ -251,7 +256,8 @@ async function main() {
       row(`keystroke to results ("${word}")`, median(results[key]), median(results[key + 'Backend']));
       console.log(`  keystroke to request sent ${fmt(median(results[key + 'Sent']))} (debounce ${DEBOUNCE_MS} ms),` +
         ` answer to results painted ${fmt(median(results[key + 'AfterAnswer']))},` +
-        ` overhead beyond debounce and back end ${fmt(median(results[key]) - median(results[key + 'Backend']) - DEBOUNCE_MS)}`);
+        ` overhead beyond debounce and back end ${fmt(median(results[key]) - median(results[key + 'Backend']) - DEBOUNCE_MS)},` +
+        ` keystroke to the whole page of cards painted ${fmt(median(results[key + 'Whole']))}`);
     }
     row(`scroll to 1,000 cards (${median(results.scrollPages)} pages)`, median(results.scroll), median(results.scrollBackend));
     console.log(`  per page of 100: page ${fmt(median(results.scroll) / median(results.scrollPages))},` +

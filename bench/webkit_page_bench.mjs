@@ -10,7 +10,13 @@
 // It prints figures beside their goals and asserts none.
 //
 //   scripts/with-display node bench/webkit_page_bench.mjs [--captures 100000[,1000]] [--runs 10]
-//       [--library DIR] [--binary build/src/velmora] [--in-order]
+//       [--library DIR] [--binary build/src/velmora[,OTHER...]] [--rounds 1] [--in-order]
+//       [--screen [--screen-trace]]
+//
+// Several programs (--binary A,B: a build beside the one it is compared with)
+// take turns on the same library: each round starts each program once and
+// types each word --runs times in it, so a busy machine weighs on all of them
+// alike. Each program's figures are printed beside the others'.
 //
 // The library is made once with bench/make_library (the imported shape, whose
 // planted words have known shares; --in-order for the time-ordered one) into
@@ -20,7 +26,7 @@
 // --library is someone else's: only its missing thumbnails are added (a card
 // without one never gets a picture), the others stay as they are.
 // --make-library PATH names the generator (default build/bench/make_library).
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, linkSync, mkdirSync, readFileSync, unlinkSync, writeFileSync, statSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
@@ -38,18 +44,26 @@ const captureCounts = String(opt('captures', '100000')).split(',').map(Number).f
 const runs = Math.max(1, Number(opt('runs', 10)));
 const libraryOption = opt('library', null);
 const inOrder = flag('in-order');
-const binary = resolve(root, opt('binary', 'build/src/velmora'));
+const binaries = String(opt('binary', 'build/src/velmora')).split(',').filter(Boolean).map((b) => resolve(root, b));
+const rounds = Math.max(1, Number(opt('rounds', 1)));
 const makeLibrary = resolve(root, opt('make-library', 'build/bench/make_library'));
 if (libraryOption && captureCounts.length > 1) throw new Error('--library takes one library: give one --captures');
-if (!existsSync(binary)) throw new Error(`no program at ${binary} (--binary)`);
+for (const binary of binaries) if (!existsSync(binary)) throw new Error(`no program at ${binary} (--binary)`);
+// Each program by the shortest tail of its path that tells it from the others.
+const names = binaries.map((b, i) => {
+  for (let n = 1; ; n++) {
+    const tail = b.split('/').slice(-n).join('/');
+    if (binaries.every((o, j) => j === i || o.split('/').slice(-n).join('/') !== tail) || tail === b) return tail;
+  }
+});
 
 // The support module reads the program's path when it loads.
-process.env.VELMORA_BINARY = binary;
-const { startProgram, waitFor, withTimeout, sleep } = await import('../tests/webkit/webkit.support.mjs');
+process.env.VELMORA_BINARY = binaries[0];
+const { startProgram, waitFor, withTimeout, sleep, windowGeometry } = await import('../tests/webkit/webkit.support.mjs');
 
 const DEBOUNCE_MS = 120;
 const TEXT_GOAL_MS = DEBOUNCE_MS + 50;
-const THUMBS_MORE_GOAL_MS = 150;
+const THUMBS_GOAL_MS = DEBOUNCE_MS + 100;
 // Words make_library puts into the screens' text. The rare one is the first
 // of these that a library holds (the first is in about one capture in 5,000,
 // so a small library may have none); the common one is in a third of the
@@ -296,7 +310,7 @@ const AWAIT_RESULT = `const done = arguments[arguments.length - 1];
   const report = (timedOut) => {
     const r = s ? { ...s, waiters: undefined } : null;
     const last = s && b.requests.filter((e) => e.cmd === 'search' && e.query === s.query && e.sent >= s.inputAt).at(-1);
-    done({ state: r, timedOut, inputs: b.inputs.slice(), hooked: window.webkit.messageHandlers.velmora.postMessage === b.wrapper,
+    done({ state: r, timedOut, origin: performance.timeOrigin, inputs: b.inputs.slice(), hooked: window.webkit.messageHandlers.velmora.postMessage === b.wrapper,
       searches: s ? b.requests.filter((e) => e.cmd === 'search' && e.sent >= b.inputs[0]).length : 0,
       request: last ? { sent: last.sent, answered: last.answered } : null });
   };
@@ -319,7 +333,68 @@ const columns = (text) => [...text].reduce((n, c) => n + (c.codePointAt(0) >= 0x
 const pad = (text, width) => text + ' '.repeat(Math.max(0, width - columns(text)));
 const ms = (x) => (Number.isFinite(x) ? `${x.toFixed(1)} ms` : '-').padStart(10);
 
+// ---- the screen as a second witness (--screen)
+//
+// The page's own detector takes two animation frames after a change for the
+// frame that shows it. With --screen, build/bench/screen_watch reads two
+// places of the window off the X screen while each word is typed: the first
+// card's title and the grid's part of the window. Each is
+// painted when the screen shows it as it stays: its last change. Both figures
+// are printed beside the page's; a typing that sent more than one search
+// (the machine delayed a key past the pause) gives none.
+const screenWatch = flag('screen') ? resolve(root, opt('screen-watch', 'build/bench/screen_watch')) : null;
+if (screenWatch && !existsSync(screenWatch)) throw new Error(`no ${screenWatch} (--screen-watch)`);
+const SCREEN_WATCH_MS = 6000;
+
+async function watchScreen(app) {
+  const win = windowGeometry('velmora');
+  const place = await app.exec(`const grid = document.getElementById('grid');
+    const title = grid.querySelector('.card .card-title');
+    const g = grid.getBoundingClientRect();
+    const top = Math.max(0, Math.ceil(g.top));
+    const box = (r) => r && { x: Math.floor(r.left), y: Math.floor(r.top), width: Math.floor(r.width), height: Math.floor(r.height) };
+    return { inner: [window.innerWidth, window.innerHeight], scrollY: window.scrollY, text: box(title && title.getBoundingClientRect()),
+      // Clear of the window's right edge, where the scroll bar shows over the page while it scrolls.
+      grid: { x: Math.floor(g.left), y: top, width: Math.floor(g.width) - 24, height: window.innerHeight - top } };`);
+  // The view fills the window (the page draws its own title bar).
+  if (!win || win.width !== place.inner[0] || win.height !== place.inner[1] || !place.text || place.scrollY !== 0) {
+    return { why: `the window ${JSON.stringify(win)} is not the view ${JSON.stringify(place)}` };
+  }
+  // No pointer over a card: a hovered card moves.
+  spawnSync('xdotool', ['mousemove', String(win.x + win.width + 5), String(win.y + win.height + 5)]);
+  const rect = (r) => `${win.x + r.x},${win.y + r.y},${r.width},${r.height}`;
+  const child = spawn(screenWatch, [String(SCREEN_WATCH_MS), rect(place.text), rect(place.grid)], { stdio: ['ignore', 'pipe', 'pipe'] });
+  let out = '';
+  let err = '';
+  child.stdout.on('data', (d) => (out += d));
+  child.stderr.on('data', (d) => (err += d));
+  const ended = new Promise((r) => child.on('exit', r));
+  await waitFor(() => out.includes('ready\n') || child.exitCode !== null, { timeout: 10000, message: 'screen_watch' });
+  if (!out.includes('ready\n')) return { why: 'screen_watch: ' + err.trim() };
+  return {
+    // The last change of each place, in Unix milliseconds (NaN for none).
+    async settled() {
+      await ended;
+      const last = [NaN, NaN];
+      const first = [null, null];
+      const changes = [[], []];
+      for (const line of out.split('\n')) {
+        const m = /^([\d.]+) (\d) ([0-9a-f]+)$/.exec(line);
+        if (!m) continue;
+        const i = Number(m[2]);
+        if (first[i] === null) first[i] = m[3];
+        else {
+          last[i] = Number(m[1]);
+          changes[i].push(last[i]);
+        }
+      }
+      return { text: last[0], grid: last[1], changes };
+    },
+  };
+}
+
 async function typeWord(app, box, word) {
+  const screen = screenWatch ? await watchScreen(app) : null;
   await app.exec('window.__bench.inputs = []; window.__bench.cur = null;');
   await withTimeout(box.clear(), 10000, 'clearing the search box');
   await withTimeout(box.sendKeys(word), 20000, `typing ${word}`);
@@ -334,7 +409,20 @@ async function typeWord(app, box, word) {
   if (!result.hooked) throw new Error('the transport is no longer watched');
   if (!s || s.query !== word) throw new Error(`the last input of ${word} was not seen (${JSON.stringify(s && s.query)})`);
   const gaps = result.inputs.slice(1).map((t, i) => t - result.inputs[i]);
+  const inputUnix = result.origin + s.inputAt;
+  let seen = screen && screen.settled ? await screen.settled() : { text: NaN, grid: NaN };
+  // A pause in the typing listed a part of the word before: the screen may have
+  // shown the word's cards already when its last key came.
+  if (result.searches > 1) seen = { text: NaN, grid: NaN };
+  if (flag('screen-trace') && seen.changes) {
+    const rel = (list) => list.map((t) => (t - inputUnix).toFixed(0)).join(' ');
+    console.log(`screen trace "${word}": page text ${(s.textAt - s.inputAt).toFixed(0)}, thumbs ${(s.imagesAt - s.inputAt).toFixed(0)};` +
+      ` screen changes of the text: ${rel(seen.changes[0])}; of the grid: ${rel(seen.changes[1])} (ms after the last key)`);
+  }
   return {
+    screenWhy: screen && screen.why,
+    screenText: seen.text - inputUnix,
+    screenGrid: seen.grid - inputUnix,
     timedOut: result.timedOut,
     text: s.textAt !== null ? s.textAt - s.inputAt : NaN,
     images: s.imagesAt !== null ? s.imagesAt - s.inputAt : NaN,
@@ -370,15 +458,11 @@ async function settle(app, quietMs = 400, limitMs = 10000) {
   }
 }
 
-async function benchLibrary(captures) {
-  const dir = libraryDir(captures);
-  ensureLibrary(dir, captures);
-  const thumbnails = await ensureThumbnails(dir);
-  const total = Number(sqlite(join(dir, 'db.sqlite'), 'SELECT COUNT(*) FROM captures WHERE deleted_at IS NULL').trim());
-
+// One program on the library: started, its grid left to settle, then each
+// word typed once to warm up and `runs` times to count. Adds to `into`.
+async function session(dir, binary, into) {
   const t0 = Date.now();
-  const loadBefore = loadavg()[0];
-  const app = await start({ dataDir: dir });
+  const app = await start({ dataDir: dir, binary });
   try {
     await app.switchTo('main');
     await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length > 0'), {
@@ -387,90 +471,131 @@ async function benchLibrary(captures) {
     });
     // The check for missing thumbnails walks the library as the page loads.
     await settle(app, 1000, 30000);
-    const startSeconds = (Date.now() - t0) / 1000;
+    into.startSeconds.push((Date.now() - t0) / 1000);
 
     // The first page of each word's results, as the back end lists it, for a
     // check that the grid shows the new result and no other.
     const firstPage = (word) => app.invoke('search', { query: word, filters: {}, offset: 0, order: 'desc' });
-    let rare = null;
-    for (const word of RARE_WORDS) if (!rare && (await firstPage(word)).length > 0) rare = word;
-    if (!rare) throw new Error(`the library holds none of ${RARE_WORDS.join(', ')}`);
-    const words = [
-      { key: 'rare', word: rare },
-      { key: 'common', word: COMMON_WORD },
-    ];
-    const expected = {};
-    const holding = {};
-    for (const { word } of words) {
-      expected[word] = (await firstPage(word)).slice(0, 8).map((r) => Number(r.id));
-      holding[word] = Number(
-        sqlite(join(dir, 'db.sqlite'), `SELECT COUNT(DISTINCT l.capture_id) FROM ocr_lines l JOIN captures c ON c.id = l.capture_id
-           WHERE c.deleted_at IS NULL AND l.text LIKE '%${word}%'`).trim(),
-      );
+    if (!into.words) {
+      let rare = null;
+      for (const word of RARE_WORDS) if (!rare && (await firstPage(word)).length > 0) rare = word;
+      if (!rare) throw new Error(`the library holds none of ${RARE_WORDS.join(', ')}`);
+      into.words = [
+        { key: 'rare', word: rare },
+        { key: 'common', word: COMMON_WORD },
+      ];
     }
+    const words = into.words;
+    const expected = {};
+    for (const { word } of words) expected[word] = (await firstPage(word)).slice(0, 8).map((r) => Number(r.id));
     if (!(await app.exec('return ' + PROBE))) throw new Error("the page's requests to the shell could not be watched");
     const box = await app.driver.findElement({ css: '#q' });
     await box.click();
 
-    const results = Object.fromEntries(words.map(({ key }) => [key, []]));
-    const notes = [];
     for (let run = -1; run < runs; run++) {
       for (const { key, word } of words) {
         const r = await typeWord(app, box, word);
-        const label = run < 0 ? 'warm-up' : `run ${run + 1}`;
+        const label = `${run < 0 ? 'warm-up' : `run ${into.results[key].length + 1}`}`;
         const shown = (r.ids || []).slice(0, expected[word].length);
         if (JSON.stringify(shown) !== JSON.stringify(expected[word]))
-          notes.push(`${label} "${word}": the grid showed ${JSON.stringify(shown)}, the back end lists ${JSON.stringify(expected[word])}`);
-        if (r.timedOut) notes.push(`${label} "${word}": not all painted within ${RESULT_TIMEOUT_MS} ms`);
-        if (r.broken) notes.push(`${label} "${word}": ${r.broken} pictures in the viewport failed`);
-        if (run >= 0) results[key].push(r);
-        else results[key].warmup = r;
+          into.notes.push(`${label} "${word}": the grid showed ${JSON.stringify(shown)}, the back end lists ${JSON.stringify(expected[word])}`);
+        if (r.timedOut) into.notes.push(`${label} "${word}": not all painted within ${RESULT_TIMEOUT_MS} ms`);
+        if (r.broken) into.notes.push(`${label} "${word}": ${r.broken} pictures in the viewport failed`);
+        if (r.screenWhy) into.notes.push(`${label} "${word}": the screen was not read: ${r.screenWhy}`);
+        if (run >= 0) into.results[key].push(r);
+        else (into.warmups[key] ??= []).push(r);
         await settle(app);
       }
     }
-    const errors = app.consoleErrors();
-    return { load: [loadBefore, loadavg()[0]], thumbnails, captures, total, dir, words, holding, results, notes, startSeconds, errors, seconds: (Date.now() - t0) / 1000 };
+    into.errors.push(...app.consoleErrors());
   } finally {
     await app.stop();
   }
 }
 
+async function benchLibrary(captures) {
+  const dir = libraryDir(captures);
+  ensureLibrary(dir, captures);
+  const thumbnails = await ensureThumbnails(dir);
+  const total = Number(sqlite(join(dir, 'db.sqlite'), 'SELECT COUNT(*) FROM captures WHERE deleted_at IS NULL').trim());
+  const t0 = Date.now();
+  const loadBefore = loadavg()[0];
+  const programs = binaries.map((binary, i) => ({
+    binary, name: names[i], words: null, startSeconds: [], notes: [], errors: [],
+    results: { rare: [], common: [] }, warmups: {},
+  }));
+  for (let round = 0; round < rounds; round++) {
+    // Each round begins with another program, so none is always first after a pause.
+    for (let k = 0; k < programs.length; k++) {
+      const p = programs[(round + k) % programs.length];
+      if (!p.words && programs.some((o) => o.words)) p.words = programs.find((o) => o.words).words;
+      await session(dir, p.binary, p);
+    }
+  }
+  const words = programs[0].words;
+  const holding = {};
+  for (const { word } of words) {
+    holding[word] = Number(
+      sqlite(join(dir, 'db.sqlite'), `SELECT COUNT(DISTINCT l.capture_id) FROM ocr_lines l JOIN captures c ON c.id = l.capture_id
+         WHERE c.deleted_at IS NULL AND l.text LIKE '%${word}%'`).trim(),
+    );
+  }
+  return { load: [loadBefore, loadavg()[0]], thumbnails, captures, total, dir, words, holding, programs, seconds: (Date.now() - t0) / 1000 };
+}
+
 function print(report) {
-  const { captures, total, dir, words, holding, results, notes } = report;
+  const { captures, total, dir, words, holding, programs } = report;
   const shape = inOrder ? 'time-ordered' : 'imported';
   console.log(`\n== ${captures.toLocaleString('en-US')} captures (${total.toLocaleString('en-US')} live; ${shape} shape; ${dir})`);
-  console.log(`   ${runs} runs per word after 1 warm-up; program start to a quiet grid ${report.startSeconds.toFixed(1)} s; library run ${report.seconds.toFixed(1)} s`);
-  const any = results[words[0].key][0];
+  console.log(`   ${rounds} round(s) of ${programs.length} program(s) taking turns, ${runs} runs per word and start after 1 warm-up; library run ${report.seconds.toFixed(1)} s`);
+  for (const p of programs) {
+    console.log(`   ${p.name}: ${p.binary}; program start to a quiet grid ${p.startSeconds.map((x) => x.toFixed(1)).join(', ')} s`);
+  }
+  const any = programs[0].results[words[0].key][0];
   console.log(`   viewport ${any.viewport[0]}x${any.viewport[1]} CSS px; machine load (1 min) ${report.load[0].toFixed(1)} before,` +
     ` ${report.load[1].toFixed(1)} after, on ${cpus().length} cores; thumbnail files ${report.thumbnails}`);
-  const header = `${'word'.padEnd(24)} ${'measure'.padEnd(38)} ${'median'.padStart(10)} ${'min'.padStart(10)} ${'max'.padStart(10)}   goal`;
+  const nameWidth = Math.max(8, ...programs.map((p) => columns(p.name)));
+  const header = `${'word'.padEnd(24)} ${'measure'.padEnd(38)} ${'program'.padEnd(nameWidth)} ${'median'.padStart(10)} ${'min'.padStart(10)} ${'max'.padStart(10)}   goal`;
   console.log(header);
   console.log('-'.repeat(header.length + 20));
   for (const { key, word } of words) {
-    const rs = results[key];
     const label = pad(`${word} (${key})`, 24);
-    const row = (name, values, goal) => {
-      const s = stats(values);
-      const mark = Number.isFinite(goal) ? (s.median <= goal ? '  (median within)' : '  (median over)') : '';
-      console.log(`${label} ${name.padEnd(38)} ${ms(s.median)} ${ms(s.min)} ${ms(s.max)}   ${Number.isFinite(goal) ? '<= ' + goal + ' ms' : ''}${mark}`);
+    const row = (name, f, goal) => {
+      for (const p of programs) {
+        const s = stats(p.results[key].map(f));
+        const mark = Number.isFinite(goal) ? (s.median <= goal ? '  (median within)' : '  (median over)') : '';
+        console.log(`${label} ${name.padEnd(38)} ${pad(p.name, nameWidth)} ${ms(s.median)} ${ms(s.min)} ${ms(s.max)}   ${Number.isFinite(goal) ? '<= ' + goal + ' ms' : ''}${mark}`);
+      }
     };
-    row('keystroke -> text painted', rs.map((r) => r.text), TEXT_GOAL_MS);
-    row('  minus the 120 ms debounce', rs.map((r) => r.text - DEBOUNCE_MS), TEXT_GOAL_MS - DEBOUNCE_MS);
-    row('keystroke -> first screenful of thumbs', rs.map((r) => r.images), TEXT_GOAL_MS + THUMBS_MORE_GOAL_MS);
-    row('  thumbs after text', rs.map((r) => r.images - r.text), THUMBS_MORE_GOAL_MS);
-    const m = (f) => stats(rs.map(f)).median;
-    const steps = `keystroke -> search sent ${ms(m((r) => r.toSent)).trim()}, in flight ${ms(m((r) => r.inFlight)).trim()},` +
-      ` answer -> cards in the DOM ${ms(m((r) => r.answerToCards)).trim()}, cards -> two frames later ${ms(m((r) => r.twoFrames)).trim()}`;
-    console.log(`${''.padEnd(24)}   where the time goes (medians): ${steps}`);
-    console.log(
-      `${''.padEnd(24)}   in ${holding[word].toLocaleString('en-US')} captures; ${m((r) => r.cards)} cards listed, ${m((r) => r.viewportImages)} pictures in the viewport;` +
-        ` ${m((r) => r.keys)} keystrokes ${ms(m((r) => r.gap)).trim()} apart, ${m((r) => r.searches)} search request(s) per typing;` +
-        ` warm-up: text ${ms(rs.warmup.text).trim()}, thumbs ${ms(rs.warmup.images).trim()}`,
-    );
+    row('keystroke -> text painted', (r) => r.text, TEXT_GOAL_MS);
+    row('  minus the 120 ms debounce', (r) => r.text - DEBOUNCE_MS, TEXT_GOAL_MS - DEBOUNCE_MS);
+    row('keystroke -> first screenful of thumbs', (r) => r.images, THUMBS_GOAL_MS);
+    row('  thumbs after text', (r) => r.images - r.text, NaN);
+    if (screenWatch) {
+      row('screen: keystroke -> first card\'s text', (r) => r.screenText, TEXT_GOAL_MS);
+      row('screen: keystroke -> grid as it stays', (r) => r.screenGrid, THUMBS_GOAL_MS);
+      row('screen minus page: text', (r) => r.screenText - r.text, NaN);
+      row('screen minus page: thumbs', (r) => r.screenGrid - r.images, NaN);
+    }
+    for (const p of programs) {
+      const rs = p.results[key];
+      const m = (f) => stats(rs.map(f)).median;
+      const steps = `keystroke -> search sent ${ms(m((r) => r.toSent)).trim()}, in flight ${ms(m((r) => r.inFlight)).trim()},` +
+        ` answer -> cards in the DOM ${ms(m((r) => r.answerToCards)).trim()}, cards -> two frames later ${ms(m((r) => r.twoFrames)).trim()}`;
+      console.log(`${''.padEnd(24)}   ${p.name}, where the time goes (medians): ${steps}`);
+      const warm = p.warmups[key] ?? [];
+      console.log(
+        `${''.padEnd(24)}   ${p.name}: in ${holding[word].toLocaleString('en-US')} captures; ${m((r) => r.cards)} cards in the first change, ${m((r) => r.viewportImages)} pictures in the viewport;` +
+          ` ${m((r) => r.keys)} keystrokes ${ms(m((r) => r.gap)).trim()} apart, ${m((r) => r.searches)} search request(s) per typing;` +
+          ` warm-ups: text ${warm.map((r) => ms(r.text).trim()).join(', ')}, thumbs ${warm.map((r) => ms(r.images).trim()).join(', ')}`,
+      );
+    }
   }
-  console.log(`goal: debounce + 50 ms for text (${TEXT_GOAL_MS} ms); thumbnails within ${THUMBS_MORE_GOAL_MS} ms more (${TEXT_GOAL_MS + THUMBS_MORE_GOAL_MS} ms)`);
-  for (const note of notes) console.log('note: ' + note);
-  if (report.errors.length) console.log(`note: the pages reported ${report.errors.length} error(s), first: ${report.errors[0]}`);
+  console.log(`goal: debounce + 50 ms for text (${TEXT_GOAL_MS} ms); the first screenful of thumbnails within debounce + 100 ms (${THUMBS_GOAL_MS} ms)`);
+  for (const p of programs) {
+    for (const note of p.notes) console.log(`note (${p.name}): ${note}`);
+    if (p.errors.length) console.log(`note (${p.name}): the pages reported ${p.errors.length} error(s), first: ${p.errors[0]}`);
+  }
 }
 
 async function main() {

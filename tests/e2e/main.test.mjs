@@ -408,6 +408,9 @@ describe('paging by 100', () => {
     const view = await openMain(browser, host);
     const { page, ipc } = view;
     await page.locator('#filters .chip', { hasText: 'Hundred' }).click();
+    // The cards of the whole library stay until the filtered ones take their place.
+    await waitFor(() => ipc.calls('list_recent').some((r) => r.args.filters.app_name === 'Hundred') && ipc.inflight === 0,
+      { message: 'the filtered listing' });
     await waitFor(async () => (await page.locator('#grid .card').count()) === 100, { message: '100 cards' });
     ipc.clear();
     await toBottom(page);
@@ -418,6 +421,73 @@ describe('paging by 100', () => {
     assert.equal(ipc.calls('list_recent').length, 1);
     assert.equal(await page.locator('#grid .card').count(), 100);
     assert.equal(await page.locator('#empty').isHidden(), true);
+    await expectClean(view);
+    await view.close();
+  });
+});
+
+describe('a new listing takes the place of the one shown', () => {
+  let host;
+  let quokkas; // newest first, red and blue by turns
+  let wombats;
+  before(async () => {
+    host = await startHost();
+    const seed = [];
+    for (let i = 0; i < 120; i += 1) {
+      const colour = i % 2 === 0 ? 'red' : 'blue';
+      seed.push({ width: 32, height: 24, app_name: 'Filler', window_title: `Quokka ${colour} ${i}`, created_at: NOW - 10 * i, ocr: { lines: [] } });
+    }
+    for (let i = 0; i < 30; i += 1) {
+      seed.push({ width: 32, height: 24, app_name: 'Filler', window_title: `Wombat ${i}`, created_at: NOW - 5000 - 10 * i, ocr: { lines: [] } });
+    }
+    const { ids } = await host.seed(seed);
+    quokkas = ids.slice(0, 120);
+    wombats = ids.slice(120);
+  });
+  after(async () => { await host?.stop(); });
+
+  it('the cards shown stay until the answer is there, then give way to it from the top; the grid is never without cards in between', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    await waitFor(async () => (await page.locator('#grid .card').count()) === 100, { message: '100 cards' });
+    // Every state of the grid the page leaves behind it from now on: the number of
+    // cards and whether the empty text is shown.
+    await page.evaluate(() => {
+      const grid = document.getElementById('grid');
+      const empty = document.getElementById('empty');
+      window.__gridStates = [];
+      const note = () => window.__gridStates.push([grid.querySelectorAll('.card').length, !empty.hidden]);
+      const observer = new MutationObserver(note);
+      observer.observe(grid, { childList: true });
+      observer.observe(empty, { attributes: true, attributeFilter: ['hidden'] });
+    });
+    const cases = [
+      { query: 'red', cards: quokkas.filter((_, i) => i % 2 === 0) },
+      { query: 'blue', cards: quokkas.filter((_, i) => i % 2 === 1) },
+      { query: 'wombat', cards: wombats },
+      { query: 'wombat 29', cards: [wombats[29]] },
+    ];
+    for (const c of cases) {
+      await page.evaluate(() => window.scrollTo(0, 500));
+      const held = gate();
+      ipc.answerNext('search', { hold: held.promise, pass: true });
+      const before = await cardIds(page);
+      await page.fill('#q', c.query);
+      await waitFor(() => ipc.calls('search').some((r) => r.args.query === c.query), { message: `${c.query}: search sent` });
+      // (Filling the box may have scrolled it into view.)
+      const at = await page.evaluate(() => window.scrollY);
+      assert.ok(at > 0, `${c.query}: scrolled down`);
+      await settle(page, 300);
+      assert.deepEqual(await cardIds(page), before, `${c.query}: the cards shown stay while the answer is on its way`);
+      assert.equal(await page.evaluate(() => window.scrollY), at, `${c.query}: and so does their place`);
+      held.open();
+      await expectCards(page, c.cards, c.query);
+      assert.equal(await page.evaluate(() => window.scrollY), 0, `${c.query}: the new listing shows from its top`);
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'q', `${c.query}: the typing goes on in the search box`);
+    }
+    const states = await page.evaluate(() => window.__gridStates);
+    assert.ok(states.length >= cases.length, 'the grid changed');
+    assert.deepEqual(states.filter(([cards, empty]) => cards === 0 || empty), [], 'no state without cards, no empty text');
     await expectClean(view);
     await view.close();
   });
@@ -492,7 +562,10 @@ describe('refresh in place', () => {
     await waitFor(() => ipc.calls('list_recent').length === 3, { message: 'refresh asked' });
     await page.fill('#q', 'Row 7');
     await waitFor(() => ipc.calls('search').length === 1, { message: 'search sent' });
-    await waitFor(async () => (await cardCount(page)) > 0 && (await cardCount(page)) < 250, { message: 'search results' });
+    // The search's whole first page is in the grid.
+    const searched = await host.command('search', { query: 'Row 7', filters: {}, offset: 0, order: 'desc' });
+    await waitFor(async () => (await cardCount(page)) > 0 && (await cardCount(page)) < 250 && (await cardCount(page)) === searched.length,
+      { message: 'search results' });
     const found = await cardIds(page);
     held.open();
     ipc.reset('list_recent');

@@ -239,6 +239,13 @@ describe('library window in WebKitGTK', () => {
     await fresh();
     await ocrIdle();
     await app.exec(RECORD_COMMANDS);
+    // The fewest cards the grid held after any change from now on: the
+    // cards listed stay until the search result takes their place.
+    await app.exec(`
+      const grid = document.getElementById('grid');
+      window.__fewestCards = grid.querySelectorAll('.card').length;
+      new MutationObserver(() => { window.__fewestCards = Math.min(window.__fewestCards, grid.querySelectorAll('.card').length); })
+        .observe(grid, { childList: true });`);
     // Each key of the word arrives as the browser delivers typing, one
     // input event per character, all before the page can take a pause
     // for the end of the typing.
@@ -255,6 +262,7 @@ describe('library window in WebKitGTK', () => {
     const searches = await sentCommands('search');
     assert.deepEqual(searches.map((c) => c.args.query), ['invoice'], JSON.stringify(searches));
     assert.equal(searches[0].args.offset, 0);
+    assert.equal(await app.exec('return window.__fewestCards'), 1, 'the grid was never without cards');
     await app.expectClean();
   });
 

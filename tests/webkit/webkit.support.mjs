@@ -298,7 +298,8 @@ export async function answerDialog(key, { before } = {}) {
  * Starts velmora under WebKitWebDriver with a fresh library.
  * @param {object} opts onboarded (true): the first-run card is done;
  *   dataDir: an existing library folder to open instead of a fresh one (a
- *   benchmark's large library); it is left in place when the program stops.
+ *   benchmark's large library); it is left in place when the program stops;
+ *   binary: another build of the program to run (a benchmark's reference).
  */
 export async function startProgram(opts = {}) {
   const root = mkdtempSync(join(tmpdir(), 'velmora-webkit-'));
@@ -329,7 +330,7 @@ export async function startProgram(opts = {}) {
   await waitFor(async () => (await fetch(base + '/status')).ok, { timeout: 20000, message: 'WebKitWebDriver' });
 
   const capabilities = {
-    'webkitgtk:browserOptions': { binary: PROGRAM, args: ['--automation'] },
+    'webkitgtk:browserOptions': { binary: opts.binary ?? PROGRAM, args: ['--automation'] },
     // The pages' own dialogs (confirm, prompt) stay open until a test
     // answers them.
     unhandledPromptBehavior: 'ignore',

@@ -16,6 +16,7 @@ import {
   activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode,
   reloadGrid, refreshGrid, removeCard, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
   showNotice, hideNotice, errorText, onScroll, setViewerHooks, renderEmptyHotkey, refreshEmptyHotkeyIfShown,
+  placeLaterCards,
 } from "./page.js";
 import { wireModes, toggleTrashMode } from "./modes.js";
 import { wireLock, checkLock, checkOnboarding, focusGridAfterUnlock, reapplyGateTexts } from "./gate.js";
@@ -183,6 +184,8 @@ function wireGridKeys() {
     const target = ev.target instanceof Element ? ev.target : null;
     const card = target ? target.closest(".card") : null;
     if (!card || !grid.contains(card)) return;
+    // The keys go over the whole page of cards, also in the moment before all are placed.
+    placeLaterCards();
     // Keys on a button inside a card (the trash chips) keep their own meaning.
     const onInnerControl = target !== card && target.closest("button") !== null;
     const cards = [...grid.querySelectorAll(".card")];

@@ -175,24 +175,140 @@ function isNearBottom() {
   return window.scrollY + window.innerHeight >= doc.scrollHeight - NEAR_BOTTOM_PX;
 }
 
-/** Starts a new listing from the first page; resolves when that page is handled. */
+/**
+ * Starts a new listing from the first page; resolves when that page is handled. The
+ * cards of the listing on screen stay until the new first page is there and then give
+ * way to it in one step, so the grid never stands blank while the answer is on its way
+ * (every keystroke of a search would otherwise flash an empty window).
+ */
 export async function reloadGrid() {
   generation += 1;
   const g = generation;
   const q = $("q");
   const query = q ? q.value.trim() : "";
   lastQuery = query;
-  loadedRows = [];
   nextOffset = 0;
   reachedEnd = false;
-  loading = false;
-  currentRequest = { query, filters: { ...activeFilters }, order: sortOrder };
+  const request = { query, filters: { ...activeFilters }, order: sortOrder };
+  currentRequest = request;
+  // The page below the cards on screen is not asked for while they wait to go.
+  loading = true;
+  try {
+    let rows = await fetchPage(request, 0);
+    // A reply of an older listing never renders: the newest reloadGrid wins.
+    if (g !== generation || request !== currentRequest) return;
+    if (!Array.isArray(rows)) rows = [];
+    const placed = showListing(rows);
+    nextOffset = PAGE_SIZE;
+    reachedEnd = rows.length < PAGE_SIZE;
+    await placed;
+    if (!reachedEnd && g === generation) loadNextPageWhenNear(g);
+  } catch (e) {
+    if (g === generation && request === currentRequest) {
+      // Nothing of the listing before stays: it is not what the search box asks.
+      showListing(null);
+      showNotice(translate("toast.searchFailed", { error: errorText(e) }));
+    }
+  } finally {
+    if (g === generation) loading = false;
+  }
+}
+
+/**
+ * Puts the first page of a new listing in place of every card, in one step, from the
+ * top of the grid. With `rows` null (the listing failed) the grid is left empty and
+ * says nothing. Only the cards that fill the window go in at once: the frame that
+ * shows the answer lays out and paints those alone, and the others follow in the
+ * frame after it (at once when the grid is scrolled or its cards are read).
+ * Resolves when every card of the page is in the grid, or when a newer listing took
+ * the grid over.
+ */
+function showListing(rows) {
+  loadedRows = rows ?? [];
   const grid = $("grid");
+  if (!grid) return Promise.resolve();
   forgetPictures();
-  if (grid) grid.replaceChildren();
-  const empty = $("empty");
-  if (empty) empty.hidden = true;
-  await loadNextPage(g);
+  dropLaterCards();
+  // The first card is laid out alone to learn the height of a row.
+  const cards = loadedRows.slice(0, 1).map(renderCard);
+  grid.replaceChildren(...cards);
+  const rowsOf = document.visibilityState === "hidden" ? null : gridRows(grid);
+  const now = rowsOf ? rowsOf.columns * (Math.ceil(window.innerHeight / rowsOf.height) + 1) : loadedRows.length;
+  const more = loadedRows.slice(1, now).map(renderCard);
+  grid.append(...more);
+  cards.push(...more);
+  watchPictures(cards);
+  if (rows === null) {
+    const empty = $("empty");
+    if (empty) empty.hidden = true;
+  } else {
+    showEmptyState();
+  }
+  if (window.scrollY !== 0 || window.scrollX !== 0) window.scrollTo(0, 0);
+  if (cards.length >= loadedRows.length) return Promise.resolve();
+  const later = { grid, rows: loadedRows.slice(cards.length) };
+  laterCards = later;
+  // The page stands as tall as with all its cards, so the scroll bar and a scroll to
+  // its end are those of the whole page.
+  const missing = Math.ceil(loadedRows.length / rowsOf.columns) - Math.ceil(cards.length / rowsOf.columns);
+  grid.style.marginBottom = `${missing * (rowsOf.height + rowsOf.gap)}px`;
+  return afterPaint().then(() => { if (laterCards === later) placeLaterCards(); });
+}
+
+// The rows of the newest listing whose cards wait for the frame that shows its first
+// screenful to be painted.
+let laterCards = null;
+
+/**
+ * Puts the cards of the waiting rows behind the ones shown. Everything that reads or
+ * changes the grid's cards calls it first, so that it finds the whole page.
+ */
+export function placeLaterCards() {
+  if (laterCards === null) return;
+  const { grid, rows } = laterCards;
+  dropLaterCards();
+  const cards = rows.map(renderCard);
+  grid.append(...cards);
+  watchPictures(cards);
+}
+
+/** Forgets the waiting cards (their listing is being replaced) and the room kept for them. */
+function dropLaterCards() {
+  if (laterCards !== null) laterCards.grid.style.marginBottom = "";
+  laterCards = null;
+}
+
+/**
+ * Resolves once the frame being made now is painted: the next frame has begun. A page
+ * that is hidden (or hidden meanwhile) paints no frame, so it resolves then.
+ */
+function afterPaint() {
+  return new Promise((resolve) => {
+    if (document.visibilityState === "hidden") {
+      resolve();
+      return;
+    }
+    const onHidden = () => { if (document.visibilityState === "hidden") done(); };
+    function done() {
+      document.removeEventListener("visibilitychange", onHidden);
+      resolve();
+    }
+    document.addEventListener("visibilitychange", onHidden);
+    requestAnimationFrame(() => requestAnimationFrame(done));
+  });
+}
+
+/**
+ * The rows of the grid as it lays them out: its columns, the height of a row (that of
+ * its first card) and the gap between rows; null when it shows no card.
+ */
+function gridRows(grid) {
+  const card = grid.firstElementChild;
+  const height = card ? card.getBoundingClientRect().height : 0;
+  if (!(height > 0)) return null;
+  const style = getComputedStyle(grid);
+  const columns = style.gridTemplateColumns.split(" ").filter(Boolean).length || 1;
+  return { columns, height, gap: parseFloat(style.rowGap) || 0 };
 }
 
 // One refresh at a time; the events that ask for one come in bursts (a capture brings
@@ -283,6 +399,8 @@ function replaceCards(rows) {
   const focusedPart = focused && active !== focused ? [...focused.querySelectorAll("button")].indexOf(active) : -1;
   const x = window.scrollX;
   const y = window.scrollY;
+  // Cards of the listing that still wait to be placed are part of what is replaced.
+  dropLaterCards();
   loadedRows = rows;
   const frag = document.createDocumentFragment();
   for (const row of rows) frag.append(renderCard(row));
@@ -305,6 +423,7 @@ function replaceCards(rows) {
  * before it at the end), and the grid keeps every other card and its scroll position.
  */
 export function removeCard(id) {
+  placeLaterCards();
   const i = loadedRows.findIndex((r) => Number(r.id) === Number(id));
   if (i >= 0) loadedRows.splice(i, 1);
   const grid = $("grid");
@@ -338,6 +457,7 @@ export function focusGridStart() {
  * with no card left, to `otherwise`.
  */
 export function focusCardAt(index, part = null, otherwise = null) {
+  placeLaterCards();
   const grid = $("grid");
   const cards = grid ? grid.querySelectorAll(".card") : [];
   const card = cards.length > 0 ? cards[Math.max(0, Math.min(index, cards.length - 1))] : null;
@@ -347,6 +467,7 @@ export function focusCardAt(index, part = null, otherwise = null) {
 
 /** Index in the grid of the card holding `el`, or of the first card with a selected id. */
 export function cardIndexOf(el) {
+  placeLaterCards();
   const grid = $("grid");
   if (!grid) return -1;
   const cards = [...grid.querySelectorAll(".card")];
@@ -364,6 +485,7 @@ export async function loadNextPage(g = generation) {
     // A reply of an older listing never renders: the newest reloadGrid wins.
     if (g !== generation || request !== currentRequest) return;
     if (!Array.isArray(rows)) rows = [];
+    placeLaterCards();
     loadedRows.push(...rows);
     renderCards(rows);
     nextOffset += PAGE_SIZE;
@@ -380,6 +502,9 @@ export async function loadNextPage(g = generation) {
 }
 
 export function onScroll() {
+  // Away from the top the waiting cards come into sight (the top is where a new
+  // listing puts the view itself).
+  if (window.scrollY > 0) placeLaterCards();
   if (isNearBottom()) loadNextPage();
 }
 
@@ -639,6 +764,7 @@ export function refreshSelectionBar() {
   const toggle = $("select-toggle");
   if (toggle) toggle.classList.toggle("active", selectMode);
   document.body.classList.toggle("select-mode", selectMode);
+  placeLaterCards();
   const grid = $("grid");
   if (grid) {
     for (const card of grid.querySelectorAll(".card")) {
