@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
+#include "intake/image_resize.h"
+#include "intake/thumbnail.h"
 #include "synthetic_screenshot.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <utility>
 
+#include "intake/image_encode.h"
 #include "library/file_store.h"
 #include "library/paths.h"
 #include "library/text.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "intake/image_resize.h"
 #include "intake/store_pipeline.h"
 #include "library/text.h"
 

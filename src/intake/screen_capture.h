@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "intake/app_state.h"
-#include "intake/image_codec.h"
+#include "intake/image.h"
 #include "intake/window_context.h"
 #include "library/captures.h"
 #include "library/result.h"

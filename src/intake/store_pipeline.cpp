@@ -3,6 +3,9 @@
 #include <iostream>
 #include <thread>
 
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
+#include "intake/thumbnail.h"
 #include "library/file_store.h"
 #include "library/paths.h"
 #include "library/settings.h"

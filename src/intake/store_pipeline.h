@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "intake/app_state.h"
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
 #include "intake/window_context.h"
 #include "library/captures.h"
 #include "library/result.h"

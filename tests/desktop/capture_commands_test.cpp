@@ -15,7 +15,7 @@
 
 #include "command_harness.h"
 #include "desktop/windows_tray.h"
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
 #include "support/temp_dir.h"
 
 namespace velmora {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fakes/fake_screen.h"
+#include "intake/image_decode.h"
 #include "support/app_fixture.h"
 
 namespace velmora {

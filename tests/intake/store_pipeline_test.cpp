@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "intake/image_decode.h"
+#include "intake/thumbnail.h"
 #include "library/paths.h"
 #include "library/settings.h"
 #include "library/sidecar.h"

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "intake/screen_capture.h"
+#include "intake/image_decode.h"
+#include "intake/image_resize.h"
 #include "platform/x11_screen.h"
 #include "platform/x11_window_inspector.h"
 #include "support/app_fixture.h"

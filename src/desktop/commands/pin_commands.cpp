@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "library/sha256.h"
 #include "library/settings.h"
 #include "library/text.h"
 
