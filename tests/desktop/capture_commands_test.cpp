@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "command_harness.h"
+#include "desktop/region_capture.h"
 #include "desktop/windows_tray.h"
 #include "intake/image_decode.h"
 #include "support/temp_dir.h"

@@ -13,8 +13,9 @@
 #include <thread>
 #include <string>
 
-#include "intake/screen_capture.h"
+#include "desktop/region_capture.h"
 #include "intake/image_decode.h"
+#include "intake/screen_capture.h"
 #include "intake/image_resize.h"
 #include "platform/x11_screen.h"
 #include "platform/x11_window_inspector.h"
