@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <future>
+#include <optional>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "desktop/windows_tray.h"
 #include "intake/store_pipeline.h"
+#include "library/text.h"
 
 namespace velmora {
 namespace {
@@ -98,10 +102,26 @@ void release_frozen_screens(const ShellServices& shell, const AppState& state) {
 Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
                                   uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
                                   const SleepFunction& sleep) {
-  hide_overlay_windows(shell);
   const auto frozen = state.frozen_screens->get();
-  release_frozen_screens(shell, state);
   const std::shared_ptr<const PixelImage> picture = monitor < frozen.size() ? frozen[monitor] : nullptr;
+  const int64_t created_at = now_secs();
+  // A region of the picture needs no screen: it is cut and encoded while the
+  // overlays leave the screen, so the user waits for the slower of the two
+  // only. (The error checks below still come first.)
+  std::optional<Result<RgbaImage>> cut;
+  std::future<Result<EncodedCapture>> encoding;
+  if (picture != nullptr && w >= 1 && h >= 1) {
+    cut = cut_region(*picture, x, y, w, h);
+    if (*cut) {
+      try {
+        encoding = std::async(std::launch::async, [&cut] { return encode_capture(**cut); });
+      } catch (const std::system_error&) {
+        // No thread to be had: encoded below, after the hide.
+      }
+    }
+  }
+  hide_overlay_windows(shell);
+  release_frozen_screens(shell, state);
   // Only the live screen has to wait for the overlays to leave it.
   if (picture == nullptr) sleep(kOverlayHidePause);
 
@@ -115,9 +135,10 @@ Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& st
   if (picture != nullptr) {
     // The picture is of the monitor at the overlay's recorded place: the one
     // the monitor rules below choose first.
-    VELMORA_ASSIGN(RgbaImage region, cut_region(*picture, x, y, w, h));
+    if (!*cut) return fail(cut->error());
+    const Result<EncodedCapture> encoded = encoding.valid() ? encoding.get() : encode_capture(**cut);
     const WindowContext context = state.region_context.get();
-    return save_capture(shell, state, region, context);
+    return save_encoded_capture(shell, state, **cut, encoded, created_at, context);
   }
 
   VELMORA_ASSIGN(auto monitors, list_monitors(screen));

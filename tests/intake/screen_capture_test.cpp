@@ -12,6 +12,7 @@
 
 #include "fakes/fake_screen.h"
 #include "intake/image_decode.h"
+#include "intake/store_pipeline.h"
 #include "support/app_fixture.h"
 #include "support/capture_checks.h"
 
@@ -249,9 +250,10 @@ TEST(DelayedCapture, WithACountdownTheShotWaitsUntilThePageHasClearedIt) {
   EXPECT_EQ(sleep.pauses, std::vector<milliseconds>{milliseconds(3000)});
   EXPECT_EQ(screen.captured().size(), 1u);
   const auto events = app.fake.broadcaster.events();
-  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].name, "velmora://delayed-capture-due");
-  EXPECT_EQ(events[1].name, "velmora://captured");
+  EXPECT_EQ(events[1].name, kCaptureThumbnailEvent);
+  EXPECT_EQ(events[2].name, "velmora://captured");
 }
 
 TEST(DelayedCapture, WithACountdownNobodyAnswersTheShotStillComesAfterTheLimit) {
