@@ -26,7 +26,8 @@
 
 #include "bench_library.h"
 #include "library/paths.h"
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
+#include "intake/image_resize.h"
 #include "library/file_store.h"
 #include "platform/x11_screen.h"
 #include "support/temp_dir.h"

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
+#include "intake/thumbnail.h"
 #include "library/captures.h"
 #include "library/ocr_store.h"
 #include "library/paths.h"

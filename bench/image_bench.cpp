@@ -12,7 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
+#include "intake/image_resize.h"
+#include "intake/store_pipeline.h"
+#include "intake/thumbnail.h"
 #include "synthetic_screenshot.h"
 
 namespace {
@@ -43,7 +47,7 @@ void row(const char* image, const char* op, double ms, size_t bytes) {
 
 int main(int argc, char** argv) {
   const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  std::printf("median of %d runs, one thread\n", reps);
+  std::printf("median of %d runs, one thread unless said\n", reps);
   const std::pair<uint32_t, uint32_t> sizes[] = {{1920, 1080}, {3840, 2160}};
   for (const auto& [w, h] : sizes) {
     const RgbaImage shot = make_screenshot(w, h);
@@ -73,6 +77,16 @@ int main(int argc, char** argv) {
     velmora::EncodedImage thumb_webp;
     const double thumb_webp_ms = median_ms(reps, [&] { thumb_webp = velmora::encode_webp(thumb).value(); });
     row(name.c_str(), "encode_webp of the thumbnail", thumb_webp_ms, thumb_webp.bytes.size());
+    // A screen capture's encode: the image and its thumbnail one after the
+    // other (as before), and with the thumbnail on a second core beside it
+    // (encode_capture, the same bytes).
+    const double serial_ms = median_ms(reps, [&] {
+      (void)velmora::encode_webp(shot);
+      (void)velmora::encode_webp(velmora::make_thumbnail_pixels(shot));
+    });
+    row(name.c_str(), "capture: image, then thumbnail", serial_ms, 0);
+    const double beside_ms = median_ms(reps, [&] { (void)velmora::encode_capture(shot); });
+    row(name.c_str(), "capture: thumbnail beside (2 cores)", beside_ms, 0);
   }
   // Text recognition enlarges images of at most 799 rows to twice their size.
   const RgbaImage small = make_screenshot(1280, 720);

@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
+#include "intake/thumbnail.h"
 #include "synthetic_screenshot.h"
 
 namespace {

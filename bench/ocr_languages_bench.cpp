@@ -37,7 +37,8 @@
 #include <thread>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
 #include "intake/text_recognition.h"
 #include "platform/tesseract_recognition.h"
 

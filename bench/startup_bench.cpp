@@ -72,7 +72,7 @@
 #include <thread>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
 #include "library/schema.h"
 #include "library/settings.h"
 

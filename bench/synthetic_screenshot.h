@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image.h"
 
 namespace velmora::bench {
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "desktop/texts.h"
+#include "intake/image_encode.h"
 #include "library/file_store.h"
 #include "library/paths.h"
 #include "library/text.h"

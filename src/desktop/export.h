@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image.h"
 #include "library/result.h"
 
 namespace velmora {

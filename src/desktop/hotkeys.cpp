@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "desktop/region_capture.h"
 #include "desktop/texts.h"
 #include "desktop/windows_tray.h"
 

@@ -1,11 +1,11 @@
 #include "desktop/windows_tray.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 
+#include "desktop/region_capture.h"
 #include "intake/screen_capture.h"
 #include "library/settings.h"
 
@@ -142,57 +142,6 @@ Status build_overlay_windows(const ShellServices& app, AppState& state, const st
     VELMORA_TRY(app.windows->set_physical_position(spec.label, m.position));
   }
   state.overlay_monitors.set(std::move(rects));
-  return ok();
-}
-
-std::vector<std::string> overlay_windows(const ShellServices& app) {
-  std::vector<std::string> labels;
-  for (auto& label : app.windows->labels()) {
-    if (label.starts_with(kOverlayLabelPrefix)) labels.push_back(std::move(label));
-  }
-  std::sort(labels.begin(), labels.end());
-  return labels;
-}
-
-void hide_overlay_windows(const ShellServices& app) {
-  for (const auto& label : overlay_windows(app)) (void)app.windows->hide(label);
-}
-
-namespace {
-
-// The overlays show the screen as a picture taken now, and the region is
-// cut from that same picture (capture_region): what the user drags over is
-// exactly what is stored, whether or not a compositing manager lets the
-// screen show through the see-through windows, and nothing on the screen
-// that moves on meanwhile changes it. A selection already on the screen
-// keeps its pictures: new ones would show the overlays themselves.
-void freeze_screen(const ShellServices& app, AppState& state, const std::vector<std::string>& overlays) {
-  for (const auto& label : overlays)
-    if (app.windows->is_visible(label).value_or(false)) return;
-  auto pictures = capture_overlay_monitors(*app.screen, state.overlay_monitors.get());
-  for (const auto& label : overlays) {
-    const std::string_view digits = std::string_view(label).substr(kOverlayLabelPrefix.size());
-    size_t n = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    const bool indexed = error == std::errc() && end == digits.data() + digits.size() && n < pictures.size();
-    if (!app.windows->set_backdrop(label, indexed ? pictures[n] : nullptr) && indexed) {
-      // The overlay shows the live screen then, so that is where its region
-      // is read from too.
-      pictures[n] = nullptr;
-    }
-  }
-  state.frozen_screens->set(std::move(pictures));
-}
-
-}  // namespace
-
-Status begin_region_capture(const ShellServices& app, AppState& state) {
-  WindowInspector& inspector = *app.window_inspector;
-  state.region_context.set(window_context(inspector, inspector.foreground_window()));
-  const std::vector<std::string> overlays = overlay_windows(app);
-  freeze_screen(app, state, overlays);
-  for (const auto& label : overlays) VELMORA_TRY(app.windows->show(label));
-  if (!overlays.empty()) (void)app.windows->focus(overlays.front());
   return ok();
 }
 

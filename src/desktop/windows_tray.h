@@ -102,24 +102,8 @@ Status open_help_window(const ShellServices& app);
 // and an empty list.
 Status build_overlay_windows(const ShellServices& app, AppState& state, const std::vector<Monitor>& monitors);
 
-// The labels of the open windows that begin with "overlay-", sorted by
-// plain byte order (so overlay-10 comes before overlay-2).
-std::vector<std::string> overlay_windows(const ShellServices& app);
-
-// Hides every overlay window; one that fails to hide is passed over.
-void hide_overlay_windows(const ShellServices& app);
-
-// Records the context of the window in front into region_context, takes a
-// picture of each overlay's monitor into frozen_screens and puts it under
-// that overlay's page (unless an overlay is on the screen already: the
-// pictures taken then stay), then shows every overlay window in label order
-// and focuses the first (a failed focus is ignored). An overlay without a
-// picture (its capture failed) shows the live screen as far as the display
-// lets it see through. Returns success (also when there is no overlay
-// window), or the error of the first overlay that cannot be shown: those
-// shown before it stay shown, nothing is focused, the context stays.
-// REQUIRES: app.window_inspector is set.
-Status begin_region_capture(const ShellServices& app, AppState& state);
+// The selection itself (begin_region_capture, capture_region) is
+// desktop/region_capture.h.
 
 // ---- Tray ------------------------------------------------------------------
 

@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "library/paths.h"
 #include "library/text.h"

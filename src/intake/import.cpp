@@ -11,7 +11,8 @@
 #include <thread>
 #include <utility>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "intake/texts.h"
 #include "library/file_store.h"

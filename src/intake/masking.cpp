@@ -5,6 +5,9 @@
 #include <cstring>
 #include <limits>
 
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
+#include "intake/image_resize.h"
 #include "intake/store_pipeline.h"
 #include "library/file_store.h"
 #include "library/paths.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "intake/app_state.h"
-#include "intake/image_codec.h"
+#include "intake/image.h"
 #include "intake/texts.h"
 #include "library/captures.h"
 #include "library/db.h"

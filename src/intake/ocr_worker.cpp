@@ -15,7 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
+#include "intake/image_resize.h"
 #include "intake/text_recognition.h"
 #include "intake/texts.h"
 #include "library/file_store.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "intake/image_resize.h"
 #include "intake/store_pipeline.h"
 #include "library/text.h"
 
@@ -25,12 +26,6 @@ std::string with_prefix(std::string_view prefix, const Error& error) {
   return std::string(prefix) + error.message;
 }
 
-Result<std::vector<MonitorInfo>> list_monitors(ScreenCapture& screen) {
-  auto monitors = screen.monitors();
-  if (!monitors) return fail(with_prefix("モニタ列挙に失敗: ", monitors.error()));
-  return monitors;
-}
-
 // The capture as the library's image type. A service that hands over fewer
 // or more bytes than its size needs has failed to capture.
 Result<RgbaImage> capture_monitor(ScreenCapture& screen, const MonitorInfo& monitor) {
@@ -41,32 +36,6 @@ Result<RgbaImage> capture_monitor(ScreenCapture& screen, const MonitorInfo& moni
                 std::to_string(captured->height) + " pixels holds " + std::to_string(captured->rgba.size()) +
                 " bytes");
   return RgbaImage{captured->width, captured->height, std::move(captured->rgba)};
-}
-
-// Monitor x <= px < monitor x + width, the same vertically. 64-bit, so a
-// point or monitor edge near the limits of 32 bits cannot overflow.
-bool contains(const MonitorInfo& m, int64_t px, int64_t py) {
-  return m.x <= px && px < int64_t{m.x} + m.width && m.y <= py && py < int64_t{m.y} + m.height;
-}
-
-const MonitorInfo* first_containing(const std::vector<MonitorInfo>& monitors, int64_t px, int64_t py) {
-  for (const auto& m : monitors)
-    if (contains(m, px, py)) return &m;
-  return nullptr;
-}
-
-const MonitorInfo* primary_or_first(const std::vector<MonitorInfo>& monitors) {
-  for (const auto& m : monitors)
-    if (m.primary) return &m;
-  return monitors.empty() ? nullptr : &monitors.front();
-}
-
-// The program's overlay windows, in label order.
-std::vector<std::string> overlay_labels(Windows& windows) {
-  std::vector<std::string> labels = windows.labels();
-  std::erase_if(labels, [](const std::string& label) { return !label.starts_with("overlay-"); });
-  std::sort(labels.begin(), labels.end());
-  return labels;
 }
 
 bool is_eligible_target(WindowInspector& inspector, WindowId window, uint32_t own_pid) {
@@ -132,11 +101,43 @@ Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_
                   static_cast<uint32_t>(bottom - top)};
 }
 
+Result<std::vector<MonitorInfo>> list_monitors(ScreenCapture& screen) {
+  auto monitors = screen.monitors();
+  if (!monitors) return fail(with_prefix("モニタ列挙に失敗: ", monitors.error()));
+  return monitors;
+}
+
+Result<RgbaImage> cut_region(const PixelImage& picture, int32_t x, int32_t y, int32_t w, int32_t h) {
+  VELMORA_ASSIGN(ClipRect clip, clip_region(picture.width, picture.height, x, y, w, h));
+  RgbaImage region{clip.width, clip.height, std::vector<uint8_t>(size_t{clip.width} * clip.height * 4)};
+  const size_t row_bytes = size_t{clip.width} * 4;
+  for (uint32_t row = 0; row < clip.height; ++row) {
+    const uint8_t* from = picture.rgba.data() + (size_t{clip.top + row} * picture.width + clip.left) * 4;
+    std::copy_n(from, row_bytes, region.pixels.data() + row * row_bytes);
+  }
+  return region;
+}
+
+Result<RgbaImage> capture_monitor_region(ScreenCapture& screen, const MonitorInfo& monitor, int32_t x, int32_t y,
+                                         int32_t w, int32_t h) {
+  // Only the clipped rectangle is read: the same pixels as the monitor's
+  // capture cropped, without reading (and copying) the rest of the screen.
+  VELMORA_ASSIGN(ClipRect clip, clip_region(monitor.width, monitor.height, x, y, w, h));
+  auto captured = screen.capture_part(monitor, clip.left, clip.top, clip.width, clip.height);
+  if (!captured) return fail(with_prefix("キャプチャに失敗: ", captured.error()));
+  if (captured->width != clip.width || captured->height != clip.height ||
+      captured->rgba.size() != static_cast<size_t>(clip.width) * clip.height * 4)
+    return fail("キャプチャに失敗: the captured part of " + std::to_string(clip.width) + "x" +
+                std::to_string(clip.height) + " pixels came back as " + std::to_string(captured->width) + "x" +
+                std::to_string(captured->height) + " with " + std::to_string(captured->rgba.size()) + " bytes");
+  return RgbaImage{clip.width, clip.height, std::move(captured->rgba)};
+}
+
 Result<CaptureRow> capture_fullscreen(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
                                       WindowInspector& inspector) {
   const WindowContext context = window_context(inspector, inspector.foreground_window());
   VELMORA_ASSIGN(auto monitors, list_monitors(screen));
-  const MonitorInfo* chosen = primary_or_first(monitors);
+  const MonitorInfo* chosen = primary_or_first_monitor(monitors);
   if (chosen == nullptr) return fail(std::string(kNoMonitor));
   VELMORA_ASSIGN(RgbaImage image, capture_monitor(screen, *chosen));
   return save_capture(shell, state, image, context);
@@ -171,97 +172,6 @@ void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCap
   start_delayed_capture(shell, state, screen, inspector, seconds, real_sleep, countdown_wait).detach();
 }
 
-std::vector<std::shared_ptr<const PixelImage>> capture_overlay_monitors(ScreenCapture& screen,
-                                                                        const std::vector<MonitorRect>& overlays) {
-  std::vector<std::shared_ptr<const PixelImage>> pictures(overlays.size());
-  if (overlays.empty()) return pictures;
-  auto monitors = screen.monitors();
-  if (!monitors) return pictures;
-  for (size_t n = 0; n < overlays.size(); ++n) {
-    const MonitorRect& rect = overlays[n];
-    auto it = std::find_if(monitors->begin(), monitors->end(), [&](const MonitorInfo& m) {
-      return m.x == rect.x && m.y == rect.y && m.width == rect.width && m.height == rect.height;
-    });
-    if (it == monitors->end()) continue;
-    auto captured = screen.capture(*it);
-    if (!captured || captured->width != it->width || captured->height != it->height ||
-        captured->rgba.size() != size_t{captured->width} * captured->height * 4)
-      continue;
-    pictures[n] = std::make_shared<const PixelImage>(std::move(*captured));
-  }
-  return pictures;
-}
-
-void release_frozen_screens(const ShellServices& shell, const AppState& state) {
-  if (state.frozen_screens->get().empty()) return;
-  state.frozen_screens->set({});
-  for (const auto& label : overlay_labels(*shell.windows)) (void)shell.windows->set_backdrop(label, nullptr);
-}
-
-Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
-                                  uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
-                                  const SleepFunction& sleep) {
-  for (const auto& label : overlay_labels(*shell.windows)) (void)shell.windows->hide(label);
-  const auto frozen = state.frozen_screens->get();
-  release_frozen_screens(shell, state);
-  const std::shared_ptr<const PixelImage> picture = monitor < frozen.size() ? frozen[monitor] : nullptr;
-  // Only the live screen has to wait for the overlays to leave it.
-  if (picture == nullptr) sleep(kOverlayHidePause);
-
-  const std::vector<MonitorRect> overlays = state.overlay_monitors.get();
-  if (monitor >= overlays.size()) return fail(std::string(kNoMonitor) + ": " + std::to_string(monitor));
-  const int32_t origin_x = overlays[monitor].x;
-  const int32_t origin_y = overlays[monitor].y;
-
-  if (w < 1 || h < 1) return fail("範囲が空です");
-
-  if (picture != nullptr) {
-    // The picture is of the monitor at the overlay's recorded place: the one
-    // the monitor rules below choose first.
-    VELMORA_ASSIGN(ClipRect clip, clip_region(picture->width, picture->height, x, y, w, h));
-    RgbaImage region{clip.width, clip.height, std::vector<uint8_t>(size_t{clip.width} * clip.height * 4)};
-    const size_t row_bytes = size_t{clip.width} * 4;
-    for (uint32_t row = 0; row < clip.height; ++row) {
-      const uint8_t* from = picture->rgba.data() + (size_t{clip.top + row} * picture->width + clip.left) * 4;
-      std::copy_n(from, row_bytes, region.pixels.data() + row * row_bytes);
-    }
-    const WindowContext context = state.region_context.get();
-    return save_capture(shell, state, region, context);
-  }
-
-  VELMORA_ASSIGN(auto monitors, list_monitors(screen));
-  const MonitorInfo* chosen = nullptr;
-  for (const auto& m : monitors) {
-    if (m.x == origin_x && m.y == origin_y) {
-      chosen = &m;
-      break;
-    }
-  }
-  if (chosen == nullptr) {
-    // The rectangle comes from a page: its sums are formed in 64 bits, where
-    // no 32-bit inputs can overflow.
-    const int64_t centre_x = int64_t{origin_x} + x + w / 2;
-    const int64_t centre_y = int64_t{origin_y} + y + h / 2;
-    chosen = first_containing(monitors, centre_x, centre_y);
-  }
-  if (chosen == nullptr) chosen = primary_or_first(monitors);
-  if (chosen == nullptr) return fail(std::string(kNoMonitor));
-
-  // Only the clipped rectangle is read: the same pixels as the monitor's
-  // capture cropped, without reading (and copying) the rest of the screen.
-  VELMORA_ASSIGN(ClipRect clip, clip_region(chosen->width, chosen->height, x, y, w, h));
-  auto captured = screen.capture_part(*chosen, clip.left, clip.top, clip.width, clip.height);
-  if (!captured) return fail(with_prefix("キャプチャに失敗: ", captured.error()));
-  if (captured->width != clip.width || captured->height != clip.height ||
-      captured->rgba.size() != static_cast<size_t>(clip.width) * clip.height * 4)
-    return fail("キャプチャに失敗: the captured part of " + std::to_string(clip.width) + "x" +
-                std::to_string(clip.height) + " pixels came back as " + std::to_string(captured->width) + "x" +
-                std::to_string(captured->height) + " with " + std::to_string(captured->rgba.size()) + " bytes");
-  const RgbaImage region{clip.width, clip.height, std::move(captured->rgba)};
-  const WindowContext context = state.region_context.get();
-  return save_capture(shell, state, region, context);
-}
-
 std::optional<WindowId> find_target_window(WindowInspector& inspector, uint32_t own_pid,
                                            const SleepFunction& sleep) {
   // kNoWindow is never eligible, so it stands for "no candidate".
@@ -292,8 +202,8 @@ Result<RgbaImage> capture_window_rect(WindowInspector& inspector, ScreenCapture&
   if (width <= 0 || height <= 0) return fail("ウィンドウの範囲が空です");
 
   VELMORA_ASSIGN(auto monitors, list_monitors(screen));
-  const MonitorInfo* chosen = first_containing(monitors, left + width / 2, top + height / 2);
-  if (chosen == nullptr) chosen = primary_or_first(monitors);
+  const MonitorInfo* chosen = monitor_containing(monitors, left + width / 2, top + height / 2);
+  if (chosen == nullptr) chosen = primary_or_first_monitor(monitors);
   if (chosen == nullptr) return fail(std::string(kNoMonitor));
 
   VELMORA_ASSIGN(RgbaImage image, capture_monitor(screen, *chosen));

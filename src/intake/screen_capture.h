@@ -1,14 +1,11 @@
 // Screen captures and where they come from: the context of a window
-// (application name and title stored with a capture), and the four captures
-// (the whole primary monitor, the same after a delay, a rectangle dragged on
-// one monitor's overlay, and one window), each ending in save_capture.
+// (application name and title stored with a capture), the whole primary
+// monitor (also after a delay), one window, and the pixels of a region (the
+// region capture's desktop half, which hides the overlays and picks the
+// monitor, is desktop/region_capture.h), each ending in save_capture.
 //
 // Thread contract: every function may run on any thread; the services keep
-// their own contracts (the window service is only used by capture_region,
-// which therefore runs on the command thread). The pauses block the calling
-// thread. capture_region holds the lock of overlay_monitors only to copy one
-// entry and that of region_context only to copy the context, never both and
-// never together with the database lock.
+// their own contracts. The pauses block the calling thread.
 #pragma once
 
 #include <chrono>
@@ -22,7 +19,7 @@
 #include <vector>
 
 #include "intake/app_state.h"
-#include "intake/image_codec.h"
+#include "intake/image.h"
 #include "intake/window_context.h"
 #include "library/captures.h"
 #include "library/result.h"
@@ -37,9 +34,6 @@ using SleepFunction = std::function<void(std::chrono::milliseconds)>;
 // std::this_thread::sleep_for.
 void real_sleep(std::chrono::milliseconds duration);
 
-// The pause that lets the hidden overlays leave the screen before its pixels
-// are read.
-inline constexpr std::chrono::milliseconds kOverlayHidePause{120};
 // The window search: this many looks at the window in front, this far apart.
 inline constexpr int kTargetWindowPolls = 20;
 inline constexpr std::chrono::milliseconds kTargetWindowPollPause{50};
@@ -111,40 +105,19 @@ void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCap
                            WindowInspector& inspector, uint32_t seconds,
                            std::chrono::milliseconds countdown_wait = std::chrono::milliseconds(0));
 
-// The pictures of the overlays' monitors as the screen shows them now:
-// entry n for overlay rectangle n, taken of the monitor listed at exactly
-// that rectangle (the one the overlay covers). An entry is null when that
-// monitor is no longer listed or its capture fails, and every entry is null
-// when the monitors cannot be listed. Nothing is reported: the overlay then
-// shows the live screen, and the region is read from it as without a
-// picture (a region selection writes nothing to standard error). The
-// overlays must not be on screen, or they are in the pictures.
-std::vector<std::shared_ptr<const PixelImage>> capture_overlay_monitors(ScreenCapture& screen,
-                                                                        const std::vector<MonitorRect>& overlays);
+// The monitors, or "モニタ列挙に失敗: " + the service's text.
+Result<std::vector<MonitorInfo>> list_monitors(ScreenCapture& screen);
 
-// Lets go of the pictures of the last region selection: empties
-// frozen_screens and takes the overlays' backdrops away (failures passed
-// over). Does nothing when there are none.
-// REQUIRES: called on the command thread (it uses the window service).
-void release_frozen_screens(const ShellServices& shell, const AppState& state);
+// The part of (x, y, w, h) that lies inside the picture of a monitor, as an
+// image, or "範囲がモニタ外です" when no pixel of it does.
+Result<RgbaImage> cut_region(const PixelImage& picture, int32_t x, int32_t y, int32_t w, int32_t h);
 
-// A rectangle dragged on the overlay of monitor index `monitor`, in pixels
-// relative to that overlay's top-left corner. Hides every overlay window
-// (failures passed over). When the selection began with a picture of that
-// overlay's monitor (frozen_screens), the region is cut from that picture,
-// which is what the user dragged over; the pictures are let go. Otherwise it
-// pauses kOverlayHidePause, picks the monitor (the one at the overlay's
-// recorded origin, else the one holding the region's centre, else the
-// primary, else the first), captures it and cuts the region out. The region
-// is stored with the context recorded in region_context (left in place).
-// Returns the stored capture, or one error text: "モニタが見つかりま
-// せん: " + index, "範囲が空です", "モニタ列挙に失敗: ...", "モニタが見つか
-// りません", "キャプチャに失敗: ...", "範囲がモニタ外です" or
-// save_capture's. The overlays stay hidden after a failure.
-// REQUIRES: called on the command thread (it uses the window service).
-Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
-                                  uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
-                                  const SleepFunction& sleep = real_sleep);
+// The part of (x, y, w, h), relative to the monitor's top-left corner, that
+// lies inside the monitor, as the screen shows it now; only that part is
+// read. Returns the image, or "範囲がモニタ外です" or "キャプチャに失敗: ...".
+// REQUIRES: `monitor` is an entry of a list that screen.monitors() returned.
+Result<RgbaImage> capture_monitor_region(ScreenCapture& screen, const MonitorInfo& monitor, int32_t x, int32_t y,
+                                         int32_t w, int32_t h);
 
 // Waits for a window of another program to stay in front: up to
 // kTargetWindowPolls looks, kTargetWindowPollPause after each one that does

@@ -1,8 +1,13 @@
 #include "intake/store_pipeline.h"
 
+#include <future>
 #include <iostream>
+#include <system_error>
 #include <thread>
 
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
+#include "intake/thumbnail.h"
 #include "library/file_store.h"
 #include "library/paths.h"
 #include "library/settings.h"
@@ -109,27 +114,96 @@ void finish_stored_capture(const ShellServices& shell, const AppState& state, co
   broadcast_captured(shell, stored.row.id);
 }
 
-Result<CaptureRow> save_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,
-                                const WindowContext& context) {
-  if (context.app_name) {
-    VELMORA_ASSIGN(auto setting, state.db->with([](Database& db) { return get_setting(db, "excluded_apps"); }));
-    const std::string app = to_lower_full(*context.app_name);
-    for (const auto& name : split_excluded_apps(setting.value_or("")))
-      if (name == app) return fail("除外アプリのため保存しませんでした");
+namespace {
+
+// RFC 4648 base64 with padding, as a data: URL carries it.
+std::string base64_of(std::string_view bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  uint32_t bits = 0;
+  int count = 0;
+  for (const char c : bytes) {
+    bits = (bits << 8) | static_cast<uint8_t>(c);
+    if (++count == 3) {
+      for (int shift = 18; shift >= 0; shift -= 6) out += kAlphabet[(bits >> shift) & 63];
+      bits = 0, count = 0;
+    }
   }
-  const int64_t created_at = now_secs();
-  VELMORA_ASSIGN(EncodedImage encoded, encode_webp(image));
+  if (count > 0) {
+    bits <<= 8 * (3 - count);
+    for (int k = 0; k <= count; ++k) out += kAlphabet[(bits >> (18 - 6 * k)) & 63];
+    out.append(static_cast<size_t>(3 - count), '=');
+  }
+  return out;
+}
+
+Status refuse_excluded(const AppState& state, const WindowContext& context) {
+  if (!context.app_name) return ok();
+  VELMORA_ASSIGN(auto setting, state.db->with([](Database& db) { return get_setting(db, "excluded_apps"); }));
+  const std::string app = to_lower_full(*context.app_name);
+  for (const auto& name : split_excluded_apps(setting.value_or("")))
+    if (name == app) return fail("除外アプリのため保存しませんでした");
+  return ok();
+}
+
+Result<CaptureRow> store_encoded(const ShellServices& shell, const AppState& state, const RgbaImage& image,
+                                 const EncodedCapture& encoded, int64_t created_at, const WindowContext& context) {
   NewCaptureValues values{[created_at] { return created_at; }, context.app_name, context.window_title,
                           /*sidecar_required=*/false};
   const LibraryHandle library = state.library();
-  VELMORA_ASSIGN(StoredCapture stored, store_image(library, encoded, values));
+  VELMORA_ASSIGN(StoredCapture stored, store_image(library, encoded.image, values));
 
-  ensure_thumbnail(state.data_dir, stored.row.sha256, image);
+  const std::string& sha256 = stored.row.sha256;
+  Status thumbnail = encoded.thumbnail ? store_bytes(state.data_dir, thumb_rel_path(sha256), encoded.thumbnail->bytes)
+                                       : Status(fail(encoded.thumbnail.error()));
+  if (!thumbnail) {
+    std::cerr << "サムネイル生成に失敗 (" << sha256 << "): " << thumbnail.error().message << std::endl;
+  } else {
+    // The page would otherwise read the file it was just told of: one more
+    // round trip before the new card has its picture.
+    Json payload = Json::object();
+    payload["id"] = stored.row.id;
+    payload["thumbnail"] = "data:image/webp;base64," + base64_of(encoded.thumbnail->bytes);
+    (void)shell.broadcaster->emit(kCaptureThumbnailEvent, payload);
+  }
   if (auto copied = copy_image_to_clipboard(shell, image); !copied)
     std::cerr << "クリップボードへのコピーに失敗 (保存は継続): " << copied.error().message << std::endl;
   if (stored.kind == StoreKind::kInserted) enqueue_stored_ocr(state.ocr_queue, state.data_dir, stored.row);
   broadcast_captured(shell, stored.row.id);
   return std::move(stored.row);
+}
+
+}  // namespace
+
+Result<EncodedCapture> encode_capture(const RgbaImage& image) {
+  const auto thumbnail_of = [&image] { return encode_webp(make_thumbnail_pixels(image)); };
+  std::future<Result<EncodedImage>> pending;
+  try {
+    pending = std::async(std::launch::async, thumbnail_of);
+  } catch (const std::system_error&) {
+    // No thread to be had: the thumbnail follows the image on this one.
+  }
+  Result<EncodedImage> encoded = encode_webp(image);
+  Result<EncodedImage> thumbnail = pending.valid() ? pending.get() : thumbnail_of();
+  if (!encoded) return fail(encoded.error());
+  return EncodedCapture{std::move(*encoded), std::move(thumbnail)};
+}
+
+Result<CaptureRow> save_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,
+                                const WindowContext& context) {
+  VELMORA_TRY(refuse_excluded(state, context));
+  const int64_t created_at = now_secs();
+  VELMORA_ASSIGN(const EncodedCapture encoded, encode_capture(image));
+  return store_encoded(shell, state, image, encoded, created_at, context);
+}
+
+Result<CaptureRow> save_encoded_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,
+                                        const Result<EncodedCapture>& encoded, int64_t created_at,
+                                        const WindowContext& context) {
+  VELMORA_TRY(refuse_excluded(state, context));
+  if (!encoded) return fail(encoded.error());
+  return store_encoded(shell, state, image, *encoded, created_at, context);
 }
 
 void backfill_thumbnails(const std::vector<CaptureRow>& captures, const std::string& data_dir) {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "intake/app_state.h"
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
 #include "intake/window_context.h"
 #include "library/captures.h"
 #include "library/result.h"
@@ -88,11 +88,43 @@ Result<StoredCapture> store_image(const LibraryHandle& library, const EncodedIma
 void finish_stored_capture(const ShellServices& shell, const AppState& state, const StoredCapture& stored,
                            const RgbaImage& image);
 
+// Told to the pages just before "velmora://captured" by a screen capture
+// whose thumbnail was made: payload {"id": the capture's id, "thumbnail":
+// the thumbnail's file as a "data:image/webp;base64," URL}, so that the new
+// card shows its picture without reading the file.
+inline constexpr std::string_view kCaptureThumbnailEvent = "velmora://capture-thumbnail";
+
+// A screen capture's image and thumbnail, encoded. A thumbnail that could
+// not be made does not fail the capture.
+struct EncodedCapture {
+  EncodedImage image;
+  Result<EncodedImage> thumbnail;
+};
+
+// Encodes the image (encode_webp) and its thumbnail (make_thumbnail_pixels,
+// then encode_webp) at once, the thumbnail on a thread of its own (on this
+// one after the image when no thread can be had): it depends on the pixels
+// alone, so it is ready when the image is. The bytes are those of the two
+// calls made one after the other.
+// Returns both, or the image's encode error.
+Result<EncodedCapture> encode_capture(const RgbaImage& image);
+
 // The complete pipeline of a screen capture: refuses excluded applications,
-// copies the image to the clipboard, queues OCR for a new row and announces
-// the capture. Answers the stored or reused row, or one error text.
+// stores the image and its thumbnail (encode_capture; a thumbnail failure is
+// only written to standard error), announces the thumbnail
+// (kCaptureThumbnailEvent), copies the image to the clipboard, queues OCR
+// for a new row and announces the capture. Answers the stored or reused row,
+// or one error text.
 Result<CaptureRow> save_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,
                                 const WindowContext& context);
+
+// save_capture for pixels that the caller has encoded with
+// encode_capture(image) already (while it did something else), taken at
+// `created_at` (seconds since the epoch). The same steps, answers and errors,
+// in the same order (an excluded application before an encode error).
+Result<CaptureRow> save_encoded_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,
+                                        const Result<EncodedCapture>& encoded, int64_t created_at,
+                                        const WindowContext& context);
 
 // Makes the thumbnails of the given captures from their stored images,
 // writing a line to standard error for each failure.

@@ -7,7 +7,7 @@
 #include <optional>
 #include <system_error>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
 #include "library/text.h"
 
 namespace velmora {

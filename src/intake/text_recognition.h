@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "intake/image_codec.h"   // RgbaImage
+#include "intake/image.h"
 #include "library/ocr_store.h"  // TextLine, RecognizedText
 #include "library/result.h"
 #include "platform/text_recognition.h"

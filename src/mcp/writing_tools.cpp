@@ -8,7 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
 #include "intake/import.h"
 #include "intake/ocr_queue.h"
 #include "intake/ocr_worker.h"

@@ -4,6 +4,18 @@
 
 namespace velmora {
 
+const MonitorInfo* monitor_containing(const std::vector<MonitorInfo>& monitors, int64_t px, int64_t py) {
+  for (const auto& m : monitors)
+    if (m.x <= px && px < int64_t{m.x} + m.width && m.y <= py && py < int64_t{m.y} + m.height) return &m;
+  return nullptr;
+}
+
+const MonitorInfo* primary_or_first_monitor(const std::vector<MonitorInfo>& monitors) {
+  for (const auto& m : monitors)
+    if (m.primary) return &m;
+  return monitors.empty() ? nullptr : &monitors.front();
+}
+
 Result<PixelImage> ScreenCapture::capture_part(const MonitorInfo& monitor, uint32_t left, uint32_t top,
                                                uint32_t width, uint32_t height) {
   VELMORA_ASSIGN(PixelImage whole, capture(monitor));

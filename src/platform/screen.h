@@ -45,6 +45,14 @@ struct PixelImage {
   bool operator==(const PixelImage&) const = default;
 };
 
+// The first monitor of the list that holds the point (x <= px < x + width,
+// the same vertically; in 64 bits, so no point or edge near the limits of
+// 32 bits overflows), or null.
+const MonitorInfo* monitor_containing(const std::vector<MonitorInfo>& monitors, int64_t px, int64_t py);
+
+// The monitor marked primary, else the first; null for an empty list.
+const MonitorInfo* primary_or_first_monitor(const std::vector<MonitorInfo>& monitors);
+
 class ScreenCapture {
  public:
   ScreenCapture() = default;

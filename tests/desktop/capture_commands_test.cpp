@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "command_harness.h"
+#include "desktop/region_capture.h"
 #include "desktop/windows_tray.h"
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
 #include "support/temp_dir.h"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "command_harness.h"
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
 #include "intake/masking.h"
 
 namespace velmora {

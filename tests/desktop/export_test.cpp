@@ -14,7 +14,7 @@
 #include "command_harness.h"
 #include "desktop/commands/export_commands.h"
 #include "desktop/commands/file_manager_commands.h"
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
 #include "library/paths.h"
 #include "library/text.h"
 #include "support/file_modes.h"

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "command_harness.h"
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
+#include "intake/thumbnail.h"
 #include "intake/import.h"
 #include "intake/store_pipeline.h"
 #include "library/file_store.h"

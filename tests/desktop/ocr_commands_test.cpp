@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "command_harness.h"
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "library/file_store.h"
 #include "library/paths.h"

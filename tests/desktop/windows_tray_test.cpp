@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/region_capture.h"
 #include "intake/screen_capture.h"
 #include "library/settings.h"
 #include "support/app_fixture.h"

@@ -54,6 +54,15 @@ describe('captures arriving by broadcast', () => {
       stored = (await host.command('list_recent', { limit: 1, offset: 0, filters: {} }))[0];
       assert.equal(stored.id, ids[0]);
       assert.deepEqual([stored.width, stored.height], [200, 140]);
+      // The thumbnail came with the capture's events, just before the capture
+      // itself: the new card shows it without reading the file.
+      const told = (await host.events()).filter((e) => e.event.startsWith('velmora://capture'));
+      const [thumbnail, captured] = told.slice(-2);
+      assert.deepEqual([thumbnail.event, thumbnail.payload.id, captured.event, captured.payload],
+        ['velmora://capture-thumbnail', stored.id, 'velmora://captured', stored.id]);
+      assert.match(thumbnail.payload.thumbnail, /^data:image\/webp;base64,[A-Za-z0-9+/]+=*$/);
+      assert.equal(await main.page.$eval('#grid .card img.card-img', (img) => img.getAttribute('src')),
+        thumbnail.payload.thumbnail);
       await expectClean(main);
       await overlay.expectClean();
     } finally {

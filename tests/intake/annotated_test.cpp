@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
 #include "library/file_store.h"
 #include "library/paths.h"
 #include "library/sidecar.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "library/paths.h"
 #include "library/sidecar.h"

@@ -7,6 +7,8 @@
 #include <limits>
 #include <set>
 
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "library/file_store.h"
 #include "library/paths.h"

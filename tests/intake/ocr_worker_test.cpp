@@ -12,7 +12,7 @@
 
 #include "fakes/fake_shell.h"
 #include "fakes/fake_text_recognition.h"
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
 #include "library/captures.h"
 #include "library/schema.h"
 #include "support/library_fixture.h"

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "fakes/fake_shell.h"
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
 #include "intake/import.h"
 #include "intake/store_pipeline.h"
 #include "library/paths.h"

@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
+#include <openssl/evp.h>
+
+#include "intake/image_decode.h"
+#include "intake/thumbnail.h"
 #include "library/paths.h"
 #include "library/settings.h"
 #include "library/sidecar.h"
@@ -104,6 +109,43 @@ TEST(SaveCapture, ClipboardFailureDoesNotStopTheSave) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "クリップボードへのコピーに失敗 (保存は継続): clipboard busy\n");
   ASSERT_TRUE(saved);
   EXPECT_EQ(app.fake.broadcaster.count("velmora://captured"), 1u);
+}
+
+TEST(SaveCapture, HandsTheThumbnailToThePagesJustBeforeTheCapture) {
+  // Sizes whose base64 ends in each of its three ways.
+  for (const auto& [w, h] : {std::pair{600u, 400u}, std::pair{7u, 5u}, std::pair{9u, 3u}}) {
+    AppFixture app;
+    auto saved = save_capture(app.shell(), app.state, pattern_image(w, h, 5), {});
+    ASSERT_TRUE(saved) << saved.error().message;
+    const auto events = app.fake.broadcaster.events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].name, kCaptureThumbnailEvent);
+    EXPECT_EQ(events[1], (testing::BroadcastEvent{"velmora://captured", Json(saved->id)}));
+    EXPECT_EQ(events[0].payload.at("id"), Json(saved->id));
+    // The file's own bytes, in OpenSSL's base64.
+    const std::string file = testing::read_text_file(saved->thumb_abs);
+    std::string base64(4 * ((file.size() + 2) / 3) + 1, '\0');
+    base64.resize(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()),
+                                  reinterpret_cast<const unsigned char*>(file.data()), static_cast<int>(file.size())));
+    EXPECT_EQ(events[0].payload.at("thumbnail"), Json("data:image/webp;base64," + base64)) << w << "x" << h;
+  }
+}
+
+TEST(EncodeCapture, TheBytesOfTheTwoEncodesOneAfterTheOther) {
+  // The thumbnail is made on another thread: the bytes, which name a
+  // capture, must not depend on it.
+  for (const auto& [w, h] : {std::pair{1920u, 1080u}, std::pair{300u, 2000u}, std::pair{40u, 30u}}) {
+    const RgbaImage image = pattern_image(w, h, 6);
+    auto both = encode_capture(image);
+    ASSERT_TRUE(both) << both.error().message;
+    auto alone = encode_webp(image);
+    auto thumbnail = encode_webp(make_thumbnail_pixels(image));
+    ASSERT_TRUE(alone && thumbnail && both->thumbnail);
+    EXPECT_EQ(both->image.bytes, alone->bytes) << w << "x" << h;
+    EXPECT_EQ(both->image.sha256, alone->sha256) << w << "x" << h;
+    EXPECT_EQ(both->thumbnail->bytes, thumbnail->bytes) << w << "x" << h;
+  }
+  EXPECT_EQ(encode_capture(RgbaImage{2, 2, {}}).error().message, encode_webp(RgbaImage{2, 2, {}}).error().message);
 }
 
 TEST(SplitExcludedApps, CutTrimmedLowerCased) {

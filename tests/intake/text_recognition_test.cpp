@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "fakes/fake_text_recognition.h"
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
 #include "support/temp_dir.h"
 
 namespace velmora {

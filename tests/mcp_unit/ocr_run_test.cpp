@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "intake/image_encode.h"
 #include "library/settings.h"
 #include "tool_fixture.h"
 

@@ -11,7 +11,7 @@
 
 #include "fakes/fake_screen.h"
 #include "fakes/fake_text_recognition.h"
-#include "intake/image_codec.h"
+#include "intake/image.h"
 #include "library/captures.h"
 #include "library/db.h"
 #include "library/ocr_store.h"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "intake/image_encode.h"
 #include "library/sidecar.h"
 #include "library/text.h"
 #include "mcp/clock.h"

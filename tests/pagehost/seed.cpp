@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "library/captures.h"
 #include "library/ocr_store.h"

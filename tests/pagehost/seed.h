@@ -10,7 +10,7 @@
 #include <string>
 
 #include "intake/app_state.h"
-#include "intake/image_codec.h"
+#include "intake/image.h"
 #include "library/json.h"
 #include "library/result.h"
 #include "platform/screen.h"

@@ -13,7 +13,10 @@
 #include <thread>
 #include <string>
 
+#include "desktop/region_capture.h"
+#include "intake/image_decode.h"
 #include "intake/screen_capture.h"
+#include "intake/image_resize.h"
 #include "platform/x11_screen.h"
 #include "platform/x11_window_inspector.h"
 #include "support/app_fixture.h"

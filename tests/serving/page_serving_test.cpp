@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
 #include "support/jpeg_fixture.h"
 #include "support/stored_image.h"
 #include "support/temp_dir.h"

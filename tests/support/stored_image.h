@@ -11,7 +11,7 @@
 #include <string>
 
 #include "intake/app_state.h"
-#include "intake/image_codec.h"
+#include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "library/captures.h"
 

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "intake/image_encode.h"
+#include "intake/image_resize.h"
 #include "library/schema.h"
 #include "library/settings.h"
 #include "platform/tesseract_recognition.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "intake/image_codec.h"
+#include "intake/image_resize.h"
 #include "support/temp_dir.h"
 
 namespace velmora::testing {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "library/paths.h"
+#include "intake/image_resize.h"
 #include "support/temp_dir.h"
 #include "x11_app/app_driver.h"
 #include "x11_app/tray_host.h"

@@ -4,7 +4,7 @@
 
 import {
   api, translate, applyTranslations, setLanguage, initLanguage, initTheme, toggleTheme,
-  listen, invoke,
+  listen, invoke, keepHandedThumbnail,
 } from "../shared/index.js";
 import { getCurrentWindow } from "../shell/window.js";
 import { check as checkForUpdate } from "../shell/updater.js";
@@ -437,6 +437,8 @@ function start() {
   // 7
   // Captures and OCR results arrive while the user may be far down the grid: the
   // listing is refreshed where it stands instead of starting again from the top.
+  // Comes just before the capture it belongs to: the new card's picture.
+  subscribe("velmora://capture-thumbnail", (event) => keepHandedThumbnail(event.payload));
   subscribe("velmora://captured", whileOpen(() => {
     showNotice(translate("settings.saved"));
     refreshGrid().then(() => reloadFilterChips());

@@ -2,10 +2,25 @@
 // folder under the pages' own origin (see convertFileSrc).
 import { convertFileSrc } from '../shell/core.js';
 
+// Thumbnails handed over with a new capture ("velmora://capture-thumbnail"),
+// by capture id: the new card shows its picture at once instead of reading
+// the file it was just told of. Only the newest few are kept.
+const handedThumbnails = new Map();
+const HANDED_KEPT = 8;
+
+export function keepHandedThumbnail(payload) {
+  const id = Number(payload?.id);
+  const url = payload?.thumbnail;
+  if (!Number.isSafeInteger(id) || typeof url !== 'string' || !url.startsWith('data:image/webp;base64,')) return;
+  handedThumbnails.delete(id);
+  handedThumbnails.set(id, url);
+  while (handedThumbnails.size > HANDED_KEPT) handedThumbnails.delete(handedThumbnails.keys().next().value);
+}
+
 export function imageUrl(capture) {
   return convertFileSrc(capture.abs_path, 'asset');
 }
 
 export function thumbUrl(capture) {
-  return convertFileSrc(capture.thumb_abs, 'asset');
+  return handedThumbnails.get(Number(capture.id)) ?? convertFileSrc(capture.thumb_abs, 'asset');
 }

@@ -19,7 +19,7 @@ export {
   relaunch,
   currentLabels,
 } from '../shell/core.js';
-export { imageUrl, thumbUrl } from './images.js';
+export { imageUrl, thumbUrl, keepHandedThumbnail } from './images.js';
 export { api } from './api.js';
 export { initTheme, toggleTheme } from './theme.js';
 export { LANGUAGES } from './languages.js';

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "desktop/region_capture.h"
 #include "desktop/texts.h"
 #include "desktop/windows_tray.h"
 #include "intake/store_pipeline.h"

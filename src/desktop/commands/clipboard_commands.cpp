@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "desktop/texts.h"
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "library/file_store.h"
 #include "library/paths.h"

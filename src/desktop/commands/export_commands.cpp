@@ -9,7 +9,7 @@
 
 #include "desktop/commands/file_manager_commands.h"
 #include "desktop/export.h"
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
 #include "library/captures.h"
 #include "library/file_store.h"
 #include "library/paths.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "desktop/texts.h"
-#include "intake/image_codec.h"
+#include "library/sha256.h"
 #include "library/settings.h"
 #include "library/text.h"
 

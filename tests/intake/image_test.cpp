@@ -1,4 +1,8 @@
-#include "intake/image_codec.h"
+#include "intake/image_decode.h"
+#include "intake/image_encode.h"
+#include "intake/image_resize.h"
+#include "intake/thumbnail.h"
+#include "library/sha256.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -965,11 +969,6 @@ TEST(Encoders, RefuseImagesTheyCannotStore) {
     ASSERT_FALSE(png.has_value()) << c.name;
     EXPECT_NE(png.error().message.find(c.message_part), std::string::npos) << c.name << ": " << png.error().message;
   }
-}
-
-TEST(Sha256Hex, KnownDigests) {
-  EXPECT_EQ(sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-  EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 // ---------------------------------------------------------------------------
