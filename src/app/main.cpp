@@ -282,11 +282,8 @@ int run(int argc, char** argv) {
   shortcuts->set_dispatch(dispatch);
   tray->set_dispatch(dispatch);
 
-  shell->set_scheme_server([provider, scope](std::string_view path) {
-    ServedResponse served = serve_request(*provider, *scope, path);
-    return gtk::SchemeResponse{served.status, std::move(served.content_type), std::move(served.headers),
-                               std::move(served.body)};
-  });
+  shell->set_scheme_server(
+      [provider, scope](std::string_view path) { return serve_request(*provider, *scope, path); });
 
   // The window the shell makes by itself, before the set-up.
   if (Status made = shell->create(context->main_window); !made)

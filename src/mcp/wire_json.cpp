@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "library/hex.h"
 #include "library/text.h"
 
 namespace velmora::mcp {
@@ -35,12 +36,6 @@ constexpr const char* kRecursionLimit = "recursion limit exceeded";
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 void append_utf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
@@ -280,7 +275,7 @@ class Reader {
     }
     n = 0;
     for (int k = 0; k < 4; ++k) {
-      const int v = hex_value(s_[i_++]);
+      const int v = hex_value(s_[i_++], HexLetters::kEitherCase);
       if (v < 0) return here(kInvalidEscape);
       n = (n << 4) | static_cast<uint32_t>(v);
     }

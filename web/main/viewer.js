@@ -7,7 +7,7 @@
 // belongs to an older generation, another capture or a hidden viewer is
 // dropped. Nothing here builds markup from data: titles, application names,
 // tags and error texts are set as text.
-import { api, imageUrl, translate } from '../shared/index.js';
+import { api, imageUrl, translate, errorText } from '../shared/index.js';
 import { openEditor, isEditorOpen } from './editor.js';
 import { holdFocus, releaseFocus } from './modal.js';
 import {
@@ -30,8 +30,6 @@ let pendingLoad = null;
 // The rows the viewer was opened from, for the arrow keys (an array, or a
 // function answering the array of the moment).
 let neighbours = null;
-
-const errorText = (err) => String(err);
 
 // The picture is never a drag source: a drag out of the web view would hand
 // the stored file's address to whatever it is dropped on (another view that

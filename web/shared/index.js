@@ -18,6 +18,7 @@ export {
   getVersion,
   relaunch,
   currentLabels,
+  errorText,
 } from '../shell/core.js';
 export { imageUrl, thumbUrl } from './images.js';
 export { api } from './api.js';

@@ -26,8 +26,12 @@
 namespace velmora {
 
 // A search answers at most this many captures; the page asks for the next
-// ones by offset.
-inline constexpr int64_t kSearchPageSize = 100;
+// ones by offset. The number is the library page's own page size
+// (web/main/paging.js), which the build hands in.
+#ifndef VELMORA_PAGE_SIZE
+#error "VELMORA_PAGE_SIZE comes from web/main/paging.js through src/CMakeLists.txt"
+#endif
+inline constexpr int64_t kSearchPageSize = VELMORA_PAGE_SIZE;
 
 // True (newest first) unless `order` is exactly "asc".
 bool order_is_descending(const std::optional<std::string>& order);
