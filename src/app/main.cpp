@@ -211,7 +211,6 @@ int run(int argc, char** argv) {
     fault("velmora の起動に失敗しました: " + started.error().message);
 
   auto* provider = new AssetProvider(*context->assets);
-  provider->setup();
   *updater = std::make_unique<UpdateService>(std::make_shared<CurlUpdater>(update_settings(*context)));
 
   // The bridge: every page request, close request, tray and hotkey event

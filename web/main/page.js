@@ -50,15 +50,6 @@ export function setSelectMode(on) { selectMode = Boolean(on); }
 const $ = (id) => document.getElementById(id);
 
 // ---- helpers ------------------------------------------------------------------------
-export function escapeHtml(text) {
-  return String(text)
-    .replace(/&/g, "&amp;")
-    .replace(/</g, "&lt;")
-    .replace(/>/g, "&gt;")
-    .replace(/"/g, "&quot;")
-    .replace(/'/g, "&#39;");
-}
-
 const pad2 = (n) => String(n).padStart(2, "0");
 
 /** Local "YYYY/MM/DD HH:MM" of Unix seconds. */

@@ -43,10 +43,6 @@ export function isViewerOpen() {
   return !layer.hidden;
 }
 
-export function currentCapture() {
-  return current;
-}
-
 // Texts built with parameters, set again after a language change (the page's
 // re-translation covers every element that carries a plain key).
 export function refreshViewerTexts() {
