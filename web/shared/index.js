@@ -17,7 +17,7 @@ export {
   relaunch,
   currentLabels,
   errorText,
-} from '../shell/core.js';
+} from './shell-core.js';
 export { imageUrl, thumbUrl } from './images.js';
 export { api } from './api.js';
 export { initTheme, toggleTheme } from './theme.js';
