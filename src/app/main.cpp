@@ -129,11 +129,6 @@ bridge::BridgeOptions bridge_options(const AppContext& context, const PageComman
   return options;
 }
 
-gtk::SchemeResponse scheme_response(ServedResponse served) {
-  return gtk::SchemeResponse{served.status, std::move(served.content_type), std::move(served.headers),
-                             std::move(served.body)};
-}
-
 // The bridge's callbacks reach the pages through the shell's views.
 class ViewSink final : public bridge::PageSink {
  public:
@@ -227,7 +222,6 @@ int run(int argc, char** argv) {
     fault("velmora の起動に失敗しました: " + started.error().message);
 
   auto* provider = new AssetProvider(*context->assets);
-  provider->setup();
   *updater = std::make_unique<UpdateService>(std::make_shared<CurlUpdater>(update_settings(*context)));
 
   // The bridge: every page request, close request, tray and hotkey event
@@ -288,7 +282,7 @@ int run(int argc, char** argv) {
   shortcuts->set_dispatch(dispatch);
   tray->set_dispatch(dispatch);
 
-  shell->set_scheme_server([pages](std::string_view path) { return scheme_response(pages->serve(path)); });
+  shell->set_scheme_server([pages](std::string_view path) { return pages->serve(path); });
 
   // The window the shell makes by itself, before the set-up.
   if (Status made = shell->create(context->main_window); !made)

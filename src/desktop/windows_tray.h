@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "config/main_window.h"
+#include "desktop/hotkeys.h"
 #include "intake/app_state.h"
 #include "library/result.h"
 #include "platform/shell.h"
@@ -39,7 +40,7 @@ inline constexpr std::string_view kTrayId = "velmora-tray";
 inline constexpr std::string_view kTrayTooltip = "velmora — 撮ったスクショが後から必ず見つかる";
 // Shown beside the tray's region item whatever region hotkey is configured:
 // it only tells the user the default, it registers nothing.
-inline constexpr std::string_view kTrayRegionAccelerator = "CmdOrCtrl+Shift+2";
+inline constexpr std::string_view kTrayRegionAccelerator = kDefaultRegionHotkey;
 
 // ---- What each window is made with ---------------------------------------
 

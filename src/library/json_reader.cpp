@@ -4,16 +4,11 @@
 
 #include <cstdlib>
 
+#include "library/hex.h"
+
 namespace velmora {
 
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 void append_utf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
@@ -184,7 +179,7 @@ bool JsonReader::hex4(uint32_t& n) {
   }
   n = 0;
   for (int k = 0; k < 4; ++k) {
-    const int v = hex_value(s_[i_++]);
+    const int v = hex_value(s_[i_++], HexLetters::kEitherCase);
     if (v < 0) return here(JsonFault::kInvalidEscape);
     n = (n << 4) | static_cast<uint32_t>(v);
   }

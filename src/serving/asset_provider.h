@@ -34,9 +34,6 @@ class AssetProvider {
   AssetProvider(const AssetProvider&) = delete;
   AssetProvider& operator=(const AssetProvider&) = delete;
 
-  // Called once when the application is set up; nothing to do.
-  void setup() {}
-
   // The served bytes of `path`, or nullopt when the table has no such path
   // or its stream does not decompress.
   std::optional<std::vector<uint8_t>> get(std::string_view path) const;

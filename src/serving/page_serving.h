@@ -33,6 +33,7 @@
 
 #include "serving/asset_provider.h"
 #include "platform/asset_scope.h"
+#include "platform/served_response.h"
 
 namespace velmora {
 
@@ -54,13 +55,6 @@ inline constexpr std::string_view kStoredFilePolicy = "default-src 'none'; sandb
 // this build carry none).
 inline constexpr std::string_view kScriptNoncePlaceholder = "__VELMORA_SCRIPT_NONCE__";
 inline constexpr std::string_view kStyleNoncePlaceholder = "__VELMORA_STYLE_NONCE__";
-
-struct ServedResponse {
-  int status = 200;
-  std::string content_type;
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::vector<uint8_t> body;
-};
 
 // The policy's directives in order, each with its sources.
 using CspPolicy = std::vector<std::pair<std::string, std::vector<std::string>>>;

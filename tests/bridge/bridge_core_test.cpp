@@ -185,7 +185,7 @@ TEST(ListenerRegistryTest, EventTargets) {
   EXPECT_EQ(parse_event_target(Json::parse(R"({"kind":"Any"})")), EventTarget{});
   EXPECT_EQ(parse_event_target(Json::parse(R"({"kind":"Webview","label":"main"})")), (EventTarget{false, "main"}));
   // Every kind with a label addresses the page of that label: one rule for
-  // what core.js sends for a plain label and for the shell's own kinds.
+  // what shell-core.js sends for a plain label and for the shell's own kinds.
   for (const char* kind : {"Webview", "Window", "WebviewWindow", "AnyLabel"})
     EXPECT_EQ(parse_event_target(Json{{"kind", kind}, {"label", "help"}}), (EventTarget{false, "help"})) << kind;
   EXPECT_FALSE(parse_event_target(Json::parse(R"({"kind":"Webview"})")).has_value());
@@ -416,7 +416,7 @@ TEST(BridgeCoreTest, SubscriptionsReceiveBroadcastsAndTargetedEmitsUntilTheirPag
   EXPECT_EQ(calls[0].value, (Json{{"event", "velmora://captured"}, {"id", main_id}, {"payload", {{"id", 5}}}}));
   EXPECT_EQ(calls[1].view, "settings");
 
-  // A page's targeted emit with a plain label (what core.js sends for a
+  // A page's targeted emit with a plain label (what shell-core.js sends for a
   // string target) reaches that page only; the sender is answered first.
   const Json answer = h.send("settings", "plugin:event|emit_to",
                              {{"event", "velmora://language-changed"}, {"target", {{"kind", "AnyLabel"}, {"label", "help"}}}, {"payload", "de"}});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command_harness.h"
+#include "library/hit_lines.h"
 
 namespace velmora {
 namespace {
@@ -197,7 +198,7 @@ TEST_F(BrowseCommands, HitTermTable) {
       {"日本語 abc", "abc"},
       {"日本語です abcd", "日本語です"},
   };
-  for (const auto& c : cases) EXPECT_EQ(hit_term(c.query), c.term) << c.query;
+  for (const auto& c : cases) EXPECT_EQ(choose_hit_term(c.query), c.term) << c.query;
 }
 
 TEST_F(BrowseCommands, HitLinesOfABlankQueryNeverReadTheDatabase) {

@@ -134,7 +134,7 @@ function decode(text) {
 /** Tokens: {type:'open', name, attrs, selfClosing} | {type:'close', name} | {type:'text', text (decoded)}. */
 function tokenize(html) {
   const tokens = [];
-  const re = /<!--[\s\S]*?-->|<![^>]*>|<\/([a-zA-Z][a-zA-Z0-9-]*)\s*>|<([a-zA-Z][a-zA-Z0-9-]*)((?:\s+[^\s=\/>]+(?:\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>"']+))?)*)\s*(\/?)>/g;
+  const re = /<!--[\s\S]*?-->|<![^>]*>|<\/([a-zA-Z][a-zA-Z0-9-]*)\s*>|<([a-zA-Z][a-zA-Z0-9-]*)((?:\s+[^\s=/>]+(?:\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>"']+))?)*)\s*(\/?)>/g;
   let last = 0;
   let m;
   while ((m = re.exec(html))) {
@@ -144,7 +144,7 @@ function tokenize(html) {
     else if (m[2]) {
       const name = m[2].toLowerCase();
       const attrs = {};
-      for (const a of m[3].matchAll(/([^\s=\/>]+)(?:\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))?/g)) {
+      for (const a of m[3].matchAll(/([^\s=/>]+)(?:\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))?/g)) {
         attrs[a[1].toLowerCase()] = decode(a[2] ?? a[3] ?? a[4] ?? '');
       }
       tokens.push({ type: 'open', name, attrs, selfClosing: m[4] === '/' || VOID.has(name) });

@@ -743,13 +743,12 @@ describe('pictures far from the viewport', () => {
 
 describe('hostile data and failures', () => {
   let host;
-  let rows;
   before(async () => {
     host = await startHost();
-    ({ rows } = await host.seed([
+    await host.seed([
       { window_title: HOSTILE_TITLE, app_name: '<b onmouseover="window.__pwned=2">app</b>', tags: ['<i>tag</i>'], created_at: NOW - 10, ocr: { lines: [] } },
       { window_title: null, app_name: '<svg onload="window.__pwned=3">', created_at: NOW - 20, ocr: { lines: [] } },
-    ]));
+    ]);
   });
   after(async () => { await host?.stop(); });
 

@@ -248,7 +248,6 @@ class PageHost {
 
     // The shell makes the configured main window before the set-up runs.
     VELMORA_TRY(shell_.windows.create(context_.main_window));
-    provider_.setup();
 
     SetupOptions options;
     const std::string data_dir = data_dir_;

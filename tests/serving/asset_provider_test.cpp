@@ -64,7 +64,6 @@ TEST(AssetProviderTest, GetIsAnExactCaseSensitiveMatchAndMissesGiveNothing) {
                 {"/trailing.txt", trailing},
                 {"/truncated.txt", truncated}});
   AssetProvider provider(t.table);
-  provider.setup();
 
   ASSERT_TRUE(provider.get("/index.html"));
   EXPECT_EQ(text_of(*provider.get("/index.html")), "<!doctype html><p>main</p>");

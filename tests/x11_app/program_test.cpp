@@ -163,26 +163,30 @@ TEST_F(ProgramTest, CloseWithCloseToTrayOnHidesAndTheSearchHotkeyBringsTheWindow
   EXPECT_TRUE(typed) << "the typed word shows in the search box";
 }
 
-TEST_F(ProgramTest, CloseWithCloseToTrayOffEndsTheProgramWithCodeZero) {
-  AppDriver app({{"onboarded", "1"}, {"close_to_tray", "false"}});
-  start(app);
-  auto id = app.main_window();
-  ASSERT_TRUE(id);
-  xdotool("windowactivate --sync " + std::to_string(*id));
-  xdotool("key alt+F4");
-  EXPECT_EQ(app.wait_exit(15s), std::optional<int>(0)) << app.output();
-}
-
-// With no tray icon shown, a hidden library window could be reached by no
-// control: closing it ends the program, close to tray or not.
-TEST_F(ProgramTest, WithoutATrayHostClosingTheLibraryWindowEndsTheProgram) {
-  AppDriver app;
-  start(app);
-  auto id = app.main_window();
-  ASSERT_TRUE(id);
-  xdotool("windowactivate --sync " + std::to_string(*id));
-  xdotool("key alt+F4");
-  EXPECT_EQ(app.wait_exit(15s), std::optional<int>(0)) << app.output();
+// Closing the library window with the window manager's Alt+F4 ends the
+// program with code 0 where it is not to stay hidden: close to tray off; or,
+// close to tray on, no tray host shows the icon, so a hidden library window
+// could be reached by no control.
+TEST_F(ProgramTest, ClosingTheLibraryWindowEndsTheProgramWithCodeZeroUnlessItHidesToATray) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> settings;
+  };
+  const Case cases[] = {
+      {"close to tray off", {{"onboarded", "1"}, {"close_to_tray", "false"}}},
+      {"no tray host", {{"onboarded", "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppDriver app(c.settings);
+    start(app);
+    if (HasFatalFailure()) return;
+    auto id = app.main_window();
+    ASSERT_TRUE(id);
+    xdotool("windowactivate --sync " + std::to_string(*id));
+    xdotool("key alt+F4");
+    EXPECT_EQ(app.wait_exit(15s), std::optional<int>(0)) << app.output();
+  }
 }
 
 // A second start on the same library brings the running program's window

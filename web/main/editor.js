@@ -8,6 +8,7 @@
 // origin: the canvas stays untainted, so it can be encoded as PNG.
 import { api, imageUrl, translate } from '../shared/index.js';
 import { holdFocus, releaseFocus } from './modal.js';
+import { NOTICE_MS } from './page.js';
 
 const TOOLS = ['arrow', 'rect', 'mosaic', 'text'];
 const DEFAULT_COLOUR = '#ff3b30';
@@ -15,7 +16,6 @@ const STROKE = 4;
 const HEAD = 16;
 const MOSAIC_BLOCK = 12;
 const TEXT_FONT = 'bold 24px sans-serif';
-const NOTICE_MS = 2200;
 
 // The open editor, or null. One at a time: opening removes any other.
 let editor = null;

@@ -4,7 +4,7 @@
 
 import {
   api, translate, applyTranslations, setLanguage, initLanguage, initTheme, toggleTheme,
-  listen, invoke, keepHandedThumbnail,
+  listen, invoke, keepHandedThumbnail, errorText,
 } from "../shared/index.js";
 import { getCurrentWindow } from "../shell/window.js";
 import { check as checkForUpdate } from "../shell/updater.js";
@@ -15,7 +15,7 @@ import "./editor.css";
 import {
   activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode,
   reloadGrid, refreshGrid, removeCard, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
-  showNotice, hideNotice, errorText, onScroll, setViewerHooks, renderEmptyHotkey, refreshEmptyHotkeyIfShown,
+  showNotice, hideNotice, onScroll, setViewerHooks, renderEmptyHotkey, refreshEmptyHotkeyIfShown,
   placeLaterCards,
 } from "./page.js";
 import { wireModes, toggleTrashMode } from "./modes.js";

@@ -56,8 +56,3 @@ export function releaseFocus(layer, fallback = null) {
   if (target && !target.closest("[inert]")) target.focus({ preventScroll: true });
   else if (top) top.layer.focus({ preventScroll: true });
 }
-
-/** True while `layer` holds the focus or lies under another held layer. */
-export function isHeld(layer) {
-  return held.some((h) => h.layer === layer);
-}

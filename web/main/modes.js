@@ -1,11 +1,11 @@
 // Trash mode, selection mode and the bulk bar of the library window. The two modes
 // exclude each other: entering the trash ends selection and empties it.
 
-import { api, translate } from "../shared/index.js";
+import { api, translate, errorText } from "../shared/index.js";
 import {
   selection, trashMode, selectMode, setTrashMode, setSelectMode,
   reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, clearSelection,
-  showNotice, errorText, cardIndexOf, focusCardAt,
+  showNotice, cardIndexOf, focusCardAt,
 } from "./page.js";
 
 const $ = (id) => document.getElementById(id);

@@ -6,10 +6,11 @@
 // Everything built here from library data (titles, application names, tags, error
 // texts) goes through createElement/textContent: data never reaches innerHTML.
 
-import { api, translate, imageUrl, thumbUrl, formatHotkey } from "../shared/index.js";
+import { api, translate, imageUrl, thumbUrl, formatHotkey, errorText } from "../shared/index.js";
+import { PAGE_SIZE } from "./paging.js";
 
-export const PAGE_SIZE = 100;
-const NOTICE_MS = 2200;
+// How long a notice stays on the screen; the editor's notices last as long.
+export const NOTICE_MS = 2200;
 const NEAR_BOTTOM_PX = 600;
 
 // ---- page state -------------------------------------------------------------------
@@ -48,23 +49,7 @@ export function setSelectMode(on) { selectMode = Boolean(on); }
 
 const $ = (id) => document.getElementById(id);
 
-/** A rejected command carries its error text; anything else is shown in its text form. */
-export function errorText(e) {
-  if (typeof e === "string") return e;
-  if (e && typeof e.message === "string") return e.message;
-  return String(e);
-}
-
 // ---- helpers ------------------------------------------------------------------------
-export function escapeHtml(text) {
-  return String(text)
-    .replace(/&/g, "&amp;")
-    .replace(/</g, "&lt;")
-    .replace(/>/g, "&gt;")
-    .replace(/"/g, "&quot;")
-    .replace(/'/g, "&#39;");
-}
-
 const pad2 = (n) => String(n).padStart(2, "0");
 
 /** Local "YYYY/MM/DD HH:MM" of Unix seconds. */

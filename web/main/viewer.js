@@ -7,7 +7,7 @@
 // belongs to an older generation, another capture or a hidden viewer is
 // dropped. Nothing here builds markup from data: titles, application names,
 // tags and error texts are set as text.
-import { api, imageUrl, translate } from '../shared/index.js';
+import { api, imageUrl, translate, errorText } from '../shared/index.js';
 import { openEditor, isEditorOpen } from './editor.js';
 import { holdFocus, releaseFocus } from './modal.js';
 import {
@@ -31,8 +31,6 @@ let pendingLoad = null;
 // function answering the array of the moment).
 let neighbours = null;
 
-const errorText = (err) => String(err);
-
 // The picture is never a drag source: a drag out of the web view would hand
 // the stored file's address to whatever it is dropped on (another view that
 // opens it, a browser), and a drag back onto the page would arrive as a
@@ -43,10 +41,6 @@ img.addEventListener('dragstart', (e) => e.preventDefault());
 
 export function isViewerOpen() {
   return !layer.hidden;
-}
-
-export function currentCapture() {
-  return current;
 }
 
 // Texts built with parameters, set again after a language change (the page's

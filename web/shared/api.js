@@ -2,7 +2,7 @@
 // case after the command. A method puts its positional arguments under the
 // command's argument names, invokes it and returns the promise unchanged: no
 // checks, retries or caching here.
-import { invoke } from '../shell/core.js';
+import { invoke } from './shell-core.js';
 
 const none = (cmd) => () => invoke(cmd, {});
 const byId = (cmd) => (id) => invoke(cmd, { id });

@@ -1,6 +1,6 @@
 // Stored images as URLs: the shell serves the files of the library's data
 // folder under the pages' own origin (see convertFileSrc).
-import { convertFileSrc } from '../shell/core.js';
+import { convertFileSrc } from './shell-core.js';
 
 // Thumbnails handed over with a new capture ("velmora://capture-thumbnail"),
 // by capture id: the new card shows its picture at once instead of reading

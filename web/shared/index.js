@@ -9,16 +9,15 @@ export {
   listen,
   once,
   emit,
-  emitTo,
   Channel,
   Resource,
   ShellEvent,
   convertFileSrc,
-  transformCallback,
   getVersion,
   relaunch,
   currentLabels,
-} from '../shell/core.js';
+  errorText,
+} from './shell-core.js';
 export { imageUrl, thumbUrl, keepHandedThumbnail } from './images.js';
 export { api } from './api.js';
 export { initTheme, toggleTheme } from './theme.js';

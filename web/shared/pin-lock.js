@@ -8,7 +8,7 @@
 // says how long and takes no PIN until the time is up.
 
 import { api } from './api.js';
-import { listen } from '../shell/core.js';
+import { listen } from './shell-core.js';
 import { translate } from './translation.js';
 
 const $ = (id) => document.getElementById(id);

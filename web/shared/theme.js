@@ -1,7 +1,7 @@
 // The theme: the root element's data-theme, "light" or "dark" (the style
 // sheets treat a missing attribute as dark). The back end stores it and
 // broadcasts every change; each page only applies what it is told.
-import { invoke, listen } from '../shell/core.js';
+import { invoke, listen } from './shell-core.js';
 
 export function applyTheme(name) {
   document.documentElement.setAttribute('data-theme', name === 'light' ? 'light' : 'dark');

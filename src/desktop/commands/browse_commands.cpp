@@ -30,8 +30,6 @@ Result<std::vector<std::string>> app_names(const AppState& state) {
   return state.db->with([](Database& db) { return list_app_names(db); });
 }
 
-std::optional<std::string> hit_term(std::string_view query) { return choose_hit_term(query); }
-
 Result<std::vector<TextLine>> hit_lines(const AppState& state, int64_t id, std::string_view query) {
   // The same bounds as the search the query came from, before the query is
   // normalised.

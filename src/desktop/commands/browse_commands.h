@@ -26,8 +26,12 @@
 namespace velmora {
 
 // A search answers at most this many captures; the page asks for the next
-// ones by offset.
-inline constexpr int64_t kSearchPageSize = 100;
+// ones by offset. The number is the library page's own page size
+// (web/main/paging.js), which the build hands in.
+#ifndef VELMORA_PAGE_SIZE
+#error "VELMORA_PAGE_SIZE comes from web/main/paging.js through src/CMakeLists.txt"
+#endif
+inline constexpr int64_t kSearchPageSize = VELMORA_PAGE_SIZE;
 
 // True (newest first) unless `order` is exactly "asc".
 bool order_is_descending(const std::optional<std::string>& order);
@@ -46,14 +50,9 @@ Result<std::vector<CaptureRow>> list_recent(const AppState& state, int64_t limit
 // list_app_names under the database lock.
 Result<std::vector<std::string>> app_names(const AppState& state);
 
-// The word of the query that hit_lines looks for: the query trimmed,
-// NFKC-normalised and split on Unicode white space, then the piece with the
-// most Unicode scalar values (the later one among equals). Quotes, a leading
-// "-" or "app:" stay part of the word. Nothing for a blank query.
-std::optional<std::string> hit_term(std::string_view query);
-
-// The recognised lines of the capture that contain the hit term as a plain
-// substring (ASCII letters without case), in the database's order. A blank
+// The recognised lines of the capture that contain the hit term (the word
+// choose_hit_term picks from the query) as a plain substring (ASCII letters
+// without case), in the database's order. A blank
 // query answers no lines without reading the database; an unknown id or a
 // capture without lines answers none either. Fails with the refusal of
 // check_query_bounds (before any other work) or a database error's text.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/texts.h"
+#include "library/hex.h"
 #include "library/sha256.h"
 #include "library/settings.h"
 #include "library/text.h"
@@ -37,18 +38,15 @@ std::string to_hex(const unsigned char* data, size_t size) {
   return out;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;  // upper case is not written by us, so not accepted either
-}
+// Upper case is not written by us, so not accepted either.
+constexpr HexLetters kRecordHex = HexLetters::kLowerOnly;
 
 std::optional<std::vector<unsigned char>> from_hex(std::string_view hex) {
   if (hex.size() % 2 != 0) return std::nullopt;
   std::vector<unsigned char> out(hex.size() / 2);
   for (size_t i = 0; i < out.size(); ++i) {
-    const int hi = hex_value(hex[2 * i]);
-    const int lo = hex_value(hex[2 * i + 1]);
+    const int hi = hex_value(hex[2 * i], kRecordHex);
+    const int lo = hex_value(hex[2 * i + 1], kRecordHex);
     if (hi < 0 || lo < 0) return std::nullopt;
     out[i] = static_cast<unsigned char>(hi << 4 | lo);
   }
@@ -206,7 +204,7 @@ std::string legacy_pin_hash(std::string_view pin) {
 bool is_legacy_pin_record(std::string_view stored) {
   if (stored.size() != 64) return false;
   for (char c : stored) {
-    if (hex_value(c) < 0) return false;
+    if (hex_value(c, kRecordHex) < 0) return false;
   }
   return true;
 }

@@ -1,10 +1,8 @@
 #include "platform/gtk/gtk_tray.h"
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <glib/gstdio.h>
 #include <libayatana-appindicator/app-indicator.h>
-#undef Status
 
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/gtk/gdk_x11.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/user_time.h"
 
@@ -46,16 +45,6 @@ bool has_bus_name(const char* name) {
   g_variant_get(reply, "(b)", &owned);
   g_variant_unref(reply);
   return owned;
-}
-
-// An XEmbed system tray announces itself as the owner of this selection.
-bool system_tray_present() {
-  GdkDisplay* display = gdk_display_get_default();
-  if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
-  GdkScreen* screen = gdk_display_get_default_screen(display);
-  const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(gdk_x11_screen_get_screen_number(screen));
-  Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
-  return XGetSelectionOwner(xdisplay, gdk_x11_get_xatom_by_name_for_display(display, name.c_str())) != 0;
 }
 
 GdkPixbuf* pixbuf_of(const TraySpec& spec) {
@@ -289,7 +278,7 @@ Status GtkTray::create_icon(TraySpec spec, const std::string& indicator_dir) {
     g_signal_connect(icon->status_icon, "popup-menu", G_CALLBACK(on_popup_menu), icon.get());
     g_signal_connect(icon->status_icon, "activate", G_CALLBACK(on_activate), icon.get());
     gtk_status_icon_set_visible(icon->status_icon, TRUE);
-    if (!system_tray_present()) report_absence_once();
+    if (!x11_system_tray_present()) report_absence_once();
   }
   g_object_unref(pixbuf);
   icons_.push_back(std::move(icon));

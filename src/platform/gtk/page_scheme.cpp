@@ -13,7 +13,7 @@ namespace velmora::gtk {
 
 namespace {
 
-void finish_scheme_request(WebKitURISchemeRequest* request, SchemeResponse response) {
+void finish_scheme_request(WebKitURISchemeRequest* request, ServedResponse response) {
   const size_t size = response.body.size();
   auto* body = new std::vector<uint8_t>(std::move(response.body));
   GBytes* bytes = g_bytes_new_with_free_func(body->data(), size,
@@ -49,7 +49,7 @@ struct StoredFileJob {
 
 void read_stored_file(gpointer data, gpointer) {
   std::unique_ptr<StoredFileJob> job(static_cast<StoredFileJob*>(data));
-  SchemeResponse response = job->shell->serve(job->path);
+  ServedResponse response = job->shell->serve(job->path);
   WebKitURISchemeRequest* request = job->request;
   post_to_main([request, response = std::move(response)]() mutable {
     finish_scheme_request(request, std::move(response));
@@ -75,7 +75,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   if (method && std::string_view(method) != "GET" && std::string_view(method) != "HEAD") {
     // Nothing is read or written for another method; the refusal, too, is
     // no document anyone could run.
-    finish_scheme_request(request, SchemeResponse{405, "text/plain",
+    finish_scheme_request(request, ServedResponse{405, "text/plain",
                                                   {{"Content-Security-Policy", "default-src 'none'; sandbox"},
                                                    {"X-Content-Type-Options", "nosniff"}},
                                                   {}});

@@ -1,9 +1,7 @@
 #include "platform/gtk/shell.h"
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
-#undef Status
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/gtk/gdk_x11.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/shell_view.h"
 #include "platform/gtk/user_time.h"
@@ -217,21 +216,6 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), shell);
 }
 
-// Whether the X server offers direct rendering (DRI3 or DRI2). Without it
-// (a virtual framebuffer, a remote or VNC desktop, a machine without a
-// graphics driver) OpenGL is Mesa's software renderer, which compiles a
-// shader program for every new kind of drawing. Called before any other
-// thread exists.
-bool x_server_renders_directly() {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return true;
-  int opcode = 0, event = 0, error = 0;
-  const bool direct = XQueryExtension(display, "DRI3", &opcode, &event, &error) ||
-                      XQueryExtension(display, "DRI2", &opcode, &event, &error);
-  XCloseDisplay(display);
-  return direct;
-}
-
 // Without direct rendering WebKit is asked to paint on the CPU (it reads
 // this variable in the web process it starts, which inherits our
 // environment): the first paint of the library window took ~0.7 s instead
@@ -390,7 +374,7 @@ Status GtkShell::init(int* argc, char*** argv) {
   g_set_application_name("velmora");
   if (!gtk_init_check(argc, argv)) return fail("cannot open the X display (is DISPLAY set?)");
   GdkDisplay* display = gdk_display_get_default();
-  if (!display || !GDK_IS_X11_DISPLAY(display))
+  if (!is_x11_display(display))
     return fail("velmora needs an X11 display (global hotkeys and screen capture use X11)");
 
   if (GdkPixbuf* icon = icon_pixbuf(options_)) {
@@ -420,8 +404,8 @@ void GtkShell::run() {
   ::_exit(0);
 }
 
-SchemeResponse GtkShell::serve(std::string_view path) const {
-  if (!scheme_server_) return SchemeResponse{404, "text/plain", {}, {}};
+ServedResponse GtkShell::serve(std::string_view path) const {
+  if (!scheme_server_) return ServedResponse{404, "text/plain", {}, {}};
   return scheme_server_(path);
 }
 
@@ -442,7 +426,7 @@ GtkWindow* GtkShell::gtk_window(std::string_view label) const {
 
 uint32_t GtkShell::server_time() const {
   for (const auto& [label, view] : views_)
-    if (GdkWindow* window = gtk_widget_get_window(view->window)) return gdk_x11_get_server_time(window);
+    if (GdkWindow* window = gtk_widget_get_window(view->window)) return x11_server_time(window);
   return GDK_CURRENT_TIME;
 }
 
@@ -463,7 +447,7 @@ uint32_t GtkShell::focus_time() const {
   // A command from a page: the click or key press behind it was the last
   // user event GDK saw.
   GdkDisplay* display = gdk_display_get_default();
-  if (display && GDK_IS_X11_DISPLAY(display)) return gdk_x11_display_get_user_time(display);
+  if (is_x11_display(display)) return x11_user_time(display);
   return GDK_CURRENT_TIME;
 }
 
@@ -686,7 +670,7 @@ Status GtkShell::show(std::string_view label) {
   if (!on_main_thread()) return call_on_main([&] { return show(label); });
   VELMORA_ASSIGN(View * view, require(label));
   GdkWindow* gdk_window = gtk_widget_get_window(view->window);
-  if (gdk_window && current_user_time()) gdk_x11_window_set_user_time(gdk_window, current_user_time());
+  if (gdk_window && current_user_time()) set_x11_user_time(gdk_window, current_user_time());
   // A window manager may place a window anew each time it is mapped: one
   // given an exact place (an overlay over its monitor) goes back there, and
   // so does one the user had somewhere before it was hidden. One shown for
@@ -760,7 +744,7 @@ Status GtkShell::focus(std::string_view label) {
   VELMORA_ASSIGN(View * view, require(label));
   const uint32_t time = focus_time();
   GdkWindow* gdk_window = gtk_widget_get_window(view->window);
-  if (gdk_window && time) gdk_x11_window_set_user_time(gdk_window, time);
+  if (gdk_window && time) set_x11_user_time(gdk_window, time);
   gtk_window_present_with_time(GTK_WINDOW(view->window), time);
   gtk_widget_grab_focus(GTK_WIDGET(view->webview));
   gdk_display_flush(gdk_display_get_default());
@@ -875,7 +859,7 @@ Status GtkShell::start_dragging(std::string_view label) {
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
   gint x = 0, y = 0;
   gdk_device_get_position(pointer, nullptr, &x, &y);
-  const guint32 time = gdk_x11_display_get_user_time(display);
+  const guint32 time = x11_user_time(display);
   gtk_window_begin_move_drag(GTK_WINDOW(view->window), 1, x, y, time);
   return ok();
 }

@@ -34,6 +34,7 @@
 
 #include "library/json.h"
 #include "library/result.h"
+#include "platform/served_response.h"
 #include "platform/windows.h"
 
 typedef struct _GtkWindow GtkWindow;
@@ -46,16 +47,10 @@ inline constexpr std::string_view kOrigin = "velmora-app://localhost";
 // The stored pictures' paths on it (read off the main thread).
 inline constexpr std::string_view kStoredFilePrefix = "/asset/";
 
-// What the scheme answers for one request path.
-struct SchemeResponse {
-  int status = 200;
-  std::string content_type;
-  std::vector<std::pair<std::string, std::string>> headers;
-  std::vector<uint8_t> body;
-};
 // Called with the request's path (as in the URL, still percent-encoded,
 // starting with "/"). May run on any thread; must be safe for concurrent use.
-using SchemeServer = std::function<SchemeResponse(std::string_view path)>;
+// What it answers for the path is handed to the web view as it is.
+using SchemeServer = std::function<ServedResponse(std::string_view path)>;
 
 // Takes the envelope of one page request's answer: at most once, from any
 // thread (it is handed to the main thread).
@@ -178,7 +173,7 @@ class GtkShell final : public Windows {
   void view_event(const std::string& view, const std::string& event, const Json& payload);
   bool navigation_allowed(const View* view, std::string_view uri) const;
   void dispatch_close(const std::string& label, uint32_t x_time);
-  SchemeResponse serve(std::string_view path) const;
+  ServedResponse serve(std::string_view path) const;
   void* view_for_automation();  // WebKitWebView* of "main" (or of any view)
 
  private:

@@ -5,7 +5,6 @@
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
-#undef Status
 
 #include <chrono>
 #include <optional>

@@ -24,7 +24,9 @@ export function unregisterCallback(id) {
   shell().unregisterCallback(id);
 }
 
-function errorText(reason) {
+// A rejected command carries its error text; anything else is shown in its
+// text form.
+export function errorText(reason) {
   if (typeof reason === 'string') return reason;
   if (reason && typeof reason.message === 'string') return reason.message;
   return String(reason);
