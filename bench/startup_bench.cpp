@@ -52,6 +52,9 @@
 //                       imported shape) from these libraries of make_library
 //                       instead of generating them; the sources are only read
 //   --no-imported       leave out the imported shape
+//   --compare PATH      another build of velmora, started on every library
+//                       too, in the same rounds (a change's before and after,
+//                       under the same load)
 //   --shots DIR         save, for each case's first counted round, the window
 //                       at the detected moment (-painted.png), the capture just
 //                       before it (-before.png), the first one with content
@@ -723,7 +726,7 @@ int run_quiet(const std::string& command) {
 struct Options {
   int rounds = 10, warmup = 1, settle_ms = 3000, scroll_runs = 2, timeout_s = 90;
   bool imported = true;
-  std::string libraries, shots, velmora, anchor, make_library, source_time, source_imported;
+  std::string libraries, shots, velmora, anchor, make_library, source_time, source_imported, compare;
 };
 
 // Times of one run from exec, in ms; 0 where the stage was not seen.
@@ -1034,18 +1037,19 @@ int main(int argc, char** argv) {
     else if (a == "--source-100000") opt.source_time = value();
     else if (a == "--source-imported") opt.source_imported = value();
     else if (a == "--no-imported") opt.imported = false;
+    else if (a == "--compare") opt.compare = value();
     else {
       std::fprintf(stderr, "usage: startup_bench [--rounds N] [--warmup N] [--settle-ms MS] [--scroll-runs N]\n"
                            "       [--timeout-s S] [--libraries DIR] [--shots DIR] [--velmora PATH]\n"
                            "       [--anchor PATH] [--make-library PATH] [--source-100000 DIR]\n"
-                           "       [--source-imported DIR] [--no-imported]\n");
+                           "       [--source-imported DIR] [--no-imported] [--compare PATH]\n");
       return 2;
     }
   }
   if (opt.velmora.empty()) opt.velmora = std::getenv("VELMORA") ? std::getenv("VELMORA") : beside_self("../src/velmora");
   if (opt.anchor.empty()) opt.anchor = beside_self("anchor_window");
   if (opt.make_library.empty()) opt.make_library = beside_self("make_library");
-  for (const auto& p : {opt.velmora, opt.anchor, opt.make_library}) {
+  for (const auto& p : {opt.velmora, opt.anchor, opt.make_library, opt.compare.empty() ? opt.velmora : opt.compare}) {
     if (::access(p.c_str(), X_OK) != 0) {
       std::fprintf(stderr, "startup_bench: %s is not there (build it first)\n", p.c_str());
       return 1;
@@ -1108,12 +1112,12 @@ int main(int argc, char** argv) {
     anchor.stage = [picture](const Frame& f) { return anchor_stage(f, picture.get()); };
     cases.push_back(std::move(anchor));
   }
-  auto velmora_case = [&](const Library& l) {
+  auto velmora_case = [&](const Library& l, bool compared = false) {
     Case c;
-    c.name = "velmora-" + l.name;
-    c.label = "velmora, " + with_commas(l.captures) +
+    c.name = (compared ? "compared-" : "velmora-") + l.name;
+    c.label = (compared ? "compared, " : "velmora, ") + with_commas(l.captures) +
               (l.captures == 0 ? " (empty message)" : l.imported ? " imported (first card)" : " (first card)");
-    c.program = opt.velmora;
+    c.program = compared ? opt.compare : opt.velmora;
     c.data_dir = (libraries / l.name).string();
     c.window = {0, "velmora", "main"};
     if (l.captures == 0) {
@@ -1126,6 +1130,8 @@ int main(int argc, char** argv) {
     return c;
   };
   for (const Library& l : shapes) cases.push_back(velmora_case(l));
+  if (!opt.compare.empty())
+    for (const Library& l : shapes) cases.push_back(velmora_case(l, true));
   const Case& anchor = cases[0];
 
   std::string load = "?";
@@ -1137,6 +1143,7 @@ int main(int argc, char** argv) {
               opt.rounds, opt.warmup, cases.size(), DisplayString(display), screen.width(), screen.height(),
               screen.uses_shm() ? "XShm" : "XGetImage", std::thread::hardware_concurrency(), load.c_str());
   std::printf("  velmora: %s\n  anchor:  %s %s\n", opt.velmora.c_str(), opt.anchor.c_str(), anchor_picture.c_str());
+  if (!opt.compare.empty()) std::printf("  compared: %s\n", opt.compare.c_str());
   // The pointer off every window: a card under it would be drawn hovered.
   XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 0, 0);
   XFlush(display);
