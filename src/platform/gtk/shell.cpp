@@ -176,6 +176,11 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
 
 // The page tells which language it shows (its document's lang attribute),
 // for the buttons of the program's own dialogs.
+void on_settled_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  view->shell->page_settled(view);
+}
+
 void on_language_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* view = static_cast<View*>(data);
   // This signal of the 4.1 API carries a WebKitJavascriptResult, not the
@@ -482,10 +487,34 @@ void GtkShell::page_gone(View* view) {
   if (hooks_.page_gone) hooks_.page_gone(view->label);
 }
 
+// The hidden windows' pages share the shown page's web process: loaded
+// while it lists the library and decodes the first pictures, they held up
+// the answers to its commands and its first frames (measured: the first
+// card's picture 0.5 to 1 s later under load). They wait until the shown
+// page has painted what it first shows, which it reports, or until this
+// long after its load has ended.
+constexpr guint kSettleWaitMs = 4000;
+
 void GtkShell::page_loaded(View* view) {
-  if (!view->loads_first || shown_page_loaded_) return;
+  if (!view->loads_first || shown_page_loaded_ || settle_timer_) return;
+  settle_timer_ = g_timeout_add(kSettleWaitMs, [](gpointer data) -> gboolean {
+    auto* shell = static_cast<GtkShell*>(data);
+    shell->settle_timer_ = 0;
+    shell->load_deferred_pages();
+    return G_SOURCE_REMOVE;
+  }, this);
+}
+
+void GtkShell::page_settled(View* view) {
+  if (view->loads_first) load_deferred_pages();
+}
+
+void GtkShell::load_deferred_pages() {
+  if (shown_page_loaded_) return;
   shown_page_loaded_ = true;
   shown_page_loading_ = false;
+  if (settle_timer_) g_source_remove(settle_timer_);
+  settle_timer_ = 0;
   for (auto& [label, other] : views_) {
     if (other->deferred_uri.empty()) continue;
     const std::string uri = std::move(other->deferred_uri);
@@ -584,6 +613,8 @@ Status GtkShell::create(const WindowSpec& spec) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "velmora", nullptr);
   g_signal_connect(content, "script-message-received::velmoraLanguage", G_CALLBACK(on_language_message), view.get());
   webkit_user_content_manager_register_script_message_handler(content, "velmoraLanguage");
+  g_signal_connect(content, "script-message-received::velmoraSettled", G_CALLBACK(on_settled_message), view.get());
+  webkit_user_content_manager_register_script_message_handler(content, "velmoraSettled");
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -685,6 +716,12 @@ std::vector<std::string> GtkShell::labels() {
 Status GtkShell::show(std::string_view label) {
   if (!on_main_thread()) return call_on_main([&] { return show(label); });
   VELMORA_ASSIGN(View * view, require(label));
+  // A window shown before the shown page settled brings its page at once.
+  if (!view->deferred_uri.empty()) {
+    const std::string uri = std::move(view->deferred_uri);
+    view->deferred_uri.clear();
+    webkit_web_view_load_uri(view->webview, uri.c_str());
+  }
   GdkWindow* gdk_window = gtk_widget_get_window(view->window);
   if (gdk_window && current_user_time()) gdk_x11_window_set_user_time(gdk_window, current_user_time());
   // A window manager may place a window anew each time it is mapped: one
