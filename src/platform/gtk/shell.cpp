@@ -174,13 +174,14 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   return TRUE;
 }
 
-// The page tells which language it shows (its document's lang attribute),
-// for the buttons of the program's own dialogs.
+// The page has painted what it first shows (GtkShell::page_loaded).
 void on_settled_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
   auto* view = static_cast<View*>(data);
   view->shell->page_settled(view);
 }
 
+// The page tells which language it shows (its document's lang attribute),
+// for the buttons of the program's own dialogs.
 void on_language_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* view = static_cast<View*>(data);
   // This signal of the 4.1 API carries a WebKitJavascriptResult, not the
@@ -489,8 +490,9 @@ void GtkShell::page_gone(View* view) {
 
 // The hidden windows' pages share the shown page's web process: loaded
 // while it lists the library and decodes the first pictures, they held up
-// the answers to its commands and its first frames (measured: the first
-// card's picture 0.5 to 1 s later under load). They wait until the shown
+// the answers to its commands and its first frames (measured on a busy
+// machine: its first listing's answer reached it 200 to 400 ms later, as
+// those pages' loads ended). They wait until the shown
 // page has painted what it first shows, which it reports, or until this
 // long after its load has ended.
 constexpr guint kSettleWaitMs = 4000;
