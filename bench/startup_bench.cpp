@@ -1,29 +1,39 @@
 // Start-up and memory of the desktop program against the floor of its stack
 // (bench/anchor_window.c: one GTK 3 window, one WebKitGTK 4.1 view, one small
-// page on a custom scheme), on the X display of DISPLAY:
-//   scripts/with-display build-release/bench/startup_bench [options]
+// page on a custom scheme, with velmora's rendering choices), on the X
+// display of DISPLAY:
+//   scripts/with-display build/bench/startup_bench [options]
 //
 // Rounds interleave the cases, so that a slow spell of the machine falls on
 // all of them alike:
-//   anchor                      exec -> its page painted
-//   velmora at 0 captures       exec -> the empty-library message painted
-//   velmora at 1,000 captures   exec -> the first card painted
-//   velmora at 100,000 captures exec -> the first card painted
-// and it prints the median, min and max of each case, with velmora/anchor.
-// Resident memory (RSS and PSS of the program and every process below it:
-// WebKitWebProcess, WebKitNetworkProcess, ...) is read from /proc after
-// start for the anchor and for velmora at 1,000 captures, and, unless
-// --scroll-runs 0, after scrolling a library of more than 1,000 live
-// captures to its end.
+//   anchor                               exec -> its block and picture painted
+//   velmora at 0 captures                exec -> the empty-library message painted
+//   velmora at 1,000 captures            exec -> the first card painted with its picture
+//   velmora at 100,000 captures          the same, on a library in time order
+//   velmora at 100,000 imported captures the same, on the imported shape (times
+//                                        unrelated to ids)
+// and it prints the median, min and max of each case, with velmora/anchor,
+// the medians of each stage on the way (window mapped, any content, the
+// first card's frame and text, its picture), and the resident memory (RSS
+// and PSS of the program and every process below it: WebKitWebProcess,
+// WebKitNetworkProcess, ...) read from /proc/PID/smaps_rollup after start,
+// for every case beside the anchor's; unless --scroll-runs 0, also after
+// scrolling a library of more than 1,000 live captures to its end.
+//
+// The anchor's picture is velmora's first card's at 1,000 captures, in a box
+// of a card's size, so it fetches and decodes what velmora's first paint
+// must. Each case keeps one home (cache, data, config) from its warm-up
+// start to its last: the shader cache and WebKit's folders are there at
+// each start, as they are for a user, for the anchor and velmora alike.
 //
 // "Painted" is seen from outside only: the screen is read with XShm (what a
 // user would see, whoever drew it) in the rectangle of the window that the
 // started process owns (_NET_WM_PID, its title, and for velmora the role
 // "main"), until it shows what the page is known to show; see the detectors
-// below. No hook in the programs. The time is taken when the first capture
-// that shows it returns, so it is late by at most one poll period (printed).
-// A second figure, exec -> the window shows anything but its background,
-// tells the shell's and the page's share from the listing's.
+// below: a card counts once the thumbnail file's own pixels are in its
+// picture box. No hook in the programs. The time is taken when the first
+// capture that shows it returns, so it is late by at most one poll period
+// (printed).
 //
 // PSS shares a library's pages among every process on the machine that
 // maps it, other programs' WebKit processes too: compare it only within
@@ -37,10 +47,19 @@
 //   --libraries DIR     generate the libraries into DIR and keep them there
 //                       (reused when present); default: a temporary folder,
 //                       removed at the end
+//   --source-100000 DIR, --source-imported DIR
+//                       copy the 100,000-capture libraries (time order,
+//                       imported shape) from these libraries of make_library
+//                       instead of generating them; the sources are only read
+//   --no-imported       leave out the imported shape
+//   --compare PATH      another build of velmora, started on every library
+//                       too, in the same rounds (a change's before and after,
+//                       under the same load)
 //   --shots DIR         save, for each case's first counted round, the window
 //                       at the detected moment (-painted.png), the capture just
-//                       before it (-before.png) and the first one with content
-//                       (-content.png); and the grid scrolled to its end
+//                       before it (-before.png), the first one with content
+//                       (-content.png) and the first with the card but not yet
+//                       its picture (-card.png); and the grid scrolled to its end
 //   --velmora PATH      default: $VELMORA, else <build>/src/velmora
 //   --anchor PATH       default: beside this program
 //   --make-library PATH default: beside this program
@@ -72,7 +91,9 @@
 #include <thread>
 #include <vector>
 
+#include "intake/image_decode.h"
 #include "intake/image_encode.h"
+#include "library/paths.h"
 #include "library/schema.h"
 #include "library/settings.h"
 
@@ -278,20 +299,17 @@ std::optional<Rect> viewable_rect(Display* display, Window w, int screen_width, 
 }
 
 // ---------------------------------------------------------------------------
-// Detectors: each says whether the page's known content is on the screen.
+// Detectors: each says how far the page's known content is on the screen.
 
-// The anchor's block, as bench/anchor_window.c paints it.
-constexpr uint32_t kAnchorColour = 0xff00ff;  // BGRX word of #ff00ff
-constexpr int kAnchorBlockPixels = 400 * 300;
-
-// All of the block is there: a view that has painted only some tiles of it,
-// or only the window's own background, does not count.
-bool anchor_painted(const Frame& f) {
-  long n = 0;
-  for (int y = 0; y < f.window.height; ++y)
-    for (int x = 0; x < f.window.width; ++x) n += f.at(x, y) == kAnchorColour;
-  return n >= kAnchorBlockPixels * 98 / 100;
-}
+// How far a start has come, as the screen shows it; each stage includes the
+// ones before it.
+enum Stage : int {
+  kNothing = 0,
+  kContent = 1,  // the window shows more than its background
+  kCard = 2,     // the first card's frame and text (the anchor: its block)
+  kPainted = 3,  // the figure: the first card with its picture (the anchor:
+                 // block and picture), or the empty library's message
+};
 
 // The page's background is read where only it can be: the grid's left
 // padding at the bottom of the window (14 px wide; no control or card
@@ -300,14 +318,98 @@ bool anchor_painted(const Frame& f) {
 // (then the window is one colour and nothing stands out from it).
 uint32_t page_background(const Frame& f) { return f.at(4, f.window.height - 4); }
 
-// The first card: in the first grid cell, a block at least 140 rows tall in
-// which every row of the band x = 30..229 differs from the page background
-// (the card's picture area alone is 150 px tall, its backing or thumbnail
-// never the page colour; its text area is the card colour), while the
-// grid's padding left of it is background (so a full-width bar or an
-// overlay layer is not taken for it). No control of the page is that tall.
-bool first_card_painted(const Frame& f) {
-  if (f.window.width < 300 || f.window.height < 300) return false;
+int channel_distance(uint32_t a, uint32_t b) {
+  return (std::abs(int((a >> 16) & 0xff) - int((b >> 16) & 0xff)) + std::abs(int((a >> 8) & 0xff) - int((b >> 8) & 0xff)) +
+          std::abs(int(a & 0xff) - int(b & 0xff))) /
+         3;
+}
+
+// A card's picture as the page shows it: the image scaled to cover its
+// box and pinned to the top left (object-fit: cover; object-position: left
+// top), the overflow cut off. The box is cut into cells of 12 x 12 screen
+// pixels (the rounded corners and the border left out); each cell's mean
+// colour on the screen is compared with the mean of the picture's pixels
+// that the cell covers. Resampling moves a cell's mean by a few levels
+// (measured on velmora's first card: 3 on average, 12 at worst; the same
+// picture one row off: 6 and 18); the empty box (the card's backing
+// colour), the neighbouring cards' thumbnails and a picture not yet in
+// place miss by 60 and more on average.
+struct PictureMatch {
+  double mean = 1e9;  // mean over the cells of their colour distance
+  double worst = 1e9;
+};
+
+PictureMatch match_picture(const Frame& f, const Rect& box, const RgbaImage& picture) {
+  PictureMatch m;
+  if (picture.width == 0 || picture.height == 0 || box.width < 60 || box.height < 60) return m;
+  if (box.x < 0 || box.y < 0 || box.x + box.width > f.window.width || box.y + box.height > f.window.height) return m;
+  const double s = std::max(double(box.width) / picture.width, double(box.height) / picture.height);
+  constexpr int kCell = 12, kInset = 12;
+  double sum = 0, worst = 0;
+  int cells = 0;
+  for (int cy = kInset; cy + kCell <= box.height - 4; cy += kCell) {
+    for (int cx = kInset; cx + kCell <= box.width - kInset; cx += kCell) {
+      long sr = 0, sg = 0, sb = 0;
+      for (int y = cy; y < cy + kCell; ++y)
+        for (int x = cx; x < cx + kCell; ++x) {
+          const uint32_t p = f.at(box.x + x, box.y + y);
+          sr += (p >> 16) & 0xff;
+          sg += (p >> 8) & 0xff;
+          sb += p & 0xff;
+        }
+      const int u0 = int(cx / s), u1 = std::min<int>(picture.width, int(std::ceil((cx + kCell) / s)));
+      const int v0 = int(cy / s), v1 = std::min<int>(picture.height, int(std::ceil((cy + kCell) / s)));
+      if (u1 <= u0 || v1 <= v0) return m;
+      long pr = 0, pg = 0, pb = 0;
+      for (int v = v0; v < v1; ++v)
+        for (int u = u0; u < u1; ++u) {
+          const uint8_t* q = &picture.pixels[(size_t(v) * picture.width + u) * 4];
+          pr += q[0];
+          pg += q[1];
+          pb += q[2];
+        }
+      const double n = kCell * kCell, k = double(u1 - u0) * (v1 - v0);
+      const double d = (std::abs(sr / n - pr / k) + std::abs(sg / n - pg / k) + std::abs(sb / n - pb / k)) / 3;
+      sum += d;
+      worst = std::max(worst, d);
+      ++cells;
+    }
+  }
+  if (cells == 0) return m;
+  m.mean = sum / cells;
+  m.worst = worst;
+  return m;
+}
+
+bool picture_shown(const Frame& f, const Rect& box, const RgbaImage& picture) {
+  const PictureMatch m = match_picture(f, box, picture);
+  return m.mean <= 8.0 && m.worst <= 40.0;
+}
+
+// The anchor's block and picture, as bench/anchor_window.c paints them.
+constexpr uint32_t kAnchorColour = 0xff00ff;  // BGRX word of #ff00ff
+constexpr int kAnchorBlockPixels = 400 * 300;
+constexpr Rect kAnchorPicture{20, 320, 264, 150};
+
+// All of the block is there: a view that has painted only some tiles of it,
+// or only the window's own background, does not count.
+bool anchor_block_painted(const Frame& f) {
+  long n = 0;
+  for (int y = 0; y < std::min(f.window.height, 320); ++y)
+    for (int x = 0; x < std::min(f.window.width, 420); ++x) n += f.at(x, y) == kAnchorColour;
+  return n >= kAnchorBlockPixels * 98 / 100;
+}
+
+// Where the first card is, found from its frame: in the first grid cell, a
+// block at least 140 rows tall in which every row of the band x = 30..229
+// differs from the page background (the card's picture area alone is 150 px
+// tall, its backing or thumbnail never the page colour; its text area is
+// the card colour), while the grid's padding left of it is background (so a
+// full-width bar or an overlay layer is not taken for it). No control of the
+// page is that tall. Its left and right edges are read on a row of the
+// text area's top padding, which is the card's colour only.
+std::optional<Rect> first_card(const Frame& f) {
+  if (f.window.width < 300 || f.window.height < 300) return std::nullopt;
   const uint32_t bg = page_background(f);
   int run = 0;
   for (int y = 0; y <= f.window.height; ++y) {
@@ -321,13 +423,44 @@ bool first_card_painted(const Frame& f) {
     }
     if (card_row) {
       ++run;
-    } else {
-      if (run >= 140 && run <= 420) return true;
-      run = 0;
+      continue;
     }
+    if (run >= 140 && run <= 420) {
+      const int top = y - run, probe = top + 153;
+      int left = 10;
+      while (left < 30 && f.at(left, probe) == bg) ++left;
+      int right = left, clear = 0;
+      for (int x = left; x < f.window.width && clear < 6; ++x) {
+        if (f.at(x, probe) == bg) {
+          ++clear;
+        } else {
+          clear = 0;
+          right = x;
+        }
+      }
+      return Rect{left, top, right - left + 1, run};
+    }
+    run = 0;
   }
-  return false;
+  return std::nullopt;
 }
+
+// The card's title is on the screen: in its text area (below the 150 px
+// picture and the 8 px padding), enough pixels differ from the card's own
+// colour to be a line of text rather than an empty box.
+bool card_text_shown(const Frame& f, const Rect& card) {
+  const int top = card.y + 1 + 150 + 8;
+  if (top + 18 > f.window.height || card.width < 60) return false;
+  const uint32_t panel = f.at(card.x + 4, card.y + 153);
+  int ink = 0;
+  for (int y = top; y < top + 18; ++y)
+    for (int x = card.x + 10; x < card.x + std::min(card.width - 10, 130); ++x) ink += channel_distance(f.at(x, y), panel) > 40;
+  return ink >= 25;
+}
+
+// The box the card's picture fills: inside the card's 1 px border, the full
+// width, 150 px tall.
+Rect card_picture_box(const Rect& card) { return Rect{card.x + 1, card.y + 1, card.width - 2, 150}; }
 
 // The empty-library message: the lowest piece of content above the notice
 // area (the bottom 100 rows, where a notice may show) is a block 40 to 160
@@ -361,20 +494,38 @@ bool empty_message_painted(const Frame& f) {
   if (bottom < 0 || gap < 30) return false;
   const int height = bottom - top + 1, width = right - left + 1;
   const int centre_offset = std::abs((left + right + 1) - w);  // twice the offset
-  return height >= 40 && height <= 160 && width >= 150 && width <= 800 && centre_offset <= 24 &&
-         !first_card_painted(f);
+  return height >= 40 && height <= 160 && width >= 150 && width <= 800 && centre_offset <= 24 && !first_card(f);
 }
 
 // Any content at all: at least 2 % of the window differs from its
 // background. Before the page paints, the window is one colour (GTK's
-// background, or the page's alone); a secondary figure, which tells the
-// shell's and the page's cost from the listing's.
+// background, or the page's alone).
 bool shows_content(const Frame& f) {
   if (f.window.width < 10 || f.window.height < 10) return false;
   const uint32_t bg = page_background(f);
   size_t differing = 0;
   for (uint32_t p : f.pixels) differing += (p & 0xffffffu) != bg;
   return differing * 50 >= f.pixels.size();
+}
+
+// The stage a frame shows, for each kind of page.
+Stage anchor_stage(const Frame& f, const RgbaImage* picture) {
+  if (anchor_block_painted(f)) {
+    if (!picture || picture_shown(f, kAnchorPicture, *picture)) return kPainted;
+    return kCard;
+  }
+  return shows_content(f) ? kContent : kNothing;
+}
+
+Stage first_card_stage(const Frame& f, const RgbaImage& picture) {
+  if (auto card = first_card(f); card && card_text_shown(f, *card))
+    return picture_shown(f, card_picture_box(*card), picture) ? kPainted : kCard;
+  return shows_content(f) ? kContent : kNothing;
+}
+
+Stage empty_library_stage(const Frame& f) {
+  if (empty_message_painted(f)) return kPainted;
+  return shows_content(f) ? kContent : kNothing;
 }
 
 // ---------------------------------------------------------------------------
@@ -433,29 +584,38 @@ Memory measure_memory(int root) {
   return m;
 }
 
-// A private home for one run, so nothing of the user's is read or written
-// and no round inherits a cache from the one before.
-struct TempHome {
+// A private home for one case, kept from its first run (the warm-up) to
+// its last, as a user's is between starts: the shader cache Mesa keeps in
+// the cache folder and WebKit's own folders are there again at each start,
+// for the anchor and velmora alike. Nothing of the user's is read or
+// written. Only the runtime folder is new for each run, as it is for each
+// login (a killed run's single-instance socket would stay in it).
+struct CaseHome {
   fs::path root;
-  TempHome() {
+  CaseHome() {
     char pattern[] = "/tmp/startup-bench-home-XXXXXX";
     if (!::mkdtemp(pattern)) {
       std::perror("mkdtemp");
       std::exit(1);
     }
     root = pattern;
-    for (const char* d : {"home", "config", "cache", "data", "state", "runtime"}) fs::create_directory(root / d);
-    fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+    for (const char* d : {"home", "config", "cache", "data", "state"}) fs::create_directory(root / d);
   }
-  ~TempHome() {
+  ~CaseHome() {
     std::error_code ignored;
     fs::remove_all(root, ignored);
   }
-  TempHome(const TempHome&) = delete;
-  TempHome& operator=(const TempHome&) = delete;
+  void fresh_runtime() const {
+    std::error_code ignored;
+    fs::remove_all(root / "runtime", ignored);
+    fs::create_directory(root / "runtime");
+    fs::permissions(root / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  }
+  CaseHome(const CaseHome&) = delete;
+  CaseHome& operator=(const CaseHome&) = delete;
 };
 
-std::vector<std::string> environment_for(const TempHome& home, const std::string& data_dir) {
+std::vector<std::string> environment_for(const CaseHome& home, const std::string& data_dir) {
   static const std::vector<std::string> replaced = {"HOME=",           "XDG_CONFIG_HOME=",        "XDG_CACHE_HOME=",
                                                     "XDG_DATA_HOME=",  "XDG_STATE_HOME=",         "XDG_RUNTIME_DIR=",
                                                     "VELMORA_DATA_DIR=", "DBUS_SESSION_BUS_ADDRESS=", "NO_AT_BRIDGE="};
@@ -481,7 +641,8 @@ std::vector<std::string> environment_for(const TempHome& home, const std::string
 
 // The started program in a process group of its own, output to a log in
 // its home.
-int spawn(const std::string& program, const std::vector<std::string>& env, const std::string& log) {
+int spawn(const std::string& program, const std::vector<std::string>& arguments, const std::vector<std::string>& env,
+          const std::string& log) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -494,9 +655,11 @@ int spawn(const std::string& program, const std::vector<std::string>& env, const
   std::vector<char*> envp;
   for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv, envp.data());
+  const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
@@ -563,51 +726,60 @@ int run_quiet(const std::string& command) {
 
 struct Options {
   int rounds = 10, warmup = 1, settle_ms = 3000, scroll_runs = 2, timeout_s = 90;
-  std::string libraries, shots, velmora, anchor, make_library;
+  bool imported = true;
+  std::string libraries, shots, velmora, anchor, make_library, source_time, source_imported, compare;
+};
+
+// Times of one run from exec, in ms; 0 where the stage was not seen.
+struct Times {
+  double mapped = 0, content = 0, card = 0, painted = 0;
 };
 
 struct Case {
   std::string name;
   std::string label;
   std::string program;
+  std::vector<std::string> arguments;
   std::string data_dir;  // empty: the anchor
   WindowMatch window;
-  std::function<bool(const Frame&)> painted;
-  bool memory = false;
-  std::vector<double> start_ms, content_ms;
+  std::function<Stage(const Frame&)> stage;
+  bool has_card_stage = true;  // the empty library has no card
+  std::unique_ptr<CaseHome> home = std::make_unique<CaseHome>();
+  std::vector<Times> times;
   std::vector<Memory> memories;
   int failures = 0;
 };
 
 struct Run {
   bool ok = false;
-  double painted_ms = 0;
-  double content_ms = 0;  // the window first showed more than one colour
+  Times times;
   Memory memory;
 };
 
 std::vector<double> poll_periods;
 
-// One start of one program: exec, poll the screen until painted, then
-// optionally wait, read memory and hand the program to `after_paint`; the
-// program is ended and its home removed before returning.
+// One start of one program: exec, poll the screen until painted, then wait,
+// read memory and hand the program to `after_paint`; the program is ended
+// before returning.
 Run run_once(Display* display, ScreenReader& screen, const Case& c, const Options& opt, bool save_shots,
              const std::function<void(int pid, const Frame&)>& after_paint = {}) {
   Run result;
-  TempHome home;
+  const CaseHome& home = *c.home;
+  home.fresh_runtime();
   const std::string log = (home.root / "output.log").string();
   const auto env = environment_for(home, c.data_dir);
   WindowMatch want = c.window;
   const fs::path shots(opt.shots);
 
   const auto t0 = Clock::now();
-  const int pid = spawn(c.program, env, log);
+  const int pid = spawn(c.program, c.arguments, env, log);
   want.pid = pid;
   const auto deadline = t0 + std::chrono::seconds(opt.timeout_s);
   std::optional<Window> window;
   Frame frame, previous;
   auto last_capture = Clock::time_point{};
   bool timed_out = true;
+  Stage reached = kNothing;
   while (Clock::now() < deadline) {
     if (exited(pid)) {
       std::fprintf(stderr, "startup_bench: %s ended by itself; its output:\n%s\n", c.name.c_str(), tail_of(log).c_str());
@@ -621,6 +793,7 @@ Run run_once(Display* display, ScreenReader& screen, const Case& c, const Option
       sleep_ms(5);
       continue;
     }
+    if (result.times.mapped == 0) result.times.mapped = ms_between(t0, Clock::now());
     if (save_shots) std::swap(previous, frame);
     if (!screen.capture(*rect, frame)) {
       sleep_ms(5);
@@ -629,28 +802,36 @@ Run run_once(Display* display, ScreenReader& screen, const Case& c, const Option
     const auto captured = Clock::now();
     if (last_capture != Clock::time_point{}) poll_periods.push_back(ms_between(last_capture, captured));
     last_capture = captured;
-    if (result.content_ms == 0 && shows_content(frame)) {
-      result.content_ms = ms_between(t0, captured);
+    const Stage now = c.stage(frame);
+    const double at = ms_between(t0, captured);
+    // A later stage seen first counts for the earlier ones too.
+    if (now >= kContent && result.times.content == 0) {
+      result.times.content = at;
       if (save_shots) save_png(frame, shots / (c.name + "-content.png"));
     }
-    if (c.painted(frame)) {
+    if (now >= kCard && result.times.card == 0) {
+      result.times.card = at;
+      if (save_shots && now == kCard) save_png(frame, shots / (c.name + "-card.png"));
+    }
+    if (now == kPainted) {
       result.ok = true;
-      result.painted_ms = ms_between(t0, captured);
-      if (result.content_ms == 0) result.content_ms = result.painted_ms;
+      result.times.painted = at;
       break;
     }
+    reached = std::max(reached, now);
     // Leaves the X server time for the programs' own drawing.
     sleep_ms(5);
   }
   if (!result.ok && timed_out) {
-    std::fprintf(stderr, "startup_bench: %s not painted within %d s\n", c.name.c_str(), opt.timeout_s);
+    std::fprintf(stderr, "startup_bench: %s not painted within %d s (reached stage %d)\n", c.name.c_str(),
+                 opt.timeout_s, int(reached));
     if (!opt.shots.empty() && !frame.pixels.empty()) save_png(frame, shots / (c.name + "-timeout.png"));
   }
   if (result.ok && save_shots) {
     save_png(frame, shots / (c.name + "-painted.png"));
     if (!previous.pixels.empty()) save_png(previous, shots / (c.name + "-before.png"));
   }
-  if (result.ok && (c.memory || after_paint)) {
+  if (result.ok) {
     sleep_ms(opt.settle_ms);
     result.memory = measure_memory(pid);
     if (after_paint) after_paint(pid, frame);
@@ -705,16 +886,39 @@ std::string beside_self(const std::string& relative) {
   return (fs::read_symlink("/proc/self/exe").parent_path() / relative).lexically_normal().string();
 }
 
-// A library of `captures` generated by make_library, with the first-run
-// card already dismissed (it would cover the grid).
-void prepare_library(const Options& opt, const fs::path& dir, int captures) {
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// The thumbnail of the card the grid shows first (the newest live capture;
+// the listing's order), as a path in the library.
+std::optional<fs::path> first_card_thumbnail(const fs::path& dir) {
+  auto db = open_database((dir / "db.sqlite").string());
+  if (!db) return std::nullopt;
+  auto stmt = (*db)->prepare(
+      "SELECT sha256 FROM captures WHERE deleted_at IS NULL ORDER BY created_at DESC, id DESC LIMIT 1");
+  if (!stmt) return std::nullopt;
+  auto row = stmt->step();
+  if (!row || !*row) return std::nullopt;
+  return dir / thumb_rel_path(stmt->column_text(0));
+}
+
+// A library of `captures`, with the first-run card already dismissed (it
+// would cover the grid): generated by make_library, or copied from
+// `source` (a library of the benchmarks' generator, which is never
+// written). The first card always has its thumbnail: the generator leaves
+// about one capture in a hundred without one, and a card without a picture
+// could never count as painted.
+void prepare_library(const Options& opt, const fs::path& dir, int captures, bool imported, const std::string& source) {
   const fs::path done = dir / ".startup-bench-ready";
   if (fs::exists(done)) return;
   std::error_code ignored;
   fs::remove_all(dir, ignored);
   fs::create_directories(dir);
   const auto t0 = Clock::now();
-  const std::string command = "'" + opt.make_library + "' '" + dir.string() + "' " + std::to_string(captures);
+  const std::string command =
+      source.empty()
+          ? quoted(opt.make_library) + (imported ? " --imported " : " ") + quoted(dir.string()) + " " +
+                std::to_string(captures)
+          : "cp -a " + quoted(source + "/.") + " " + quoted(dir.string());
   if (run_quiet(command) != 0) {
     std::fprintf(stderr, "startup_bench: %s failed\n", command.c_str());
     std::exit(1);
@@ -726,8 +930,39 @@ void prepare_library(const Options& opt, const fs::path& dir, int captures) {
       std::exit(1);
     }
   }
+  if (captures > 0) {
+    const auto thumb = first_card_thumbnail(dir);
+    if (!thumb) {
+      std::fprintf(stderr, "startup_bench: no live capture in %s\n", dir.c_str());
+      std::exit(1);
+    }
+    if (!fs::exists(*thumb)) {
+      std::optional<fs::path> any;
+      for (const auto& e : fs::recursive_directory_iterator(dir / "data" / "thumbs"))
+        if (e.is_regular_file()) {
+          any = e.path();
+          break;
+        }
+      if (!any) {
+        std::fprintf(stderr, "startup_bench: no thumbnail at all in %s\n", dir.c_str());
+        std::exit(1);
+      }
+      fs::create_directories(thumb->parent_path());
+      fs::copy_file(*any, *thumb);
+    }
+  }
   std::ofstream(done) << captures << "\n";
-  std::printf("library of %d captures generated in %.1f s\n", captures, ms_between(t0, Clock::now()) / 1000);
+  std::printf("library of %d captures%s %s in %.1f s\n", captures, imported ? " (imported shape)" : "",
+              source.empty() ? "generated" : "copied", ms_between(t0, Clock::now()) / 1000);
+}
+
+RgbaImage load_picture(const fs::path& path) {
+  auto image = decode_image_file(path.string());
+  if (!image) {
+    std::fprintf(stderr, "startup_bench: cannot read %s: %s\n", path.c_str(), image.error().message.c_str());
+    std::exit(1);
+  }
+  return std::move(*image);
 }
 
 long live_captures(const fs::path& dir) {
@@ -800,17 +1035,22 @@ int main(int argc, char** argv) {
     else if (a == "--velmora") opt.velmora = value();
     else if (a == "--anchor") opt.anchor = value();
     else if (a == "--make-library") opt.make_library = value();
+    else if (a == "--source-100000") opt.source_time = value();
+    else if (a == "--source-imported") opt.source_imported = value();
+    else if (a == "--no-imported") opt.imported = false;
+    else if (a == "--compare") opt.compare = value();
     else {
       std::fprintf(stderr, "usage: startup_bench [--rounds N] [--warmup N] [--settle-ms MS] [--scroll-runs N]\n"
                            "       [--timeout-s S] [--libraries DIR] [--shots DIR] [--velmora PATH]\n"
-                           "       [--anchor PATH] [--make-library PATH]\n");
+                           "       [--anchor PATH] [--make-library PATH] [--source-100000 DIR]\n"
+                           "       [--source-imported DIR] [--no-imported] [--compare PATH]\n");
       return 2;
     }
   }
   if (opt.velmora.empty()) opt.velmora = std::getenv("VELMORA") ? std::getenv("VELMORA") : beside_self("../src/velmora");
   if (opt.anchor.empty()) opt.anchor = beside_self("anchor_window");
   if (opt.make_library.empty()) opt.make_library = beside_self("make_library");
-  for (const auto& p : {opt.velmora, opt.anchor, opt.make_library}) {
+  for (const auto& p : {opt.velmora, opt.anchor, opt.make_library, opt.compare.empty() ? opt.velmora : opt.compare}) {
     if (::access(p.c_str(), X_OK) != 0) {
       std::fprintf(stderr, "startup_bench: %s is not there (build it first)\n", p.c_str());
       return 1;
@@ -842,37 +1082,58 @@ int main(int argc, char** argv) {
     libraries = opt.libraries;
     fs::create_directories(libraries);
   }
-  const std::vector<int> counts = {0, 1000, 100000};
-  for (int n : counts) prepare_library(opt, libraries / ("captures-" + std::to_string(n)), n);
+  struct Library {
+    std::string name;
+    int captures;
+    bool imported;
+    std::string source;
+  };
+  std::vector<Library> shapes = {{"captures-0", 0, false, ""},
+                                 {"captures-1000", 1000, false, ""},
+                                 {"captures-100000", 100000, false, opt.source_time}};
+  if (opt.imported) shapes.push_back({"imported-100000", 100000, true, opt.source_imported});
+  for (const Library& l : shapes) prepare_library(opt, libraries / l.name, l.captures, l.imported, l.source);
   // More than 1,000 live captures (make_library puts about 5 % in the trash).
   const int scroll_captures = 1100;
-  if (opt.scroll_runs > 0) prepare_library(opt, libraries / "captures-scroll", scroll_captures);
+  if (opt.scroll_runs > 0) prepare_library(opt, libraries / "captures-scroll", scroll_captures, false, "");
 
   // ---- cases
+  // The anchor shows the picture of velmora's first card at 1,000 captures,
+  // in a box of a card's size: it fetches and decodes one such picture too.
+  const fs::path anchor_picture = *first_card_thumbnail(libraries / "captures-1000");
   std::vector<Case> cases;
   {
     Case anchor;
     anchor.name = "anchor";
-    anchor.label = "anchor (its block)";
+    anchor.label = "anchor (block and picture)";
     anchor.program = opt.anchor;
+    anchor.arguments = {anchor_picture.string()};
     anchor.window = {0, "anchor", ""};
-    anchor.painted = anchor_painted;
-    anchor.memory = true;
+    auto picture = std::make_shared<RgbaImage>(load_picture(anchor_picture));
+    anchor.stage = [picture](const Frame& f) { return anchor_stage(f, picture.get()); };
     cases.push_back(std::move(anchor));
   }
-  for (int n : counts) {
+  auto velmora_case = [&](const Library& l, bool compared = false) {
     Case c;
-    c.name = "velmora-" + std::to_string(n);
-    c.label = "velmora, " + with_commas(n) + (n == 0 ? " captures (empty message)" : " captures (first card)");
-    c.program = opt.velmora;
-    c.data_dir = (libraries / ("captures-" + std::to_string(n))).string();
+    c.name = (compared ? "compared-" : "velmora-") + l.name;
+    c.label = (compared ? "compared, " : "velmora, ") + with_commas(l.captures) +
+              (l.captures == 0 ? " (empty message)" : l.imported ? " imported (first card)" : " (first card)");
+    c.program = compared ? opt.compare : opt.velmora;
+    c.data_dir = (libraries / l.name).string();
     c.window = {0, "velmora", "main"};
-    c.painted = n == 0 ? empty_message_painted : first_card_painted;
-    c.memory = n == 1000;
-    cases.push_back(std::move(c));
-  }
+    if (l.captures == 0) {
+      c.stage = empty_library_stage;
+      c.has_card_stage = false;
+    } else {
+      auto picture = std::make_shared<RgbaImage>(load_picture(*first_card_thumbnail(c.data_dir)));
+      c.stage = [picture](const Frame& f) { return first_card_stage(f, *picture); };
+    }
+    return c;
+  };
+  for (const Library& l : shapes) cases.push_back(velmora_case(l));
+  if (!opt.compare.empty())
+    for (const Library& l : shapes) cases.push_back(velmora_case(l, true));
   const Case& anchor = cases[0];
-  const Case& velmora_1000 = cases[2];
 
   std::string load = "?";
   {
@@ -882,7 +1143,11 @@ int main(int argc, char** argv) {
   std::printf("startup_bench: %d rounds (+%d warm-up) of %zu cases on DISPLAY=%s (%dx%d, %s), %u CPUs, load average %s\n",
               opt.rounds, opt.warmup, cases.size(), DisplayString(display), screen.width(), screen.height(),
               screen.uses_shm() ? "XShm" : "XGetImage", std::thread::hardware_concurrency(), load.c_str());
-  std::printf("  velmora: %s\n  anchor:  %s\n", opt.velmora.c_str(), opt.anchor.c_str());
+  std::printf("  velmora: %s\n  anchor:  %s %s\n", opt.velmora.c_str(), opt.anchor.c_str(), anchor_picture.c_str());
+  if (!opt.compare.empty()) std::printf("  compared: %s\n", opt.compare.c_str());
+  // The pointer off every window: a card under it would be drawn hovered.
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, 0, 0);
+  XFlush(display);
 
   const auto bench_start = Clock::now();
   for (int round = 0; round < opt.warmup + opt.rounds; ++round) {
@@ -897,9 +1162,8 @@ int main(int argc, char** argv) {
         ++c.failures;
         continue;
       }
-      c.start_ms.push_back(r.painted_ms);
-      c.content_ms.push_back(r.content_ms);
-      if (c.memory) c.memories.push_back(r.memory);
+      c.times.push_back(r.times);
+      c.memories.push_back(r.memory);
     }
     std::printf("round %d%s done (%.0f s)\n", round + 1, counted ? "" : " (warm-up)",
                 ms_between(bench_start, Clock::now()) / 1000);
@@ -910,9 +1174,7 @@ int main(int argc, char** argv) {
   long scroll_cards = 0;
   int scroll_failures = 0;
   if (opt.scroll_runs > 0) {
-    Case c = velmora_1000;
-    c.name = "velmora-scroll";
-    c.data_dir = (libraries / "captures-scroll").string();
+    Case c = velmora_case({"captures-scroll", scroll_captures, false, ""});
     scroll_cards = live_captures(c.data_dir);
     for (int i = 0; i < opt.scroll_runs; ++i) {
       Memory after;
@@ -938,31 +1200,44 @@ int main(int argc, char** argv) {
   }
 
   // ---- figures
+  auto column = [](const Case& c, double Times::*field) {
+    std::vector<double> v;
+    for (const Times& t : c.times)
+      if (t.*field > 0) v.push_back(t.*field);
+    return summarise(v);
+  };
   const Summary period = summarise(poll_periods);
-  std::printf("\nexec -> painted, ms: median (min..max), ratio of medians to the anchor; the screen was read every\n"
-              "%.1f ms (median; longest gap %.0f ms), so each time is late by up to one such period\n",
+  std::printf("\nexec -> painted, ms: median (min..max), ratio of medians to the anchor. Painted: the first card with\n"
+              "its picture as the screen shows it (the anchor: its block and the same picture; the empty library: its\n"
+              "message). The screen was read every %.1f ms (median; longest gap %.0f ms), so each time is late by up\n"
+              "to one such period.\n",
               period.median, period.max);
-  const Summary anchor_start = summarise(anchor.start_ms);
+  const Summary anchor_painted = column(anchor, &Times::painted);
   for (const Case& c : cases) {
-    const Summary s = summarise(c.start_ms);
+    const Summary s = column(c, &Times::painted);
     std::printf("  %-40s %7.0f (%6.0f..%6.0f)", c.label.c_str(), s.median, s.min, s.max);
-    if (&c != &anchor && anchor_start.median > 0) std::printf("   x%.2f", s.median / anchor_start.median);
-    std::printf("   [%zu runs", c.start_ms.size());
+    if (&c != &anchor && anchor_painted.median > 0) std::printf("   x%.2f", s.median / anchor_painted.median);
+    std::printf("   [%zu runs", c.times.size());
     if (c.failures) std::printf(", %d failed", c.failures);
     std::printf("]\n");
   }
-  std::printf("\nexec -> the window first shows content (more than its background), ms\n");
-  const Summary anchor_content = summarise(anchor.content_ms);
+  std::printf("\nwhere it goes: exec -> each stage, ms (medians), and in brackets the step from the stage before.\n"
+              "mapped: the window is viewable; content: more than its background; card: the first card's frame\n"
+              "and text (the anchor: its block); painted: as above\n");
+  std::printf("  %-40s %8s %16s %16s %16s\n", "", "mapped", "content", "card", "painted");
   for (const Case& c : cases) {
-    const Summary s = summarise(c.content_ms);
-    std::printf("  %-40s %7.0f (%6.0f..%6.0f)", c.label.c_str(), s.median, s.min, s.max);
-    if (&c != &anchor && anchor_content.median > 0) std::printf("   x%.2f", s.median / anchor_content.median);
-    std::printf("\n");
+    const double mapped = column(c, &Times::mapped).median, content = column(c, &Times::content).median,
+                 card = column(c, &Times::card).median, painted = column(c, &Times::painted).median;
+    std::printf("  %-40s %8.0f %7.0f (+%5.0f)", c.label.c_str(), mapped, content, content - mapped);
+    if (c.has_card_stage)
+      std::printf(" %7.0f (+%5.0f) %7.0f (+%5.0f)\n", card, card - content, painted, painted - card);
+    else
+      std::printf(" %16s %7.0f (+%5.0f)\n", "-", painted, painted - content);
   }
-  std::printf("\nresident memory %d ms after paint, MiB: median (min..max), ratio of medians to the anchor\n",
+  std::printf("\nresident memory %d ms after paint (the program and every process below it), MiB: median (min..max),\n"
+              "ratio of medians to the anchor\n",
               opt.settle_ms);
-  print_memory_row("anchor", anchor.memories, nullptr);
-  print_memory_row("velmora, 1,000 captures", velmora_1000.memories, &anchor.memories);
+  for (const Case& c : cases) print_memory_row(c.label.c_str(), c.memories, &c == &anchor ? nullptr : &anchor.memories);
   if (opt.scroll_runs > 0) {
     std::printf("\nresident memory of velmora on a library of %s captures (%s live), MiB;\n"
                 "ratios to the anchor after start\n",
@@ -973,6 +1248,7 @@ int main(int argc, char** argv) {
   }
   std::printf("\ntotal %.0f s (libraries not included)\n", ms_between(bench_start, Clock::now()) / 1000);
 
+  cases.clear();  // their homes go
   if (remove_libraries) {
     std::error_code ignored;
     fs::remove_all(libraries, ignored);

@@ -1,6 +1,7 @@
 #include "intake/ocr_worker.h"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +106,10 @@ void spawn_startup_file_upkeep(std::string data_dir) {
       (void)remove_stale_ocr_temp_files();
       (void)remove_stale_store_temporaries(data_dir);
       (void)tighten_library_tree(data_dir);
+      // What the walk held goes back to the system: memory a thread frees
+      // stays with the process otherwise (a library of 100,000 captures
+      // left about 18 MB so).
+      ::malloc_trim(0);
     }).detach();
   } catch (const std::system_error&) {
     // Without a thread the files wait for the next start.

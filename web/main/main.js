@@ -45,10 +45,13 @@ let libraryOpen = false;
 let languageKnown = Promise.resolve();
 const whileOpen = (fn) => (...args) => (libraryOpen ? fn(...args) : undefined);
 
+// The grid is asked for first: the commands run one after another, and the first
+// page of cards is what the user waits for.
 function relist() {
   if (!libraryOpen) return Promise.resolve();
+  const listed = reloadGrid();
   reloadFilterChips();
-  return reloadGrid();
+  return listed;
 }
 
 // ---- title bar -------------------------------------------------------------------------
@@ -407,6 +410,28 @@ async function onLanguageChanged(event) {
 }
 
 // ---- start-up ----------------------------------------------------------------------------------
+/** Resolves once every card picture in the viewport has loaded or failed. */
+function picturesInView() {
+  const pending = [...document.querySelectorAll("#grid img.card-img")].filter((img) => {
+    if (img.complete) return false;
+    const box = img.getBoundingClientRect();
+    return box.bottom > 0 && box.top < window.innerHeight;
+  });
+  return Promise.all(pending.map((img) => new Promise((resolve) => {
+    img.addEventListener("load", resolve, { once: true });
+    img.addEventListener("error", resolve, { once: true });
+  })));
+}
+
+/**
+ * The shell holds back the pages of the hidden windows (settings, help, overlays), which
+ * share this page's web process, until it has painted what the user waits for: the first
+ * screenful of cards with their pictures, the empty library's text or the PIN prompt.
+ */
+function reportSettled() {
+  requestAnimationFrame(() => requestAnimationFrame(() => window.__velmoraShell?.settled?.()));
+}
+
 function start() {
   // 1-2: theme first, then the language; the grid and chips are listed again once the
   // language is known, so the texts built by the script come in that language.
@@ -451,7 +476,9 @@ function start() {
   }));
   checkUpdate();
   // 8, once the lock (step 5) is open
-  checkLock(openLibrary);
+  checkLock(openLibrary).then(() => {
+    if (!libraryOpen) reportSettled(); // the PIN prompt is what this start shows
+  });
 }
 
 function openLibrary() {
@@ -460,8 +487,9 @@ function openLibrary() {
   reloadGrid();
   reloadFilterChips();
   // Listed again once the language is known, so the texts built by the script come
-  // in that language; the focus the unlock took away goes to that listing.
-  languageKnown.then(relist).then(focusGridAfterUnlock);
+  // in that language; the focus the unlock took away goes to that listing, and the
+  // shell hears once its first pictures are on the screen.
+  languageKnown.then(relist).then(focusGridAfterUnlock).then(picturesInView).then(reportSettled);
   checkOcrLanguage();
   checkOnboarding();
   refreshTrashCount();

@@ -30,6 +30,17 @@
     }
   }
 
+  // The page has painted what it first shows: the shell loads the pages of
+  // the hidden windows, which share this page's web process, only then.
+  let settledSent = false;
+  function settled() {
+    if (settledSent) return;
+    settledSent = true;
+    const handlers = window.webkit && window.webkit.messageHandlers;
+    const handler = handlers && handlers.velmoraSettled;
+    if (handler) handler.postMessage('');
+  }
+
   const callbacks = new Map();
   // Callback numbers start at a random point so that a stale number from an
   // earlier load of the page never reaches a new callback.
@@ -74,6 +85,7 @@
       registerCallback,
       unregisterCallback,
       runCallback,
+      settled,
     }),
     writable: false,
     configurable: false,

@@ -1,5 +1,6 @@
 #include "desktop/commands/import_commands.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <thread>
@@ -57,6 +58,9 @@ Result<std::vector<CaptureRow>> captures_missing_thumbnails(const AppState& stat
 void generate_thumbnails(const AppState& state, std::function<void(Result<uint64_t>)> answer) {
   std::thread([db = state.db, data_dir = state.data_dir, answer = std::move(answer)] {
     auto missing = live_captures_missing_thumbnails(*db, data_dir);
+    // The check held a path for every live capture; freed on this thread,
+    // that memory would stay with the process without the trim.
+    ::malloc_trim(0);
     if (!missing) {
       answer(std::unexpected(missing.error()));
       return;

@@ -173,6 +173,12 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   return TRUE;
 }
 
+// The page has painted what it first shows (GtkShell::page_loaded).
+void on_settled_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  view->shell->page_settled(view);
+}
+
 // The page tells which language it shows (its document's lang attribute),
 // for the buttons of the program's own dialogs.
 void on_language_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
@@ -466,10 +472,35 @@ void GtkShell::page_gone(View* view) {
   if (hooks_.page_gone) hooks_.page_gone(view->label);
 }
 
+// The hidden windows' pages share the shown page's web process: loaded
+// while it lists the library and decodes the first pictures, they held up
+// the answers to its commands and its first frames (measured on a busy
+// machine: its first listing's answer reached it 200 to 400 ms later, as
+// those pages' loads ended). They wait until the shown
+// page has painted what it first shows, which it reports, or until this
+// long after its load has ended.
+constexpr guint kSettleWaitMs = 4000;
+
 void GtkShell::page_loaded(View* view) {
-  if (!view->loads_first || shown_page_loaded_) return;
+  if (!view->loads_first || shown_page_loaded_ || settle_timer_) return;
+  settle_timer_ = g_timeout_add(kSettleWaitMs, [](gpointer data) -> gboolean {
+    auto* shell = static_cast<GtkShell*>(data);
+    shell->settle_timer_ = 0;
+    shell->load_deferred_pages();
+    return G_SOURCE_REMOVE;
+  }, this);
+}
+
+void GtkShell::page_settled(View* view) {
+  if (view->loads_first) load_deferred_pages();
+}
+
+void GtkShell::load_deferred_pages() {
+  if (shown_page_loaded_) return;
   shown_page_loaded_ = true;
   shown_page_loading_ = false;
+  if (settle_timer_) g_source_remove(settle_timer_);
+  settle_timer_ = 0;
   for (auto& [label, other] : views_) {
     if (other->deferred_uri.empty()) continue;
     const std::string uri = std::move(other->deferred_uri);
@@ -568,6 +599,8 @@ Status GtkShell::create(const WindowSpec& spec) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "velmora", nullptr);
   g_signal_connect(content, "script-message-received::velmoraLanguage", G_CALLBACK(on_language_message), view.get());
   webkit_user_content_manager_register_script_message_handler(content, "velmoraLanguage");
+  g_signal_connect(content, "script-message-received::velmoraSettled", G_CALLBACK(on_settled_message), view.get());
+  webkit_user_content_manager_register_script_message_handler(content, "velmoraSettled");
 
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -669,6 +702,12 @@ std::vector<std::string> GtkShell::labels() {
 Status GtkShell::show(std::string_view label) {
   if (!on_main_thread()) return call_on_main([&] { return show(label); });
   VELMORA_ASSIGN(View * view, require(label));
+  // A window shown before the shown page settled brings its page at once.
+  if (!view->deferred_uri.empty()) {
+    const std::string uri = std::move(view->deferred_uri);
+    view->deferred_uri.clear();
+    webkit_web_view_load_uri(view->webview, uri.c_str());
+  }
   GdkWindow* gdk_window = gtk_widget_get_window(view->window);
   if (gdk_window && current_user_time()) set_x11_user_time(gdk_window, current_user_time());
   // A window manager may place a window anew each time it is mapped: one

@@ -170,6 +170,8 @@ class GtkShell final : public Windows {
   void on_script_message(View* view, std::string text, PageReply reply);
   void page_gone(View* view);
   void page_loaded(View* view);
+  // The shown page reports that it has painted what it first shows.
+  void page_settled(View* view);
   void view_event(const std::string& view, const std::string& event, const Json& payload);
   bool navigation_allowed(const View* view, std::string_view uri) const;
   void dispatch_close(const std::string& label, uint32_t x_time);
@@ -185,6 +187,8 @@ class GtkShell final : public Windows {
   // Destroys the window; returns its handler, for the last event.
   WindowEventHandler close_window(View* view);
   uint32_t focus_time() const;
+  // The hidden pages that waited for the shown one load now (once).
+  void load_deferred_pages();
   // The latest of `since` and the last draw of a shown view. Main thread.
   std::chrono::steady_clock::time_point last_drawn(std::chrono::steady_clock::time_point since) const;
 
@@ -197,10 +201,12 @@ class GtkShell final : public Windows {
   bool initialised_ = false;
   // No direct rendering on the X server: OpenGL would be software only.
   bool software_gl_ = false;
-  // The first shown window's page is loading; hidden pages made meanwhile
-  // wait for it.
+  // The first shown window's page is loading and painting what it first
+  // shows; hidden pages made meanwhile wait for it (or for the timer that
+  // runs from its load's end, should it never say so).
   bool shown_page_loading_ = false;
   bool shown_page_loaded_ = false;
+  unsigned settle_timer_ = 0;
 };
 
 }  // namespace velmora::gtk

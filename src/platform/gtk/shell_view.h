@@ -27,7 +27,7 @@ struct GtkShell::View {
   bool maximized = false;
   bool minimized = false;
   bool focused = false;
-  std::string deferred_uri;                   // a hidden page waiting for the shown one to load
+  std::string deferred_uri;                   // a hidden page waiting for the shown one to settle
   bool loads_first = false;                   // the shown page the hidden ones wait for
   std::optional<PhysicalPosition> placed_at;  // last physical position set
   // Where the window was when it was last hidden (logical, as
