@@ -24,6 +24,7 @@
 #include "desktop/hotkeys.h"
 #include "desktop/page_commands.h"
 #include "desktop/setup.h"
+#include "desktop/texts.h"
 #include "desktop/windows_tray.h"
 #include "library/data_dir.h"
 #include "library/paths.h"
@@ -219,7 +220,7 @@ int run(int argc, char** argv) {
   auto* shell = new gtk::GtkShell(shell_options(*context, automation));
   shell_ptr = shell;
   if (Status started = shell->init(&argc, &argv); !started)
-    fault("velmora の起動に失敗しました: " + started.error().message);
+    fault(desktop::text::startup_failed(started.error().message));
 
   auto* provider = new AssetProvider(*context->assets);
   *updater = std::make_unique<UpdateService>(std::make_shared<CurlUpdater>(update_settings(*context)));
@@ -286,13 +287,14 @@ int run(int argc, char** argv) {
 
   // The window the shell makes by itself, before the set-up.
   if (Status made = shell->create(context->main_window); !made)
-    fault("velmora の起動に失敗しました: " + made.error().message);
+    fault(desktop::text::startup_failed(made.error().message));
 
   // The set-up runs first of all work; page requests that arrive earlier
   // wait behind it. Its window and tray calls run once the main loop runs.
   executor->submit_first([services, managed, context] {
     SetupOptions options;
-    options.tray_icon = WindowIcon{context->default_icon.width, context->default_icon.height, context->default_icon.rgba};
+    options.tray_icon =
+        WindowIcon{context->default_icon.width, context->default_icon.height, context->default_icon.rgba};
     auto placed = setup(*services, *managed, options);
     if (!placed) fault("Failed to setup app: " + placed.error().message);
   });

@@ -10,14 +10,10 @@
 
 #include "desktop/windows_tray.h"
 #include "intake/store_pipeline.h"
+#include "intake/texts.h"
 #include "library/text.h"
 
 namespace velmora {
-namespace {
-
-constexpr std::string_view kNoMonitor = "モニタが見つかりません";
-
-}  // namespace
 
 std::vector<std::string> overlay_windows(const ShellServices& app) {
   std::vector<std::string> labels;
@@ -91,13 +87,11 @@ std::vector<std::shared_ptr<const PixelImage>> capture_overlay_monitors(ScreenCa
   return pictures;
 }
 
-
 void release_frozen_screens(const ShellServices& shell, const AppState& state) {
   if (state.frozen_screens->get().empty()) return;
   state.frozen_screens->set({});
   for (const auto& label : overlay_windows(shell)) (void)shell.windows->set_backdrop(label, nullptr);
 }
-
 
 Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
                                   uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
@@ -126,11 +120,11 @@ Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& st
   if (picture == nullptr) sleep(kOverlayHidePause);
 
   const std::vector<MonitorRect> overlays = state.overlay_monitors.get();
-  if (monitor >= overlays.size()) return fail(std::string(kNoMonitor) + ": " + std::to_string(monitor));
+  if (monitor >= overlays.size()) return fail(intake::text::monitor_index_not_found(monitor));
   const int32_t origin_x = overlays[monitor].x;
   const int32_t origin_y = overlays[monitor].y;
 
-  if (w < 1 || h < 1) return fail("範囲が空です");
+  if (w < 1 || h < 1) return fail(intake::text::kEmptyRegion);
 
   if (picture != nullptr) {
     // The picture is of the monitor at the overlay's recorded place: the one
@@ -157,7 +151,7 @@ Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& st
     chosen = monitor_containing(monitors, centre_x, centre_y);
   }
   if (chosen == nullptr) chosen = primary_or_first_monitor(monitors);
-  if (chosen == nullptr) return fail(std::string(kNoMonitor));
+  if (chosen == nullptr) return fail(intake::text::kNoMonitorMessage);
 
   VELMORA_ASSIGN(const RgbaImage region, capture_monitor_region(screen, *chosen, x, y, w, h));
   const WindowContext context = state.region_context.get();

@@ -46,11 +46,12 @@ double usable_scale(double s) { return std::isfinite(s) && s > 0 ? s : 1.0; }
 }  // namespace
 
 WindowSpec settings_window_spec() {
-  return side_window_spec(kSettingsWindowLabel, "settings.html", "velmora 設定", {560, 580}, {460, 460});
+  return side_window_spec(kSettingsWindowLabel, "settings.html", desktop::text::kSettingsWindowTitle, {560, 580},
+                          {460, 460});
 }
 
 WindowSpec help_window_spec() {
-  return side_window_spec(kHelpWindowLabel, "help.html", "velmora ヘルプ", {860, 640}, {600, 460});
+  return side_window_spec(kHelpWindowLabel, "help.html", desktop::text::kHelpWindowTitle, {860, 640}, {600, 460});
 }
 
 std::string overlay_label(size_t n) { return std::string(kOverlayLabelPrefix) + std::to_string(n); }
@@ -60,7 +61,7 @@ WindowSpec overlay_window_spec(size_t n, const Monitor& monitor) {
   WindowSpec spec;
   spec.label = overlay_label(n);
   spec.page = "overlay.html";
-  spec.title = "velmora — 範囲選択";
+  spec.title = desktop::text::kOverlayWindowTitle;
   spec.position = LogicalPosition{monitor.position.x / s, monitor.position.y / s};
   spec.size = LogicalSize{monitor.size.width / s, monitor.size.height / s};
   spec.min_size = std::nullopt;
@@ -124,7 +125,9 @@ Status open_settings_window(const ShellServices& app) {
   return open_side_window(app, kSettingsWindowLabel, &build_settings_window);
 }
 
-Status open_help_window(const ShellServices& app) { return open_side_window(app, kHelpWindowLabel, &build_help_window); }
+Status open_help_window(const ShellServices& app) {
+  return open_side_window(app, kHelpWindowLabel, &build_help_window);
+}
 
 // ---- Region selection --------------------------------------------------------
 
@@ -149,18 +152,18 @@ Status build_overlay_windows(const ShellServices& app, AppState& state, const st
 
 std::vector<TrayMenuEntry> tray_menu() {
   return {
-      TrayMenuItem{"region", "範囲キャプチャ", std::string(kTrayRegionAccelerator)},
-      TrayMenuItem{"full", "全画面キャプチャ", std::nullopt},
-      TrayMenuItem{"library", "ライブラリを開く", std::nullopt},
-      TrayMenuItem{"settings", "設定…", std::nullopt},
+      TrayMenuItem{"region", desktop::text::kTrayRegionItem, std::string(kTrayRegionAccelerator)},
+      TrayMenuItem{"full", desktop::text::kTrayFullScreenItem, std::nullopt},
+      TrayMenuItem{"library", desktop::text::kTrayLibraryItem, std::nullopt},
+      TrayMenuItem{"settings", desktop::text::kTraySettingsItem, std::nullopt},
       TrayMenuSeparator{},
-      TrayMenuItem{"quit", "終了", std::nullopt},
+      TrayMenuItem{"quit", desktop::text::kTrayQuitItem, std::nullopt},
   };
 }
 
 Status build_tray(const ShellServices& app, AppState& state, const std::optional<WindowIcon>& icon) {
   if (!icon) {
-    std::cerr << "既定ウィンドウアイコンがありません" << std::endl;
+    std::cerr << desktop::text::kNoDefaultWindowIcon << std::endl;
     std::abort();
   }
   AppState* shared = &state;
@@ -182,7 +185,7 @@ void on_tray_menu_event(const ShellServices& app, AppState& state, std::string_v
     (void)begin_region_capture(app, state);
   } else if (item_id == "full") {
     if (auto captured = capture_fullscreen(app, state, *app.screen, *app.window_inspector); !captured)
-      std::cerr << "全画面キャプチャ失敗: " << captured.error().message << std::endl;
+      std::cerr << desktop::text::fullscreen_capture_failed(captured.error().message) << std::endl;
   } else if (item_id == "library") {
     show_library_window(app);
   } else if (item_id == "settings") {

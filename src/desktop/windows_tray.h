@@ -15,7 +15,6 @@
 // lock and waits for it.
 #pragma once
 
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,6 +24,7 @@
 
 #include "config/main_window.h"
 #include "desktop/hotkeys.h"
+#include "desktop/texts.h"
 #include "intake/app_state.h"
 #include "library/result.h"
 #include "platform/shell.h"
@@ -37,7 +37,7 @@ inline constexpr std::string_view kHelpWindowLabel = "help";
 // Overlay windows are labelled this prefix followed by the monitor's index.
 inline constexpr std::string_view kOverlayLabelPrefix = "overlay-";
 inline constexpr std::string_view kTrayId = "velmora-tray";
-inline constexpr std::string_view kTrayTooltip = "velmora — 撮ったスクショが後から必ず見つかる";
+using desktop::text::kTrayTooltip;
 // Shown beside the tray's region item whatever region hotkey is configured:
 // it only tells the user the default, it registers nothing.
 inline constexpr std::string_view kTrayRegionAccelerator = kDefaultRegionHotkey;

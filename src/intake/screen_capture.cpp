@@ -8,13 +8,11 @@
 
 #include "intake/image_resize.h"
 #include "intake/store_pipeline.h"
+#include "intake/texts.h"
 #include "library/text.h"
 
 namespace velmora {
 namespace {
-
-constexpr std::string_view kNoMonitor = "モニタが見つかりません";
-constexpr std::string_view kOutsideMonitor = "範囲がモニタ外です";
 
 // Window classes of the system's own shell on the desktop the program was
 // first written for (a button, the taskbar, the desktop and its worker). No
@@ -22,19 +20,15 @@ constexpr std::string_view kOutsideMonitor = "範囲がモニタ外です";
 // panels are told apart by their window type instead.
 constexpr std::array<std::string_view, 4> kShellClasses = {"Button", "Shell_TrayWnd", "Progman", "WorkerW"};
 
-std::string with_prefix(std::string_view prefix, const Error& error) {
-  return std::string(prefix) + error.message;
-}
-
 // The capture as the library's image type. A service that hands over fewer
 // or more bytes than its size needs has failed to capture.
 Result<RgbaImage> capture_monitor(ScreenCapture& screen, const MonitorInfo& monitor) {
   auto captured = screen.capture(monitor);
-  if (!captured) return fail(with_prefix("キャプチャに失敗: ", captured.error()));
+  if (!captured) return fail(intake::text::capture_failed(captured.error().message));
   if (captured->rgba.size() != static_cast<size_t>(captured->width) * captured->height * 4)
-    return fail("キャプチャに失敗: the captured image of " + std::to_string(captured->width) + "x" +
-                std::to_string(captured->height) + " pixels holds " + std::to_string(captured->rgba.size()) +
-                " bytes");
+    return fail(intake::text::capture_failed("the captured image of " + std::to_string(captured->width) + "x" +
+                                             std::to_string(captured->height) + " pixels holds " +
+                                             std::to_string(captured->rgba.size()) + " bytes"));
   return RgbaImage{captured->width, captured->height, std::move(captured->rgba)};
 }
 
@@ -80,8 +74,7 @@ WindowContext window_context(WindowInspector& inspector, WindowId window) {
   return context;
 }
 
-Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_t x, int64_t y, int64_t w,
-                             int64_t h) {
+Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_t x, int64_t y, int64_t w, int64_t h) {
   // x + w saturates instead of overflowing; any value beyond the image
   // clamps to its edge anyway.
   const auto end = [](int64_t start, int64_t length) {
@@ -93,17 +86,17 @@ Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_
   const int64_t ih = image_height;
   const int64_t left = std::clamp<int64_t>(x, 0, iw);
   const int64_t right = std::clamp<int64_t>(end(x, w), 0, iw);
-  if (right <= left) return fail(std::string(kOutsideMonitor));
+  if (right <= left) return fail(intake::text::kOutsideMonitor);
   const int64_t top = std::clamp<int64_t>(y, 0, ih);
   const int64_t bottom = std::clamp<int64_t>(end(y, h), 0, ih);
-  if (bottom <= top) return fail(std::string(kOutsideMonitor));
+  if (bottom <= top) return fail(intake::text::kOutsideMonitor);
   return ClipRect{static_cast<uint32_t>(left), static_cast<uint32_t>(top), static_cast<uint32_t>(right - left),
                   static_cast<uint32_t>(bottom - top)};
 }
 
 Result<std::vector<MonitorInfo>> list_monitors(ScreenCapture& screen) {
   auto monitors = screen.monitors();
-  if (!monitors) return fail(with_prefix("モニタ列挙に失敗: ", monitors.error()));
+  if (!monitors) return fail(intake::text::monitor_list_failed(monitors.error().message));
   return monitors;
 }
 
@@ -124,12 +117,13 @@ Result<RgbaImage> capture_monitor_region(ScreenCapture& screen, const MonitorInf
   // capture cropped, without reading (and copying) the rest of the screen.
   VELMORA_ASSIGN(ClipRect clip, clip_region(monitor.width, monitor.height, x, y, w, h));
   auto captured = screen.capture_part(monitor, clip.left, clip.top, clip.width, clip.height);
-  if (!captured) return fail(with_prefix("キャプチャに失敗: ", captured.error()));
+  if (!captured) return fail(intake::text::capture_failed(captured.error().message));
   if (captured->width != clip.width || captured->height != clip.height ||
       captured->rgba.size() != static_cast<size_t>(clip.width) * clip.height * 4)
-    return fail("キャプチャに失敗: the captured part of " + std::to_string(clip.width) + "x" +
-                std::to_string(clip.height) + " pixels came back as " + std::to_string(captured->width) + "x" +
-                std::to_string(captured->height) + " with " + std::to_string(captured->rgba.size()) + " bytes");
+    return fail(intake::text::capture_failed("the captured part of " + std::to_string(clip.width) + "x" +
+                                             std::to_string(clip.height) + " pixels came back as " +
+                                             std::to_string(captured->width) + "x" + std::to_string(captured->height) +
+                                             " with " + std::to_string(captured->rgba.size()) + " bytes"));
   return RgbaImage{clip.width, clip.height, std::move(captured->rgba)};
 }
 
@@ -138,7 +132,7 @@ Result<CaptureRow> capture_fullscreen(const ShellServices& shell, const AppState
   const WindowContext context = window_context(inspector, inspector.foreground_window());
   VELMORA_ASSIGN(auto monitors, list_monitors(screen));
   const MonitorInfo* chosen = primary_or_first_monitor(monitors);
-  if (chosen == nullptr) return fail(std::string(kNoMonitor));
+  if (chosen == nullptr) return fail(intake::text::kNoMonitorMessage);
   VELMORA_ASSIGN(RgbaImage image, capture_monitor(screen, *chosen));
   return save_capture(shell, state, image, context);
 }
@@ -156,7 +150,7 @@ void delayed_capture(const ShellServices& shell, const AppState& state, ScreenCa
     (void)state.shot_clearance->wait(ticket, countdown_wait);
   }
   auto stored = capture_fullscreen(shell, state, screen, inspector);
-  if (!stored) std::cerr << "遅延キャプチャ失敗: " << stored.error().message << std::endl;
+  if (!stored) std::cerr << intake::text::delayed_capture_failed(stored.error().message) << std::endl;
 }
 
 std::thread start_delayed_capture(ShellServices shell, const AppState& state, ScreenCapture& screen,
@@ -172,8 +166,7 @@ void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCap
   start_delayed_capture(shell, state, screen, inspector, seconds, real_sleep, countdown_wait).detach();
 }
 
-std::optional<WindowId> find_target_window(WindowInspector& inspector, uint32_t own_pid,
-                                           const SleepFunction& sleep) {
+std::optional<WindowId> find_target_window(WindowInspector& inspector, uint32_t own_pid, const SleepFunction& sleep) {
   // kNoWindow is never eligible, so it stands for "no candidate".
   WindowId candidate = kNoWindow;
   for (int poll = 0; poll < kTargetWindowPolls; ++poll) {
@@ -193,22 +186,22 @@ Result<RgbaImage> capture_window_rect(WindowInspector& inspector, ScreenCapture&
   auto bounds = inspector.frame_bounds(window);
   if (!bounds) {
     bounds = inspector.window_rect(window);
-    if (!bounds) return fail(with_prefix("ウィンドウ位置の取得に失敗: ", bounds.error()));
+    if (!bounds) return fail(intake::text::window_position_failed(bounds.error().message));
   }
   const int64_t left = bounds->left;
   const int64_t top = bounds->top;
   const int64_t width = int64_t{bounds->right} - left;
   const int64_t height = int64_t{bounds->bottom} - top;
-  if (width <= 0 || height <= 0) return fail("ウィンドウの範囲が空です");
+  if (width <= 0 || height <= 0) return fail(intake::text::kEmptyWindow);
 
   VELMORA_ASSIGN(auto monitors, list_monitors(screen));
   const MonitorInfo* chosen = monitor_containing(monitors, left + width / 2, top + height / 2);
   if (chosen == nullptr) chosen = primary_or_first_monitor(monitors);
-  if (chosen == nullptr) return fail(std::string(kNoMonitor));
+  if (chosen == nullptr) return fail(intake::text::kNoMonitorMessage);
 
   VELMORA_ASSIGN(RgbaImage image, capture_monitor(screen, *chosen));
-  VELMORA_ASSIGN(ClipRect clip, clip_region(image.width, image.height, left - chosen->x, top - chosen->y, width,
-                                            height));
+  VELMORA_ASSIGN(ClipRect clip,
+                 clip_region(image.width, image.height, left - chosen->x, top - chosen->y, width, height));
   return crop(image, clip.left, clip.top, clip.width, clip.height);
 }
 

@@ -7,6 +7,7 @@
 
 #include "intake/image_decode.h"
 #include "intake/image_encode.h"
+#include "intake/texts.h"
 #include "intake/thumbnail.h"
 #include "library/file_store.h"
 #include "library/paths.h"
@@ -32,7 +33,7 @@ Status make_thumbnail(const std::string& data_dir, const std::string& sha256, co
 
 void ensure_thumbnail(const std::string& data_dir, const std::string& sha256, const RgbaImage& image) {
   if (auto made = make_thumbnail(data_dir, sha256, image); !made)
-    std::cerr << "サムネイル生成に失敗 (" << sha256 << "): " << made.error().message << std::endl;
+    std::cerr << intake::text::thumbnail_failed_for_image(sha256, made.error().message) << std::endl;
 }
 
 void enqueue_ocr(const OcrSender& queue, int64_t capture_id, const std::string& image_abs_path) {
@@ -42,7 +43,7 @@ void enqueue_ocr(const OcrSender& queue, int64_t capture_id, const std::string& 
 void enqueue_stored_ocr(const OcrSender& queue, const std::string& data_dir, const CaptureRow& row) {
   auto image = resolve_stored_file(data_dir, row.rel_path);
   if (!image) {
-    std::cerr << "OCR をキューに入れられません (capture " << row.id << "): " << image.error().message << std::endl;
+    std::cerr << intake::text::ocr_enqueue_failed(row.id, image.error().message) << std::endl;
     return;
   }
   enqueue_ocr(queue, row.id, *image);
@@ -85,9 +86,9 @@ Result<StoredCapture> store_image(const LibraryHandle& library, const EncodedIma
   const int64_t created_at = values.created_at ? values.created_at() : now_secs();
   const std::string rel_path = capture_rel_path(encoded.sha256, created_at);
   VELMORA_TRY(store_bytes(data_dir, rel_path, encoded.bytes));
-  const SidecarData sidecar{encoded.sha256, rel_path, encoded.width, encoded.height,
-                            static_cast<int64_t>(encoded.bytes.size()), "webp", values.app_name,
-                            values.window_title, std::nullopt, created_at};
+  const SidecarData sidecar{
+      encoded.sha256, rel_path,        encoded.width,       encoded.height, static_cast<int64_t>(encoded.bytes.size()),
+      "webp",         values.app_name, values.window_title, std::nullopt,   created_at};
   if (auto written = write_sidecar(data_dir, sidecar_rel_path(rel_path), sidecar); !written && values.sidecar_required)
     return fail(written.error());
 
@@ -101,8 +102,7 @@ Result<StoredCapture> store_image(const LibraryHandle& library, const EncodedIma
   capture.app_name = values.app_name;
   capture.window_title = values.window_title;
   capture.created_at = created_at;
-  VELMORA_ASSIGN(CaptureRow row,
-                 library.db->with([&](Database& db) { return insert_capture(db, data_dir, capture); }));
+  VELMORA_ASSIGN(CaptureRow row, library.db->with([&](Database& db) { return insert_capture(db, data_dir, capture); }));
   return StoredCapture{std::move(row), StoreKind::kInserted};
 }
 
@@ -143,7 +143,7 @@ Status refuse_excluded(const AppState& state, const WindowContext& context) {
   VELMORA_ASSIGN(auto setting, state.db->with([](Database& db) { return get_setting(db, "excluded_apps"); }));
   const std::string app = to_lower_full(*context.app_name);
   for (const auto& name : split_excluded_apps(setting.value_or("")))
-    if (name == app) return fail("除外アプリのため保存しませんでした");
+    if (name == app) return fail(intake::text::kExcludedAppNotSaved);
   return ok();
 }
 
@@ -158,7 +158,7 @@ Result<CaptureRow> store_encoded(const ShellServices& shell, const AppState& sta
   Status thumbnail = encoded.thumbnail ? store_bytes(state.data_dir, thumb_rel_path(sha256), encoded.thumbnail->bytes)
                                        : Status(fail(encoded.thumbnail.error()));
   if (!thumbnail) {
-    std::cerr << "サムネイル生成に失敗 (" << sha256 << "): " << thumbnail.error().message << std::endl;
+    std::cerr << intake::text::thumbnail_failed_for_image(sha256, thumbnail.error().message) << std::endl;
   } else {
     // The page would otherwise read the file it was just told of: one more
     // round trip before the new card has its picture.
@@ -168,7 +168,7 @@ Result<CaptureRow> store_encoded(const ShellServices& shell, const AppState& sta
     (void)shell.broadcaster->emit(kCaptureThumbnailEvent, payload);
   }
   if (auto copied = copy_image_to_clipboard(shell, image); !copied)
-    std::cerr << "クリップボードへのコピーに失敗 (保存は継続): " << copied.error().message << std::endl;
+    std::cerr << intake::text::clipboard_copy_failed(copied.error().message) << std::endl;
   if (stored.kind == StoreKind::kInserted) enqueue_stored_ocr(state.ocr_queue, state.data_dir, stored.row);
   broadcast_captured(shell, stored.row.id);
   return std::move(stored.row);
@@ -211,8 +211,7 @@ void backfill_thumbnails(const std::vector<CaptureRow>& captures, const std::str
     auto path = resolve_stored_file(data_dir, capture.rel_path);
     auto image = path ? decode_image_file(*path) : Result<RgbaImage>(std::unexpected(path.error()));
     Status made = image ? make_thumbnail(data_dir, capture.sha256, *image) : Status(fail(image.error()));
-    if (!made)
-      std::cerr << "サムネイル生成に失敗 (capture " << capture.id << "): " << made.error().message << std::endl;
+    if (!made) std::cerr << intake::text::thumbnail_failed_for_capture(capture.id, made.error().message) << std::endl;
   }
 }
 

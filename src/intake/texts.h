@@ -16,7 +16,8 @@ namespace velmora::intake::text {
 
 // ---- The screen -----------------------------------------------------------------
 
-// "No monitor was found" (velmora-mcp answers it too).
+// "No monitor was found" (velmora-mcp and the desktop's region capture
+// answer it too).
 inline constexpr const char* kNoMonitorMessage = "モニタが見つかりません";
 
 // "No monitor was found: INDEX": the overlay of that index is unknown.
@@ -27,7 +28,7 @@ inline std::string monitor_index_not_found(uint64_t index) {
 // "The region lies outside the monitor".
 inline constexpr const char* kOutsideMonitor = "範囲がモニタ外です";
 
-// "The region is empty".
+// "The region is empty" (the desktop's region capture).
 inline constexpr const char* kEmptyRegion = "範囲が空です";
 
 // "The window's area is empty".
@@ -46,7 +47,9 @@ inline std::string window_position_failed(std::string_view error) {
 }
 
 // Log: "The delayed capture failed: ERROR".
-inline std::string delayed_capture_failed(std::string_view error) { return "遅延キャプチャ失敗: " + std::string(error); }
+inline std::string delayed_capture_failed(std::string_view error) {
+  return "遅延キャプチャ失敗: " + std::string(error);
+}
 
 // ---- Storing a capture ---------------------------------------------------------------
 

@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "library/texts.h"
+
 namespace velmora {
 
 namespace {
@@ -139,9 +141,7 @@ std::string quoted(const std::string& s) { return dump_compact(Json(s)); }
 
 }  // namespace
 
-std::string json_too_deep_message() {
-  return "JSON の入れ子が深すぎます（" + std::to_string(kMaxJsonDepth) + " 段まで）";
-}
+std::string json_too_deep_message() { return library::text::json_too_deep(kMaxJsonDepth); }
 
 Result<Json> parse_json_strict(std::string_view text) {
   BoundedBuilder builder(BoundedBuilder::Mode::kStrict, {});

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "library/text.h"
+#include "library/texts.h"
 
 namespace velmora {
 
@@ -179,13 +180,9 @@ ParsedQuery parse_query(std::string_view query) {
   return search_detail::normalize_query(search_detail::tokenize_query(query));
 }
 
-std::string query_too_long_message() {
-  return "検索文字列が長すぎます（" + std::to_string(kMaxQueryChars) + " 文字まで）";
-}
+std::string query_too_long_message() { return library::text::query_too_long(kMaxQueryChars); }
 
-std::string query_word_too_long_message() {
-  return "検索語が長すぎます（1 語 " + std::to_string(kMaxQueryWordChars) + " 文字まで）";
-}
+std::string query_word_too_long_message() { return library::text::query_word_too_long(kMaxQueryWordChars); }
 
 Status check_query_bounds(std::string_view query) {
   // A character takes at most four bytes: a longer text is refused unread.
