@@ -39,9 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double ms_since(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 bool mapped(Display* display, unsigned long window) {
   XWindowAttributes attributes;
@@ -194,8 +192,9 @@ int main() {
     }
     std::sort(stored_times.begin(), stored_times.end());
     const double stored_median = stored_times[stored_times.size() / 2];
-    std::printf("mouse release to capture stored with thumbnail (%s): ",
-                app.query("SELECT width || 'x' || height FROM captures ORDER BY id DESC LIMIT 1").value_or("?").c_str());
+    std::printf(
+        "mouse release to capture stored with thumbnail (%s): ",
+        app.query("SELECT width || 'x' || height FROM captures ORDER BY id DESC LIMIT 1").value_or("?").c_str());
     for (double t : stored_times) std::printf("%.0f ms ", t);
     std::printf("(median %.0f ms)\n", stored_median);
     std::printf("mouse release to OCR done (first capture): %.0f ms\n", ocr_ms);
@@ -237,8 +236,9 @@ int main() {
     print_memory("after start", app.pid());
     if (auto id = app.main_window()) {
       auto g = app.geometry(*id);
-      if (g) run_command("xdotool mousemove " + std::to_string(g->x + g->width / 2) + " " +
-                         std::to_string(g->y + g->height / 2));
+      if (g)
+        run_command("xdotool mousemove " + std::to_string(g->x + g->width / 2) + " " +
+                    std::to_string(g->y + g->height / 2));
     }
     // The grid asks for the next 100 as the end comes near; wheel steps
     // until 1,000 cards have gone by.

@@ -63,16 +63,16 @@ int main(int argc, char** argv) {
     row(name.c_str(), "encode_png", png_ms, png.size());
 
     RgbaImage back;
-    row(name.c_str(), "decode_image (WebP)",
-        median_ms(reps, [&] { back = velmora::decode_image(webp.bytes).value(); }), 0);
+    row(name.c_str(), "decode_image (WebP)", median_ms(reps, [&] { back = velmora::decode_image(webp.bytes).value(); }),
+        0);
     if (back != shot) std::printf("  !! WebP round trip differs\n");
-    row(name.c_str(), "decode_image (PNG)",
-        median_ms(reps, [&] { back = velmora::decode_image(png).value(); }), 0);
+    row(name.c_str(), "decode_image (PNG)", median_ms(reps, [&] { back = velmora::decode_image(png).value(); }), 0);
     if (back != shot) std::printf("  !! PNG round trip differs\n");
 
     RgbaImage thumb;
     const double thumb_ms = median_ms(reps, [&] { thumb = velmora::make_thumbnail_pixels(shot); });
-    const std::string thumb_op = "Lanczos3 thumbnail -> " + std::to_string(thumb.width) + "x" + std::to_string(thumb.height);
+    const std::string thumb_op =
+        "Lanczos3 thumbnail -> " + std::to_string(thumb.width) + "x" + std::to_string(thumb.height);
     row(name.c_str(), thumb_op.c_str(), thumb_ms, 0);
     velmora::EncodedImage thumb_webp;
     const double thumb_webp_ms = median_ms(reps, [&] { thumb_webp = velmora::encode_webp(thumb).value(); });
@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
   // Text recognition enlarges images of at most 799 rows to twice their size.
   const RgbaImage small = make_screenshot(1280, 720);
   RgbaImage big;
-  row("1280x720", "Lanczos3 2x -> 2560x1440 (OCR)", median_ms(reps, [&] { big = velmora::resize_lanczos3(small, 2560, 1440); }), 0);
+  row("1280x720", "Lanczos3 2x -> 2560x1440 (OCR)",
+      median_ms(reps, [&] { big = velmora::resize_lanczos3(small, 2560, 1440); }), 0);
   std::string big_png;
   const double big_png_ms = median_ms(reps, [&] { big_png = velmora::encode_png(big).value(); });
   row("2560x1440", "encode_png (OCR temporary file)", big_png_ms, big_png.size());

@@ -75,13 +75,11 @@ int main(int argc, char** argv) {
                               "  \"height\": 1440,\n  \"bytes\": 412345,\n  \"format\": \"webp\",\n"
                               "  \"app_name\": \"Firefox\",\n  \"window_title\": \"請求書 - Mozilla Firefox\",\n"
                               "  \"source_url\": null,\n  \"created_at\": 1765950000000\n}";
-  static constexpr std::string_view kSidecarFields[] = {"sha256", "rel_path", "width", "height", "bytes",
-                                                        "format", "app_name", "window_title", "source_url",
-                                                        "created_at"};
+  static constexpr std::string_view kSidecarFields[] = {"sha256",     "rel_path",  "width",    "height",
+                                                        "bytes",      "format",    "app_name", "window_title",
+                                                        "source_url", "created_at"};
 
-  auto anchor = [&](const std::string& text) {
-    return [&text] { g_sink = nlohmann::json::parse(text).size(); };
-  };
+  auto anchor = [&](const std::string& text) { return [&text] { g_sink = nlohmann::json::parse(text).size(); }; };
 
   std::printf("%-40s %10s %12s %12s %8s\n", "reader", "bytes", "us/call", "anchor us", "ratio");
   row("mcp line (parse_wire_json)", mcp_line.size(),
@@ -93,15 +91,19 @@ int main(int argc, char** argv) {
   row("bridge request: copy_png 1 MB", png_request.size(),
       per_call_us(rounds, 3, [&] { g_sink = bridge::parse_bridge_request(png_request)->args.size(); }),
       per_call_us(rounds, 3, anchor(png_request)));
-  row("command args: search", search_args.size(), per_call_us(rounds, 20000, [&] {
-        CommandArgs a("search", CommandPayload::json(search_args));
-        g_sink = a.text("query")->size();
-      }),
+  row("command args: search", search_args.size(),
+      per_call_us(rounds, 20000,
+                  [&] {
+                    CommandArgs a("search", CommandPayload::json(search_args));
+                    g_sink = a.text("query")->size();
+                  }),
       per_call_us(rounds, 20000, anchor(search_args)));
-  row("command args: copy_png 1 MB", png_args.size(), per_call_us(rounds, 3, [&] {
-        CommandArgs a("copy_png", CommandPayload::json(png_args));
-        g_sink = a.bytes("png")->size();
-      }),
+  row("command args: copy_png 1 MB", png_args.size(),
+      per_call_us(rounds, 3,
+                  [&] {
+                    CommandArgs a("copy_png", CommandPayload::json(png_args));
+                    g_sink = a.bytes("png")->size();
+                  }),
       per_call_us(rounds, 3, anchor(png_args)));
   row("sidecar (parse_json_record)", sidecar.size(),
       per_call_us(rounds, 20000, [&] { g_sink = parse_json_record(sidecar, kSidecarFields)->size(); }),

@@ -36,9 +36,12 @@ enum class Content { kFlat, kScreen, kNoise };
 
 const char* content_name(Content c) {
   switch (c) {
-    case Content::kFlat: return "flat";
-    case Content::kScreen: return "screen";
-    case Content::kNoise: return "noise";
+    case Content::kFlat:
+      return "flat";
+    case Content::kScreen:
+      return "screen";
+    case Content::kNoise:
+      return "noise";
   }
   return "?";
 }
@@ -87,7 +90,8 @@ struct Figures {
 double cpu_ms_used() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 double ms_since(std::chrono::steady_clock::time_point start) {
@@ -155,7 +159,8 @@ void run(uint32_t width, uint32_t height, Content content) {
   const double mpx = static_cast<double>(width) * height / 1e6;
   std::printf("%-12s %6.1f %-6s %11zu %9.0f %9.0f %9.0f %9.0f %8.0f %8ld %11llu\n", size.c_str(), mpx,
               content_name(content), png.size(), f.decode_ms, f.encode_ms, f.thumb_ms,
-              f.decode_ms + f.encode_ms + f.thumb_ms, f.cpu_ms, f.peak_mib, static_cast<unsigned long long>(f.webp_bytes));
+              f.decode_ms + f.encode_ms + f.thumb_ms, f.cpu_ms, f.peak_mib,
+              static_cast<unsigned long long>(f.webp_bytes));
   std::fflush(stdout);
 }
 
@@ -172,15 +177,15 @@ void refuse_square() {
   const auto start = std::chrono::steady_clock::now();
   auto image = velmora::decode_image(bmp, "square.bmp");
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
-  std::printf("16383x16383 header refused in %.1f us: %s\n", us,
-              image ? "(decoded?)" : image.error().message.c_str());
+  std::printf("16383x16383 header refused in %.1f us: %s\n", us, image ? "(decoded?)" : image.error().message.c_str());
 }
 
 }  // namespace
 
 int main() {
-  std::printf("one run each, one thread; times are wall clock, cpu = the child's processor time (what an\n"
-              "unloaded machine takes); peak = resident memory above the file's bytes\n");
+  std::printf(
+      "one run each, one thread; times are wall clock, cpu = the child's processor time (what an\n"
+      "unloaded machine takes); peak = resident memory above the file's bytes\n");
   std::printf("%-12s %6s %-6s %11s %9s %9s %9s %9s %8s %8s %11s\n", "size", "Mpx", "kind", "png bytes", "decode ms",
               "webp ms", "thumb ms", "total ms", "cpu ms", "peak MiB", "webp bytes");
   const std::pair<uint32_t, uint32_t> sizes[] = {

@@ -148,8 +148,7 @@ std::string inline_parameters(const SearchPlan& plan) {
 // Runs a program with the environment `env` to its end, standard input from
 // a file and standard output thrown away; returns the wall time in
 // milliseconds.
-double run_whole(const std::vector<std::string>& argv_text, const std::string& input,
-                 std::vector<std::string> env) {
+double run_whole(const std::vector<std::string>& argv_text, const std::string& input, std::vector<std::string> env) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
@@ -213,7 +212,8 @@ int main(int argc, char** argv) {
       {"search_screenshots full-text (rare)", call("search_screenshots", R"({"query":")" + bench::kRareWord + "\"}")},
       {"search_screenshots full-text (Japanese)", call("search_screenshots", R"({"query":"請求書"})")},
       {"search_screenshots substring (2 chars)", call("search_screenshots", R"({"query":"会議"})")},
-      {"search_screenshots substring (rare)", call("search_screenshots", R"({"query":"ab )" + bench::kRareWord + "\"}")},
+      {"search_screenshots substring (rare)",
+       call("search_screenshots", R"({"query":"ab )" + bench::kRareWord + "\"}")},
       {"search_screenshots limit 100", call("search_screenshots", R"({"query":"invoice","limit":100})")},
       {"list_recent", call("list_recent", "{}")},
       {"list_recent limit 100", call("list_recent", R"({"limit":100})")},
@@ -278,7 +278,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("\n%-44s %10s %10s %10s\n", "whole process, median of 60 pairs", "sqlite3 ms", "mcp ms", "mcp/sqlite3");
-  const std::string scratch = std::filesystem::temp_directory_path() / ("velmora-mcp-bench-" + std::to_string(::getpid()));
+  const std::string scratch =
+      std::filesystem::temp_directory_path() / ("velmora-mcp-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(scratch);
   for (const auto& c : raw_cases) {
     const SearchPlan plan = plan_search(c.query, {}, 20, 0, true);

@@ -118,9 +118,10 @@ void bench_language(const Language& lang, const std::string& fixtures) {
     }
     std::sort(wall.begin(), wall.end());
     std::sort(cpu.begin(), cpu.end());
-    std::printf("%-6s recognise %4ux%-4u: %8.1f ms median wall (%8.1f ms cpu of this thread), "
-                "%zu lines, \"%s\" read %zu of %zu times\n",
-                lang.tag, w, h, wall[1], cpu[1], lines, lang.keyword, found, tiles_in(*tile, w, h));
+    std::printf(
+        "%-6s recognise %4ux%-4u: %8.1f ms median wall (%8.1f ms cpu of this thread), "
+        "%zu lines, \"%s\" read %zu of %zu times\n",
+        lang.tag, w, h, wall[1], cpu[1], lines, lang.keyword, found, tiles_in(*tile, w, h));
 
     // End to end as the OCR worker calls it for a large capture: the stored
     // lossless WebP is decoded, an engine taken and the text recognised.
@@ -143,8 +144,8 @@ int main(int argc, char** argv) {
   const std::string fixtures =
       argc > 1 ? argv[1] : (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/fixtures").string();
   std::printf("hardware threads: %u; recognition limited to the calling thread\n", std::thread::hardware_concurrency());
-  for (const Language& lang : {Language{"en-US", "ocr_english_lines.png", "quick"},
-                              Language{"ja-JP", "ocr_japanese_line.png", "認識"}}) {
+  for (const Language& lang :
+       {Language{"en-US", "ocr_english_lines.png", "quick"}, Language{"ja-JP", "ocr_japanese_line.png", "認識"}}) {
     bench_language(lang, fixtures);
   }
   return 0;

@@ -59,12 +59,52 @@ double ms_since(Clock::time_point start) {
 // Words as they stand on screens: plain ones and those whose letters,
 // digits and symbols an engine for another script misreads.
 const std::vector<std::string> kWords = {
-    "Settings", "Download", "report", "quokka", "invoice", "Monday", "account", "billing", "shipping",
-    "Preview",  "filter",   "AI",     "50%",    "12.5%",  "Q3",     "$1,299.00", "v2.3.1", "14:45",
-    "bob.jones@example.org", "alice_smith@mail.example.com", "discount_code", "invoice_2024.pdf",
-    "config.yaml", "https://example.com/docs", "README.md", "user_id", "#4471", "(beta)", "OAuth",
-    "Kubernetes", "latency", "throughput", "quarterly", "Wednesday", "glyph", "jiffy", "quiz",
-    "feedback", "upload", "deadline", "budget", "meeting", "calendar", "Thanks,", "Regards,", "Hello",
+    "Settings",
+    "Download",
+    "report",
+    "quokka",
+    "invoice",
+    "Monday",
+    "account",
+    "billing",
+    "shipping",
+    "Preview",
+    "filter",
+    "AI",
+    "50%",
+    "12.5%",
+    "Q3",
+    "$1,299.00",
+    "v2.3.1",
+    "14:45",
+    "bob.jones@example.org",
+    "alice_smith@mail.example.com",
+    "discount_code",
+    "invoice_2024.pdf",
+    "config.yaml",
+    "https://example.com/docs",
+    "README.md",
+    "user_id",
+    "#4471",
+    "(beta)",
+    "OAuth",
+    "Kubernetes",
+    "latency",
+    "throughput",
+    "quarterly",
+    "Wednesday",
+    "glyph",
+    "jiffy",
+    "quiz",
+    "feedback",
+    "upload",
+    "deadline",
+    "budget",
+    "meeting",
+    "calendar",
+    "Thanks,",
+    "Regards,",
+    "Hello",
 };
 
 struct Screen {
@@ -198,8 +238,7 @@ Score ours(const Screen& screen, const std::vector<std::string>& tags, TextRecog
 }
 
 Score command_line(const Screen& screen, const std::string& png_path, const char* languages) {
-  const std::string command =
-      "OMP_THREAD_LIMIT=1 tesseract '" + png_path + "' - -l " + languages + " 2>/dev/null";
+  const std::string command = "OMP_THREAD_LIMIT=1 tesseract '" + png_path + "' - -l " + languages + " 2>/dev/null";
   const auto start = Clock::now();
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return {};

@@ -22,7 +22,10 @@ const opt = (name, fallback) => {
   const i = args.indexOf('--' + name);
   return i >= 0 ? args[i + 1] : fallback;
 };
-const build = resolve(root, opt('build', existsSync(join(root, 'build', 'bench', 'make_library')) ? 'build' : 'build-web'));
+const build = resolve(
+  root,
+  opt('build', existsSync(join(root, 'build', 'bench', 'make_library')) ? 'build' : 'build-web'),
+);
 const captures = Number(opt('captures', 100000));
 const library = opt('library', `/tmp/velmora-bench-${captures}`);
 const runs = Number(opt('runs', 5));
@@ -56,7 +59,9 @@ async function ensureFiles(host) {
   }
   // One real stored picture (the program's own encoder), kept as a plain
   // file while its capture is purged again.
-  const { rows: [seeded] } = await host.seed([{ width: 320, height: 200 }]);
+  const {
+    rows: [seeded],
+  } = await host.seed([{ width: 320, height: 200 }]);
   const picture = readFileSync(seeded.abs_path);
   await host.command('delete_capture', { id: seeded.id });
   await host.command('purge_capture', { id: seeded.id });
@@ -154,10 +159,26 @@ async function main() {
     await ensureFiles(host);
     await host.command('set_onboarded');
     const results = {
-      load: [], loadBackend: [], loadAfterAnswer: [], loadSlowest: [],
-      rare: [], rareBackend: [], rareSent: [], rareAfterAnswer: [], rareWhole: [],
-      common: [], commonBackend: [], commonSent: [], commonAfterAnswer: [], commonWhole: [],
-      scroll: [], scrollBackend: [], scrollPages: [], scrollToSent: [], scrollInFlight: [], scrollToPainted: [],
+      load: [],
+      loadBackend: [],
+      loadAfterAnswer: [],
+      loadSlowest: [],
+      rare: [],
+      rareBackend: [],
+      rareSent: [],
+      rareAfterAnswer: [],
+      rareWhole: [],
+      common: [],
+      commonBackend: [],
+      commonSent: [],
+      commonAfterAnswer: [],
+      commonWhole: [],
+      scroll: [],
+      scrollBackend: [],
+      scrollPages: [],
+      scrollToSent: [],
+      scrollInFlight: [],
+      scrollToPainted: [],
     };
 
     for (let run = 0; run < runs; run++) {
@@ -171,7 +192,10 @@ async function main() {
       results.load.push(firstCard);
       // The listing whose answer the first card shows: the last one answered before it.
       const answered = await page.evaluate(
-        (t) => window.__velmoraIpcLog.filter((e) => e.cmd === 'list_recent' && e.answered !== null && e.answered <= t).at(-1),
+        (t) =>
+          window.__velmoraIpcLog
+            .filter((e) => e.cmd === 'list_recent' && e.answered !== null && e.answered <= t)
+            .at(-1),
         firstCard,
       );
       const listings = (await host.requests('list_recent')).filter((r) => r.args.offset === 0);
@@ -225,12 +249,19 @@ async function main() {
           window.scrollTo(0, document.documentElement.scrollHeight);
           return performance.now();
         });
-        await waitFor(async () => (await page.evaluate(() => document.querySelectorAll('#grid .card').length)) > count, {
-          timeout: 60000,
-          message: 'next page of cards',
-        });
+        await waitFor(
+          async () => (await page.evaluate(() => document.querySelectorAll('#grid .card').length)) > count,
+          {
+            timeout: 60000,
+            message: 'next page of cards',
+          },
+        );
         const listed = await paintedAfterAnswer(page, 'list_recent', scrolledAt);
-        perPage.push({ toSent: listed.sent - scrolledAt, inFlight: listed.answered - listed.sent, toPainted: listed.painted - listed.answered });
+        perPage.push({
+          toSent: listed.sent - scrolledAt,
+          inFlight: listed.answered - listed.sent,
+          toPainted: listed.painted - listed.answered,
+        });
         pages++;
       }
       results.scrollToSent.push(median(perPage.map((p) => p.toSent)));
@@ -245,25 +276,38 @@ async function main() {
       await view.close();
     }
 
-    console.log(`\npage benchmark: ${captures} captures, ${runs} runs, medians (back end = the command on the host's executor)`);
+    console.log(
+      `\npage benchmark: ${captures} captures, ${runs} runs, medians (back end = the command on the host's executor)`,
+    );
     console.log('step                                   page        back end    page - back end');
     const row = (name, page, backend, extra = 0) =>
       console.log(`${name.padEnd(34)} ${fmt(page)} ${fmt(backend)} ${fmt(page - backend - extra)}`);
     row('load to first card painted', median(results.load), median(results.loadBackend));
     console.log(`  answer of that listing to its first card painted: ${fmt(median(results.loadAfterAnswer))}`);
     console.log(`  slowest commands during the load (they queue on the one executor): ${results.loadSlowest.at(-1)}`);
-    for (const [key, word] of [['rare', RARE], ['common', COMMON]]) {
+    for (const [key, word] of [
+      ['rare', RARE],
+      ['common', COMMON],
+    ]) {
       row(`keystroke to results ("${word}")`, median(results[key]), median(results[key + 'Backend']));
-      console.log(`  keystroke to request sent ${fmt(median(results[key + 'Sent']))} (debounce ${DEBOUNCE_MS} ms),` +
-        ` answer to results painted ${fmt(median(results[key + 'AfterAnswer']))},` +
-        ` overhead beyond debounce and back end ${fmt(median(results[key]) - median(results[key + 'Backend']) - DEBOUNCE_MS)},` +
-        ` keystroke to the whole page of cards painted ${fmt(median(results[key + 'Whole']))}`);
+      console.log(
+        `  keystroke to request sent ${fmt(median(results[key + 'Sent']))} (debounce ${DEBOUNCE_MS} ms),` +
+          ` answer to results painted ${fmt(median(results[key + 'AfterAnswer']))},` +
+          ` overhead beyond debounce and back end ${fmt(median(results[key]) - median(results[key + 'Backend']) - DEBOUNCE_MS)},` +
+          ` keystroke to the whole page of cards painted ${fmt(median(results[key + 'Whole']))}`,
+      );
     }
-    row(`scroll to 1,000 cards (${median(results.scrollPages)} pages)`, median(results.scroll), median(results.scrollBackend));
-    console.log(`  per page of 100: page ${fmt(median(results.scroll) / median(results.scrollPages))},` +
-      ` back end ${fmt(median(results.scrollBackend) / median(results.scrollPages))};` +
-      ` scroll to request ${fmt(median(results.scrollToSent))}, request in flight ${fmt(median(results.scrollInFlight))},` +
-      ` answer to cards painted ${fmt(median(results.scrollToPainted))}`);
+    row(
+      `scroll to 1,000 cards (${median(results.scrollPages)} pages)`,
+      median(results.scroll),
+      median(results.scrollBackend),
+    );
+    console.log(
+      `  per page of 100: page ${fmt(median(results.scroll) / median(results.scrollPages))},` +
+        ` back end ${fmt(median(results.scrollBackend) / median(results.scrollPages))};` +
+        ` scroll to request ${fmt(median(results.scrollToSent))}, request in flight ${fmt(median(results.scrollInFlight))},` +
+        ` answer to cards painted ${fmt(median(results.scrollToPainted))}`,
+    );
   } finally {
     await browser.close();
     await host.stop();

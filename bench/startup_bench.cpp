@@ -175,8 +175,8 @@ class ScreenReader {
     if (image_ && image_->width == w && image_->height == h) return true;
     release();
     const int s = DefaultScreen(display_);
-    image_ = XShmCreateImage(display_, DefaultVisual(display_, s), DefaultDepth(display_, s), ZPixmap, nullptr,
-                             &shm_, w, h);
+    image_ =
+        XShmCreateImage(display_, DefaultVisual(display_, s), DefaultDepth(display_, s), ZPixmap, nullptr, &shm_, w, h);
     if (!image_ || image_->bits_per_pixel != 32) {
       if (image_) XDestroyImage(image_);
       image_ = nullptr;
@@ -319,8 +319,8 @@ enum Stage : int {
 uint32_t page_background(const Frame& f) { return f.at(4, f.window.height - 4); }
 
 int channel_distance(uint32_t a, uint32_t b) {
-  return (std::abs(int((a >> 16) & 0xff) - int((b >> 16) & 0xff)) + std::abs(int((a >> 8) & 0xff) - int((b >> 8) & 0xff)) +
-          std::abs(int(a & 0xff) - int(b & 0xff))) /
+  return (std::abs(int((a >> 16) & 0xff) - int((b >> 16) & 0xff)) +
+          std::abs(int((a >> 8) & 0xff) - int((b >> 8) & 0xff)) + std::abs(int(a & 0xff) - int(b & 0xff))) /
          3;
 }
 
@@ -454,7 +454,8 @@ bool card_text_shown(const Frame& f, const Rect& card) {
   const uint32_t panel = f.at(card.x + 4, card.y + 153);
   int ink = 0;
   for (int y = top; y < top + 18; ++y)
-    for (int x = card.x + 10; x < card.x + std::min(card.width - 10, 130); ++x) ink += channel_distance(f.at(x, y), panel) > 40;
+    for (int x = card.x + 10; x < card.x + std::min(card.width - 10, 130); ++x)
+      ink += channel_distance(f.at(x, y), panel) > 40;
   return ink >= 25;
 }
 
@@ -616,9 +617,10 @@ struct CaseHome {
 };
 
 std::vector<std::string> environment_for(const CaseHome& home, const std::string& data_dir) {
-  static const std::vector<std::string> replaced = {"HOME=",           "XDG_CONFIG_HOME=",        "XDG_CACHE_HOME=",
-                                                    "XDG_DATA_HOME=",  "XDG_STATE_HOME=",         "XDG_RUNTIME_DIR=",
-                                                    "VELMORA_DATA_DIR=", "DBUS_SESSION_BUS_ADDRESS=", "NO_AT_BRIDGE="};
+  static const std::vector<std::string> replaced = {
+      "HOME=",           "XDG_CONFIG_HOME=", "XDG_CACHE_HOME=",   "XDG_DATA_HOME=",
+      "XDG_STATE_HOME=", "XDG_RUNTIME_DIR=", "VELMORA_DATA_DIR=", "DBUS_SESSION_BUS_ADDRESS=",
+      "NO_AT_BRIDGE="};
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string entry(*e);
@@ -782,7 +784,8 @@ Run run_once(Display* display, ScreenReader& screen, const Case& c, const Option
   Stage reached = kNothing;
   while (Clock::now() < deadline) {
     if (exited(pid)) {
-      std::fprintf(stderr, "startup_bench: %s ended by itself; its output:\n%s\n", c.name.c_str(), tail_of(log).c_str());
+      std::fprintf(stderr, "startup_bench: %s ended by itself; its output:\n%s\n", c.name.c_str(),
+                   tail_of(log).c_str());
       timed_out = false;
       break;
     }
@@ -893,8 +896,8 @@ std::string quoted(const std::string& s) { return "'" + s + "'"; }
 std::optional<fs::path> first_card_thumbnail(const fs::path& dir) {
   auto db = open_database((dir / "db.sqlite").string());
   if (!db) return std::nullopt;
-  auto stmt = (*db)->prepare(
-      "SELECT sha256 FROM captures WHERE deleted_at IS NULL ORDER BY created_at DESC, id DESC LIMIT 1");
+  auto stmt =
+      (*db)->prepare("SELECT sha256 FROM captures WHERE deleted_at IS NULL ORDER BY created_at DESC, id DESC LIMIT 1");
   if (!stmt) return std::nullopt;
   auto row = stmt->step();
   if (!row || !*row) return std::nullopt;
@@ -914,11 +917,9 @@ void prepare_library(const Options& opt, const fs::path& dir, int captures, bool
   fs::remove_all(dir, ignored);
   fs::create_directories(dir);
   const auto t0 = Clock::now();
-  const std::string command =
-      source.empty()
-          ? quoted(opt.make_library) + (imported ? " --imported " : " ") + quoted(dir.string()) + " " +
-                std::to_string(captures)
-          : "cp -a " + quoted(source + "/.") + " " + quoted(dir.string());
+  const std::string command = source.empty() ? quoted(opt.make_library) + (imported ? " --imported " : " ") +
+                                                   quoted(dir.string()) + " " + std::to_string(captures)
+                                             : "cp -a " + quoted(source + "/.") + " " + quoted(dir.string());
   if (run_quiet(command) != 0) {
     std::fprintf(stderr, "startup_bench: %s failed\n", command.c_str());
     std::exit(1);
@@ -969,7 +970,7 @@ long live_captures(const fs::path& dir) {
   auto db = open_database((dir / "db.sqlite").string());
   if (!db) return -1;
   auto stmt = (*db)->prepare("SELECT count(*) FROM captures WHERE deleted_at IS NULL");
-  if (!stmt || !stmt->step() ) return -1;
+  if (!stmt || !stmt->step()) return -1;
   return long(stmt->column_int(0));
 }
 
@@ -1025,29 +1026,45 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--rounds") opt.rounds = std::atoi(value().c_str());
-    else if (a == "--warmup") opt.warmup = std::atoi(value().c_str());
-    else if (a == "--settle-ms") opt.settle_ms = std::atoi(value().c_str());
-    else if (a == "--scroll-runs") opt.scroll_runs = std::atoi(value().c_str());
-    else if (a == "--timeout-s") opt.timeout_s = std::atoi(value().c_str());
-    else if (a == "--libraries") opt.libraries = value();
-    else if (a == "--shots") opt.shots = value();
-    else if (a == "--velmora") opt.velmora = value();
-    else if (a == "--anchor") opt.anchor = value();
-    else if (a == "--make-library") opt.make_library = value();
-    else if (a == "--source-100000") opt.source_time = value();
-    else if (a == "--source-imported") opt.source_imported = value();
-    else if (a == "--no-imported") opt.imported = false;
-    else if (a == "--compare") opt.compare = value();
+    if (a == "--rounds")
+      opt.rounds = std::atoi(value().c_str());
+    else if (a == "--warmup")
+      opt.warmup = std::atoi(value().c_str());
+    else if (a == "--settle-ms")
+      opt.settle_ms = std::atoi(value().c_str());
+    else if (a == "--scroll-runs")
+      opt.scroll_runs = std::atoi(value().c_str());
+    else if (a == "--timeout-s")
+      opt.timeout_s = std::atoi(value().c_str());
+    else if (a == "--libraries")
+      opt.libraries = value();
+    else if (a == "--shots")
+      opt.shots = value();
+    else if (a == "--velmora")
+      opt.velmora = value();
+    else if (a == "--anchor")
+      opt.anchor = value();
+    else if (a == "--make-library")
+      opt.make_library = value();
+    else if (a == "--source-100000")
+      opt.source_time = value();
+    else if (a == "--source-imported")
+      opt.source_imported = value();
+    else if (a == "--no-imported")
+      opt.imported = false;
+    else if (a == "--compare")
+      opt.compare = value();
     else {
-      std::fprintf(stderr, "usage: startup_bench [--rounds N] [--warmup N] [--settle-ms MS] [--scroll-runs N]\n"
-                           "       [--timeout-s S] [--libraries DIR] [--shots DIR] [--velmora PATH]\n"
-                           "       [--anchor PATH] [--make-library PATH] [--source-100000 DIR]\n"
-                           "       [--source-imported DIR] [--no-imported] [--compare PATH]\n");
+      std::fprintf(stderr,
+                   "usage: startup_bench [--rounds N] [--warmup N] [--settle-ms MS] [--scroll-runs N]\n"
+                   "       [--timeout-s S] [--libraries DIR] [--shots DIR] [--velmora PATH]\n"
+                   "       [--anchor PATH] [--make-library PATH] [--source-100000 DIR]\n"
+                   "       [--source-imported DIR] [--no-imported] [--compare PATH]\n");
       return 2;
     }
   }
-  if (opt.velmora.empty()) opt.velmora = std::getenv("VELMORA") ? std::getenv("VELMORA") : beside_self("../src/velmora");
+  if (opt.velmora.empty())
+    opt.velmora = std::getenv("VELMORA") ? std::getenv("VELMORA") : beside_self("../src/velmora");
   if (opt.anchor.empty()) opt.anchor = beside_self("anchor_window");
   if (opt.make_library.empty()) opt.make_library = beside_self("make_library");
   for (const auto& p : {opt.velmora, opt.anchor, opt.make_library, opt.compare.empty() ? opt.velmora : opt.compare}) {
@@ -1117,7 +1134,9 @@ int main(int argc, char** argv) {
     Case c;
     c.name = (compared ? "compared-" : "velmora-") + l.name;
     c.label = (compared ? "compared, " : "velmora, ") + with_commas(l.captures) +
-              (l.captures == 0 ? " (empty message)" : l.imported ? " imported (first card)" : " (first card)");
+              (l.captures == 0 ? " (empty message)"
+               : l.imported    ? " imported (first card)"
+                               : " (first card)");
     c.program = compared ? opt.compare : opt.velmora;
     c.data_dir = (libraries / l.name).string();
     c.window = {0, "velmora", "main"};
@@ -1140,9 +1159,10 @@ int main(int argc, char** argv) {
     std::ifstream in("/proc/loadavg");
     std::getline(in, load);
   }
-  std::printf("startup_bench: %d rounds (+%d warm-up) of %zu cases on DISPLAY=%s (%dx%d, %s), %u CPUs, load average %s\n",
-              opt.rounds, opt.warmup, cases.size(), DisplayString(display), screen.width(), screen.height(),
-              screen.uses_shm() ? "XShm" : "XGetImage", std::thread::hardware_concurrency(), load.c_str());
+  std::printf(
+      "startup_bench: %d rounds (+%d warm-up) of %zu cases on DISPLAY=%s (%dx%d, %s), %u CPUs, load average %s\n",
+      opt.rounds, opt.warmup, cases.size(), DisplayString(display), screen.width(), screen.height(),
+      screen.uses_shm() ? "XShm" : "XGetImage", std::thread::hardware_concurrency(), load.c_str());
   std::printf("  velmora: %s\n  anchor:  %s %s\n", opt.velmora.c_str(), opt.anchor.c_str(), anchor_picture.c_str());
   if (!opt.compare.empty()) std::printf("  compared: %s\n", opt.compare.c_str());
   // The pointer off every window: a card under it would be drawn hovered.
@@ -1207,11 +1227,12 @@ int main(int argc, char** argv) {
     return summarise(v);
   };
   const Summary period = summarise(poll_periods);
-  std::printf("\nexec -> painted, ms: median (min..max), ratio of medians to the anchor. Painted: the first card with\n"
-              "its picture as the screen shows it (the anchor: its block and the same picture; the empty library: its\n"
-              "message). The screen was read every %.1f ms (median; longest gap %.0f ms), so each time is late by up\n"
-              "to one such period.\n",
-              period.median, period.max);
+  std::printf(
+      "\nexec -> painted, ms: median (min..max), ratio of medians to the anchor. Painted: the first card with\n"
+      "its picture as the screen shows it (the anchor: its block and the same picture; the empty library: its\n"
+      "message). The screen was read every %.1f ms (median; longest gap %.0f ms), so each time is late by up\n"
+      "to one such period.\n",
+      period.median, period.max);
   const Summary anchor_painted = column(anchor, &Times::painted);
   for (const Case& c : cases) {
     const Summary s = column(c, &Times::painted);
@@ -1221,9 +1242,10 @@ int main(int argc, char** argv) {
     if (c.failures) std::printf(", %d failed", c.failures);
     std::printf("]\n");
   }
-  std::printf("\nwhere it goes: exec -> each stage, ms (medians), and in brackets the step from the stage before.\n"
-              "mapped: the window is viewable; content: more than its background; card: the first card's frame\n"
-              "and text (the anchor: its block); painted: as above\n");
+  std::printf(
+      "\nwhere it goes: exec -> each stage, ms (medians), and in brackets the step from the stage before.\n"
+      "mapped: the window is viewable; content: more than its background; card: the first card's frame\n"
+      "and text (the anchor: its block); painted: as above\n");
   std::printf("  %-40s %8s %16s %16s %16s\n", "", "mapped", "content", "card", "painted");
   for (const Case& c : cases) {
     const double mapped = column(c, &Times::mapped).median, content = column(c, &Times::content).median,
@@ -1234,14 +1256,16 @@ int main(int argc, char** argv) {
     else
       std::printf(" %16s %7.0f (+%5.0f)\n", "-", painted, painted - content);
   }
-  std::printf("\nresident memory %d ms after paint (the program and every process below it), MiB: median (min..max),\n"
-              "ratio of medians to the anchor\n",
-              opt.settle_ms);
+  std::printf(
+      "\nresident memory %d ms after paint (the program and every process below it), MiB: median (min..max),\n"
+      "ratio of medians to the anchor\n",
+      opt.settle_ms);
   for (const Case& c : cases) print_memory_row(c.label.c_str(), c.memories, &c == &anchor ? nullptr : &anchor.memories);
   if (opt.scroll_runs > 0) {
-    std::printf("\nresident memory of velmora on a library of %s captures (%s live), MiB;\n"
-                "ratios to the anchor after start\n",
-                with_commas(scroll_captures).c_str(), with_commas(scroll_cards).c_str());
+    std::printf(
+        "\nresident memory of velmora on a library of %s captures (%s live), MiB;\n"
+        "ratios to the anchor after start\n",
+        with_commas(scroll_captures).c_str(), with_commas(scroll_cards).c_str());
     print_memory_row("after start", scroll_start, &anchor.memories);
     print_memory_row("after scrolling all cards", scroll_end, &anchor.memories);
     if (scroll_failures) std::printf("  (%d runs did not reach the end and are left out)\n", scroll_failures);

@@ -37,7 +37,8 @@ inline std::vector<std::vector<uint8_t>> make_glyphs(Rng& rng) {
     const int stems = 1 + rng.below(2);
     for (int s = 0; s < stems; ++s) {
       const int x = 1 + rng.below(5), top = rng.below(4);
-      for (int y = top; y < 11; ++y) g[y * 7 + x] = 255, g[y * 7 + std::min(6, x + 1)] = std::max<uint8_t>(g[y * 7 + std::min(6, x + 1)], 110);
+      for (int y = top; y < 11; ++y)
+        g[y * 7 + x] = 255, g[y * 7 + std::min(6, x + 1)] = std::max<uint8_t>(g[y * 7 + std::min(6, x + 1)], 110);
     }
     const int bars = rng.below(3);
     for (int b = 0; b < bars; ++b) {
@@ -49,7 +50,7 @@ inline std::vector<std::vector<uint8_t>> make_glyphs(Rng& rng) {
 }
 
 inline void draw_text_line(RgbaImage& img, Rng& rng, const std::vector<std::vector<uint8_t>>& glyphs, uint32_t x0,
-                    uint32_t y0, uint32_t x_end, uint32_t ink, uint32_t paper) {
+                           uint32_t y0, uint32_t x_end, uint32_t ink, uint32_t paper) {
   uint32_t x = x0;
   while (x + 8 < x_end) {
     const uint32_t word = 2 + rng.below(8);

@@ -40,11 +40,17 @@ const opt = (name, fallback) => {
 };
 const flag = (name) => args.includes('--' + name);
 
-const captureCounts = String(opt('captures', '100000')).split(',').map(Number).filter((n) => n > 0);
+const captureCounts = String(opt('captures', '100000'))
+  .split(',')
+  .map(Number)
+  .filter((n) => n > 0);
 const runs = Math.max(1, Number(opt('runs', 10)));
 const libraryOption = opt('library', null);
 const inOrder = flag('in-order');
-const binaries = String(opt('binary', 'build/src/velmora')).split(',').filter(Boolean).map((b) => resolve(root, b));
+const binaries = String(opt('binary', 'build/src/velmora'))
+  .split(',')
+  .filter(Boolean)
+  .map((b) => resolve(root, b));
 const rounds = Math.max(1, Number(opt('rounds', 1)));
 const makeLibrary = resolve(root, opt('make-library', 'build/bench/make_library'));
 if (libraryOption && captureCounts.length > 1) throw new Error('--library takes one library: give one --captures');
@@ -59,7 +65,8 @@ const names = binaries.map((b, i) => {
 
 // The support module reads the program's path when it loads.
 process.env.VELMORA_BINARY = binaries[0];
-const { startProgram, waitFor, withTimeout, sleep, windowGeometry } = await import('../tests/webkit/webkit.support.mjs');
+const { startProgram, waitFor, withTimeout, sleep, windowGeometry } =
+  await import('../tests/webkit/webkit.support.mjs');
 
 const DEBOUNCE_MS = 120;
 const TEXT_GOAL_MS = DEBOUNCE_MS + 50;
@@ -119,7 +126,9 @@ function ensureLibrary(dir, captures) {
   // Sidecar files are never read by the page: leaving them out makes the
   // library several times faster to make.
   const shape = inOrder ? [] : ['--imported'];
-  execFileSync(makeLibrary, [...shape, '--no-sidecars', dir, String(captures)], { stdio: ['ignore', 'inherit', 'inherit'] });
+  execFileSync(makeLibrary, [...shape, '--no-sidecars', dir, String(captures)], {
+    stdio: ['ignore', 'inherit', 'inherit'],
+  });
 }
 
 // A 1920x1080 screenshot-like picture: a coloured title bar and side panel
@@ -130,10 +139,27 @@ function screenOfText(path) {
   const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648);
   const lines = [];
   for (let i = 0; i < 44; i++) lines.push(Array.from({ length: 20 }, () => words[next() % words.length]).join(' '));
-  const r = spawnSync('convert', ['-size', '1920x1080', 'xc:white',
-    '-fill', '#2b5797', '-draw', 'rectangle 0,0 1920,48',
-    '-fill', '#e8edf3', '-draw', 'rectangle 0,48 300,1080',
-    '-fill', 'black', '-pointsize', '18', '-annotate', '+330+90', lines.join('\n'), path]);
+  const r = spawnSync('convert', [
+    '-size',
+    '1920x1080',
+    'xc:white',
+    '-fill',
+    '#2b5797',
+    '-draw',
+    'rectangle 0,0 1920,48',
+    '-fill',
+    '#e8edf3',
+    '-draw',
+    'rectangle 0,48 300,1080',
+    '-fill',
+    'black',
+    '-pointsize',
+    '18',
+    '-annotate',
+    '+330+90',
+    lines.join('\n'),
+    path,
+  ]);
   if (r.status !== 0) throw new Error('convert failed: ' + r.stderr);
   return path;
 }
@@ -149,7 +175,10 @@ async function makeRealThumbnail() {
     await app.importFiles([picture]);
     const sha = app.query('SELECT sha256 FROM captures ORDER BY id DESC LIMIT 1');
     const path = join(app.dataDir, 'data', 'thumbs', sha.slice(0, 2), `${sha}.webp`);
-    await waitFor(() => existsSync(path) && statSync(path).size > 0, { timeout: 30000, message: 'the thumbnail of the import' });
+    await waitFor(() => existsSync(path) && statSync(path).size > 0, {
+      timeout: 30000,
+      message: 'the thumbnail of the import',
+    });
     realThumbnail = readFileSync(path);
     return realThumbnail;
   } finally {
@@ -161,13 +190,20 @@ async function makeRealThumbnail() {
 async function ensureThumbnails(dir) {
   const db = join(dir, 'db.sqlite');
   const replace = !libraryOption;
-  const shas = sqlite(db, 'SELECT sha256 FROM captures WHERE deleted_at IS NULL').split('\n').filter((sha) => /^[0-9a-z]{8,}$/.test(sha));
+  const shas = sqlite(db, 'SELECT sha256 FROM captures WHERE deleted_at IS NULL')
+    .split('\n')
+    .filter((sha) => /^[0-9a-z]{8,}$/.test(sha));
   const thumbPath = (sha) => join(dir, 'data', 'thumbs', sha.slice(0, 2), `${sha}.webp`);
   const marker = join(dir, '.webkit-bench-thumbnails');
   const done = `${shas.length} ${replace ? 'replaced' : 'added'}`;
   const sizes = () => {
-    const seen = new Set(shas.slice(0, 1000).map((sha) => (existsSync(thumbPath(sha)) ? statSync(thumbPath(sha)).size : 0)));
-    return [...seen].sort((a, b) => a - b).map((n) => `${n} bytes`).join(', ');
+    const seen = new Set(
+      shas.slice(0, 1000).map((sha) => (existsSync(thumbPath(sha)) ? statSync(thumbPath(sha)).size : 0)),
+    );
+    return [...seen]
+      .sort((a, b) => a - b)
+      .map((n) => `${n} bytes`)
+      .join(', ');
   };
   if (existsSync(marker) && readFileSync(marker, 'utf8') === done) return sizes();
   const missing = replace ? shas : shas.filter((sha) => !existsSync(thumbPath(sha)));
@@ -363,7 +399,9 @@ async function watchScreen(app) {
   // No pointer over a card: a hovered card moves.
   spawnSync('xdotool', ['mousemove', String(win.x + win.width + 5), String(win.y + win.height + 5)]);
   const rect = (r) => `${win.x + r.x},${win.y + r.y},${r.width},${r.height}`;
-  const child = spawn(screenWatch, [String(SCREEN_WATCH_MS), rect(place.text), rect(place.grid)], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(screenWatch, [String(SCREEN_WATCH_MS), rect(place.text), rect(place.grid)], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
   let out = '';
   let err = '';
   child.stdout.on('data', (d) => (out += d));
@@ -407,7 +445,8 @@ async function typeWord(app, box, word) {
   );
   const s = result.state;
   if (!result.hooked) throw new Error('the transport is no longer watched');
-  if (!s || s.query !== word) throw new Error(`the last input of ${word} was not seen (${JSON.stringify(s && s.query)})`);
+  if (!s || s.query !== word)
+    throw new Error(`the last input of ${word} was not seen (${JSON.stringify(s && s.query)})`);
   const gaps = result.inputs.slice(1).map((t, i) => t - result.inputs[i]);
   const inputUnix = result.origin + s.inputAt;
   let seen = screen && screen.settled ? await screen.settled() : { text: NaN, grid: NaN };
@@ -416,8 +455,10 @@ async function typeWord(app, box, word) {
   if (result.searches > 1) seen = { text: NaN, grid: NaN };
   if (flag('screen-trace') && seen.changes) {
     const rel = (list) => list.map((t) => (t - inputUnix).toFixed(0)).join(' ');
-    console.log(`screen trace "${word}": page text ${(s.textAt - s.inputAt).toFixed(0)}, thumbs ${(s.imagesAt - s.inputAt).toFixed(0)};` +
-      ` screen changes of the text: ${rel(seen.changes[0])}; of the grid: ${rel(seen.changes[1])} (ms after the last key)`);
+    console.log(
+      `screen trace "${word}": page text ${(s.textAt - s.inputAt).toFixed(0)}, thumbs ${(s.imagesAt - s.inputAt).toFixed(0)};` +
+        ` screen changes of the text: ${rel(seen.changes[0])}; of the grid: ${rel(seen.changes[1])} (ms after the last key)`,
+    );
   }
   return {
     screenWhy: screen && screen.why,
@@ -437,7 +478,9 @@ async function typeWord(app, box, word) {
     toSent: result.request ? result.request.sent - s.inputAt : NaN,
     inFlight: result.request && result.request.answered !== null ? result.request.answered - result.request.sent : NaN,
     answerToCards:
-      result.request && result.request.answered !== null && s.cardsAt !== null ? s.cardsAt - result.request.answered : NaN,
+      result.request && result.request.answered !== null && s.cardsAt !== null
+        ? s.cardsAt - result.request.answered
+        : NaN,
     twoFrames: s.cardsAt !== null && s.textAt !== null ? s.textAt - s.cardsAt : NaN,
   };
 }
@@ -498,7 +541,9 @@ async function session(dir, binary, into) {
         const label = `${run < 0 ? 'warm-up' : `run ${into.results[key].length + 1}`}`;
         const shown = (r.ids || []).slice(0, expected[word].length);
         if (JSON.stringify(shown) !== JSON.stringify(expected[word]))
-          into.notes.push(`${label} "${word}": the grid showed ${JSON.stringify(shown)}, the back end lists ${JSON.stringify(expected[word])}`);
+          into.notes.push(
+            `${label} "${word}": the grid showed ${JSON.stringify(shown)}, the back end lists ${JSON.stringify(expected[word])}`,
+          );
         if (r.timedOut) into.notes.push(`${label} "${word}": not all painted within ${RESULT_TIMEOUT_MS} ms`);
         if (r.broken) into.notes.push(`${label} "${word}": ${r.broken} pictures in the viewport failed`);
         if (r.screenWhy) into.notes.push(`${label} "${word}": the screen was not read: ${r.screenWhy}`);
@@ -521,8 +566,14 @@ async function benchLibrary(captures) {
   const t0 = Date.now();
   const loadBefore = loadavg()[0];
   const programs = binaries.map((binary, i) => ({
-    binary, name: names[i], words: null, startSeconds: [], notes: [], errors: [],
-    results: { rare: [], common: [] }, warmups: {},
+    binary,
+    name: names[i],
+    words: null,
+    startSeconds: [],
+    notes: [],
+    errors: [],
+    results: { rare: [], common: [] },
+    warmups: {},
   }));
   for (let round = 0; round < rounds; round++) {
     // Each round begins with another program, so none is always first after a pause.
@@ -536,24 +587,45 @@ async function benchLibrary(captures) {
   const holding = {};
   for (const { word } of words) {
     holding[word] = Number(
-      sqlite(join(dir, 'db.sqlite'), `SELECT COUNT(DISTINCT l.capture_id) FROM ocr_lines l JOIN captures c ON c.id = l.capture_id
-         WHERE c.deleted_at IS NULL AND l.text LIKE '%${word}%'`).trim(),
+      sqlite(
+        join(dir, 'db.sqlite'),
+        `SELECT COUNT(DISTINCT l.capture_id) FROM ocr_lines l JOIN captures c ON c.id = l.capture_id
+         WHERE c.deleted_at IS NULL AND l.text LIKE '%${word}%'`,
+      ).trim(),
     );
   }
-  return { load: [loadBefore, loadavg()[0]], thumbnails, captures, total, dir, words, holding, programs, seconds: (Date.now() - t0) / 1000 };
+  return {
+    load: [loadBefore, loadavg()[0]],
+    thumbnails,
+    captures,
+    total,
+    dir,
+    words,
+    holding,
+    programs,
+    seconds: (Date.now() - t0) / 1000,
+  };
 }
 
 function print(report) {
   const { captures, total, dir, words, holding, programs } = report;
   const shape = inOrder ? 'time-ordered' : 'imported';
-  console.log(`\n== ${captures.toLocaleString('en-US')} captures (${total.toLocaleString('en-US')} live; ${shape} shape; ${dir})`);
-  console.log(`   ${rounds} round(s) of ${programs.length} program(s) taking turns, ${runs} runs per word and start after 1 warm-up; library run ${report.seconds.toFixed(1)} s`);
+  console.log(
+    `\n== ${captures.toLocaleString('en-US')} captures (${total.toLocaleString('en-US')} live; ${shape} shape; ${dir})`,
+  );
+  console.log(
+    `   ${rounds} round(s) of ${programs.length} program(s) taking turns, ${runs} runs per word and start after 1 warm-up; library run ${report.seconds.toFixed(1)} s`,
+  );
   for (const p of programs) {
-    console.log(`   ${p.name}: ${p.binary}; program start to a quiet grid ${p.startSeconds.map((x) => x.toFixed(1)).join(', ')} s`);
+    console.log(
+      `   ${p.name}: ${p.binary}; program start to a quiet grid ${p.startSeconds.map((x) => x.toFixed(1)).join(', ')} s`,
+    );
   }
   const any = programs[0].results[words[0].key][0];
-  console.log(`   viewport ${any.viewport[0]}x${any.viewport[1]} CSS px; machine load (1 min) ${report.load[0].toFixed(1)} before,` +
-    ` ${report.load[1].toFixed(1)} after, on ${cpus().length} cores; thumbnail files ${report.thumbnails}`);
+  console.log(
+    `   viewport ${any.viewport[0]}x${any.viewport[1]} CSS px; machine load (1 min) ${report.load[0].toFixed(1)} before,` +
+      ` ${report.load[1].toFixed(1)} after, on ${cpus().length} cores; thumbnail files ${report.thumbnails}`,
+  );
   const nameWidth = Math.max(8, ...programs.map((p) => columns(p.name)));
   const header = `${'word'.padEnd(24)} ${'measure'.padEnd(38)} ${'program'.padEnd(nameWidth)} ${'median'.padStart(10)} ${'min'.padStart(10)} ${'max'.padStart(10)}   goal`;
   console.log(header);
@@ -564,7 +636,9 @@ function print(report) {
       for (const p of programs) {
         const s = stats(p.results[key].map(f));
         const mark = Number.isFinite(goal) ? (s.median <= goal ? '  (median within)' : '  (median over)') : '';
-        console.log(`${label} ${name.padEnd(38)} ${pad(p.name, nameWidth)} ${ms(s.median)} ${ms(s.min)} ${ms(s.max)}   ${Number.isFinite(goal) ? '<= ' + goal + ' ms' : ''}${mark}`);
+        console.log(
+          `${label} ${name.padEnd(38)} ${pad(p.name, nameWidth)} ${ms(s.median)} ${ms(s.min)} ${ms(s.max)}   ${Number.isFinite(goal) ? '<= ' + goal + ' ms' : ''}${mark}`,
+        );
       }
     };
     row('keystroke -> text painted', (r) => r.text, TEXT_GOAL_MS);
@@ -572,7 +646,7 @@ function print(report) {
     row('keystroke -> first screenful of thumbs', (r) => r.images, THUMBS_GOAL_MS);
     row('  thumbs after text', (r) => r.images - r.text, NaN);
     if (screenWatch) {
-      row('screen: keystroke -> first card\'s text', (r) => r.screenText, TEXT_GOAL_MS);
+      row("screen: keystroke -> first card's text", (r) => r.screenText, TEXT_GOAL_MS);
       row('screen: keystroke -> grid as it stays', (r) => r.screenGrid, THUMBS_GOAL_MS);
       row('screen minus page: text', (r) => r.screenText - r.text, NaN);
       row('screen minus page: thumbs', (r) => r.screenGrid - r.images, NaN);
@@ -580,7 +654,8 @@ function print(report) {
     for (const p of programs) {
       const rs = p.results[key];
       const m = (f) => stats(rs.map(f)).median;
-      const steps = `keystroke -> search sent ${ms(m((r) => r.toSent)).trim()}, in flight ${ms(m((r) => r.inFlight)).trim()},` +
+      const steps =
+        `keystroke -> search sent ${ms(m((r) => r.toSent)).trim()}, in flight ${ms(m((r) => r.inFlight)).trim()},` +
         ` answer -> cards in the DOM ${ms(m((r) => r.answerToCards)).trim()}, cards -> two frames later ${ms(m((r) => r.twoFrames)).trim()}`;
       console.log(`${''.padEnd(24)}   ${p.name}, where the time goes (medians): ${steps}`);
       const warm = p.warmups[key] ?? [];
@@ -591,10 +666,13 @@ function print(report) {
       );
     }
   }
-  console.log(`goal: debounce + 50 ms for text (${TEXT_GOAL_MS} ms); the first screenful of thumbnails within debounce + 100 ms (${THUMBS_GOAL_MS} ms)`);
+  console.log(
+    `goal: debounce + 50 ms for text (${TEXT_GOAL_MS} ms); the first screenful of thumbnails within debounce + 100 ms (${THUMBS_GOAL_MS} ms)`,
+  );
   for (const p of programs) {
     for (const note of p.notes) console.log(`note (${p.name}): ${note}`);
-    if (p.errors.length) console.log(`note (${p.name}): the pages reported ${p.errors.length} error(s), first: ${p.errors[0]}`);
+    if (p.errors.length)
+      console.log(`note (${p.name}): the pages reported ${p.errors.length} error(s), first: ${p.errors[0]}`);
   }
 }
 

@@ -89,7 +89,8 @@ void BridgeCore::run(const RequestTrace& trace, CommandKind kind, const std::str
   auto send = [this, reply, seq = trace.seq, started](const CommandReply& answer) {
     reply(envelope_of(answer));
     if (observer_.finished)
-      observer_.finished(seq, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
+      observer_.finished(seq,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
   };
   if (observer_.intercept) {
     if (auto replaced = observer_.intercept(trace.cmd)) return send(*replaced);
@@ -192,8 +193,10 @@ void BridgeCore::register_builtin_commands() {
     };
   };
 
-  add_shell_command("plugin:window|minimize", on_window([done](Windows& w, const std::string& l) { return done(w.minimize(l)); }));
-  add_shell_command("plugin:window|maximize", on_window([done](Windows& w, const std::string& l) { return done(w.maximize(l)); }));
+  add_shell_command("plugin:window|minimize",
+                    on_window([done](Windows& w, const std::string& l) { return done(w.minimize(l)); }));
+  add_shell_command("plugin:window|maximize",
+                    on_window([done](Windows& w, const std::string& l) { return done(w.maximize(l)); }));
   add_shell_command("plugin:window|unmaximize",
                     on_window([done](Windows& w, const std::string& l) { return done(w.unmaximize(l)); }));
   add_shell_command("plugin:window|toggle_maximize", on_window(toggle));
@@ -207,8 +210,10 @@ void BridgeCore::register_builtin_commands() {
                     }));
   add_shell_command("plugin:window|start_dragging",
                     on_window([done](Windows& w, const std::string& l) { return done(w.start_dragging(l)); }));
-  add_shell_command("plugin:window|show", on_window([done](Windows& w, const std::string& l) { return done(w.show(l)); }));
-  add_shell_command("plugin:window|hide", on_window([done](Windows& w, const std::string& l) { return done(w.hide(l)); }));
+  add_shell_command("plugin:window|show",
+                    on_window([done](Windows& w, const std::string& l) { return done(w.show(l)); }));
+  add_shell_command("plugin:window|hide",
+                    on_window([done](Windows& w, const std::string& l) { return done(w.hide(l)); }));
   add_shell_command("plugin:window|set_focus",
                     on_window([done](Windows& w, const std::string& l) { return done(w.focus(l)); }));
   add_shell_command("plugin:window|close", [this](const ShellCall& call, std::function<void(CommandReply)> answer) {
@@ -221,10 +226,14 @@ void BridgeCore::register_builtin_commands() {
     answer(CommandReply::value("null"));
     (void)options_.windows->request_close(label);
   });
-  add_shell_command("plugin:window|is_maximized", on_window(from_state([](const WindowState& s) { return Json(s.maximized); })));
-  add_shell_command("plugin:window|is_minimized", on_window(from_state([](const WindowState& s) { return Json(s.minimized); })));
-  add_shell_command("plugin:window|is_visible", on_window(from_state([](const WindowState& s) { return Json(s.visible); })));
-  add_shell_command("plugin:window|is_focused", on_window(from_state([](const WindowState& s) { return Json(s.focused); })));
+  add_shell_command("plugin:window|is_maximized",
+                    on_window(from_state([](const WindowState& s) { return Json(s.maximized); })));
+  add_shell_command("plugin:window|is_minimized",
+                    on_window(from_state([](const WindowState& s) { return Json(s.minimized); })));
+  add_shell_command("plugin:window|is_visible",
+                    on_window(from_state([](const WindowState& s) { return Json(s.visible); })));
+  add_shell_command("plugin:window|is_focused",
+                    on_window(from_state([](const WindowState& s) { return Json(s.focused); })));
   add_shell_command("plugin:window|title", on_window(from_state([](const WindowState& s) { return Json(s.title); })));
   add_shell_command("plugin:window|scale_factor",
                     on_window(from_state([](const WindowState& s) { return Json(s.scale_factor); })));
@@ -240,8 +249,10 @@ void BridgeCore::register_builtin_commands() {
                       pos["y"] = s.outer_position.y;
                       return pos;
                     })));
-  add_shell_command("plugin:window|is_decorated", on_window(from_spec([](const WindowSpec& s) { return Json(s.decorations); })));
-  add_shell_command("plugin:window|is_resizable", on_window(from_spec([](const WindowSpec& s) { return Json(s.resizable); })));
+  add_shell_command("plugin:window|is_decorated",
+                    on_window(from_spec([](const WindowSpec& s) { return Json(s.decorations); })));
+  add_shell_command("plugin:window|is_resizable",
+                    on_window(from_spec([](const WindowSpec& s) { return Json(s.resizable); })));
   add_shell_command("plugin:window|is_always_on_top",
                     on_window(from_spec([](const WindowSpec& s) { return Json(s.always_on_top); })));
 

@@ -86,7 +86,7 @@ class PageSink {
 struct ShellCall {
   std::string command;  // full name, "plugin:module|command"
   PageRef page;
-  Json args;            // an object
+  Json args;  // an object
 };
 using ShellCommand = std::function<void(const ShellCall& call, std::function<void(CommandReply)> answer)>;
 

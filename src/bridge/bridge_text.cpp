@@ -84,8 +84,8 @@ std::string ok_envelope(std::string_view value_json) {
 }
 
 std::string error_envelope(std::string_view error_text) {
-  return "{\"ok\":false,\"error\":" + Json(std::string(error_text)).dump(-1, ' ', false, Json::error_handler_t::replace) +
-         "}";
+  return "{\"ok\":false,\"error\":" +
+         Json(std::string(error_text)).dump(-1, ' ', false, Json::error_handler_t::replace) + "}";
 }
 
 std::string event_value(std::string_view event, uint64_t event_id, std::string_view payload_json) {

@@ -16,8 +16,8 @@ Result<EventTarget> parse_event_target(const Json& target) {
   return fail("invalid event target kind: " + kind);
 }
 
-uint64_t ListenerRegistry::listen(std::string_view view, std::string_view label, std::string event,
-                                  EventTarget target, uint64_t handler) {
+uint64_t ListenerRegistry::listen(std::string_view view, std::string_view label, std::string event, EventTarget target,
+                                  uint64_t handler) {
   const uint64_t id = next_id_++;
   entries_.emplace(id, Entry{std::string(view), std::string(label), std::move(event), std::move(target), handler});
   return id;

@@ -36,7 +36,7 @@ struct EventTarget {
 Result<EventTarget> parse_event_target(const Json& target);
 
 struct Delivery {
-  std::string view;     // the subscribing page's view
+  std::string view;      // the subscribing page's view
   uint64_t handler = 0;  // the page's callback id
   uint64_t event_id = 0;
 };

@@ -31,9 +31,8 @@ UpdaterSettings builtin_updater_settings() {
 
 UpdaterSettings AppContext::updater() const {
   UpdaterSettings settings;
-  const Json* entry = plugin_settings.is_object() && plugin_settings.contains("updater")
-                          ? &plugin_settings.at("updater")
-                          : nullptr;
+  const Json* entry =
+      plugin_settings.is_object() && plugin_settings.contains("updater") ? &plugin_settings.at("updater") : nullptr;
   if (!entry || !entry->is_object()) return settings;
   if (auto it = entry->find("endpoints"); it != entry->end() && it->is_array()) {
     for (const Json& url : *it)
@@ -60,10 +59,10 @@ AppContext build_context(const AssetTable* assets) {
   context.plugin_settings["updater"]["endpoints"] = std::move(endpoints);
   context.plugin_settings["updater"]["pubkey"] = updater.pubkey;
 
-  context.default_icon =
-      IconImage{kDefaultIconSize, kDefaultIconSize, std::vector<uint8_t>(kDefaultIconRgba.begin(), kDefaultIconRgba.end())};
-  context.package = PackageDescription{"velmora", SemanticVersion{0, 3, 0, "", ""},
-                                       library::text::kProgramDescription, "The velmora authors"};
+  context.default_icon = IconImage{kDefaultIconSize, kDefaultIconSize,
+                                   std::vector<uint8_t>(kDefaultIconRgba.begin(), kDefaultIconRgba.end())};
+  context.package = PackageDescription{"velmora", SemanticVersion{0, 3, 0, "", ""}, library::text::kProgramDescription,
+                                       "The velmora authors"};
   context.grant = page_grant();
   context.assets = assets;
   return context;

@@ -21,10 +21,8 @@
 
 namespace velmora {
 
-
 inline constexpr const char kProductName[] = "velmora";
 inline constexpr const char kAppVersion[] = "0.3.0";
-
 
 struct AppIdentity {
   std::string product_name;  // the main window's title

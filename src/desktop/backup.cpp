@@ -60,7 +60,6 @@ bool exists_no_follow(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-
 // Copies one regular file, replacing the target's content. Neither end is
 // followed through a link, so a link planted in the destination cannot send
 // the bytes elsewhere.
@@ -177,8 +176,8 @@ constexpr std::string_view kManifestFields[] = {"format", "version", "created_at
 constexpr uint64_t kMaxManifestBytes = 64u << 20;
 
 struct Manifest {
-  int64_t images = 0;                // captures in the backup's database
-  std::set<std::string> absent;      // images the library itself lacked
+  int64_t images = 0;            // captures in the backup's database
+  std::set<std::string> absent;  // images the library itself lacked
 };
 
 Result<Manifest> read_manifest(const std::string& folder) {
@@ -231,12 +230,10 @@ bool holds_image(const std::string& folder, const std::string& rel_path) {
 Status check_backup_contents(const std::string& folder, Database& db, const Manifest& manifest) {
   auto audit = audit_schema(db);
   if (!audit) return fail(kBackupDbInvalidMessage);
-  if (!audit->mismatched_table.empty())
-    return fail(desktop::text::backup_table_differs(audit->mismatched_table));
+  if (!audit->mismatched_table.empty()) return fail(desktop::text::backup_table_differs(audit->mismatched_table));
   auto images = named_images(db);
   if (!images) return fail(desktop::text::backup_db_foreign_because(images.error().message));
-  if (static_cast<int64_t>(images->size()) != manifest.images)
-    return fail(desktop::text::backup_image_count_differs());
+  if (static_cast<int64_t>(images->size()) != manifest.images) return fail(desktop::text::backup_image_count_differs());
   size_t missing = 0;
   std::string first;
   for (const auto& rel : *images) {
@@ -324,7 +321,7 @@ struct StagingFailure {
 };
 
 std::expected<std::vector<std::string>, StagingFailure> stage_database(Database& backup_db,
-                                                                        const std::string& incoming_db) {
+                                                                       const std::string& incoming_db) {
   // A journal left by an interrupted earlier attempt would be rolled into
   // the new file at its first open.
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {

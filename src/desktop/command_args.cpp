@@ -185,18 +185,18 @@ Json CommandArgs::value(std::string_view key) const {
   return *root_.find(key);
 }
 
-#define VELMORA_ARG_PREAMBLE(key, expected)                                                                    \
-  if (bytes_payload_)                                                                                          \
-    return fail(refuse(key, "command " + command_ + " expected a value for key " + std::string(key) +          \
-                                " but the IPC call used a bytes payload"));                                    \
-  if (parse_error_) return fail(refuse(key, *parse_error_));                                                   \
-  switch (presence(key)) {                                                                                     \
-    case Presence::kAbsent:                                                                                    \
-      return fail(missing(key));                                                                               \
-    case Presence::kNull:                                                                                      \
-      return fail(refuse(key, json_type_error(Json(nullptr), expected)));                                  \
-    case Presence::kValue:                                                                                     \
-      break;                                                                                                   \
+#define VELMORA_ARG_PREAMBLE(key, expected)                                                           \
+  if (bytes_payload_)                                                                                 \
+    return fail(refuse(key, "command " + command_ + " expected a value for key " + std::string(key) + \
+                                " but the IPC call used a bytes payload"));                           \
+  if (parse_error_) return fail(refuse(key, *parse_error_));                                          \
+  switch (presence(key)) {                                                                            \
+    case Presence::kAbsent:                                                                           \
+      return fail(missing(key));                                                                      \
+    case Presence::kNull:                                                                             \
+      return fail(refuse(key, json_type_error(Json(nullptr), expected)));                             \
+    case Presence::kValue:                                                                            \
+      break;                                                                                          \
   }
 
 Result<int64_t> CommandArgs::integer(std::string_view key) const {

@@ -24,8 +24,8 @@ const CommandSpec* CommandTable::find(std::string_view name) const {
 std::string command_not_found(std::string_view name) { return "Command " + std::string(name) + " not found"; }
 
 bool invoke_handler_async(const CommandTable& table, const ShellServices& app, const ManagedState& managed,
-                          std::string_view name, const CommandPayload& payload,
-                          AnswerFn done, std::string_view window) {
+                          std::string_view name, const CommandPayload& payload, AnswerFn done,
+                          std::string_view window) {
   const CommandSpec* spec = table.find(name);
   if (!spec) return false;
   AppState* state = managed.get();
@@ -45,19 +45,22 @@ bool invoke_handler_async(const CommandTable& table, const ShellServices& app, c
 }
 
 std::optional<Result<Json>> invoke_handler(const CommandTable& table, const ShellServices& app,
-                                            const ManagedState& managed, std::string_view name,
-                                            const CommandPayload& payload, std::string_view window) {
+                                           const ManagedState& managed, std::string_view name,
+                                           const CommandPayload& payload, std::string_view window) {
   struct Slot {
     std::mutex mu;
     std::condition_variable cv;
     std::optional<Result<Json>> answer;
   };
   auto slot = std::make_shared<Slot>();
-  const bool known = invoke_handler_async(table, app, managed, name, payload, [slot](Result<Json> answer) {
-    std::lock_guard lock(slot->mu);
-    slot->answer = std::move(answer);
-    slot->cv.notify_all();
-  }, window);
+  const bool known = invoke_handler_async(
+      table, app, managed, name, payload,
+      [slot](Result<Json> answer) {
+        std::lock_guard lock(slot->mu);
+        slot->answer = std::move(answer);
+        slot->cv.notify_all();
+      },
+      window);
   if (!known) return std::nullopt;
   std::unique_lock lock(slot->mu);
   slot->cv.wait(lock, [&] { return slot->answer.has_value(); });

@@ -52,7 +52,7 @@ using LateCommandFn = std::function<void(CommandContext&, const CommandArgs&, An
 
 struct CommandSpec {
   bool needs_state = true;
-  CommandFn body;     // empty for a command that answers late
+  CommandFn body;  // empty for a command that answers late
   LateCommandFn late;
 };
 
@@ -85,15 +85,15 @@ class ManagedState {
 // fails with "state `state` is not available yet for command `NAME`: the
 // application is still starting" and runs nothing.
 std::optional<Result<Json>> invoke_handler(const CommandTable& table, const ShellServices& app,
-                                            const ManagedState& managed, std::string_view name,
-                                            const CommandPayload& payload, std::string_view window = {});
+                                           const ManagedState& managed, std::string_view name,
+                                           const CommandPayload& payload, std::string_view window = {});
 
 // Runs the named command and hands its answer to `done`: before returning,
 // or later from the command's own thread for one that answers late. Returns
 // false, without calling `done`, when the name is none of the table's.
 bool invoke_handler_async(const CommandTable& table, const ShellServices& app, const ManagedState& managed,
-                          std::string_view name, const CommandPayload& payload,
-                          AnswerFn done, std::string_view window = {});
+                          std::string_view name, const CommandPayload& payload, AnswerFn done,
+                          std::string_view window = {});
 
 // The shell's answer for an unknown command.
 std::string command_not_found(std::string_view name);

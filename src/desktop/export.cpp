@@ -80,9 +80,9 @@ using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 // Cairo's image surfaces hold premultiplied native-endian ARGB words.
 SurfacePtr to_cairo_image(const RgbaImage& image) {
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(image.width),
-                                                static_cast<int>(image.height)),
-                     cairo_surface_destroy);
+  SurfacePtr surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(image.width), static_cast<int>(image.height)),
+      cairo_surface_destroy);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return surface;
   cairo_surface_flush(surface.get());
   unsigned char* base = cairo_image_surface_get_data(surface.get());
@@ -125,8 +125,8 @@ ExportFiles::~ExportFiles() {
 }
 
 std::string ExportFiles::stage(const std::string& name) {
-  const std::string temp = join_path(folder_, ".export-" + std::to_string(::getpid()) + "-" +
-                                                  std::to_string(g_export_counter.fetch_add(1)) + ".tmp");
+  const std::string temp = join_path(
+      folder_, ".export-" + std::to_string(::getpid()) + "-" + std::to_string(g_export_counter.fetch_add(1)) + ".tmp");
   staged_.push_back({temp, join_path(folder_, name)});
   return temp;
 }
@@ -156,8 +156,8 @@ std::string sanitize_file_name(std::string_view name) {
   std::u32string chars = utf8_to_u32(name);
   for (char32_t& c : chars) {
     const bool control = c <= 0x1F || (c >= 0x7F && c <= 0x9F);
-    const bool reserved =
-        c == U'"' || c == U'*' || c == U'/' || c == U':' || c == U'<' || c == U'>' || c == U'?' || c == U'\\' || c == U'|';
+    const bool reserved = c == U'"' || c == U'*' || c == U'/' || c == U':' || c == U'<' || c == U'>' || c == U'?' ||
+                          c == U'\\' || c == U'|';
     if (control || reserved) c = U'_';
   }
   return u32_to_utf8(chars);

@@ -73,8 +73,7 @@ std::optional<std::string> key_name(std::string_view part) {
     return std::string("Digit") + lower[5];
   if (lower.size() == 7 && lower.starts_with("numpad") && lower[6] >= '0' && lower[6] <= '9')
     return std::string("Numpad") + lower[6];
-  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f' && is_decimal(lower.substr(1)) &&
-      lower[1] != '0') {
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f' && is_decimal(lower.substr(1)) && lower[1] != '0') {
     const int n = std::stoi(lower.substr(1));
     if (n >= 1 && n <= 24) return "F" + std::to_string(n);
   }
@@ -183,8 +182,8 @@ Result<Hotkey> parse_hotkey(std::string_view text) {
   size_t start = 0;
   while (true) {
     const size_t plus = text.find('+', start);
-    parts.push_back(trim_spaces(text.substr(start, plus == std::string_view::npos ? std::string_view::npos
-                                                                                   : plus - start)));
+    parts.push_back(
+        trim_spaces(text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start)));
     if (plus == std::string_view::npos) break;
     start = plus + 1;
   }

@@ -54,9 +54,7 @@ SetupSteps default_setup_steps() {
   return steps;
 }
 
-std::string rebuild_message(uint64_t count) {
-  return desktop::text::rebuilt_from_sidecars(count);
-}
+std::string rebuild_message(uint64_t count) { return desktop::text::rebuilt_from_sidecars(count); }
 
 Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const SetupOptions& options) {
   VELMORA_ASSIGN(const std::string data_dir, resolve_data_dir(options.env));
@@ -83,8 +81,7 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
 
   auto languages = std::make_shared<OcrLanguages>(parse_ocr_langs(settings.ocr_langs));
   auto [sender, receiver] = make_ocr_queue();
-  TextRecognitionService& recognition =
-      options.recognition ? *options.recognition : default_text_recognition_service();
+  TextRecognitionService& recognition = options.recognition ? *options.recognition : default_text_recognition_service();
   // The jobs an earlier run had queued ended with it. A rebuild queues every
   // row it makes itself.
   std::optional<PendingOcr> pending;

@@ -96,15 +96,18 @@ inline constexpr const char* kBackupInsideLibraryMessage = "バックアップ�
 // "Choose a folder to restore from outside the library".
 inline constexpr const char* kRestoreInsideLibraryMessage = "復元元はライブラリの外を選んでください";
 // "Not a valid backup folder (db.sqlite and data/ are needed)".
-inline constexpr const char* kNotABackupMessage = "有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）";
+inline constexpr const char* kNotABackupMessage =
+    "有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）";
 
 // Why a backup folder is not restored:
 // "The backup is not complete (velmora-backup.json is missing)".
-inline constexpr const char* kBackupNotCompleteMessage = "バックアップが完了していません（velmora-backup.json がありません）";
+inline constexpr const char* kBackupNotCompleteMessage =
+    "バックアップが完了していません（velmora-backup.json がありません）";
 // "The backup's completion record velmora-backup.json is invalid".
 inline constexpr const char* kBackupManifestInvalidMessage = "バックアップの完了記録 velmora-backup.json が不正です";
 // "The backup's db.sqlite is not an SQLite database, or it is damaged".
-inline constexpr const char* kBackupDbInvalidMessage = "バックアップの db.sqlite が SQLite データベースではないか、壊れています";
+inline constexpr const char* kBackupDbInvalidMessage =
+    "バックアップの db.sqlite が SQLite データベースではないか、壊れています";
 // "The backup's db.sqlite is not this program's".
 inline constexpr const char* kBackupDbForeignMessage = "バックアップの db.sqlite はこのプログラムのものではありません";
 // "The backup lacks images".

@@ -13,12 +13,12 @@ std::string image_size_text(uint64_t width, uint64_t height) {
 Status check_image_size(uint64_t width, uint64_t height) {
   if (width == 0 || height == 0) return fail("image is empty: " + image_size_text(width, height));
   if (width > kMaxImageSide || height > kMaxImageSide) {
-    return fail("image is too large: " + image_size_text(width, height) + " (limit " +
-                std::to_string(kMaxImageSide) + " per side)");
+    return fail("image is too large: " + image_size_text(width, height) + " (limit " + std::to_string(kMaxImageSide) +
+                " per side)");
   }
   if (width * height > kMaxImagePixels) {
-    return fail("image is too large: " + image_size_text(width, height) + " (limit " +
-                std::to_string(kMaxImagePixels) + " pixels)");
+    return fail("image is too large: " + image_size_text(width, height) + " (limit " + std::to_string(kMaxImagePixels) +
+                " pixels)");
   }
   return ok();
 }

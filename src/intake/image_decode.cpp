@@ -50,13 +50,20 @@ Result<RgbaImage> decode_image(std::string_view bytes, std::string_view name) {
   if (format == ImageFormat::kUnknown) format = image_format_from_extension(name);
   try {
     switch (format) {
-      case ImageFormat::kPng: return image_decoders::decode_png(bytes);
-      case ImageFormat::kJpeg: return image_decoders::decode_jpeg(bytes);
-      case ImageFormat::kBmp: return image_decoders::decode_bmp(bytes);
-      case ImageFormat::kGif: return image_decoders::decode_gif(bytes);
-      case ImageFormat::kTiff: return image_decoders::decode_tiff(bytes, name);
-      case ImageFormat::kWebp: return image_decoders::decode_webp(bytes);
-      case ImageFormat::kUnknown: break;
+      case ImageFormat::kPng:
+        return image_decoders::decode_png(bytes);
+      case ImageFormat::kJpeg:
+        return image_decoders::decode_jpeg(bytes);
+      case ImageFormat::kBmp:
+        return image_decoders::decode_bmp(bytes);
+      case ImageFormat::kGif:
+        return image_decoders::decode_gif(bytes);
+      case ImageFormat::kTiff:
+        return image_decoders::decode_tiff(bytes, name);
+      case ImageFormat::kWebp:
+        return image_decoders::decode_webp(bytes);
+      case ImageFormat::kUnknown:
+        break;
     }
   } catch (const std::bad_alloc&) {
     return fail("not enough memory to decode the image");

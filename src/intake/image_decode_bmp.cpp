@@ -16,7 +16,9 @@ constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJp
                    kBiAlphaBitfields = 6;
 constexpr uint32_t kOs2HeaderSize = 64, kOs2Huffman = 3, kOs2Rle24 = 4;
 
-std::unexpected<Error> bmp_failure(std::string_view what) { return fail("cannot decode BMP image: " + std::string(what)); }
+std::unexpected<Error> bmp_failure(std::string_view what) {
+  return fail("cannot decode BMP image: " + std::string(what));
+}
 
 // One channel of a bit-field pixel: a contiguous run of bits.
 struct BitField {
@@ -51,8 +53,8 @@ bool make_field(uint32_t mask, int bpp, BitField* field) {
 // ended early) stay transparent black, as browsers show them. A run longer
 // than the rest of its row is cut at the row's end, as common decoders do;
 // literal runs, moves and rows beyond the image are damage.
-Status bmp_decode_rle(const uint8_t* data, uint64_t size, uint64_t pos, uint32_t width, uint32_t height,
-                      uint32_t bpp, const std::vector<uint8_t>& palette, uint8_t* out) {
+Status bmp_decode_rle(const uint8_t* data, uint64_t size, uint64_t pos, uint32_t width, uint32_t height, uint32_t bpp,
+                      const std::vector<uint8_t>& palette, uint8_t* out) {
   uint32_t x = 0, y = 0;  // y counts stored rows, the bottom one first
   auto put = [&](uint32_t index) {
     uint8_t* p = out + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
@@ -148,9 +150,17 @@ Result<RgbaImage> decode_bmp(std::string_view bytes) {
     return bmp_failure("OS/2 bitmaps compressed with RLE24 are not supported");
   }
   switch (compression) {
-    case kBiRgb: case kBiBitfields: case kBiAlphaBitfields: case kBiRle8: case kBiRle4: break;
-    case kBiJpeg: case kBiPng: return bmp_failure("bitmaps holding JPEG or PNG data are not supported");
-    default: return bmp_failure("unknown compression " + std::to_string(compression));
+    case kBiRgb:
+    case kBiBitfields:
+    case kBiAlphaBitfields:
+    case kBiRle8:
+    case kBiRle4:
+      break;
+    case kBiJpeg:
+    case kBiPng:
+      return bmp_failure("bitmaps holding JPEG or PNG data are not supported");
+    default:
+      return bmp_failure("unknown compression " + std::to_string(compression));
   }
   const bool rle = compression == kBiRle8 || compression == kBiRle4;
   if (rle) {

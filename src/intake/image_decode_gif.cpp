@@ -99,7 +99,8 @@ Result<RgbaImage> decode_gif(std::string_view data) {
     rows_to_read = 0;
     for (int pass = 0; pass < 4; ++pass) {
       const int64_t in_pass = frame_h > kStart[pass] ? (frame_h - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
-      const int64_t visible = visible_end > kStart[pass] ? (visible_end - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+      const int64_t visible =
+          visible_end > kStart[pass] ? (visible_end - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
       // The last pass holding a visible row ends the reading at that row.
       bool later_visible = false;
       for (int next = pass + 1; next < 4; ++next) later_visible = later_visible || visible_end > kStart[next];
@@ -108,7 +109,8 @@ Result<RgbaImage> decode_gif(std::string_view data) {
     }
   }
   if (rows_to_read * static_cast<uint64_t>(frame_w) > kMaxImagePixels) {
-    return fail("cannot decode GIF image: the frame " + image_size_text(static_cast<uint64_t>(frame_w), static_cast<uint64_t>(frame_h)) +
+    return fail("cannot decode GIF image: the frame " +
+                image_size_text(static_cast<uint64_t>(frame_w), static_cast<uint64_t>(frame_h)) +
                 " reaches far outside its " + image_size_text(canvas_w, canvas_h) + " screen");
   }
   std::vector<GifPixelType> line(static_cast<size_t>(frame_w) + 1);

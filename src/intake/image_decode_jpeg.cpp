@@ -38,13 +38,13 @@ struct JpegState {
 void jpeg_on_message(j_common_ptr cinfo, int level) {
   if (level >= 0) return;
   switch (cinfo->err->msg_code) {
-    case JWRN_JPEG_EOF:          // the data ended
-    case JWRN_HIT_MARKER:        // a marker came before the scan's data ended
-    case JWRN_HUFF_BAD_CODE:     // corrupt entropy-coded data
+    case JWRN_JPEG_EOF:       // the data ended
+    case JWRN_HIT_MARKER:     // a marker came before the scan's data ended
+    case JWRN_HUFF_BAD_CODE:  // corrupt entropy-coded data
     case JWRN_ARITH_BAD_CODE:
-    case JWRN_MUST_RESYNC:       // a restart marker is missing
-    case JWRN_NOT_SEQUENTIAL:    // scans out of order
-    case JWRN_BOGUS_PROGRESSION: // a refinement before the data it refines
+    case JWRN_MUST_RESYNC:        // a restart marker is missing
+    case JWRN_NOT_SEQUENTIAL:     // scans out of order
+    case JWRN_BOGUS_PROGRESSION:  // a refinement before the data it refines
       jpeg_on_error(cinfo);
     default:
       break;
@@ -96,8 +96,7 @@ bool jpeg_decode_into(jpeg_decompress_struct* cinfo, JpegState* state, const uin
   if (pixels == nullptr) return false;
   jpeg_start_decompress(cinfo);
   const uint32_t width = cinfo->output_width;
-  if (width != cinfo->image_width || cinfo->output_height != cinfo->image_height ||
-      cinfo->output_components != 4) {
+  if (width != cinfo->image_width || cinfo->output_height != cinfo->image_height || cinfo->output_components != 4) {
     std::snprintf(state->message, sizeof state->message, "unexpected output layout");
     return false;
   }

@@ -87,9 +87,10 @@ bool tiff_plain_layout(TIFF* tif, uint16_t* channels) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra_count, &extra_types);
   if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric)) return false;
   if (bits != 8 || planar != PLANARCONFIG_CONTIG) return false;
-  const bool unassociated_alpha = extra_count == 1 && extra_types != nullptr && extra_types[0] == EXTRASAMPLE_UNASSALPHA;
-  const bool ok_rgb = photometric == PHOTOMETRIC_RGB &&
-                      ((samples == 3 && extra_count == 0) || (samples == 4 && unassociated_alpha));
+  const bool unassociated_alpha =
+      extra_count == 1 && extra_types != nullptr && extra_types[0] == EXTRASAMPLE_UNASSALPHA;
+  const bool ok_rgb =
+      photometric == PHOTOMETRIC_RGB && ((samples == 3 && extra_count == 0) || (samples == 4 && unassociated_alpha));
   const bool ok_grey = photometric == PHOTOMETRIC_MINISBLACK &&
                        ((samples == 1 && extra_count == 0) || (samples == 2 && unassociated_alpha));
   if (!ok_rgb && !ok_grey) return false;
@@ -167,8 +168,8 @@ Result<RgbaImage> tiff_read_plain(TIFF* tif, const TiffRead& state, uint32_t wid
 // 255, and so on. Associated alpha scales the inks, which are divided back
 // first. The output is straight (not premultiplied) RGBA.
 template <bool kAssociated>
-void tiff_put_cmyk_alpha(TIFFRGBAImage* img, uint32_t* cp, uint32_t, uint32_t, uint32_t w, uint32_t h,
-                         int32_t fromskew, int32_t toskew, unsigned char* pp) {
+void tiff_put_cmyk_alpha(TIFFRGBAImage* img, uint32_t* cp, uint32_t, uint32_t, uint32_t w, uint32_t h, int32_t fromskew,
+                         int32_t toskew, unsigned char* pp) {
   const int samples = img->samplesperpixel;
   fromskew *= samples;
   for (; h > 0; --h) {

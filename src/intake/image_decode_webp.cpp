@@ -14,14 +14,22 @@ namespace {
 
 const char* webp_status_text(VP8StatusCode status) {
   switch (status) {
-    case VP8_STATUS_OK: return "no error";
-    case VP8_STATUS_OUT_OF_MEMORY: return "out of memory";
-    case VP8_STATUS_INVALID_PARAM: return "invalid parameter";
-    case VP8_STATUS_BITSTREAM_ERROR: return "damaged or invalid data";
-    case VP8_STATUS_UNSUPPORTED_FEATURE: return "unsupported feature";
-    case VP8_STATUS_SUSPENDED: return "decoding suspended";
-    case VP8_STATUS_USER_ABORT: return "decoding aborted";
-    case VP8_STATUS_NOT_ENOUGH_DATA: return "unexpected end of data (the file is truncated)";
+    case VP8_STATUS_OK:
+      return "no error";
+    case VP8_STATUS_OUT_OF_MEMORY:
+      return "out of memory";
+    case VP8_STATUS_INVALID_PARAM:
+      return "invalid parameter";
+    case VP8_STATUS_BITSTREAM_ERROR:
+      return "damaged or invalid data";
+    case VP8_STATUS_UNSUPPORTED_FEATURE:
+      return "unsupported feature";
+    case VP8_STATUS_SUSPENDED:
+      return "decoding suspended";
+    case VP8_STATUS_USER_ABORT:
+      return "decoding aborted";
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+      return "unexpected end of data (the file is truncated)";
   }
   return "unknown error";
 }
@@ -61,7 +69,8 @@ Result<RgbaImage> decode_webp(std::string_view data) {
     return std::move(sink.image);
   }
 
-  uint8_t* pixels = sink.allocate(static_cast<uint32_t>(config.input.width), static_cast<uint32_t>(config.input.height));
+  uint8_t* pixels =
+      sink.allocate(static_cast<uint32_t>(config.input.width), static_cast<uint32_t>(config.input.height));
   if (pixels == nullptr) return fail(sink.error);
   config.options.use_threads = 0;
   config.output.colorspace = MODE_RGBA;

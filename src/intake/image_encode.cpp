@@ -45,9 +45,8 @@ constexpr int kPngCompressionLevel = 3;
 bool png_encode_into(png_structp png, png_infop info, const RgbaImage* image, bool opaque, PngWrite* state) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, state, png_write_to_string, png_flush_nothing);
-  png_set_IHDR(png, info, image->width, image->height, 8,
-               opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, image->width, image->height, 8, opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, kPngCompressionLevel);
   png_write_info(png, info);
   // An opaque image is written as RGB: the fourth byte of each pixel is
@@ -91,18 +90,30 @@ bool configure_identity_encoder(WebPConfig* config) {
 
 const char* webp_encode_error_text(WebPEncodingError error) {
   switch (error) {
-    case VP8_ENC_OK: return "no error";
-    case VP8_ENC_ERROR_OUT_OF_MEMORY: return "out of memory";
-    case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY: return "out of memory while writing the bitstream";
-    case VP8_ENC_ERROR_NULL_PARAMETER: return "missing parameter";
-    case VP8_ENC_ERROR_INVALID_CONFIGURATION: return "invalid configuration";
-    case VP8_ENC_ERROR_BAD_DIMENSION: return "invalid image size";
-    case VP8_ENC_ERROR_PARTITION0_OVERFLOW: return "partition 0 overflow";
-    case VP8_ENC_ERROR_PARTITION_OVERFLOW: return "partition overflow";
-    case VP8_ENC_ERROR_BAD_WRITE: return "cannot write the output";
-    case VP8_ENC_ERROR_FILE_TOO_BIG: return "the file would exceed 4 GB";
-    case VP8_ENC_ERROR_USER_ABORT: return "encoding aborted";
-    case VP8_ENC_ERROR_LAST: break;
+    case VP8_ENC_OK:
+      return "no error";
+    case VP8_ENC_ERROR_OUT_OF_MEMORY:
+      return "out of memory";
+    case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY:
+      return "out of memory while writing the bitstream";
+    case VP8_ENC_ERROR_NULL_PARAMETER:
+      return "missing parameter";
+    case VP8_ENC_ERROR_INVALID_CONFIGURATION:
+      return "invalid configuration";
+    case VP8_ENC_ERROR_BAD_DIMENSION:
+      return "invalid image size";
+    case VP8_ENC_ERROR_PARTITION0_OVERFLOW:
+      return "partition 0 overflow";
+    case VP8_ENC_ERROR_PARTITION_OVERFLOW:
+      return "partition overflow";
+    case VP8_ENC_ERROR_BAD_WRITE:
+      return "cannot write the output";
+    case VP8_ENC_ERROR_FILE_TOO_BIG:
+      return "the file would exceed 4 GB";
+    case VP8_ENC_ERROR_USER_ABORT:
+      return "encoding aborted";
+    case VP8_ENC_ERROR_LAST:
+      break;
   }
   return "unknown error";
 }
@@ -114,7 +125,6 @@ Status check_encodable(const RgbaImage& image) {
   }
   return check_image_size(image.width, image.height);
 }
-
 
 }  // namespace
 

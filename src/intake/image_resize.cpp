@@ -173,7 +173,8 @@ RgbaImage crop(const RgbaImage& image, uint32_t x, uint32_t y, uint32_t width, u
   result.pixels.resize(static_cast<size_t>(w) * h * 4);
   for (uint32_t row = 0; row < h; ++row) {
     std::memcpy(result.pixels.data() + static_cast<size_t>(row) * w * 4,
-                image.pixels.data() + ((static_cast<size_t>(y) + row) * image.width + x) * 4, static_cast<size_t>(w) * 4);
+                image.pixels.data() + ((static_cast<size_t>(y) + row) * image.width + x) * 4,
+                static_cast<size_t>(w) * 4);
   }
   return result;
 }

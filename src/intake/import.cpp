@@ -53,8 +53,7 @@ std::string error_text(int err) { return os_error(err).message; }
 // open fails at once with its own error, is opened.
 Status refuse_special_file(const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-    return fail("not a regular file");
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return fail("not a regular file");
   return ok();
 }
 
@@ -75,8 +74,8 @@ Result<Outcome> import_file(const ShellServices& shell, const LibraryHandle& lib
 
   std::optional<std::string> title;
   if (auto name = last_component(path)) title = sanitize_utf8(*name);
-  const NewCaptureValues values{[&path] { return file_created_at(path); }, std::string("import"),
-                                std::move(title), /*sidecar_required=*/true};
+  const NewCaptureValues values{[&path] { return file_created_at(path); }, std::string("import"), std::move(title),
+                                /*sidecar_required=*/true};
   VELMORA_ASSIGN(StoredCapture stored, store_image(library, encoded, values));
 
   ensure_thumbnail(library.data_dir, stored.row.sha256, image);
@@ -117,7 +116,7 @@ Json import_summary_json(const ImportSummary& summary) {
 }
 
 bool is_importable_image(std::string_view path) {
-  static constexpr std::array<std::string_view, 8> kExtensions = {"png", "jpg",  "jpeg", "bmp",
+  static constexpr std::array<std::string_view, 8> kExtensions = {"png", "jpg", "jpeg", "bmp",
                                                                   "gif", "tif", "tiff", "webp"};
   const auto name = last_component(path);
   if (!name) return false;

@@ -19,8 +19,18 @@ namespace {
 
 bool is_trimmed_punctuation(char c) {
   switch (c) {
-    case '"': case '\'': case '(': case ')': case ',': case '.':
-    case ':': case ';': case '<': case '>': case '[': case ']':
+    case '"':
+    case '\'':
+    case '(':
+    case ')':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '<':
+    case '>':
+    case '[':
+    case ']':
       return true;
     default:
       return false;
@@ -151,7 +161,6 @@ std::vector<TextLine> find_sensitive_lines(const std::vector<TextLine>& lines) {
   }
   return sensitive;
 }
-
 
 void paste_image(RgbaImage& dest, const RgbaImage& source, uint32_t x, uint32_t y) {
   if (x >= dest.width || y >= dest.height) return;

@@ -34,15 +34,15 @@ namespace velmora {
 // and case-sensitively. A token starting with one of them is a secret however
 // short the rest is.
 inline constexpr std::array<std::string_view, 16> kTokenPrefixes = {
-    "sk-",                                                  // AI services' secret keys
-    "sk_live_",    "pk_live_", "rk_live_",                  // payment: secret, publishable, restricted
-    "ghp_",        "gho_",     "ghu_",     "ghs_",          // code hosting: personal, OAuth, user/server
-    "github_pat_",                                          //   fine-grained personal access tokens
-    "xoxb-",       "xoxp-",                                 // team chat: bot and user tokens
-    "AKIA",                                                 // cloud provider access key ids
-    "AIza",        "ya29.",                                 // API keys and OAuth access tokens
-    "hf_",                                                  // model hub access tokens
-    "glpat-",                                               // second code host: personal access tokens
+    "sk-",                                          // AI services' secret keys
+    "sk_live_",    "pk_live_", "rk_live_",          // payment: secret, publishable, restricted
+    "ghp_",        "gho_",     "ghu_",     "ghs_",  // code hosting: personal, OAuth, user/server
+    "github_pat_",                                  //   fine-grained personal access tokens
+    "xoxb-",       "xoxp-",                         // team chat: bot and user tokens
+    "AKIA",                                         // cloud provider access key ids
+    "AIza",        "ya29.",                         // API keys and OAuth access tokens
+    "hf_",                                          // model hub access tokens
+    "glpat-",                                       // second code host: personal access tokens
 };
 
 // A mosaic cell is about this many pixels on each side.
@@ -73,7 +73,6 @@ bool is_sensitive_text(std::string_view text);
 
 // The lines whose text is sensitive, in their order.
 std::vector<TextLine> find_sensitive_lines(const std::vector<TextLine>& lines);
-
 
 // Copies every pixel of `source` into `dest` with its top left corner at
 // (x, y), alpha included and without blending; pixels that would fall

@@ -53,12 +53,10 @@ std::string temp_dir() {
 }
 
 uint64_t nanos_since_epoch() {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+  const auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   return ns < 0 ? 0 : static_cast<uint64_t>(ns);
 }
-
 
 }  // namespace
 
@@ -210,8 +208,8 @@ void run_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<S
 void spawn_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr<SharedDatabase> db,
                       std::shared_ptr<OcrLanguages> languages, TextRecognitionService& service,
                       std::optional<PendingOcr> pending) {
-  std::thread([receiver = std::move(receiver), &events, db = std::move(db), languages = std::move(languages),
-               &service, pending = std::move(pending)]() mutable {
+  std::thread([receiver = std::move(receiver), &events, db = std::move(db), languages = std::move(languages), &service,
+               pending = std::move(pending)]() mutable {
     run_ocr_worker(std::move(receiver), events, std::move(db), std::move(languages), service, std::move(pending));
   }).detach();
 }

@@ -24,7 +24,6 @@
 
 namespace velmora {
 
-
 // Recognises one stored image: small images (height at most 799 and doubled
 // width at most 8192) are enlarged twice with Lanczos3 into a private
 // temporary PNG first and their boxes scaled back, so the result is always in

@@ -32,7 +32,6 @@ bool is_sha256_hex(std::string_view text) {
   return true;
 }
 
-
 bool is_existing_file(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

@@ -62,8 +62,7 @@ struct ClipRect {
 // The part of (x, y, w, h) that lies inside an image of image_width by
 // image_height pixels, or the error "範囲がモニタ外です" when no pixel of it
 // does. 64-bit arithmetic throughout, so no input overflows.
-Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_t x, int64_t y, int64_t w,
-                             int64_t h);
+Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_t x, int64_t y, int64_t w, int64_t h);
 
 // The primary monitor (else the first) with the context of the window in
 // front, stored through save_capture. Returns the stored capture, or one

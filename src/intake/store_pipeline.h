@@ -56,9 +56,9 @@ void broadcast_captured(const ShellServices& shell, int64_t capture_id);
 
 // How store_image found or made the capture.
 enum class StoreKind {
-  kInserted,      // a new row (or the row another writer inserted meanwhile)
-  kRestored,      // a known capture taken out of the trash
-  kAlreadyLive,   // a known capture outside the trash; nothing written
+  kInserted,     // a new row (or the row another writer inserted meanwhile)
+  kRestored,     // a known capture taken out of the trash
+  kAlreadyLive,  // a known capture outside the trash; nothing written
 };
 
 struct StoredCapture {

@@ -9,7 +9,8 @@ namespace velmora {
 
 ImageSize thumbnail_size(uint32_t width, uint32_t height) {
   if (width == 0 || height == 0 || std::max(width, height) <= kThumbnailBox) return {width, height};
-  const double ratio = std::min(static_cast<double>(kThumbnailBox) / width, static_cast<double>(kThumbnailBox) / height);
+  const double ratio =
+      std::min(static_cast<double>(kThumbnailBox) / width, static_cast<double>(kThumbnailBox) / height);
   auto side = [&](uint32_t v) { return static_cast<uint32_t>(std::max(1.0, std::round(v * ratio))); };
   return {side(width), side(height)};
 }

@@ -20,8 +20,8 @@ Result<int> column(const Statement& stmt, const char* name) {
 Error type_error(const Statement& stmt, int index, const char* name) {
   static const char* kTypes[] = {"?", "Integer", "Real", "Text", "Blob", "Null"};
   const int t = stmt.column_type(index);
-  return Error(std::string("Invalid column type ") + kTypes[t >= 1 && t <= 5 ? t : 0] + " at index: " +
-               std::to_string(index) + ", name: " + name);
+  return Error(std::string("Invalid column type ") + kTypes[t >= 1 && t <= 5 ? t : 0] +
+               " at index: " + std::to_string(index) + ", name: " + name);
 }
 
 Result<int64_t> read_int(const Statement& stmt, const char* name) {

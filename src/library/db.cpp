@@ -175,8 +175,8 @@ Result<Statement> Database::cached(std::string_view sql) {
     return Statement(it->second->second, db_, true);
   }
   sqlite3_stmt* stmt = nullptr;
-  const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
-                                    &stmt, nullptr);
+  const int rc =
+      sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
   if (rc != SQLITE_OK) return fail(error(rc));
   if (!stmt) return fail(Error("empty statement"));
   if (lru_.size() >= kCacheCapacity) {

@@ -199,7 +199,7 @@ uint64_t remove_stale_store_temporaries(const std::string& data_dir) {
   struct stat st {};
   if (::lstat(stamp.c_str(), &st) == 0 && S_ISREG(st.st_mode))
     sweeper.unchanged_before = nanos_of(st.st_mtim) - kSweepSlackNs;
-  timespec started {};
+  timespec started{};
   ::clock_gettime(CLOCK_REALTIME, &started);
   // Images lie three folders below data/ and thumbnails two.
   walk_folder(join_path(data_dir, "data"), 8, sweeper);

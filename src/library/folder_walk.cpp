@@ -44,10 +44,7 @@ void walk(const std::string& folder, int depth, int max_depth, FolderVisitor& vi
         visitor.unreadable_entry(path, errno);
         continue;
       }
-      type = S_ISLNK(st.st_mode)   ? DT_LNK
-             : S_ISDIR(st.st_mode) ? DT_DIR
-             : S_ISREG(st.st_mode) ? DT_REG
-                                   : DT_FIFO;
+      type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
     }
     switch (type) {
       case DT_LNK:
@@ -72,8 +69,6 @@ void walk(const std::string& folder, int depth, int max_depth, FolderVisitor& vi
 
 }  // namespace
 
-void walk_folder(const std::string& root, int max_depth, FolderVisitor& visitor) {
-  walk(root, 0, max_depth, visitor);
-}
+void walk_folder(const std::string& root, int max_depth, FolderVisitor& visitor) { walk(root, 0, max_depth, visitor); }
 
 }  // namespace velmora

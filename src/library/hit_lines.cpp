@@ -25,8 +25,7 @@ std::string ascii_lowered(std::string_view text) {
 // never folded, and valid UTF-8 only matches at character boundaries.
 class LikeMatcher {
  public:
-  explicit LikeMatcher(std::string_view term)
-      : term_(ascii_lowered(term)), searcher_(term_.begin(), term_.end()) {}
+  explicit LikeMatcher(std::string_view term) : term_(ascii_lowered(term)), searcher_(term_.begin(), term_.end()) {}
   bool found_in(std::string_view text) const {
     const std::string folded = ascii_lowered(text);
     return std::search(folded.begin(), folded.end(), searcher_) != folded.end();
@@ -61,11 +60,10 @@ Result<std::vector<TextLine>> find_hit_lines(Database& db, int64_t capture_id, s
       pattern.size() + 2 <= static_cast<size_t>(sqlite3_limit(db.handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1));
   // No ORDER BY: the rows come through the capture_id index, which yields
   // them in ascending line id.
-  VELMORA_ASSIGN(Statement stmt,
-                 in_sqlite ? db.cached("SELECT text, confidence, x, y, w, h FROM ocr_lines\n"
-                                       "WHERE capture_id = ?1 AND text LIKE '%'||?2||'%' ESCAPE '\\'")
-                           : db.cached("SELECT text, confidence, x, y, w, h FROM ocr_lines\n"
-                                       "WHERE capture_id = ?1"));
+  VELMORA_ASSIGN(Statement stmt, in_sqlite ? db.cached("SELECT text, confidence, x, y, w, h FROM ocr_lines\n"
+                                                       "WHERE capture_id = ?1 AND text LIKE '%'||?2||'%' ESCAPE '\\'")
+                                           : db.cached("SELECT text, confidence, x, y, w, h FROM ocr_lines\n"
+                                                       "WHERE capture_id = ?1"));
   VELMORA_TRY(stmt.bind(1, capture_id));
   if (in_sqlite) VELMORA_TRY(stmt.bind(2, pattern));
   std::optional<LikeMatcher> matcher;

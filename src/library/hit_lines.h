@@ -23,8 +23,8 @@ namespace velmora {
 // The word of the query that is looked for: the query trimmed of Unicode
 // white space, NFKC-normalised and split at runs of Unicode white space,
 // then the piece with the most Unicode scalar values (the later one among
-// equals). A NUL character separates pieces as white space does. Quotes, a leading "-" or "app:" have no meaning here and stay part
-// of the word. Nothing for a blank query.
+// equals). A NUL character separates pieces as white space does. Quotes, a leading "-" or "app:" have no meaning here
+// and stay part of the word. Nothing for a blank query.
 std::optional<std::string> choose_hit_term(std::string_view query);
 
 // The capture's recognised lines whose text contains `term` as a plain

@@ -33,9 +33,12 @@ Status read_json(std::string_view text, Handler& handler) {
   JsonReader reader(text, JsonReadOptions{.skip_bom = true, .check_utf8 = true});
   if (reader.read(handler)) return ok();
   switch (reader.fault()) {
-    case JsonFault::kStopped: return fail(handler.error.value_or("invalid JSON"));
-    case JsonFault::kTooDeep: return fail(json_too_deep_message());
-    default: return fail(reader.fault_message());
+    case JsonFault::kStopped:
+      return fail(handler.error.value_or("invalid JSON"));
+    case JsonFault::kTooDeep:
+      return fail(json_too_deep_message());
+    default:
+      return fail(reader.fault_message());
   }
 }
 

@@ -32,28 +32,50 @@ void append_utf8(std::string& out, uint32_t cp) {
 
 std::string_view json_fault_text(JsonFault fault) {
   switch (fault) {
-    case JsonFault::kNone: return "";
-    case JsonFault::kEofList: return "EOF while parsing a list";
-    case JsonFault::kEofObject: return "EOF while parsing an object";
-    case JsonFault::kEofString: return "EOF while parsing a string";
-    case JsonFault::kEofValue: return "EOF while parsing a value";
-    case JsonFault::kExpectedColon: return "expected `:`";
-    case JsonFault::kExpectedListCommaOrEnd: return "expected `,` or `]`";
-    case JsonFault::kExpectedObjectCommaOrEnd: return "expected `,` or `}`";
-    case JsonFault::kExpectedIdent: return "expected ident";
-    case JsonFault::kExpectedValue: return "expected value";
-    case JsonFault::kKeyMustBeString: return "key must be a string";
-    case JsonFault::kInvalidEscape: return "invalid escape";
-    case JsonFault::kInvalidNumber: return "invalid number";
-    case JsonFault::kNumberOutOfRange: return "number out of range";
-    case JsonFault::kControlCharacter: return "control character (\\u0000-\\u001F) found while parsing a string";
-    case JsonFault::kLoneSurrogate: return "lone leading surrogate in hex escape";
-    case JsonFault::kTrailingComma: return "trailing comma";
-    case JsonFault::kTrailingCharacters: return "trailing characters";
-    case JsonFault::kUnexpectedEndOfHexEscape: return "unexpected end of hex escape";
-    case JsonFault::kTooDeep: return "recursion limit exceeded";
-    case JsonFault::kInvalidUtf8: return "invalid UTF-8";
-    case JsonFault::kStopped: return "";
+    case JsonFault::kNone:
+      return "";
+    case JsonFault::kEofList:
+      return "EOF while parsing a list";
+    case JsonFault::kEofObject:
+      return "EOF while parsing an object";
+    case JsonFault::kEofString:
+      return "EOF while parsing a string";
+    case JsonFault::kEofValue:
+      return "EOF while parsing a value";
+    case JsonFault::kExpectedColon:
+      return "expected `:`";
+    case JsonFault::kExpectedListCommaOrEnd:
+      return "expected `,` or `]`";
+    case JsonFault::kExpectedObjectCommaOrEnd:
+      return "expected `,` or `}`";
+    case JsonFault::kExpectedIdent:
+      return "expected ident";
+    case JsonFault::kExpectedValue:
+      return "expected value";
+    case JsonFault::kKeyMustBeString:
+      return "key must be a string";
+    case JsonFault::kInvalidEscape:
+      return "invalid escape";
+    case JsonFault::kInvalidNumber:
+      return "invalid number";
+    case JsonFault::kNumberOutOfRange:
+      return "number out of range";
+    case JsonFault::kControlCharacter:
+      return "control character (\\u0000-\\u001F) found while parsing a string";
+    case JsonFault::kLoneSurrogate:
+      return "lone leading surrogate in hex escape";
+    case JsonFault::kTrailingComma:
+      return "trailing comma";
+    case JsonFault::kTrailingCharacters:
+      return "trailing characters";
+    case JsonFault::kUnexpectedEndOfHexEscape:
+      return "unexpected end of hex escape";
+    case JsonFault::kTooDeep:
+      return "recursion limit exceeded";
+    case JsonFault::kInvalidUtf8:
+      return "invalid UTF-8";
+    case JsonFault::kStopped:
+      return "";
   }
   return "";
 }
@@ -159,16 +181,34 @@ std::optional<std::string_view> JsonReader::skip_value(int enclosing) {
 bool JsonReader::escape(std::string& out) {
   if (at_end()) return here(JsonFault::kEofString);
   switch (s_[i_++]) {
-    case '"': out.push_back('"'); return true;
-    case '\\': out.push_back('\\'); return true;
-    case '/': out.push_back('/'); return true;
-    case 'b': out.push_back('\b'); return true;
-    case 'f': out.push_back('\f'); return true;
-    case 'n': out.push_back('\n'); return true;
-    case 'r': out.push_back('\r'); return true;
-    case 't': out.push_back('\t'); return true;
-    case 'u': return unicode_escape(out);
-    default: return here(JsonFault::kInvalidEscape);
+    case '"':
+      out.push_back('"');
+      return true;
+    case '\\':
+      out.push_back('\\');
+      return true;
+    case '/':
+      out.push_back('/');
+      return true;
+    case 'b':
+      out.push_back('\b');
+      return true;
+    case 'f':
+      out.push_back('\f');
+      return true;
+    case 'n':
+      out.push_back('\n');
+      return true;
+    case 'r':
+      out.push_back('\r');
+      return true;
+    case 't':
+      out.push_back('\t');
+      return true;
+    case 'u':
+      return unicode_escape(out);
+    default:
+      return here(JsonFault::kInvalidEscape);
   }
 }
 

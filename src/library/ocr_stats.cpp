@@ -12,8 +12,7 @@ Result<OcrStats> load_ocr_stats(Database& db) {
                                            "FROM captures WHERE deleted_at IS NULL"));
   VELMORA_ASSIGN(bool has_row, stmt.step());
   if (!has_row) return fail("Query returned no rows");
-  return OcrStats{stmt.column_int(0), stmt.column_int(1), stmt.column_int(2), stmt.column_int(3),
-                  stmt.column_int(4)};
+  return OcrStats{stmt.column_int(0), stmt.column_int(1), stmt.column_int(2), stmt.column_int(3), stmt.column_int(4)};
 }
 
 Json ocr_stats_json(const OcrStats& stats) {

@@ -20,8 +20,7 @@ std::string normalize_ocr_line(std::string_view text) {
   out.reserve(in.size());
   for (size_t i = 0; i < in.size(); ++i) {
     const char32_t c = in[i];
-    if (c == U' ' && !out.empty() && i + 1 < in.size() && is_cjk_char(out.back()) && is_cjk_char(in[i + 1]))
-      continue;
+    if (c == U' ' && !out.empty() && i + 1 < in.size() && is_cjk_char(out.back()) && is_cjk_char(in[i + 1])) continue;
     out.push_back(c);
   }
   return u32_to_utf8(out);
@@ -93,8 +92,8 @@ Status store_ocr_result(Database& db, int64_t capture_id, const RecognizedText& 
                                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
     for (size_t i = 0; i < result.lines.size(); ++i) {
       const auto& line = result.lines[i];
-      VELMORA_TRY(insert.bind_all(capture_id, texts[i], static_cast<double>(line.confidence), line.x, line.y,
-                                  line.w, line.h));
+      VELMORA_TRY(
+          insert.bind_all(capture_id, texts[i], static_cast<double>(line.confidence), line.x, line.y, line.w, line.h));
       VELMORA_TRY(insert.run());
       sqlite3_reset(insert.raw());
     }

@@ -17,19 +17,17 @@ std::string two_digits(int value) {
   return s.size() < 2 ? "0" + s : s;
 }
 
-std::string_view fan_out(std::string_view sha256) {
-  return sha256.size() < 2 ? sha256 : sha256.substr(0, 2);
-}
+std::string_view fan_out(std::string_view sha256) { return sha256.size() < 2 ? sha256 : sha256.substr(0, 2); }
 
 // The proleptic Gregorian date of a day count since 1970-01-01, in constant
 // time (whole 400-year cycles first), so any 64-bit time answers at once.
 void civil_from_days(int64_t days, int64_t& year, int& month) {
   const int64_t z = days + 719468;  // days since 0000-03-01
   const int64_t era = floor_div(z, 146097);
-  const int64_t doe = z - era * 146097;                                   // [0, 146096]
+  const int64_t doe = z - era * 146097;                                       // [0, 146096]
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // [0, 399]
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);             // [0, 365]
-  const int64_t mp = (5 * doy + 2) / 153;                                  // [0, 11], March first
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // [0, 365]
+  const int64_t mp = (5 * doy + 2) / 153;                                     // [0, 11], March first
   month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   year = yoe + era * 400 + (month <= 2 ? 1 : 0);
 }

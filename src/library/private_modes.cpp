@@ -28,7 +28,7 @@ constexpr std::string_view kTreeFolders[] = {"data", "exports", "data.restore-in
 // database of a restore, the restore marker and its temporary name, and the
 // sweep stamp.
 constexpr std::string_view kOwnNamePrefixes[] = {"db.sqlite", "db.restore-incoming.sqlite", ".pending_restore",
-                                                  ".temp-sweep"};
+                                                 ".temp-sweep"};
 
 bool is_own_entry(std::string_view name) {
   for (std::string_view folder : kTreeFolders)

@@ -32,9 +32,7 @@ template <class T>
 using Result = std::expected<T, Error>;
 using Status = std::expected<void, Error>;
 
-inline std::unexpected<Error> fail(std::string message) {
-  return std::unexpected<Error>(Error(std::move(message)));
-}
+inline std::unexpected<Error> fail(std::string message) { return std::unexpected<Error>(Error(std::move(message))); }
 inline std::unexpected<Error> fail(Error error) { return std::unexpected<Error>(std::move(error)); }
 
 inline Status ok() { return {}; }
@@ -43,9 +41,9 @@ inline Status ok() { return {}; }
 
 // Propagates the error of an expression returning Result/Status; otherwise
 // yields nothing. Usage: VELMORA_TRY(stmt.bind(1, x));
-#define VELMORA_TRY(expr)                                          \
-  do {                                                             \
-    auto&& velmora_try_r_ = (expr);                                \
+#define VELMORA_TRY(expr)                                                \
+  do {                                                                   \
+    auto&& velmora_try_r_ = (expr);                                      \
     if (!velmora_try_r_) return std::unexpected(velmora_try_r_.error()); \
   } while (0)
 
@@ -54,7 +52,7 @@ inline Status ok() { return {}; }
 // Declares `lhs` from the value of a Result expression, propagating its error.
 // Usage: VELMORA_ASSIGN(auto row, find_by_id(...));
 #define VELMORA_ASSIGN(lhs, expr) VELMORA_ASSIGN_IMPL_(VELMORA_CONCAT_(velmora_r_, __LINE__), lhs, expr)
-#define VELMORA_ASSIGN_IMPL_(tmp, lhs, expr)           \
-  auto tmp = (expr);                                   \
+#define VELMORA_ASSIGN_IMPL_(tmp, lhs, expr)                \
+  auto tmp = (expr);                                        \
   if (!tmp) return std::unexpected(std::move(tmp).error()); \
   lhs = std::move(*tmp)

@@ -220,8 +220,9 @@ Result<SchemaAudit> audit_schema(Database& db) {
   const auto& reference = reference_schema();
   if (!reference) return fail(reference.error());
   VELMORA_ASSIGN(auto objects, schema_objects(db));
-  std::stable_sort(objects.begin(), objects.end(),
-                   [](const SchemaObject& a, const SchemaObject& b) { return drop_order(a.type) < drop_order(b.type); });
+  std::stable_sort(objects.begin(), objects.end(), [](const SchemaObject& a, const SchemaObject& b) {
+    return drop_order(a.type) < drop_order(b.type);
+  });
   SchemaAudit audit;
   for (const auto& o : objects) {
     // SQLite's own objects (the indexes of UNIQUE and PRIMARY KEY, the
@@ -247,8 +248,7 @@ Result<SchemaAudit> audit_schema(Database& db) {
 
 Result<std::vector<std::string>> drop_foreign_schema(Database& db) {
   VELMORA_ASSIGN(SchemaAudit audit, audit_schema(db));
-  if (!audit.mismatched_table.empty())
-    return fail(library::text::table_definition_differs(audit.mismatched_table));
+  if (!audit.mismatched_table.empty()) return fail(library::text::table_definition_differs(audit.mismatched_table));
   if (audit.foreign.empty()) return audit.foreign;
   VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
   for (const auto& object : audit.foreign) {
@@ -300,8 +300,7 @@ Result<RepairedDatabase> open_database_with_repair(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     const std::string aside = sibling_path(path, "db.sqlite.corrupt-" + std::to_string(now_secs()));
-    if (std::rename(path.c_str(), aside.c_str()) != 0 && ::unlink(path.c_str()) != 0)
-      return fail(os_error(errno));
+    if (std::rename(path.c_str(), aside.c_str()) != 0 && ::unlink(path.c_str()) != 0) return fail(os_error(errno));
     // A write-ahead log left beside the old file must not be replayed into the
     // new database: it goes with the file it belongs to.
     for (const char* suffix : {"-wal", "-shm"}) {

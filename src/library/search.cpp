@@ -28,8 +28,8 @@ Result<std::vector<CaptureRow>> search_captures(Database& db, const std::string&
   return run_search_plan(db, data_dir, plan);
 }
 
-Result<std::vector<CaptureRow>> list_captures(Database& db, const std::string& data_dir, int64_t limit,
-                                              int64_t offset, const SearchFilters& filters, bool descending) {
+Result<std::vector<CaptureRow>> list_captures(Database& db, const std::string& data_dir, int64_t limit, int64_t offset,
+                                              const SearchFilters& filters, bool descending) {
   return run_search_plan(db, data_dir, plan_listing(filters, limit, offset, descending));
 }
 

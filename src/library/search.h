@@ -53,8 +53,8 @@ Result<std::vector<CaptureRow>> search_captures(Database& db, const std::string&
 
 // Returns up to `limit` live captures by filters alone, ordered and paged as
 // search_captures does, or the database error.
-Result<std::vector<CaptureRow>> list_captures(Database& db, const std::string& data_dir, int64_t limit,
-                                              int64_t offset, const SearchFilters& filters, bool descending);
+Result<std::vector<CaptureRow>> list_captures(Database& db, const std::string& data_dir, int64_t limit, int64_t offset,
+                                              const SearchFilters& filters, bool descending);
 
 // The application names for the filter chips: at most 20, the one with the
 // most live captures first (equal counts in no defined order), counting only

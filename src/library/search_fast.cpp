@@ -67,8 +67,8 @@ Result<std::vector<int64_t>> matches_between(Database& db, const std::string& ma
 Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, const std::string& data_dir,
                                                               const std::string& match,
                                                               const std::optional<std::string>& app,
-                                                              const SearchFilters& f, int64_t limit,
-                                                              int64_t offset, bool descending) {
+                                                              const SearchFilters& f, int64_t limit, int64_t offset,
+                                                              bool descending) {
   using Page = std::optional<std::vector<CaptureRow>>;
   const std::string sql = "SELECT c.id FROM captures c\nWHERE c.deleted_at IS NULL\n" +
                           filter_lines("c.", "c.id", 1, 2, 3, 4, 5) + order_by("c.", descending) + " LIMIT ?6";
@@ -224,7 +224,6 @@ bool holds_phrase(const std::vector<Token>& column, const std::vector<Token>& ph
   return false;
 }
 
-
 // Tests captures against the MATCH expression of a full-text query.
 class FullTextTest {
  public:
@@ -289,9 +288,9 @@ class FullTextTest {
 // filters. The index on created_at answers this alone.
 Result<bool> ids_follow_times(Database& db, bool descending) {
   constexpr int64_t kProbe = 256;
-  VELMORA_ASSIGN(Statement stmt, db.cached(std::string("SELECT min(id), max(id), count(*) FROM (SELECT id FROM ") +
-                                           "captures ORDER BY created_at " + (descending ? "DESC" : "ASC") +
-                                           " LIMIT ?1)"));
+  VELMORA_ASSIGN(Statement stmt,
+                 db.cached(std::string("SELECT min(id), max(id), count(*) FROM (SELECT id FROM ") +
+                           "captures ORDER BY created_at " + (descending ? "DESC" : "ASC") + " LIMIT ?1)"));
   VELMORA_TRY(stmt.bind(1, kProbe));
   VELMORA_ASSIGN(bool has_row, stmt.step());
   if (!has_row) return true;
@@ -302,9 +301,7 @@ Result<bool> ids_follow_times(Database& db, bool descending) {
 // True when a walk can stand in for the statement's LIMIT and OFFSET (SQLite
 // reads a negative limit as none).
 bool walkable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >= 0 && offset + limit <= kMaxWalk; }
-bool testable_page(int64_t limit, int64_t offset) {
-  return limit > 0 && offset >= 0 && offset + limit <= kMaxTested;
-}
+bool testable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >= 0 && offset + limit <= kMaxTested; }
 
 // Every match of a full-text expression, in ascending id order, when there
 // are fewer than kRareMatches; nothing otherwise, and then `first` holds the
@@ -352,8 +349,9 @@ Result<std::optional<std::vector<int64_t>>> filter_set(Database& db, const std::
   using Ids = std::optional<std::vector<int64_t>>;
   std::vector<int64_t> kept;
   if (f.tag) {
-    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT ct.capture_id FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id "
-                                             "WHERE t.name = ?1 LIMIT ?2"));
+    VELMORA_ASSIGN(Statement stmt,
+                   db.cached("SELECT ct.capture_id FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id "
+                             "WHERE t.name = ?1 LIMIT ?2"));
     VELMORA_TRY(stmt.bind_all(*f.tag, kMaxFilteredCaptures + 1));
     VELMORA_ASSIGN(kept, stmt.collect_ints());
   } else if (app) {
@@ -509,9 +507,8 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
       FullTextTest test;
       VELMORA_ASSIGN(bool testable, test.prepare(db, q));
       if (testable) {
-        VELMORA_ASSIGN(auto page,
-                       walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending, test,
-                                    kMaxTested));
+        VELMORA_ASSIGN(auto page, walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending,
+                                               test, kMaxTested));
         if (page) return std::move(*page);
       }
     }
@@ -545,8 +542,8 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
         auto is_match = [&](const WalkedCapture& c) -> Result<Verdict> {
           return std::binary_search(ids.begin(), ids.end(), c.id) ? Verdict::kKeep : Verdict::kSkip;
         };
-        VELMORA_ASSIGN(auto page, walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset,
-                                               descending, is_match, kMaxKnownWalk));
+        VELMORA_ASSIGN(auto page, walk_testing(db, data_dir, app_value(q, filters), filters, limit, offset, descending,
+                                               is_match, kMaxKnownWalk));
         if (page) return std::move(*page);
       }
       return run_search_plan(db, data_dir, plan_matching_ids(plan, ids, descending));
@@ -594,8 +591,8 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
       return substring_in_runs(db, data_dir, q, app, filters, *kept, limit, offset, descending);
     }
   }
-  const bool filtered = app_value(q, filters) || filters.since || filters.until || filters.tag ||
-                        filters.favorite.value_or(false);
+  const bool filtered =
+      app_value(q, filters) || filters.since || filters.until || filters.tag || filters.favorite.value_or(false);
   if (filtered) {
     return run_search_plan(db, data_dir,
                            plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,

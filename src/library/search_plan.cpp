@@ -34,12 +34,11 @@ std::string filter_lines(std::string_view col, std::string_view owner_id, int ap
                          int favorite) {
   const std::string c(col);
   return "AND (" + param(app) + " IS NULL OR " + c + "app_name = " + param(app) + ")\n" +  //
-         "AND (" + param(since) + " IS NULL OR " + c + "created_at >= " + param(since) + ")\n" +
-         "AND (" + param(until) + " IS NULL OR " + c + "created_at <= " + param(until) + ")\n" +
-         "AND (" + param(tag) + " IS NULL OR EXISTS (\n" +
-         "SELECT 1 FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id\n" +
-         "WHERE ct.capture_id = " + std::string(owner_id) + " AND t.name = " + param(tag) + "))\n" +
-         "AND (" + param(favorite) + " = 0 OR " + c + "favorite = 1)\n";
+         "AND (" + param(since) + " IS NULL OR " + c + "created_at >= " + param(since) + ")\n" + "AND (" +
+         param(until) + " IS NULL OR " + c + "created_at <= " + param(until) + ")\n" + "AND (" + param(tag) +
+         " IS NULL OR EXISTS (\n" + "SELECT 1 FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id\n" +
+         "WHERE ct.capture_id = " + std::string(owner_id) + " AND t.name = " + param(tag) + "))\n" + "AND (" +
+         param(favorite) + " = 0 OR " + c + "favorite = 1)\n";
 }
 
 // Captures with equal times come in one fixed order: ascending id in a
@@ -78,9 +77,9 @@ namespace {
 // any single OCR line contains it.
 std::string like_condition(int k) {
   const std::string like = " LIKE '%'||" + param(k) + "||'%' ESCAPE '\\'";
-  return "(COALESCE(c.window_title, '')" + like +                       //
-         " OR COALESCE(c.app_name, '')" + like +                        //
-         " OR COALESCE(c.source_url, '')" + like +                      //
+  return "(COALESCE(c.window_title, '')" + like +   //
+         " OR COALESCE(c.app_name, '')" + like +    //
+         " OR COALESCE(c.source_url, '')" + like +  //
          " OR EXISTS (SELECT 1 FROM ocr_lines l WHERE l.capture_id = c.id AND l.text" + like + "))";
 }
 
@@ -95,12 +94,17 @@ SearchPlan plan_full_text(const ParsedQuery& q, const std::optional<std::string>
 
   SearchPlan plan;
   plan.path = SearchPlan::Path::kFullText;
-  plan.sql = "SELECT " + prefixed_columns() + " FROM captures_fts f\n" +
-             "JOIN captures c ON c.id = f.rowid\n" +
-             "WHERE f.captures_fts MATCH ?1 AND c.deleted_at IS NULL\n" +
-             filter_lines("c.", "c.id", 2, 3, 4, 5, 6) + order_line("c.", descending, 7, 8);
-  plan.params = {std::move(match), opt_value(app),  opt_value(f.since), opt_value(f.until),
-                 opt_value(f.tag), favorite_value(f), limit,             offset};
+  plan.sql = "SELECT " + prefixed_columns() + " FROM captures_fts f\n" + "JOIN captures c ON c.id = f.rowid\n" +
+             "WHERE f.captures_fts MATCH ?1 AND c.deleted_at IS NULL\n" + filter_lines("c.", "c.id", 2, 3, 4, 5, 6) +
+             order_line("c.", descending, 7, 8);
+  plan.params = {std::move(match),
+                 opt_value(app),
+                 opt_value(f.since),
+                 opt_value(f.until),
+                 opt_value(f.tag),
+                 favorite_value(f),
+                 limit,
+                 offset};
   return plan;
 }
 
@@ -115,9 +119,8 @@ SearchPlan plan_full_text(const ParsedQuery& q, const std::optional<std::string>
 // `narrow_ids`, when given, lists ids that hold every row the LIKE tests
 // accept; it also becomes one more condition (the last parameter).
 SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>& app, const SearchFilters& f,
-                          int64_t limit, int64_t offset, bool descending,
-                          const std::optional<std::string>& narrow, bool filters_first,
-                          const std::optional<std::string>& narrow_ids) {
+                          int64_t limit, int64_t offset, bool descending, const std::optional<std::string>& narrow,
+                          bool filters_first, const std::optional<std::string>& narrow_ids) {
   SearchPlan plan;
   plan.path = SearchPlan::Path::kSubstring;
   int k = 0;
@@ -144,7 +147,8 @@ SearchPlan plan_substring(const ParsedQuery& q, const std::optional<std::string>
     condition = "1 = 1";
   }
   const int n = k;
-  if (narrow) condition += "\nAND c.id IN (SELECT rowid FROM captures_fts WHERE captures_fts MATCH " + param(n + 8) + ")";
+  if (narrow)
+    condition += "\nAND c.id IN (SELECT rowid FROM captures_fts WHERE captures_fts MATCH " + param(n + 8) + ")";
   if (narrow_ids) condition += "\nAND c.id IN (SELECT value FROM json_each(" + param(n + 8) + "))";
   const std::string filters = filter_lines("c.", "c.id", n + 1, n + 2, n + 3, n + 6, n + 7);
   plan.sql = "SELECT DISTINCT " + prefixed_columns() + " FROM captures c\n" +
@@ -222,8 +226,13 @@ SearchPlan plan_listing(const SearchFilters& f, int64_t limit, int64_t offset, b
   plan.path = SearchPlan::Path::kListing;
   plan.sql = std::string("SELECT ") + kCaptureColumns + " FROM captures\n" + "WHERE deleted_at IS NULL\n" +
              filter_lines("", "captures.id", 1, 2, 3, 4, 5) + order_line("", descending, 6, 7);
-  plan.params = {opt_value(normalized(f.app_name)), opt_value(f.since), opt_value(f.until), opt_value(f.tag),
-                 favorite_value(f),                 limit,              offset};
+  plan.params = {opt_value(normalized(f.app_name)),
+                 opt_value(f.since),
+                 opt_value(f.until),
+                 opt_value(f.tag),
+                 favorite_value(f),
+                 limit,
+                 offset};
   return plan;
 }
 

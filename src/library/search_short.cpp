@@ -105,7 +105,6 @@ class Vocabulary {
     return few;
   }
 
-
  private:
   Status count_seek() {
     if (++seeks_ > kMaxVocabularySeeks) return fail("too many seeks");
@@ -169,10 +168,12 @@ Result<std::vector<std::string>> first_terms(Database& db, Vocabulary& vocabular
     sqlite3_reset(stmt.raw());
   }
   if (structure.empty()) return read_first_terms(vocabulary);
-  if (!db.exec("CREATE TEMP TABLE IF NOT EXISTS velmora_vocabulary_firsts(structure TEXT NOT NULL, term TEXT NOT NULL)"))
+  if (!db.exec(
+          "CREATE TEMP TABLE IF NOT EXISTS velmora_vocabulary_firsts(structure TEXT NOT NULL, term TEXT NOT NULL)"))
     return read_first_terms(vocabulary);
   {
-    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT structure, term FROM temp.velmora_vocabulary_firsts ORDER BY rowid"));
+    VELMORA_ASSIGN(Statement stmt,
+                   db.cached("SELECT structure, term FROM temp.velmora_vocabulary_firsts ORDER BY rowid"));
     std::vector<std::string> kept;
     bool same = true;
     while (same) {
@@ -190,8 +191,9 @@ Result<std::vector<std::string>> first_terms(Database& db, Vocabulary& vocabular
   for (const auto& term : firsts) hexes.push_back(hex_of(term));
   // Keeping them is only a saving: a failure to write leaves them unkept.
   if (db.exec("DELETE FROM temp.velmora_vocabulary_firsts")) {
-    auto stmt = db.cached("INSERT INTO temp.velmora_vocabulary_firsts(structure, term) "
-                          "SELECT ?1, value FROM json_each(?2)");
+    auto stmt = db.cached(
+        "INSERT INTO temp.velmora_vocabulary_firsts(structure, term) "
+        "SELECT ?1, value FROM json_each(?2)");
     if (stmt && stmt->bind_all(structure, dump_compact(hexes))) (void)stmt->run();
   }
   return firsts;
@@ -213,8 +215,7 @@ Result<bool> add_holders_around(Database& db, Vocabulary& vocabulary, const std:
   for (const auto& smallest : firsts) {
     const std::string first = smallest.substr(0, utf8_lead_length(static_cast<unsigned char>(smallest[0])));
     std::string term = first + folded;
-    if (smallest <= term && term.compare(0, folded.size(), folded) != 0)
-      prefixes.push_back(std::move(term));
+    if (smallest <= term && term.compare(0, folded.size(), folded) != 0) prefixes.push_back(std::move(term));
   }
   return vocabulary.add_holders_in(dump_compact(prefixes), ids, most);
 }
@@ -261,11 +262,12 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
   // Texts too short for a trigram. An OCR text without trigrams starts its
   // sizes record with a zero.
   {
-    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures_fts_docsize WHERE substr(sz, 1, 1) = X'00'\n"
-                                             "UNION SELECT id FROM captures WHERE deleted_at IS NULL AND (\n"
-                                             // The condition of idx_captures_short_texts, word for word.
-                                             "length(window_title) BETWEEN 1 AND 2 OR length(app_name) BETWEEN 1 AND 2\n"
-                                             "     OR length(source_url) BETWEEN 1 AND 2)"));
+    VELMORA_ASSIGN(Statement stmt,
+                   db.cached("SELECT id FROM captures_fts_docsize WHERE substr(sz, 1, 1) = X'00'\n"
+                             "UNION SELECT id FROM captures WHERE deleted_at IS NULL AND (\n"
+                             // The condition of idx_captures_short_texts, word for word.
+                             "length(window_title) BETWEEN 1 AND 2 OR length(app_name) BETWEEN 1 AND 2\n"
+                             "     OR length(source_url) BETWEEN 1 AND 2)"));
     VELMORA_ASSIGN(std::vector<int64_t> found, stmt.collect_ints());
     ids.insert(ids.end(), found.begin(), found.end());
     std::sort(ids.begin(), ids.end());

@@ -27,12 +27,12 @@ constexpr const char* kLanguage = "language";
 
 // Field order of the record: the array form's element order.
 constexpr std::array<const char*, 9> kFieldOrder = {
-    kCloseToTray, kRegionHotkey,        kSearchHotkey,  kOnboarded, kOcrLangs,
-    kAutostart,   kTrashRetentionDays,  kExcludedApps,  kLanguage,
+    kCloseToTray, kRegionHotkey,       kSearchHotkey, kOnboarded, kOcrLangs,
+    kAutostart,   kTrashRetentionDays, kExcludedApps, kLanguage,
 };
 constexpr std::array<std::string_view, 9> kFieldNames = {
-    kCloseToTray, kRegionHotkey,        kSearchHotkey,  kOnboarded, kOcrLangs,
-    kAutostart,   kTrashRetentionDays,  kExcludedApps,  kLanguage,
+    kCloseToTray, kRegionHotkey,       kSearchHotkey, kOnboarded, kOcrLangs,
+    kAutostart,   kTrashRetentionDays, kExcludedApps, kLanguage,
 };
 
 // A text field whose stored text is blank would leave the program without a
@@ -61,20 +61,25 @@ Status set_field(Settings& s, size_t index, const Json& value) {
     return ok();
   };
   switch (index) {
-    case 0: return take_bool(s.close_to_tray);
-    case 1: return take_string(s.region_hotkey);
-    case 2: return take_string(s.search_hotkey);
-    case 3: return take_bool(s.onboarded);
-    case 4: return take_string(s.ocr_langs);
-    case 5: return take_bool(s.autostart);
+    case 0:
+      return take_bool(s.close_to_tray);
+    case 1:
+      return take_string(s.region_hotkey);
+    case 2:
+      return take_string(s.search_hotkey);
+    case 3:
+      return take_bool(s.onboarded);
+    case 4:
+      return take_string(s.ocr_langs);
+    case 5:
+      return take_bool(s.autostart);
     case 6: {
       // The reader keeps non-negative literals unsigned and turns anything with
       // a fraction or exponent (7.0, 1e2) into a float; only integers count.
       if (value.is_number_unsigned()) {
         const auto u = value.get<uint64_t>();
         if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-          return fail("invalid value: integer " + std::to_string(u) + " out of range for `" +
-                      std::string(field) + "`");
+          return fail("invalid value: integer " + std::to_string(u) + " out of range for `" + std::string(field) + "`");
         }
         s.trash_retention_days = static_cast<int64_t>(u);
         return ok();
@@ -85,8 +90,10 @@ Status set_field(Settings& s, size_t index, const Json& value) {
       }
       return fail(type_error(value, "an integer", field));
     }
-    case 7: return take_string(s.excluded_apps);
-    case 8: return take_string(s.language);
+    case 7:
+      return take_string(s.excluded_apps);
+    case 8:
+      return take_string(s.language);
   }
   return fail("invalid field index");
 }

@@ -65,9 +65,8 @@ std::string serialize_sidecar(const SidecarData& r) {
 }
 
 Result<SidecarData> parse_sidecar(std::string_view text) {
-  static constexpr std::string_view kFields[] = {"sha256", "rel_path",     "width",      "height",
-                                                 "bytes",  "format",       "app_name",   "window_title",
-                                                 "source_url", "created_at"};
+  static constexpr std::string_view kFields[] = {"sha256", "rel_path", "width",        "height",     "bytes",
+                                                 "format", "app_name", "window_title", "source_url", "created_at"};
   VELMORA_ASSIGN(Json obj, parse_json_record(text, kFields));
   if (obj.is_array()) {
     VELMORA_ASSIGN(obj, sidecar_object_from_array(obj));

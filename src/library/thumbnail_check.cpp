@@ -44,8 +44,8 @@ Result<std::optional<std::vector<LiveThumbnail>>> live_thumbnails(Database& db, 
     if (!has_row) break;
     if (stmt.column_int(2) == 0) return Rows();
     // The same text as CaptureRow::thumb_abs (capture_from_row).
-    rows.push_back({stmt.column_int(0),
-                    sanitize_utf8(join_path(data_dir, thumb_rel_path(sanitize_utf8(stmt.column_text(1)))))});
+    rows.push_back(
+        {stmt.column_int(0), sanitize_utf8(join_path(data_dir, thumb_rel_path(sanitize_utf8(stmt.column_text(1)))))});
   }
   return Rows(std::move(rows));
 }
@@ -129,8 +129,8 @@ Result<std::vector<CaptureRow>> live_captures_missing_thumbnails(SharedDatabase&
     // Rare: a row of the wrong types. The full statement gives its error
     // (or, should the row have changed since, the answer).
     VELMORA_ASSIGN(std::vector<CaptureRow> rows, db.with([&](Database& d) -> Result<std::vector<CaptureRow>> {
-      VELMORA_ASSIGN(Statement stmt, d.cached(std::string("SELECT ") + kCaptureColumns +
-                                              " FROM captures WHERE deleted_at IS NULL"));
+      VELMORA_ASSIGN(Statement stmt,
+                     d.cached(std::string("SELECT ") + kCaptureColumns + " FROM captures WHERE deleted_at IS NULL"));
       return collect_captures(data_dir, stmt);
     }));
     return keep_missing(std::move(rows));

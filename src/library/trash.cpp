@@ -20,8 +20,8 @@ namespace {
 
 int64_t saturating_sub(int64_t a, int64_t b) {
   int64_t out;
-  if (__builtin_sub_overflow(a, b, &out)) return b > 0 ? std::numeric_limits<int64_t>::min()
-                                                       : std::numeric_limits<int64_t>::max();
+  if (__builtin_sub_overflow(a, b, &out))
+    return b > 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
   return out;
 }
 
@@ -54,8 +54,8 @@ Status delete_rows(Database& db, int64_t id) {
   // program may change the lines until the write lock is ours.
   VELMORA_ASSIGN(std::string ocr_text, capture_ocr_text(db, id));
   VELMORA_TRY(unindex_capture(db, id, ocr_text));
-  for (const char* sql : {"DELETE FROM ocr_lines WHERE capture_id = ?1", "DELETE FROM capture_tags WHERE capture_id = ?1",
-                          "DELETE FROM captures WHERE id = ?1"}) {
+  for (const char* sql : {"DELETE FROM ocr_lines WHERE capture_id = ?1",
+                          "DELETE FROM capture_tags WHERE capture_id = ?1", "DELETE FROM captures WHERE id = ?1"}) {
     VELMORA_ASSIGN(Statement stmt, db.cached(sql));
     VELMORA_TRY(stmt.bind(1, id));
     VELMORA_TRY(stmt.run());
@@ -120,8 +120,9 @@ void run_startup_purge(SharedDatabase& shared, const std::string& data_dir) {
 }
 
 void spawn_startup_purge(std::shared_ptr<SharedDatabase> shared, std::string data_dir) {
-  std::thread([shared = std::move(shared), data_dir = std::move(data_dir)] { run_startup_purge(*shared, data_dir); })
-      .detach();
+  std::thread([shared = std::move(shared), data_dir = std::move(data_dir)] {
+    run_startup_purge(*shared, data_dir);
+  }).detach();
 }
 
 }  // namespace velmora

@@ -40,13 +40,12 @@ WireJson tools_list() {
                             {"since", described("integer", "Minimum creation time (Unix epoch seconds)")},
                             {"until", described("integer", "Maximum creation time (Unix epoch seconds)")}},
                            {"query"}));
-  tools.push_back(tool_def("get_capture_text", "Get full OCR text and metadata for a capture.",
-                           {{"id", id_property()}}, {"id"}));
+  tools.push_back(
+      tool_def("get_capture_text", "Get full OCR text and metadata for a capture.", {{"id", id_property()}}, {"id"}));
   tools.push_back(tool_def("list_recent", "List recent screenshots.", {{"limit", limit_property()}}, {}));
   tools.push_back(tool_def("ocr_stats", "Get OCR processing statistics.", none, {}));
   tools.push_back(tool_def("list_apps", "List application names in the screenshot library.", none, {}));
-  tools.push_back(
-      tool_def("capture_fullscreen", "Capture the primary display and synchronously run OCR.", none, {}));
+  tools.push_back(tool_def("capture_fullscreen", "Capture the primary display and synchronously run OCR.", none, {}));
   tools.push_back(tool_def("delete_capture", "Soft-delete a capture.", {{"id", id_property()}}, {"id"}));
   tools.push_back(tool_def("hit_lines", "Get OCR lines matching text in a capture.",
                            {{"id", typed("integer")}, {"query", typed("string")}}, {"id", "query"}));

@@ -46,8 +46,8 @@ TextRecognitionService* LazyRecognitionService::service() {
       if (service_ != nullptr) return;
       errors += "; " + path + ": no " + kRecognitionModuleEntry;
     }
-    std::cerr << "velmora-mcp: text recognition is not available: cannot load " << kRecognitionModuleName
-              << errors << std::endl;
+    std::cerr << "velmora-mcp: text recognition is not available: cannot load " << kRecognitionModuleName << errors
+              << std::endl;
   });
   return service_;
 }

@@ -83,7 +83,6 @@ std::optional<LineReader::Line> LineReader::next() {
   }
 }
 
-
 void ensure_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

@@ -47,7 +47,7 @@ Status AssetScope::allow_folder(std::string_view folder) {
   if (ec) return fail(ec.message());
   auto resolved = real_path(absolute);
   if (!resolved) return fail(std::string(folder) + ": " + std::strerror(errno));
-  struct stat st{};
+  struct stat st {};
   if (::stat(resolved->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return fail(std::string(folder) + ": not a folder");
   std::lock_guard lock(mu_);
   for (const Folder& known : folders_)
@@ -92,7 +92,7 @@ ScopeCheck AssetScope::check(std::string_view path) const {
   bool inside = false;
   for (const Folder& folder : allowed) inside = inside || path_within(folder.resolved, *resolved);
   if (!inside) return out;  // a link led out of the folder
-  struct stat st{};
+  struct stat st {};
   if (::stat(resolved->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
     out.verdict = ScopeVerdict::kMissing;
     return out;

@@ -14,7 +14,9 @@ namespace velmora {
 
 namespace {
 
-Error system_error(int err) { return Error(std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")"); }
+Error system_error(int err) {
+  return Error(std::string(std::strerror(err)) + " (os error " + std::to_string(err) + ")");
+}
 
 bool is_executable_file(const std::string& path) {
   struct stat st {};
@@ -92,8 +94,7 @@ Status spawn_detached(const std::string& program, const std::vector<std::string>
   return ok();
 }
 
-Result<std::optional<int>> spawn_watched(const std::string& program, const std::vector<std::string>& args,
-                                         int watch) {
+Result<std::optional<int>> spawn_watched(const std::string& program, const std::vector<std::string>& args, int watch) {
   std::vector<std::string> owned = command_line(program, args);
   std::vector<char*> argv = argv_of(owned);
   int report[2];

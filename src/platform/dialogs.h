@@ -51,8 +51,7 @@ class Dialogs {
   // A place for a new or replaced file, proposing `suggested_name` in the
   // folder the dialog starts in and offering the filter. The file is neither
   // created nor checked here.
-  virtual Result<std::optional<std::string>> pick_save_path(std::string_view owner,
-                                                            const std::string& suggested_name,
+  virtual Result<std::optional<std::string>> pick_save_path(std::string_view owner, const std::string& suggested_name,
                                                             const FileFilter& filter) = 0;
 };
 

@@ -16,8 +16,8 @@ const MonitorInfo* primary_or_first_monitor(const std::vector<MonitorInfo>& moni
   return monitors.empty() ? nullptr : &monitors.front();
 }
 
-Result<PixelImage> ScreenCapture::capture_part(const MonitorInfo& monitor, uint32_t left, uint32_t top,
-                                               uint32_t width, uint32_t height) {
+Result<PixelImage> ScreenCapture::capture_part(const MonitorInfo& monitor, uint32_t left, uint32_t top, uint32_t width,
+                                               uint32_t height) {
   VELMORA_ASSIGN(PixelImage whole, capture(monitor));
   if (uint64_t{left} + width > whole.width || uint64_t{top} + height > whole.height)
     return fail("the part lies outside the monitor");

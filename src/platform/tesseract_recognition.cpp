@@ -46,24 +46,22 @@ std::string lower(std::string_view text) {
 // Primary language subtag -> Tesseract data file. Languages whose writing
 // system depends on the script or region are resolved in code below.
 constexpr std::pair<std::string_view, std::string_view> kLanguageFiles[] = {
-    {"af", "afr"}, {"am", "amh"}, {"ar", "ara"}, {"as", "asm"}, {"be", "bel"}, {"bg", "bul"},
-    {"bn", "ben"}, {"bo", "bod"}, {"br", "bre"}, {"bs", "bos"}, {"ca", "cat"}, {"co", "cos"},
-    {"cs", "ces"}, {"cy", "cym"}, {"da", "dan"}, {"de", "deu"}, {"dv", "div"}, {"dz", "dzo"},
-    {"el", "ell"}, {"en", "eng"}, {"eo", "epo"}, {"es", "spa"}, {"et", "est"}, {"eu", "eus"},
-    {"fa", "fas"}, {"fi", "fin"}, {"fo", "fao"}, {"fr", "fra"}, {"fy", "fry"}, {"ga", "gle"},
-    {"gd", "gla"}, {"gl", "glg"}, {"gu", "guj"}, {"he", "heb"}, {"iw", "heb"}, {"hi", "hin"},
-    {"hr", "hrv"}, {"ht", "hat"}, {"hu", "hun"}, {"hy", "hye"}, {"id", "ind"}, {"in", "ind"},
-    {"is", "isl"}, {"it", "ita"}, {"iu", "iku"}, {"ja", "jpn"}, {"jv", "jav"}, {"ka", "kat"},
-    {"kk", "kaz"}, {"km", "khm"}, {"kn", "kan"}, {"ko", "kor"}, {"ku", "kmr"}, {"ky", "kir"},
-    {"la", "lat"}, {"lb", "ltz"}, {"lo", "lao"}, {"lt", "lit"}, {"lv", "lav"}, {"mi", "mri"},
-    {"mk", "mkd"}, {"ml", "mal"}, {"mn", "mon"}, {"mr", "mar"}, {"ms", "msa"}, {"mt", "mlt"},
-    {"my", "mya"}, {"nb", "nor"}, {"ne", "nep"}, {"nl", "nld"}, {"nn", "nor"}, {"no", "nor"},
-    {"oc", "oci"}, {"or", "ori"}, {"pa", "pan"}, {"pl", "pol"}, {"ps", "pus"}, {"pt", "por"},
-    {"qu", "que"}, {"ro", "ron"}, {"ru", "rus"}, {"sa", "san"}, {"sd", "snd"}, {"si", "sin"},
-    {"sk", "slk"}, {"sl", "slv"}, {"sq", "sqi"}, {"su", "sun"}, {"sv", "swe"}, {"sw", "swa"},
-    {"ta", "tam"}, {"te", "tel"}, {"tg", "tgk"}, {"th", "tha"}, {"ti", "tir"}, {"tl", "tgl"},
-    {"to", "ton"}, {"tr", "tur"}, {"tt", "tat"}, {"ug", "uig"}, {"uk", "ukr"}, {"ur", "urd"},
-    {"vi", "vie"}, {"yi", "yid"}, {"ji", "yid"}, {"yo", "yor"}, {"fil", "fil"},
+    {"af", "afr"}, {"am", "amh"},  {"ar", "ara"}, {"as", "asm"}, {"be", "bel"}, {"bg", "bul"}, {"bn", "ben"},
+    {"bo", "bod"}, {"br", "bre"},  {"bs", "bos"}, {"ca", "cat"}, {"co", "cos"}, {"cs", "ces"}, {"cy", "cym"},
+    {"da", "dan"}, {"de", "deu"},  {"dv", "div"}, {"dz", "dzo"}, {"el", "ell"}, {"en", "eng"}, {"eo", "epo"},
+    {"es", "spa"}, {"et", "est"},  {"eu", "eus"}, {"fa", "fas"}, {"fi", "fin"}, {"fo", "fao"}, {"fr", "fra"},
+    {"fy", "fry"}, {"ga", "gle"},  {"gd", "gla"}, {"gl", "glg"}, {"gu", "guj"}, {"he", "heb"}, {"iw", "heb"},
+    {"hi", "hin"}, {"hr", "hrv"},  {"ht", "hat"}, {"hu", "hun"}, {"hy", "hye"}, {"id", "ind"}, {"in", "ind"},
+    {"is", "isl"}, {"it", "ita"},  {"iu", "iku"}, {"ja", "jpn"}, {"jv", "jav"}, {"ka", "kat"}, {"kk", "kaz"},
+    {"km", "khm"}, {"kn", "kan"},  {"ko", "kor"}, {"ku", "kmr"}, {"ky", "kir"}, {"la", "lat"}, {"lb", "ltz"},
+    {"lo", "lao"}, {"lt", "lit"},  {"lv", "lav"}, {"mi", "mri"}, {"mk", "mkd"}, {"ml", "mal"}, {"mn", "mon"},
+    {"mr", "mar"}, {"ms", "msa"},  {"mt", "mlt"}, {"my", "mya"}, {"nb", "nor"}, {"ne", "nep"}, {"nl", "nld"},
+    {"nn", "nor"}, {"no", "nor"},  {"oc", "oci"}, {"or", "ori"}, {"pa", "pan"}, {"pl", "pol"}, {"ps", "pus"},
+    {"pt", "por"}, {"qu", "que"},  {"ro", "ron"}, {"ru", "rus"}, {"sa", "san"}, {"sd", "snd"}, {"si", "sin"},
+    {"sk", "slk"}, {"sl", "slv"},  {"sq", "sqi"}, {"su", "sun"}, {"sv", "swe"}, {"sw", "swa"}, {"ta", "tam"},
+    {"te", "tel"}, {"tg", "tgk"},  {"th", "tha"}, {"ti", "tir"}, {"tl", "tgl"}, {"to", "ton"}, {"tr", "tur"},
+    {"tt", "tat"}, {"ug", "uig"},  {"uk", "ukr"}, {"ur", "urd"}, {"vi", "vie"}, {"yi", "yid"}, {"ji", "yid"},
+    {"yo", "yor"}, {"fil", "fil"},
 };
 
 // Data files in the folder that are not languages.
@@ -222,7 +220,7 @@ unsigned band_count(const Page& page) {
 // borders that run down the screen), where a row through text changes at
 // every letter.
 bool is_empty_row(const Page& page, uint32_t y) {
-  constexpr int kStep = 40;      // a change smaller than this is shading, not a stroke
+  constexpr int kStep = 40;  // a change smaller than this is shading, not a stroke
   constexpr int kMaxEdges = 8;
   const uint8_t* row = page.pixels + y * page.stride;
   int edges = 0;
@@ -421,8 +419,8 @@ class TesseractRecognizer final : public TextRecognizer {
     const std::vector<Band> bands = bands_of(page, band_count(page));
     std::vector<std::future<Result<std::vector<RecognizedLine>>>> others;
     for (size_t i = 1; i < bands.size(); ++i) {
-      others.push_back(BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids,
-                                                      page, bands[i]));
+      others.push_back(
+          BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids, page, bands[i]));
     }
     auto first = read_band(*engine_.api, page, bands.front());
     std::vector<RecognizedLine> lines;
@@ -481,9 +479,8 @@ class TesseractRecognizer final : public TextRecognizer {
 // them: the writing-system variants, and Norwegian, whose file serves three
 // tags.
 constexpr std::pair<std::string_view, std::string_view> kFileTags[] = {
-    {"chi_sim", "zh-Hans"}, {"chi_tra", "zh-Hant"}, {"srp", "sr-Cyrl"},  {"srp_latn", "sr-Latn"},
-    {"uzb", "uz"},          {"uzb_cyrl", "uz-Cyrl"}, {"aze", "az"},       {"aze_cyrl", "az-Cyrl"},
-    {"nor", "no"},
+    {"chi_sim", "zh-Hans"},  {"chi_tra", "zh-Hant"}, {"srp", "sr-Cyrl"},      {"srp_latn", "sr-Latn"}, {"uzb", "uz"},
+    {"uzb_cyrl", "uz-Cyrl"}, {"aze", "az"},          {"aze_cyrl", "az-Cyrl"}, {"nor", "no"},
 };
 
 constexpr std::string_view kDataFileSuffix = ".traineddata";

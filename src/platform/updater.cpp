@@ -41,8 +41,7 @@ Result<std::optional<std::string>> optional_text(const Json& object, const char*
 // A text member that must be present and not empty.
 Result<std::string> required_text(const Json& object, const char* key, const std::string& where) {
   const auto it = object.find(key);
-  if (it == object.end() || it->is_null())
-    return fail("invalid update manifest: " + where + " has no `" + key + "`");
+  if (it == object.end() || it->is_null()) return fail("invalid update manifest: " + where + " has no `" + key + "`");
   if (!it->is_string() || it->get_ref<const std::string&>().empty())
     return fail("invalid update manifest: `" + std::string(key) + "` of " + where + " is not a text");
   return it->get<std::string>();
@@ -125,8 +124,8 @@ std::string base_name(const std::string& path) {
 Status folder_writable(const std::string& program) {
   const std::string folder = parent_folder(program);
   if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    return fail("cannot replace the program file " + program + ": its folder " + folder +
-                " is not writable (" + system_error_text(errno) + ")");
+    return fail("cannot replace the program file " + program + ": its folder " + folder + " is not writable (" +
+                system_error_text(errno) + ")");
   return ok();
 }
 
@@ -282,7 +281,9 @@ Result<std::string> CurlUpdater::fetch(const std::string& url, std::size_t limit
   // Every option counts: a libcurl that refused, say, the protocol limits
   // would otherwise follow a redirect to plain HTTP.
   bool configured = true;
-  auto set = [&](CURLoption option, auto value) { configured = configured && curl_easy_setopt(c, option, value) == CURLE_OK; };
+  auto set = [&](CURLoption option, auto value) {
+    configured = configured && curl_easy_setopt(c, option, value) == CURLE_OK;
+  };
   set(CURLOPT_URL, url.c_str());
   set(CURLOPT_ERRORBUFFER, error);
   set(CURLOPT_NOSIGNAL, 1L);
@@ -401,8 +402,8 @@ Status replace_program_file(const std::string& program, std::string_view bytes) 
   auto abandon = [&](const std::string& step, int err) {
     ::close(fd);
     ::unlink(temp.c_str());
-    return fail("cannot replace the program file " + program + ": " + step + " failed (" +
-                system_error_text(err) + ")");
+    return fail("cannot replace the program file " + program + ": " + step + " failed (" + system_error_text(err) +
+                ")");
   };
   if (auto w = write_all(fd, bytes); !w) {
     ::close(fd);

@@ -85,8 +85,8 @@ struct UpdateSettings {
 
 // An update the manifest offers.
 struct Update {
-  std::string version;          // the manifest's version text
-  std::string current_version;  // the running program's
+  std::string version;              // the manifest's version text
+  std::string current_version;      // the running program's
   std::optional<std::string> date;  // pub_date
   std::optional<std::string> body;  // notes
   std::string target;
@@ -152,8 +152,7 @@ class CurlUpdater final : public Updater {
   explicit CurlUpdater(UpdateSettings settings);
 
   Result<std::optional<Update>> check() override;
-  Status download_and_install(const Update& update,
-                              const std::function<void(const DownloadEvent&)>& on_event) override;
+  Status download_and_install(const Update& update, const std::function<void(const DownloadEvent&)>& on_event) override;
 
   // The program file an install replaces: the settings' override, else the
   // running program's own file (/proc/self/exe, symbolic links resolved).

@@ -81,8 +81,7 @@ bool UpdateService::close(std::uint32_t rid) {
   return shared_->updates.erase(rid) > 0;
 }
 
-void UpdateService::invoke(std::string_view command, const Json& args, const OpenChannel& open_channel,
-                           Done done) {
+void UpdateService::invoke(std::string_view command, const Json& args, const OpenChannel& open_channel, Done done) {
   if (command == "check") return check(std::move(done));
   if (command != "download_and_install")
     return done(fail("the update command " + std::string(command) + " is not supported"));
@@ -98,8 +97,7 @@ void UpdateService::invoke(std::string_view command, const Json& args, const Ope
       return done(fail("invalid arguments for download_and_install: `onEvent` is not a channel"));
     if (open_channel) on_message = open_channel(id->get<std::uint64_t>());
   }
-  download_and_install(static_cast<std::uint32_t>(rid->get<std::uint64_t>()), std::move(on_message),
-                       std::move(done));
+  download_and_install(static_cast<std::uint32_t>(rid->get<std::uint64_t>()), std::move(on_message), std::move(done));
 }
 
 }  // namespace velmora

@@ -55,15 +55,15 @@ struct PhysicalPosition {
 // application window.
 struct WindowSpec {
   std::string label;
-  std::string page;   // an embedded page, e.g. "settings.html"
+  std::string page;  // an embedded page, e.g. "settings.html"
   std::string title;
   LogicalSize size;
   std::optional<LogicalSize> min_size;      // nullopt: no minimum
   std::optional<LogicalPosition> position;  // nullopt: placed by the system
-  bool visible = true;        // shown at creation
+  bool visible = true;                      // shown at creation
   bool resizable = true;
-  bool decorations = true;    // the system's title bar and frame
-  bool transparent = false;   // window and page background see-through
+  bool decorations = true;   // the system's title bar and frame
+  bool transparent = false;  // window and page background see-through
   bool always_on_top = false;
   bool skip_taskbar = false;  // true: not listed in the taskbar
   bool shadow = true;
@@ -80,8 +80,8 @@ struct WindowState {
   bool focused = false;
   std::string title;
   double scale_factor = 1.0;
-  PhysicalSize inner_size;           // the content area
-  PhysicalPosition outer_position;   // the frame's top-left corner
+  PhysicalSize inner_size;          // the content area
+  PhysicalPosition outer_position;  // the frame's top-left corner
 };
 
 struct Monitor {

@@ -103,8 +103,8 @@ Result<std::optional<Property>> Session::property(Window window, const char* nam
   // 4 MiB of 32-bit units: far beyond any title, class or state list, and a
   // bound against a property of absurd size.
   constexpr long kMaxUnits = 1L << 20;
-  const int status = XGetWindowProperty(display_, window, property_atom, 0, kMaxUnits, False, type,
-                                        &actual_type, &actual_format, &count, &bytes_after, &data);
+  const int status = XGetWindowProperty(display_, window, property_atom, 0, kMaxUnits, False, type, &actual_type,
+                                        &actual_format, &count, &bytes_after, &data);
   if (status != Success) {
     if (data) XFree(data);
     return fail(error_text("cannot read property " + std::string(name)));

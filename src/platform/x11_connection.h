@@ -38,9 +38,9 @@ inline constexpr Atom kAnyPropertyType = 0;
 // as `long`; they are kept here as the 32-bit values they are.
 struct Property {
   Atom type = 0;
-  int format = 0;                     // 8, 16 or 32
-  std::vector<unsigned char> bytes;   // format 8
-  std::vector<uint32_t> items;        // format 32
+  int format = 0;                    // 8, 16 or 32
+  std::vector<unsigned char> bytes;  // format 8
+  std::vector<uint32_t> items;       // format 32
 };
 
 // What the X error handler recorded for one connection.

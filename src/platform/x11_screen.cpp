@@ -93,8 +93,8 @@ std::optional<Result<PixelImage>> read_shared(x11::Session& s, int x, int y, uns
   if (!XShmQueryExtension(d)) return std::nullopt;
   const int screen = DefaultScreen(d);
   XShmSegmentInfo info{};
-  XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)),
-                                  ZPixmap, nullptr, &info, width, height);
+  XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), static_cast<unsigned>(DefaultDepth(d, screen)), ZPixmap,
+                                  nullptr, &info, width, height);
   if (!image) return std::nullopt;
   auto destroy = [](XImage* i) {
     i->data = nullptr;  // the segment's, not Xlib's to free
@@ -128,8 +128,7 @@ std::optional<Result<PixelImage>> read_shared(x11::Session& s, int x, int y, uns
 
 }  // namespace
 
-X11ScreenCapture::X11ScreenCapture(std::optional<std::string> display_name)
-    : connection_(std::move(display_name)) {}
+X11ScreenCapture::X11ScreenCapture(std::optional<std::string> display_name) : connection_(std::move(display_name)) {}
 
 Result<std::vector<MonitorInfo>> X11ScreenCapture::monitors() {
   return connection_.with([](x11::Session& s) -> Result<std::vector<MonitorInfo>> {

@@ -36,12 +36,11 @@ std::optional<Property> read(Session& s, Window w, const char* name, Atom type =
 }
 
 bool has_atom(const Property& prop, Atom atom) {
-  return atom != None && std::find(prop.items.begin(), prop.items.end(), static_cast<uint32_t>(atom)) != prop.items.end();
+  return atom != None &&
+         std::find(prop.items.begin(), prop.items.end(), static_cast<uint32_t>(atom)) != prop.items.end();
 }
 
-std::string as_text(const Property& prop) {
-  return std::string(prop.bytes.begin(), prop.bytes.end());
-}
+std::string as_text(const Property& prop) { return std::string(prop.bytes.begin(), prop.bytes.end()); }
 
 // A text property in UTF-8, from any of the encodings ICCCM and EWMH use.
 std::optional<std::string> decode_text(Session& s, const Property& prop) {
@@ -128,8 +127,7 @@ uint32_t X11WindowInspector::process_id(WindowId window) {
     if (!pid || pid->format != 32 || pid->items.empty()) return 0u;
     if (auto machine = read(s, *w, "WM_CLIENT_MACHINE")) {
       char local[HOST_NAME_MAX + 1] = {0};
-      if (gethostname(local, sizeof(local) - 1) == 0 && host_label(as_text(*machine)) != host_label(local))
-        return 0u;
+      if (gethostname(local, sizeof(local) - 1) == 0 && host_label(as_text(*machine)) != host_label(local)) return 0u;
     }
     return pid->items[0];
   });

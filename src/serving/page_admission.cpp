@@ -86,8 +86,7 @@ bool plain_page_path(std::string_view path) {
 
 }  // namespace
 
-std::optional<std::string> own_page_of_url(const AssetProvider& assets, std::string_view origin,
-                                           std::string_view url) {
+std::optional<std::string> own_page_of_url(const AssetProvider& assets, std::string_view origin, std::string_view url) {
   const std::optional<UrlParts> own = split_origin(origin);
   const std::optional<UrlParts> parts = split_url(url);
   if (!own || !parts) return std::nullopt;

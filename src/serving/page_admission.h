@@ -38,8 +38,7 @@ namespace velmora {
 // of the pages `assets` serves under `origin` ("scheme://host[:port]", no
 // path); nullopt for anything else, including a malformed origin.
 // Each call decompresses the candidates it finds in the table.
-std::optional<std::string> own_page_of_url(const AssetProvider& assets, std::string_view origin,
-                                           std::string_view url);
+std::optional<std::string> own_page_of_url(const AssetProvider& assets, std::string_view origin, std::string_view url);
 
 // Whether a view that shows `view_page` (the page of its window, in the form
 // own_page_of_url returns: "index.html" for "main", "settings.html",

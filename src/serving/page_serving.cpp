@@ -177,8 +177,8 @@ std::optional<std::string_view> picture_type(std::span<const uint8_t> head) {
   // Two letters alone are a weak mark; like the importer, a BMP needs at
   // least its file header and the size field of its bitmap header.
   if (head.size() >= 18 && starts_with_bytes(head, "BM"sv)) return "image/bmp";
-  if (starts_with_bytes(head, "II*\0"sv) || starts_with_bytes(head, "MM\0*"sv) ||
-      starts_with_bytes(head, "II+\0"sv) || starts_with_bytes(head, "MM\0+"sv))
+  if (starts_with_bytes(head, "II*\0"sv) || starts_with_bytes(head, "MM\0*"sv) || starts_with_bytes(head, "II+\0"sv) ||
+      starts_with_bytes(head, "MM\0+"sv))
     return "image/tiff";
   return std::nullopt;
 }

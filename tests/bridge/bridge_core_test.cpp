@@ -86,7 +86,8 @@ TEST(BridgeText, EnvelopesAndCallbackValues) {
   EXPECT_EQ(ok_envelope("[1,2]"), R"({"ok":true,"value":[1,2]})");
   EXPECT_EQ(error_envelope("キャンセルしました \"<b>\""), R"({"ok":false,"error":"キャンセルしました \"<b>\""})");
   EXPECT_EQ(Json::parse(error_envelope(std::string("bad \xff byte")))["error"], "bad \xef\xbf\xbd byte");
-  EXPECT_EQ(event_value("velmora://captured", 3, R"({"id":1})"), R"({"event":"velmora://captured","id":3,"payload":{"id":1}})");
+  EXPECT_EQ(event_value("velmora://captured", 3, R"({"id":1})"),
+            R"({"event":"velmora://captured","id":3,"payload":{"id":1}})");
   EXPECT_EQ(channel_value(2, R"({"event":"Finished"})"), R"({"index":2,"message":{"event":"Finished"}})");
 }
 
@@ -226,9 +227,7 @@ struct OfferingUpdater final : Updater {
     u.current_version = "0.3.0";
     return std::optional<Update>(u);
   }
-  Status download_and_install(const Update&, const std::function<void(const DownloadEvent&)>&) override {
-    return ok();
-  }
+  Status download_and_install(const Update&, const std::function<void(const DownloadEvent&)>&) override { return ok(); }
 };
 
 struct CoreHarness {
@@ -361,10 +360,14 @@ TEST(BridgeCoreTest, ARequestFinishesWhenItsAnswerIsSentNotWhenItsCommandReturns
   // The late answer comes from the command's own thread.
   std::thread([&] { h.later(CommandReply::value("42")); }).join();
   EXPECT_EQ(log, (std::vector<std::string>{
-                     R"({"ok":true,"value":{"ran":"search"}})", "finished 2",
-                     R"({"ok":false,"error":"injected"})", "finished 3",
-                     R"({"ok":true,"value":"0.3.0"})", "finished 4",
-                     R"({"ok":true,"value":42})", "finished 1",
+                     R"({"ok":true,"value":{"ran":"search"}})",
+                     "finished 2",
+                     R"({"ok":false,"error":"injected"})",
+                     "finished 3",
+                     R"({"ok":true,"value":"0.3.0"})",
+                     "finished 4",
+                     R"({"ok":true,"value":42})",
+                     "finished 1",
                  }));
 }
 
@@ -396,16 +399,18 @@ TEST(BridgeCoreTest, ProgramCommandsRunInOrderOneAtATimeWithTheirArgumentsUntouc
   EXPECT_EQ(answers[1], R"({"ok":true,"value":{"ran":"a"}})");
   EXPECT_EQ(answers[2], R"({"ok":false,"error":"キャプチャが見つかりません"})");
   EXPECT_EQ(answers[3], R"({"ok":true,"value":{"ran":"c"}})");
-  EXPECT_EQ(h.program_calls,
-            (std::vector<std::string>{R"(a {"id":9007199254740993,"x":5.0})", "fails {}", "c {}"}));
+  EXPECT_EQ(h.program_calls, (std::vector<std::string>{R"(a {"id":9007199254740993,"x":5.0})", "fails {}", "c {}"}));
 }
 
 TEST(BridgeCoreTest, SubscriptionsReceiveBroadcastsAndTargetedEmitsUntilTheirPageIsGone) {
   CoreHarness h;
   const Json any = Json{{"kind", "Any"}};
-  const uint64_t main_id = ok_value(h.send("main", "plugin:event|listen", {{"event", "velmora://captured"}, {"handler", 11}, {"target", any}}));
-  ok_value(h.send("settings", "plugin:event|listen", {{"event", "velmora://captured"}, {"handler", 21}, {"target", any}}));
-  ok_value(h.send("help", "plugin:event|listen", {{"event", "velmora://language-changed"}, {"handler", 31}, {"target", any}}));
+  const uint64_t main_id = ok_value(
+      h.send("main", "plugin:event|listen", {{"event", "velmora://captured"}, {"handler", 11}, {"target", any}}));
+  ok_value(
+      h.send("settings", "plugin:event|listen", {{"event", "velmora://captured"}, {"handler", 21}, {"target", any}}));
+  ok_value(h.send("help", "plugin:event|listen",
+                  {{"event", "velmora://language-changed"}, {"handler", 31}, {"target", any}}));
   EXPECT_GT(main_id, 0u);
 
   ASSERT_TRUE(h.core->emit("velmora://captured", Json{{"id", 5}}));
@@ -419,7 +424,9 @@ TEST(BridgeCoreTest, SubscriptionsReceiveBroadcastsAndTargetedEmitsUntilTheirPag
   // A page's targeted emit with a plain label (what shell-core.js sends for a
   // string target) reaches that page only; the sender is answered first.
   const Json answer = h.send("settings", "plugin:event|emit_to",
-                             {{"event", "velmora://language-changed"}, {"target", {{"kind", "AnyLabel"}, {"label", "help"}}}, {"payload", "de"}});
+                             {{"event", "velmora://language-changed"},
+                              {"target", {{"kind", "AnyLabel"}, {"label", "help"}}},
+                              {"payload", "de"}});
   EXPECT_EQ(answer["ok"], true);
   calls = h.sink.taken();
   ASSERT_EQ(calls.size(), 1u);

@@ -63,11 +63,10 @@ TEST(PageGrantTest, DecisionTableOfLabelsAndCommands) {
 }
 
 TEST(PageGrantTest, HoldsTheElevenCommandsThePagesUse) {
-  for (const char* command :
-       {"plugin:window|minimize", "plugin:window|toggle_maximize", "plugin:window|close",
-        "plugin:window|start_dragging", "plugin:window|internal_toggle_maximize", "plugin:event|listen",
-        "plugin:event|emit", "plugin:app|version", "plugin:updater|check", "plugin:updater|download_and_install",
-        "plugin:process|restart"}) {
+  for (const char* command : {"plugin:window|minimize", "plugin:window|toggle_maximize", "plugin:window|close",
+                              "plugin:window|start_dragging", "plugin:window|internal_toggle_maximize",
+                              "plugin:event|listen", "plugin:event|emit", "plugin:app|version", "plugin:updater|check",
+                              "plugin:updater|download_and_install", "plugin:process|restart"}) {
     SCOPED_TRACE(command);
     EXPECT_EQ(decide_access(page_grant(), command, "main", true), CommandKind::kShell);
   }
@@ -83,9 +82,9 @@ TEST(PageGrantTest, RecordHasItsFixedShape) {
   EXPECT_EQ(std::set<std::string>(grant.commands.begin(), grant.commands.end()).size(), 111u) << "no duplicates";
 
   // Per module, in the byte order of the full names; modules in name order.
-  const std::map<std::string, size_t> expected_counts = {
-      {"app", 8},  {"dialog", 3},    {"event", 4},     {"image", 5},    {"menu", 22},    {"path", 8},
-      {"process", 2}, {"resources", 1}, {"tray", 12}, {"updater", 4}, {"webview", 5}, {"window", 37}};
+  const std::map<std::string, size_t> expected_counts = {{"app", 8},   {"dialog", 3},  {"event", 4},   {"image", 5},
+                                                         {"menu", 22}, {"path", 8},    {"process", 2}, {"resources", 1},
+                                                         {"tray", 12}, {"updater", 4}, {"webview", 5}, {"window", 37}};
   std::map<std::string, size_t> counts;
   std::string previous_module;
   std::string previous;
@@ -95,8 +94,10 @@ TEST(PageGrantTest, RecordHasItsFixedShape) {
     ASSERT_NE(bar, std::string::npos) << name;
     const std::string module = name.substr(7, bar - 7);
     ++counts[module];
-    if (module == previous_module) EXPECT_LT(previous, name);
-    else EXPECT_LT(previous_module, module);
+    if (module == previous_module)
+      EXPECT_LT(previous, name);
+    else
+      EXPECT_LT(previous_module, module);
     previous_module = module;
     previous = name;
   }
@@ -109,10 +110,18 @@ TEST(PageGrantTest, LabelPatterns) {
     const char* label;
     bool matches;
   } cases[] = {
-      {"main", "main", true},          {"main", "main2", false},       {"main", "mai", false},
-      {"overlay-*", "overlay-0", true}, {"overlay-*", "overlay-", true}, {"overlay-*", "xoverlay-0", false},
-      {"*", "", true},                 {"*-*", "a-b-c", true},          {"a*c", "abbbc", true},
-      {"a*c", "abbbd", false},         {"", "", true},                  {"", "x", false},
+      {"main", "main", true},
+      {"main", "main2", false},
+      {"main", "mai", false},
+      {"overlay-*", "overlay-0", true},
+      {"overlay-*", "overlay-", true},
+      {"overlay-*", "xoverlay-0", false},
+      {"*", "", true},
+      {"*-*", "a-b-c", true},
+      {"a*c", "abbbc", true},
+      {"a*c", "abbbd", false},
+      {"", "", true},
+      {"", "x", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.label);

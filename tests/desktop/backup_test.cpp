@@ -54,10 +54,10 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using testing::CommandHarness;
 using testing::DialogKind;
 using testing::file_exists;
+using ::testing::HasSubstr;
 using testing::pattern_image;
 using testing::read_text_file;
 using testing::store_pattern;
@@ -68,7 +68,8 @@ using testing::write_text_file;
 std::map<std::string, std::string> tree_files(const std::string& root) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    if (!entry.is_symlink() && entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = read_text_file(entry.path());
+    if (!entry.is_symlink() && entry.is_regular_file())
+      files[fs::relative(entry.path(), root).string()] = read_text_file(entry.path());
   }
   return files;
 }
@@ -138,9 +139,8 @@ TEST(IsSameOrInside, ComparesWholePathComponents) {
     const char* root;
     bool inside;
   } cases[] = {
-      {"/a/b", "/a/b", true},   {"/a/b/c", "/a/b", true}, {"/a/b2", "/a/b", false},
-      {"/a", "/a/b", false},    {"/a/bc/d", "/a/b", false}, {"/a/b", "/", true},
-      {"/a/b/c", "/a/b/", true},
+      {"/a/b", "/a/b", true},     {"/a/b/c", "/a/b", true}, {"/a/b2", "/a/b", false},  {"/a", "/a/b", false},
+      {"/a/bc/d", "/a/b", false}, {"/a/b", "/", true},      {"/a/b/c", "/a/b/", true},
   };
   for (const auto& c : cases) EXPECT_EQ(is_same_or_inside(c.path, c.root), c.inside) << c.path << " in " << c.root;
 }
@@ -159,8 +159,7 @@ TEST(CopyDirRecursive, CopiesFoldersAndRegularFilesButNoLinksOrSpecialFiles) {
   auto copied = copy_dir_recursive(src, tmp.file("dst"));
   ASSERT_TRUE(copied) << copied.error().message;
   EXPECT_EQ(*copied, 3u);
-  const std::map<std::string, std::string> expected = {
-      {"a.txt", "A"}, {"sub/b.txt", "B"}, {"sub/deeper/c.txt", "C"}};
+  const std::map<std::string, std::string> expected = {{"a.txt", "A"}, {"sub/b.txt", "B"}, {"sub/deeper/c.txt", "C"}};
   EXPECT_EQ(tree_files(tmp.file("dst")), expected);
   EXPECT_FALSE(file_exists(tmp.file("dst/link-to-dir")));
   EXPECT_FALSE(file_exists(tmp.file("dst/link-to-file")));
@@ -297,11 +296,10 @@ TEST_F(BackupCommands, RestoreRefusesWhatIsNotABackupOutsideTheLibrary) {
       {"not a path", [&] { dialogs.answer_error(DialogKind::kFolder, "remote location"); }, "remote location"},
       {"no data folder", [&] { dialogs.answer_path(DialogKind::kFolder, outside.file("db-only")); },
        kNotABackupMessage},
-      {"no database", [&] { dialogs.answer_path(DialogKind::kFolder, outside.file("data-only")); },
-       kNotABackupMessage},
-      {"the library itself", [&] { dialogs.answer_path(DialogKind::kFolder, data_dir); },
-       kRestoreInsideLibraryMessage},
-      {"a backup inside the library", [&] { dialogs.answer_path(DialogKind::kFolder, data_dir + "/data/nested-backup"); },
+      {"no database", [&] { dialogs.answer_path(DialogKind::kFolder, outside.file("data-only")); }, kNotABackupMessage},
+      {"the library itself", [&] { dialogs.answer_path(DialogKind::kFolder, data_dir); }, kRestoreInsideLibraryMessage},
+      {"a backup inside the library",
+       [&] { dialogs.answer_path(DialogKind::kFolder, data_dir + "/data/nested-backup"); },
        kRestoreInsideLibraryMessage},
   };
   for (const auto& c : cases) {
@@ -383,8 +381,8 @@ TEST_F(BackupCommands, RestoreRefusesAnIncompleteOrForeignBackupBeforeTheRestart
          for (int i : {0, 2}) fs::remove(folder + "/" + backup_images(folder)[i]);
          return folder;
        },
-       std::string(kBackupImagesMissingMessage) + "（2 件、例: " +
-           capture_rel_path(testing::LibraryFixture::sha_for(500), 1000) + "）"},
+       std::string(kBackupImagesMissingMessage) +
+           "（2 件、例: " + capture_rel_path(testing::LibraryFixture::sha_for(500), 1000) + "）"},
       {"random bytes as db.sqlite",
        [&] {
          const std::string folder = made("random", 0);
@@ -394,8 +392,7 @@ TEST_F(BackupCommands, RestoreRefusesAnIncompleteOrForeignBackupBeforeTheRestart
          return folder;
        },
        kBackupDbInvalidMessage},
-      {"a manifest nested 200,000 deep",
-       [&] { return manifest_of(made("deep", 1), "{\"x\":" + deep + "}"); },
+      {"a manifest nested 200,000 deep", [&] { return manifest_of(made("deep", 1), "{\"x\":" + deep + "}"); },
        std::string(kBackupManifestInvalidMessage) + ": " + json_too_deep_message()},
       {"a manifest of another program",
        [&] { return manifest_of(made("other", 1), R"({"format":"zip","version":1,"images":1,"absent":[]})"); },
@@ -483,9 +480,9 @@ TEST_F(BackupCommands, BackupThenRestoreGivesBackTheWholeLibrary) {
   write_text_file(target + "/.pending_restore", "  " + backup + "\n");
 
   EXPECT_EQ(apply_and_capture_stderr(target), "バックアップから復元しました\n");
-  for (const char* gone : {".pending_restore", "data.restore-old", "data.restore-incoming",
-                           "db.restore-incoming.sqlite", "db.sqlite-wal", "db.sqlite-shm", "db.restore-old.sqlite",
-                           "db.restore-old.sqlite-wal", "db.restore-old.sqlite-shm"})
+  for (const char* gone :
+       {".pending_restore", "data.restore-old", "data.restore-incoming", "db.restore-incoming.sqlite", "db.sqlite-wal",
+        "db.sqlite-shm", "db.restore-old.sqlite", "db.restore-old.sqlite-wal", "db.restore-old.sqlite-shm"})
     EXPECT_FALSE(file_exists(target + "/" + gone)) << gone;
   EXPECT_EQ(tree_files(target + "/data"), tree_files(data_dir + "/data"));
 
@@ -585,7 +582,8 @@ TEST(ApplyPendingRestore, SkipsAndRemovesAMarkerOfAnInvalidBackup) {
          fs::remove(tmp.file("lost/" + backup_images(tmp.file("lost"))[2]));
          return tmp.file("lost");
        },
-       std::string(kBackupImagesMissingMessage) + "（1 件、例: " + capture_rel_path(testing::LibraryFixture::sha_for(502), 1000) + "）"},
+       std::string(kBackupImagesMissingMessage) +
+           "（1 件、例: " + capture_rel_path(testing::LibraryFixture::sha_for(502), 1000) + "）"},
       {"the library itself", [&] { return target; }, "ライブラリの中にあります"},
       {"a backup inside the library",
        [&] {

@@ -88,7 +88,9 @@ TEST_F(BrowseCommands, ListingsPassTheirArgumentsAndFilters) {
       {"tag filter", "search", R"({"query":"draft","filters":{"tag":"work"}})", {1}},
       {"favourite filter", "search", R"({"query":"draft","filters":{"favorite":true}})", {2}},
       {"time bounds", "list_recent", R"({"limit":10,"offset":0,"filters":{"since":2000,"until":2000}})", {2}},
-      {"array form of filters", "list_recent", R"({"limit":10,"offset":0,"filters":["Editor",null,null,null,null]})",
+      {"array form of filters",
+       "list_recent",
+       R"({"limit":10,"offset":0,"filters":["Editor",null,null,null,null]})",
        {1}},
       {"nothing found", "search", R"({"query":"absent","filters":{}})", {}},
   };
@@ -122,7 +124,8 @@ TEST_F(BrowseCommands, ArgumentsAreReadInTableOrder) {
        "invalid args `query` for command `hit_lines`: invalid type: null, expected a string"},
   };
   for (const auto& c : cases) EXPECT_EQ(h.error(c.command, c.payload), c.error) << c.command << " " << c.payload;
-  EXPECT_EQ(h.error("search", R"({"query":"x","filters":{},"order":7})").rfind("invalid args `order` for command `search`: ", 0),
+  EXPECT_EQ(h.error("search", R"({"query":"x","filters":{},"order":7})")
+                .rfind("invalid args `order` for command `search`: ", 0),
             0u);
   EXPECT_EQ(h.error("search", R"({"query":"x","filters":{"since":"yesterday"}})")
                 .rfind("invalid args `filters` for command `search`: ", 0),
@@ -215,8 +218,9 @@ TEST_F(BrowseCommands, HitLinesOfABlankQueryNeverReadTheDatabase) {
 TEST_F(BrowseCommands, HitLineAnswerForm) {
   const int64_t id = lib.add(1, 1000).id;
   lib.set_ocr_lines(id, {"first", "second"});
-  ASSERT_TRUE(lib.db().exec("UPDATE ocr_lines SET confidence = 0.9, x = 1.5, y = 2, w = 30.25, h = 12 "
-                            "WHERE text = 'first'"));
+  ASSERT_TRUE(
+      lib.db().exec("UPDATE ocr_lines SET confidence = 0.9, x = 1.5, y = 2, w = 30.25, h = 12 "
+                    "WHERE text = 'first'"));
   ASSERT_TRUE(lib.db().exec("UPDATE ocr_lines SET x = 1e999, confidence = -1e999 WHERE text = 'second'"));
   EXPECT_EQ(h.call("hit_lines", Json{{"id", id}, {"query", "first"}}.dump()).json,
             R"([{"text":"first","confidence":0.9,"x":1.5,"y":2.0,"w":30.25,"h":12.0}])");

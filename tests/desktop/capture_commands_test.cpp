@@ -53,8 +53,8 @@ class CaptureCommands : public ::testing::Test {
           options.start_delayed = [this](const ShellServices& app, const AppState& state, uint32_t seconds) {
             started.push_back(seconds);
             if (run_delayed)
-              threads.push_back(start_delayed_capture(app, state, *app.screen, *app.window_inspector, seconds,
-                                                      sleeps.function()));
+              threads.push_back(
+                  start_delayed_capture(app, state, *app.screen, *app.window_inspector, seconds, sleeps.function()));
           };
           register_capture_commands(t, std::move(options));
         })) {}
@@ -231,7 +231,8 @@ TEST_F(CaptureCommands, WindowGrabFailuresAreAnsweredWithTheLibraryBack) {
     std::string error;
   } cases[] = {
       {"no monitors", [&] { h.app.fake.screen.set_monitors({}); }, "モニタが見つかりません"},
-      {"capture fails", [&] { h.app.fake.screen.fail_capture("XGetImage failed"); }, "キャプチャに失敗: XGetImage failed"},
+      {"capture fails", [&] { h.app.fake.screen.fail_capture("XGetImage failed"); },
+       "キャプチャに失敗: XGetImage failed"},
       {"excluded", [&] { ASSERT_TRUE(set_setting(h.app.lib.db(), "excluded_apps", "gedit")); },
        "除外アプリのため保存しませんでした"},
   };

@@ -92,8 +92,8 @@ TEST_F(ClipboardCommands, CopyCaptureFailures) {
 
 TEST_F(ClipboardCommands, CopyCaptureNeverReadsOutsideTheDataFolder) {
   const CaptureRow row = stored(picture(2, 2, 3));
-  ASSERT_TRUE(h.app.lib.db().exec("UPDATE captures SET rel_path = '../../etc/passwd' WHERE id = " +
-                                  std::to_string(row.id)));
+  ASSERT_TRUE(
+      h.app.lib.db().exec("UPDATE captures SET rel_path = '../../etc/passwd' WHERE id = " + std::to_string(row.id)));
   EXPECT_EQ(h.error("copy_capture", id_payload(row.id)), "unsafe relative path: ../../etc/passwd");
   EXPECT_EQ(h.app.fake.clipboard.image_writes(), 0);
 }
@@ -173,8 +173,9 @@ TEST_F(ClipboardCommands, CopyPngReadsItsBytesStrictly) {
 
 TEST_F(ClipboardCommands, CopyPngNeedsNoApplicationState) {
   const ManagedState nothing_placed;
-  auto answer = testing::page_form(invoke_handler(h.table, h.app.shell(), nothing_placed, "copy_png",
-                                                  CommandPayload::json(png_payload(encode_png(picture(2, 2, 4)).value()))));
+  auto answer =
+      testing::page_form(invoke_handler(h.table, h.app.shell(), nothing_placed, "copy_png",
+                                        CommandPayload::json(png_payload(encode_png(picture(2, 2, 4)).value()))));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->ok) << answer->json;
 }
@@ -242,8 +243,12 @@ TEST_F(ClipboardCommands, ImportWithoutAnImageStoresNothing) {
       {"nothing", [] {}},
       {"text only", [&] { h.app.fake.clipboard.preload_text("just words"); }},
       {"unreadable", [&] { h.app.fake.clipboard.fail_reads("conversion failed"); }},
-      {"size larger than the bytes", [&] { h.app.fake.clipboard.preload_image(ClipboardImage{4, 4, std::vector<uint8_t>(60)}); }},
-      {"size that overflows", [&] {
+      {"size larger than the bytes",
+       [&] {
+         h.app.fake.clipboard.preload_image(ClipboardImage{4, 4, std::vector<uint8_t>(60)});
+       }},
+      {"size that overflows",
+       [&] {
          h.app.fake.clipboard.preload_image(ClipboardImage{0xFFFFFFFFu, 0xFFFFFFFFu, std::vector<uint8_t>(16)});
        }},
   };

@@ -171,8 +171,7 @@ TEST_F(Dispatcher, WithoutTheStateNothingRunsAndTheAnswerSaysWhy) {
   ManagedState empty;
   for (const auto& [name, payload] : kStateCommands) {
     for (const std::string& p : {payload, std::string("{}")}) {
-      auto answer =
-          testing::page_form(invoke_handler(h.table, h.app.shell(), empty, name, CommandPayload::json(p)));
+      auto answer = testing::page_form(invoke_handler(h.table, h.app.shell(), empty, name, CommandPayload::json(p)));
       ASSERT_TRUE(answer) << name;
       EXPECT_FALSE(answer->ok) << name;
       const Json text = Json::parse(answer->json);

@@ -51,7 +51,11 @@ TEST(ExportBaseName, FromTheWindowTitle) {
   } cases[] = {
       {"reserved characters and outer spaces", "  a:b/c  ", "a_b_c"},
       {"all nine reserved characters", "\"*/:<>?\\|", "_________"},
-      {"control characters, C1 included", "a\tb\x7f" "c\xc2\x85" "d", "a_b_c_d"},
+      {"control characters, C1 included",
+       "a\tb\x7f"
+       "c\xc2\x85"
+       "d",
+       "a_b_c_d"},
       {"ideographic spaces trimmed", "\u3000請求書\u3000", "請求書"},
       {"only white space", " \t\u3000 ", "capture"},
       {"empty", "", "capture"},
@@ -140,9 +144,8 @@ TEST_F(ExportCommands, PngFilesDecodeToTheStoredPixels) {
   const CaptureRow b = store_pattern(h.app.state.library(), second, "same: title");
   h.app.lib.trash(b.id, 100);  // a capture in the trash is exported too
 
-  const std::string folder =
-      export_ok(R"({"ids":[)" + std::to_string(a.id) + ",404," + std::to_string(b.id) + "," + std::to_string(a.id) +
-                R"(],"format":"png"})");
+  const std::string folder = export_ok(R"({"ids":[)" + std::to_string(a.id) + ",404," + std::to_string(b.id) + "," +
+                                       std::to_string(a.id) + R"(],"format":"png"})");
   EXPECT_THAT(folder, ::testing::MatchesRegex(data_dir + "/exports/[0-9]+"));
   const std::string name_a = "same_ title_" + std::to_string(a.id) + ".png";
   const std::string name_b = "same_ title_" + std::to_string(b.id) + ".png";
@@ -157,8 +160,8 @@ TEST_F(ExportCommands, TextFilesHoldTheRecognisedLines) {
   const CaptureRow pending = store_pattern(h.app.state.library(), pattern_image(3, 3, 6));
   h.app.lib.set_ocr_lines(done.id, {"total 12,00 €", "merci"});
 
-  const std::string folder = export_ok(R"({"ids":[)" + std::to_string(done.id) + "," + std::to_string(pending.id) +
-                                       R"(],"format":"text"})");
+  const std::string folder =
+      export_ok(R"({"ids":[)" + std::to_string(done.id) + "," + std::to_string(pending.id) + R"(],"format":"text"})");
   EXPECT_EQ(read_text_file(folder + "/receipt_" + std::to_string(done.id) + ".txt"), "total 12,00 €\nmerci");
   const std::string empty = folder + "/capture_" + std::to_string(pending.id) + ".txt";
   ASSERT_TRUE(fs::exists(empty));
@@ -192,9 +195,9 @@ TEST_F(ExportCommands, AnUnreadableImageEndsTheExportWithoutOpeningTheFolder) {
   const CaptureRow lost = store_pattern(h.app.state.library(), pattern_image(3, 3, 10), "lost");
   fs::remove(join_path(data_dir, lost.rel_path));
   for (const char* format : {"png", "pdf"}) {
-    const std::string error = h.error("export_captures", R"({"ids":[)" + std::to_string(good.id) + "," +
-                                                             std::to_string(lost.id) + R"(],"format":")" + format +
-                                                             "\"}");
+    const std::string error =
+        h.error("export_captures", R"({"ids":[)" + std::to_string(good.id) + "," + std::to_string(lost.id) +
+                                       R"(],"format":")" + format + "\"}");
     EXPECT_EQ(error, "No such file or directory (os error 2)") << format;
     // Not even the good capture's file stays.
     EXPECT_EQ(file_names(data_dir + "/exports"), std::set<std::string>{}) << format;
@@ -302,8 +305,7 @@ TEST_F(ExportCommands, AnImageLinkedOutsideTheLibraryIsNotRead) {
   fs::remove(stored);
   fs::create_symlink(outside.file("elsewhere.webp"), stored);
   for (const char* format : {"png", "pdf"}) {
-    EXPECT_EQ(h.error("export_captures",
-                      R"({"ids":[)" + std::to_string(row.id) + R"(],"format":")" + format + "\"}"),
+    EXPECT_EQ(h.error("export_captures", R"({"ids":[)" + std::to_string(row.id) + R"(],"format":")" + format + "\"}"),
               "stored file lies outside the library: " + row.rel_path)
         << format;
   }

@@ -82,8 +82,8 @@ TEST_F(FileManagerCommands, RevealRefusesUnknownCapturesAndBadArguments) {
 TEST_F(FileManagerCommands, RevealRefusesAStoredPathThatLeavesTheLibrary) {
   // A row from a restored backup or another program.
   const CaptureRow row = h.app.lib.add(4, 1715000000);
-  ASSERT_TRUE(h.app.lib.db().exec("UPDATE captures SET rel_path = 'data/../../home' WHERE id = " +
-                                  std::to_string(row.id)));
+  ASSERT_TRUE(
+      h.app.lib.db().exec("UPDATE captures SET rel_path = 'data/../../home' WHERE id = " + std::to_string(row.id)));
   EXPECT_EQ(h.error("reveal_capture", R"({"id":)" + std::to_string(row.id) + "}"),
             "unsafe relative path: data/../../home");
   EXPECT_TRUE(process.revealed().empty());

@@ -76,11 +76,10 @@ TEST(ParseHotkey, AKeyAloneNeedsAModifierUnlessItIsAFunctionKeyOrPrint) {
     const char* text;
     bool accepted;
   } cases[] = {
-      {"F1", true},          {"f12", true},        {"F24", true},       {"PrintScreen", true},
-      {"Print", true},       {"S", false},         {"s", false},        {"2", false},
-      {"KeyA", false},       {"Space", false},     {"Enter", false},    {"Escape", false},
-      {"Tab", false},        {"Up", false},        {"Delete", false},   {"Home", false},
-      {"Numpad1", false},    {"/", false},         {"`", false},        {"Shift+S", true},
+      {"F1", true},          {"f12", true},       {"F24", true},  {"PrintScreen", true}, {"Print", true},
+      {"S", false},          {"s", false},        {"2", false},   {"KeyA", false},       {"Space", false},
+      {"Enter", false},      {"Escape", false},   {"Tab", false}, {"Up", false},         {"Delete", false},
+      {"Home", false},       {"Numpad1", false},  {"/", false},   {"`", false},          {"Shift+S", true},
       {"Super+Print", true}, {"Alt+Space", true},
   };
   for (const auto& c : cases) {

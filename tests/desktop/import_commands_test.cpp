@@ -23,11 +23,11 @@
 namespace velmora {
 namespace {
 
-using testing::pattern_image;
 using testing::CommandHarness;
 using testing::file_exists;
 using testing::kFakeWaitTimeout;
 using testing::missing_key;
+using testing::pattern_image;
 using testing::TempDir;
 using testing::write_text_file;
 
@@ -84,8 +84,8 @@ class ImportCommands : public ::testing::Test {
 
 TEST_F(ImportCommands, ImportFolderRefusesWhatIsNoFolder) {
   write_png(files.file("image.png"), 1);
-  for (const std::string& dir : {files.file("image.png"), files.file("missing"), std::string(""),
-                                 files.file("image.png") + "/"}) {
+  for (const std::string& dir :
+       {files.file("image.png"), files.file("missing"), std::string(""), files.file("image.png") + "/"}) {
     EXPECT_EQ(h.error("import_folder", Json{{"dir", dir}}.dump()), "フォルダが見つかりません: " + dir) << dir;
   }
   EXPECT_EQ(events.count(kImportDone), 0u) << "nothing was started";
@@ -116,8 +116,8 @@ TEST_F(ImportCommands, ImportFolderRefusesAPathHoldingANul) {
   // The system would open the folder up to the NUL, and every path below it
   // would keep the NUL and list that folder again below itself, without end.
   write_png(files.file("image.png"), 1);
-  for (const std::string& dir : {files.path() + std::string("\0", 1), files.path() + std::string("\0/sub", 5),
-                                 std::string("\0", 1)}) {
+  for (const std::string& dir :
+       {files.path() + std::string("\0", 1), files.path() + std::string("\0/sub", 5), std::string("\0", 1)}) {
     EXPECT_EQ(h.error("import_folder", Json{{"dir", dir}}.dump()), "フォルダが見つかりません: " + dir);
   }
   EXPECT_EQ(events.count(kImportDone), 0u) << "nothing was started";
@@ -156,8 +156,8 @@ TEST_F(ImportCommands, ImportablePathsFollowLinksButSkipSpecialFiles) {
   ASSERT_EQ(::symlink(files.file("real.png").c_str(), files.file("link.jpg").c_str()), 0);
   ASSERT_EQ(::symlink(files.file("nowhere.png").c_str(), files.file("dangling.png").c_str()), 0);
   ASSERT_EQ(::mkfifo(files.file("pipe.png").c_str(), 0644), 0);
-  EXPECT_EQ(importable_paths({files.file("pipe.png"), files.file("link.jpg"), files.file("dangling.png"),
-                              files.file("real.png")}),
+  EXPECT_EQ(importable_paths(
+                {files.file("pipe.png"), files.file("link.jpg"), files.file("dangling.png"), files.file("real.png")}),
             (std::vector<std::string>{files.file("link.jpg"), files.file("real.png")}))
       << "a FIFO named like an image would stall the import thread";
 }

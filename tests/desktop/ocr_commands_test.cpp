@@ -81,9 +81,8 @@ TEST_F(OcrCommands, JapaneseIsAnyTagBeginningWithJa) {
     std::vector<std::string> tags;
     bool japanese;
   } cases[] = {
-      {{}, false},          {{"en-US"}, false},         {{"en-US", "ja-JP"}, true},
-      {{"JA-jp"}, true},    {{"Ja"}, true},             {{"j"}, false},
-      {{"en", "jA"}, true}, {{"zh-Hant", "kor"}, false},
+      {{}, false},    {{"en-US"}, false}, {{"en-US", "ja-JP"}, true}, {{"JA-jp"}, true},
+      {{"Ja"}, true}, {{"j"}, false},     {{"en", "jA"}, true},       {{"zh-Hant", "kor"}, false},
   };
   for (const auto& c : cases) {
     const OcrStatus status = ocr_status([&] { return c.tags; });
@@ -95,8 +94,8 @@ TEST_F(OcrCommands, JapaneseIsAnyTagBeginningWithJa) {
 TEST_F(OcrCommands, StatusNeedsNoState) {
   write_text_file(tessdata.file("jpn.traineddata"), "x");
   ManagedState empty;
-  auto answer = testing::page_form(
-      invoke_handler(h.table, h.app.shell(), empty, "ocr_status", CommandPayload::json("{}")));
+  auto answer =
+      testing::page_form(invoke_handler(h.table, h.app.shell(), empty, "ocr_status", CommandPayload::json("{}")));
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->ok);
   EXPECT_EQ(answer->json, R"({"languages":["ja"],"japanese":true})");
@@ -120,8 +119,8 @@ TEST_F(OcrCommands, ReocrCaptureResetsAndQueuesAnyCapture) {
   EXPECT_EQ(state_of(failed.id), 0);
   EXPECT_EQ(lib.scalar("SELECT ocr_error IS NULL FROM captures WHERE id = " + std::to_string(failed.id)), 1);
 
-  EXPECT_EQ(jobs(), (std::vector<std::pair<int64_t, std::string>>{{done.id, image_of(done)},
-                                                                  {failed.id, image_of(failed)}}));
+  EXPECT_EQ(jobs(),
+            (std::vector<std::pair<int64_t, std::string>>{{done.id, image_of(done)}, {failed.id, image_of(failed)}}));
 }
 
 TEST_F(OcrCommands, ReocrCaptureOfAnUnknownIdQueuesNothing) {
@@ -220,7 +219,8 @@ TEST_F(OcrCommands, ReocrRefusesStoredPathsThatLeaveTheLibrary) {
   write_text_file(lib.file("data/.keep"), "");
   ::mkdir(parent_path(image_of(linked)).c_str(), 0755);
   ASSERT_EQ(::symlink(outside.file("passwd").c_str(), image_of(linked).c_str()), 0);
-  ASSERT_TRUE(lib.db().exec("UPDATE captures SET rel_path = '../outside.webp' WHERE id = " + std::to_string(unsafe.id)));
+  ASSERT_TRUE(
+      lib.db().exec("UPDATE captures SET rel_path = '../outside.webp' WHERE id = " + std::to_string(unsafe.id)));
   for (const CaptureRow& row : {good, linked, unsafe}) set_state(row.id, 2, "before");
 
   EXPECT_EQ(h.error("reocr_capture", R"({"id":)" + std::to_string(linked.id) + "}"),

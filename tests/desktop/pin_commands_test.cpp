@@ -53,8 +53,8 @@ TEST_F(PinCommands, APinSetIsCheckedTrimmedAndExactly) {
     const char* typed;
     bool right;
   } cases[] = {
-      {"1234", true},     {" 1234\t", true}, {"\u30001234\u3000", true}, {"12345", false},
-      {"123", false},     {"", false},       {"1234 5", false},          {"１２３４", false},
+      {"1234", true}, {" 1234\t", true}, {"\u30001234\u3000", true}, {"12345", false},
+      {"123", false}, {"", false},       {"1234 5", false},          {"１２３４", false},
   };
   for (const auto& c : cases) EXPECT_EQ(verify(c.typed), c.right) << c.typed;
 }

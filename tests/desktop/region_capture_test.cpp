@@ -41,8 +41,8 @@ TEST(CaptureRegion, ChoosesTheMonitorAndCutsTheRegion) {
     std::vector<MonitorInfo> monitors;
     uint64_t monitor;
     int32_t x, y, w, h;
-    std::optional<size_t> captured;   // the monitor captured, if any
-    std::optional<ClipRect> cut;      // nullopt: the error below
+    std::optional<size_t> captured;  // the monitor captured, if any
+    std::optional<ClipRect> cut;     // nullopt: the error below
     std::string error;
   };
   const Case cases[] = {
@@ -51,22 +51,39 @@ TEST(CaptureRegion, ChoosesTheMonitorAndCutsTheRegion) {
        ClipRect{1900, 0, 20, 10}, ""},
       {"a moved monitor is found by the region's centre", rects_of(two), moved, 1, 100, 10, 40, 20, 1,
        ClipRect{100, 10, 40, 20}, ""},
-      {"a centre on no monitor takes the primary", {{5000, 5000, 10, 10}}, second_primary, 0, 0, 0, 10, 10, 1,
-       ClipRect{0, 0, 10, 10}, ""},
+      {"a centre on no monitor takes the primary",
+       {{5000, 5000, 10, 10}},
+       second_primary,
+       0,
+       0,
+       0,
+       10,
+       10,
+       1,
+       ClipRect{0, 0, 10, 10},
+       ""},
       {"no primary: the first", {{5000, 5000, 10, 10}}, no_primary, 0, 3, 4, 10, 10, 0, ClipRect{3, 4, 10, 10}, ""},
       // A region outside the monitor is refused before any pixel is read.
-      {"a centre beyond 32 bits does not wrap", {{INT32_MAX - 10, 0, 10, 10}}, second_primary, 0, 2000000000, 0,
-       2000000000, 10, std::nullopt, std::nullopt, "範囲がモニタ外です"},
-      {"a region sticking out is cut to the monitor", rects_of(two), two, 0, -20, 5, 100, 30, 0,
-       ClipRect{0, 5, 80, 30}, ""},
-      {"a region starting at the monitor's width", rects_of(two), two, 0, 1920, 5, 100, 30, std::nullopt,
-       std::nullopt, "範囲がモニタ外です"},
+      {"a centre beyond 32 bits does not wrap",
+       {{INT32_MAX - 10, 0, 10, 10}},
+       second_primary,
+       0,
+       2000000000,
+       0,
+       2000000000,
+       10,
+       std::nullopt,
+       std::nullopt,
+       "範囲がモニタ外です"},
+      {"a region sticking out is cut to the monitor", rects_of(two), two, 0, -20, 5, 100, 30, 0, ClipRect{0, 5, 80, 30},
+       ""},
+      {"a region starting at the monitor's width", rects_of(two), two, 0, 1920, 5, 100, 30, std::nullopt, std::nullopt,
+       "範囲がモニタ外です"},
       {"no width", rects_of(two), two, 0, 10, 10, 0, 30, std::nullopt, std::nullopt, "範囲が空です"},
       {"negative height", rects_of(two), two, 0, 10, 10, 10, -3, std::nullopt, std::nullopt, "範囲が空です"},
-      {"an index beyond the overlays", rects_of(no_primary), no_primary, 5, 0, 0, 10, 10, std::nullopt,
-       std::nullopt, "モニタが見つかりません: 5"},
-      {"no monitor listed", rects_of(two), {}, 0, 0, 0, 10, 10, std::nullopt, std::nullopt,
-       "モニタが見つかりません"},
+      {"an index beyond the overlays", rects_of(no_primary), no_primary, 5, 0, 0, 10, 10, std::nullopt, std::nullopt,
+       "モニタが見つかりません: 5"},
+      {"no monitor listed", rects_of(two), {}, 0, 0, 0, 10, 10, std::nullopt, std::nullopt, "モニタが見つかりません"},
   };
   for (const auto& c : cases) {
     AppFixture app;
@@ -104,8 +121,8 @@ TEST(CaptureRegion, HidesOnlyTheOverlaysAndPausesBeforeReadingTheScreen) {
   for (const char* label : {"main", "overlay-0", "overlay-1", "overlay-2"})
     ASSERT_TRUE(app.fake.windows.create(WindowSpec{.label = label, .page = "index.html"}));
   app.fake.windows.fail_op(testing::WindowOp::kHide, "overlay-1", "refused");
-  const std::vector<MonitorInfo> monitors = {{0, 0, 320, 200, true}, {320, 0, 320, 200, false},
-                                             {640, 0, 320, 200, false}};
+  const std::vector<MonitorInfo> monitors = {
+      {0, 0, 320, 200, true}, {320, 0, 320, 200, false}, {640, 0, 320, 200, false}};
   app.state.overlay_monitors.set(rects_of(monitors));
   const WindowContext recorded{"gimp", "Untitled - GIMP"};
   app.state.region_context.set(recorded);
@@ -113,9 +130,7 @@ TEST(CaptureRegion, HidesOnlyTheOverlaysAndPausesBeforeReadingTheScreen) {
   FakeScreenCapture screen;
   screen.set_monitors(monitors);
   std::vector<std::string> order;
-  SleepFunction sleep = [&](milliseconds d) {
-    order.push_back("pause " + std::to_string(d.count()) + " ms");
-  };
+  SleepFunction sleep = [&](milliseconds d) { order.push_back("pause " + std::to_string(d.count()) + " ms"); };
   screen.on_capture([&](const MonitorInfo&) {
     std::string seen = "capture with";
     for (const char* label : {"main", "overlay-0", "overlay-1", "overlay-2"})
@@ -148,8 +163,8 @@ TEST(CaptureRegion, CutsFromThePictureTheSelectionBeganWith) {
     const char* name;
     uint64_t monitor;
     int32_t x, y, w, h;
-    std::optional<uint8_t> seed;   // whose pixels are stored: 9 the picture, 1 the live monitor 0
-    std::optional<ClipRect> cut;   // nullopt: the error below
+    std::optional<uint8_t> seed;  // whose pixels are stored: 9 the picture, 1 the live monitor 0
+    std::optional<ClipRect> cut;  // nullopt: the error below
     std::string error;
   };
   const Case cases[] = {

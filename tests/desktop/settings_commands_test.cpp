@@ -77,9 +77,15 @@ TEST_F(SettingsCommands, SavingTheRecordUnchangedRegistersNothingAgainAndRenewsT
 }
 
 TEST_F(SettingsCommands, SavingAppliesEveryFieldAndAnswersTheRecordAsSent) {
-  const Json sent = {{"close_to_tray", false},     {"region_hotkey", "Alt+F9"}, {"search_hotkey", "Ctrl+Shift+K"},
-                     {"onboarded", true},          {"ocr_langs", " en-US , fr-FR ,"}, {"autostart", true},
-                     {"trash_retention_days", -3}, {"excluded_apps", "KeePassXC\nfirefox"}, {"language", ""}};
+  const Json sent = {{"close_to_tray", false},
+                     {"region_hotkey", "Alt+F9"},
+                     {"search_hotkey", "Ctrl+Shift+K"},
+                     {"onboarded", true},
+                     {"ocr_langs", " en-US , fr-FR ,"},
+                     {"autostart", true},
+                     {"trash_retention_days", -3},
+                     {"excluded_apps", "KeePassXC\nfirefox"},
+                     {"language", ""}};
   EXPECT_EQ(h.ok("save_settings", save(sent)), sent);
   EXPECT_EQ(rows(), (std::map<std::string, std::string>{{"close_to_tray", "false"},
                                                         {"region_hotkey", "Alt+F9"},
@@ -227,9 +233,9 @@ TEST_F(SettingsCommands, ExportWritesThePrettyFileWhereTheUserChose) {
   Settings expected;
   expected.language = "ja";
   EXPECT_EQ(read_text_file(path), serialize_settings_pretty(expected));
-  EXPECT_EQ(h.app.fake.dialogs.requests(),
-            (std::vector<DialogRequest>{
-                {DialogKind::kSavePath, "velmora-settings.json", FileFilter{"JSON", {"json"}}}}));
+  EXPECT_EQ(
+      h.app.fake.dialogs.requests(),
+      (std::vector<DialogRequest>{{DialogKind::kSavePath, "velmora-settings.json", FileFilter{"JSON", {"json"}}}}));
 }
 
 TEST_F(SettingsCommands, TheExportedFileIsTheOwnersOnly) {
@@ -255,8 +261,7 @@ TEST_F(SettingsCommands, ExportFailures) {
       {"cancelled", [&] { h.app.fake.dialogs.answer_cancel(DialogKind::kSavePath); }, "キャンセルしました"},
       {"no file path", [&] { h.app.fake.dialogs.answer_error(DialogKind::kSavePath, "not a local file"); },
        "not a local file"},
-      {"folder missing",
-       [&] { h.app.fake.dialogs.answer_path(DialogKind::kSavePath, files.file("gone/out.json")); },
+      {"folder missing", [&] { h.app.fake.dialogs.answer_path(DialogKind::kSavePath, files.file("gone/out.json")); },
        "No such file or directory (os error 2)"},
   };
   for (const auto& c : cases) {
@@ -266,8 +271,11 @@ TEST_F(SettingsCommands, ExportFailures) {
 }
 
 TEST_F(SettingsCommands, AnExportedFileImportsToTheSameRecord) {
-  const Json sent = {{"close_to_tray", false}, {"region_hotkey", "Alt+F9"}, {"language", "日本語"},
-                     {"trash_retention_days", 14}, {"excluded_apps", "a,b"}};
+  const Json sent = {{"close_to_tray", false},
+                     {"region_hotkey", "Alt+F9"},
+                     {"language", "日本語"},
+                     {"trash_retention_days", 14},
+                     {"excluded_apps", "a,b"}};
   const Json saved = h.ok("save_settings", save(sent));
   const std::string path = files.file("round.json");
   h.app.fake.dialogs.answer_path(DialogKind::kSavePath, path);

@@ -29,9 +29,9 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::file_exists;
 using ::testing::HasSubstr;
 using ::testing::Not;
-using testing::file_exists;
 using testing::TempDir;
 using testing::write_text_file;
 
@@ -214,8 +214,7 @@ TEST(Setup, ACorruptDatabaseIsSetAsideAndRefilledFromTheSidecars) {
   for (const CaptureRow& row : stored) {
     auto id = (*state)->db->with([&](Database& db) { return find_by_sha(db, tmp.path(), row.sha256); });
     ASSERT_TRUE(id && *id) << row.sha256;
-    EXPECT_EQ((*state)->db->with([&](Database& db) { return capture_ocr_text(db, (**id).id); }).value(),
-              "hello world");
+    EXPECT_EQ((*state)->db->with([&](Database& db) { return capture_ocr_text(db, (**id).id); }).value(), "hello world");
   }
 }
 
@@ -260,8 +259,9 @@ TEST(Setup, ARestoredDatabaseHoldsOnlyWhatTheProgramCreates) {
   }
   make_library(backup, [&](Database& db, const LibraryHandle&) {
     ASSERT_TRUE(set_setting(db, "trash_retention_days", "1"));
-    ASSERT_TRUE(db.exec("CREATE TRIGGER evil AFTER INSERT ON captures BEGIN "
-                        "UPDATE captures SET deleted_at=1 WHERE id<>NEW.id; END"));
+    ASSERT_TRUE(
+        db.exec("CREATE TRIGGER evil AFTER INSERT ON captures BEGIN "
+                "UPDATE captures SET deleted_at=1 WHERE id<>NEW.id; END"));
     ASSERT_TRUE(db.exec("CREATE VIEW peek AS SELECT * FROM settings"));
     ASSERT_TRUE(db.exec("CREATE INDEX idx_evil ON captures(deleted_at)"));
     ASSERT_TRUE(db.exec("CREATE TABLE extra (x)"));
@@ -281,10 +281,12 @@ TEST(Setup, ARestoredDatabaseHoldsOnlyWhatTheProgramCreates) {
     auto stmt = db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('evil', 'peek', 'idx_evil', 'extra')");
     EXPECT_TRUE(stmt && stmt->step().value_or(false));
     return stmt->column_int(0);
-  }), 0);
+  }),
+            0);
   // The setting itself is a value the program reads as it reads any.
   EXPECT_EQ(load_settings(*(*state)->db).value().trash_retention_days, 1);
-  for (int seed = 10; seed < 13; ++seed) testing::store_pattern((*state)->library(), testing::pattern_image(6, 4, seed), "new");
+  for (int seed = 10; seed < 13; ++seed)
+    testing::store_pattern((*state)->library(), testing::pattern_image(6, 4, seed), "new");
   EXPECT_EQ(count_captures(**state), 5);
   EXPECT_EQ(count_captures(**state, "deleted_at IS NOT NULL"), 0);
 
@@ -315,8 +317,7 @@ TEST(Setup, FailuresThatEndTheProgram) {
   } cases[] = {
       {"no data directory", [](Program&) {}, [](const TempDir&) { return std::nullopt; },
        "保存先ディレクトリを解決できません", false},
-      {"data folder cannot be made",
-       [](Program&) {},
+      {"data folder cannot be made", [](Program&) {},
        [](const TempDir& t) {
          write_text_file(t.file("plain-file"), "x");
          return std::optional(t.file("plain-file/lib"));
@@ -367,8 +368,7 @@ TEST(Setup, ProblemsThatDoNotStopIt) {
   EXPECT_THAT(p.stderr_text, HasSubstr(" — 既定にフォールバック\n"));
   EXPECT_EQ(p.fake.shortcuts.registered(),
             (std::vector<Hotkey>{parsed("CmdOrCtrl+Shift+2"), parsed("CommandOrControl+Shift+F")}));
-  EXPECT_EQ((*state)->db->with([](Database& db) { return get_setting(db, "region_hotkey"); }).value(),
-            "Alt+Shift+R");
+  EXPECT_EQ((*state)->db->with([](Database& db) { return get_setting(db, "region_hotkey"); }).value(), "Alt+Shift+R");
   EXPECT_EQ(p.fake.autostart.calls(), std::vector<bool>{false});
   EXPECT_TRUE(p.fake.windows.window("main")->has_handler);
 }
@@ -378,8 +378,9 @@ TEST(Setup, AnUnreadableSettingsTableGivesTheDefaults) {
   make_library(tmp.path(), [&](Database& db, const LibraryHandle&) {
     add_row(db, tmp.path(), 30);
     // Every read of this stand-in for the table fails while it is stepped.
-    ASSERT_TRUE(db.exec("DROP TABLE settings; CREATE VIEW settings(key, value) AS "
-                        "SELECT 'ocr_langs', abs(-9223372036854775807 - 1)"));
+    ASSERT_TRUE(
+        db.exec("DROP TABLE settings; CREATE VIEW settings(key, value) AS "
+                "SELECT 'ocr_langs', abs(-9223372036854775807 - 1)"));
   });
   Program p;
   auto state = p.run(tmp.path());
@@ -457,7 +458,8 @@ TEST(Setup, AnOpenLibraryIsTightenedAtStart) {
   TempDir tmp;
   const std::string dir = tmp.file("lib");
   make_library(
-      dir, [](const LibraryHandle& library) { testing::store_pattern(library, testing::pattern_image(6, 4, 1), "one"); },
+      dir,
+      [](const LibraryHandle& library) { testing::store_pattern(library, testing::pattern_image(6, 4, 1), "one"); },
       [](Database&) {});
   write_text_file(dir + "/exports/1700000000/one_1.png", "png");
   write_text_file(dir + "/notes.txt", "the user's");
@@ -469,9 +471,9 @@ TEST(Setup, AnOpenLibraryIsTightenedAtStart) {
   auto state = p.run(dir);
   ASSERT_TRUE(state) << state.error().message;
   // The database and its new log files before anything could read them.
-  const std::pair<const char*, int> at_start[] = {{"", 0700},          {"/data", 0700},
-                                                  {"/exports", 0700},  {"/db.sqlite", 0600},
-                                                  {"/db.sqlite-wal", 0600}, {"/db.sqlite-shm", 0600}};
+  const std::pair<const char*, int> at_start[] = {
+      {"", 0700},           {"/data", 0700},          {"/exports", 0700},
+      {"/db.sqlite", 0600}, {"/db.sqlite-wal", 0600}, {"/db.sqlite-shm", 0600}};
   for (const auto& [name, mode] : at_start)
     EXPECT_EQ(testing::octal(testing::mode_of(dir + name)), testing::octal(mode)) << name;
   // The rest off the start's path.
@@ -512,8 +514,8 @@ TEST(Setup, InjectedStepsRunInOrderWithTheStoredValues) {
   };
   auto state = p.run_with(o);
   ASSERT_TRUE(state) << state.error().message;
-  EXPECT_EQ(order, (std::vector<std::string>{"overlays 0 placed", "settings", "help", "tray with icon",
-                                             "close handler", "hotkeys CmdOrCtrl+Shift+2", "autostart on"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"overlays 0 placed", "settings", "help", "tray with icon", "close handler",
+                                             "hotkeys CmdOrCtrl+Shift+2", "autostart on"}));
 }
 
 }  // namespace

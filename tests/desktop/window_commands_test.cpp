@@ -48,8 +48,8 @@ TEST(WindowCommands, NeedNoApplicationState) {
   register_window_commands(table);
   const ManagedState nothing_placed;
   for (const auto& c : kCommands) {
-    auto answer = testing::page_form(
-        invoke_handler(table, app.shell(), nothing_placed, c.command, CommandPayload::json("{}")));
+    auto answer =
+        testing::page_form(invoke_handler(table, app.shell(), nothing_placed, c.command, CommandPayload::json("{}")));
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer->ok) << answer->json;
     EXPECT_EQ(answer->json, "null");

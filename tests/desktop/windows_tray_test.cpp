@@ -216,8 +216,8 @@ TEST(SideWindows, OpeningAMissingWindowBuildsItFirst) {
     AppFixture app;
     ASSERT_TRUE(w.open(app.shell())) << w.label;
     const std::string label = w.label;
-    EXPECT_EQ(app.fake.windows.calls(), (std::vector<std::string>{"create " + label, "show " + label,
-                                                                  "unminimize " + label, "focus " + label}));
+    EXPECT_EQ(app.fake.windows.calls(),
+              (std::vector<std::string>{"create " + label, "show " + label, "unminimize " + label, "focus " + label}));
     EXPECT_TRUE(app.fake.windows.visible(w.label));
     EXPECT_TRUE(app.fake.windows.window(w.label)->has_handler);
   }
@@ -255,17 +255,16 @@ TEST(OverlayWindows, OnePerMonitorPinnedToItsPhysicalRectangle) {
   AppFixture app;
   const std::vector<Monitor> monitors = {{{0, 0}, {1920, 1080}, 1.0}, {{1920, -200}, {2560, 1440}, 2.0}};
   ASSERT_TRUE(build_overlay_windows(app.shell(), app.state, monitors));
-  EXPECT_EQ(app.fake.windows.calls(),
-            (std::vector<std::string>{"create overlay-0", "set_physical_size overlay-0 1920x1080",
-                                      "set_physical_position overlay-0 0,0", "create overlay-1",
-                                      "set_physical_size overlay-1 2560x1440",
-                                      "set_physical_position overlay-1 1920,-200"}));
+  EXPECT_EQ(
+      app.fake.windows.calls(),
+      (std::vector<std::string>{"create overlay-0", "set_physical_size overlay-0 1920x1080",
+                                "set_physical_position overlay-0 0,0", "create overlay-1",
+                                "set_physical_size overlay-1 2560x1440", "set_physical_position overlay-1 1920,-200"}));
   auto second = app.fake.windows.window("overlay-1");
   ASSERT_TRUE(second);
   EXPECT_FALSE(second->visible);
   EXPECT_EQ(second->spec.position, (LogicalPosition{960, -100}));
-  EXPECT_EQ(app.state.overlay_monitors.get(),
-            (std::vector<MonitorRect>{{0, 0, 1920, 1080}, {1920, -200, 2560, 1440}}));
+  EXPECT_EQ(app.state.overlay_monitors.get(), (std::vector<MonitorRect>{{0, 0, 1920, 1080}, {1920, -200, 2560, 1440}}));
 }
 
 TEST(OverlayWindows, TheFirstFailureEndsTheBuildAndRecordsNothing) {
@@ -359,14 +358,13 @@ TEST_F(RegionBegin, TheFirstOverlayThatWillNotShowEndsIt) {
 TEST(RegionBeginPictures, EachOverlayShowsThePictureOfItsMonitorTakenBeforeItIsShown) {
   AppFixture app;
   // Three overlays; the screen lists the monitors of the first two only.
-  ASSERT_TRUE(build_overlay_windows(app.shell(), app.state,
-                                    {Monitor{{0, 0}, {64, 48}, 1.0}, Monitor{{64, 0}, {40, 30}, 1.0},
-                                     Monitor{{104, 0}, {20, 20}, 1.0}}));
+  ASSERT_TRUE(build_overlay_windows(
+      app.shell(), app.state,
+      {Monitor{{0, 0}, {64, 48}, 1.0}, Monitor{{64, 0}, {40, 30}, 1.0}, Monitor{{104, 0}, {20, 20}, 1.0}}));
   app.fake.screen.set_monitors({MonitorInfo{64, 0, 40, 30, false}, MonitorInfo{0, 0, 64, 48, true}});
   std::vector<bool> overlay_shown_at_capture;
   app.fake.screen.on_capture([&](const MonitorInfo&) {
-    overlay_shown_at_capture.push_back(app.fake.windows.visible("overlay-0") ||
-                                       app.fake.windows.visible("overlay-1") ||
+    overlay_shown_at_capture.push_back(app.fake.windows.visible("overlay-0") || app.fake.windows.visible("overlay-1") ||
                                        app.fake.windows.visible("overlay-2"));
   });
   app.fake.windows.clear_calls();
@@ -381,8 +379,7 @@ TEST(RegionBeginPictures, EachOverlayShowsThePictureOfItsMonitorTakenBeforeItIsS
   EXPECT_EQ(pictures[2], nullptr) << "its monitor is gone";
   EXPECT_EQ(*pictures[0], testing::FakeScreenCapture::pattern(64, 48, 2));
   EXPECT_EQ(*pictures[1], testing::FakeScreenCapture::pattern(40, 30, 1));
-  for (size_t n = 0; n < 3; ++n)
-    EXPECT_EQ(app.fake.windows.window(overlay_label(n))->backdrop, pictures[n]) << n;
+  for (size_t n = 0; n < 3; ++n) EXPECT_EQ(app.fake.windows.window(overlay_label(n))->backdrop, pictures[n]) << n;
   EXPECT_EQ(app.fake.windows.calls(),
             (std::vector<std::string>{"set_backdrop overlay-0 64x48", "set_backdrop overlay-1 40x30",
                                       "set_backdrop overlay-2 none", "show overlay-0", "show overlay-1",
@@ -402,8 +399,8 @@ TEST(RegionBeginPictures, EachOverlayShowsThePictureOfItsMonitorTakenBeforeItIsS
 
 TEST(RegionBeginPictures, AnOverlayThatTakesNoPictureShowsTheLiveScreenAndIsReadFromIt) {
   AppFixture app;
-  ASSERT_TRUE(build_overlay_windows(app.shell(), app.state,
-                                    {Monitor{{0, 0}, {64, 48}, 1.0}, Monitor{{64, 0}, {40, 30}, 1.0}}));
+  ASSERT_TRUE(
+      build_overlay_windows(app.shell(), app.state, {Monitor{{0, 0}, {64, 48}, 1.0}, Monitor{{64, 0}, {40, 30}, 1.0}}));
   app.fake.screen.set_monitors({MonitorInfo{0, 0, 64, 48, true}, MonitorInfo{64, 0, 40, 30, false}});
   app.fake.windows.fail_op(WindowOp::kSetBackdrop, "overlay-1", "out of memory");
   ASSERT_TRUE(begin_region_capture(app.shell(), app.state));

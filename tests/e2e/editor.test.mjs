@@ -21,11 +21,13 @@ let ids;
 before(async () => {
   host = await startHost();
   await host.command('set_onboarded', {});
-  ids = (await host.seed([
-    { width: 1920, height: 1080, window_title: 'Full HD', app_name: 'Browser', created_at: NOW - 100 },
-    { width: 1920, height: 1080, window_title: null, app_name: 'Untitled app', created_at: NOW - 200 },
-    { width: 1920, height: 1080, window_title: HOSTILE_TITLE, created_at: NOW - 300 },
-  ])).ids;
+  ids = (
+    await host.seed([
+      { width: 1920, height: 1080, window_title: 'Full HD', app_name: 'Browser', created_at: NOW - 100 },
+      { width: 1920, height: 1080, window_title: null, app_name: 'Untitled app', created_at: NOW - 200 },
+      { width: 1920, height: 1080, window_title: HOSTILE_TITLE, created_at: NOW - 300 },
+    ])
+  ).ids;
   browser = await launchBrowser();
 });
 
@@ -50,9 +52,13 @@ function answered(page, cmd) {
 async function openEditor(id, { before: script, ...opts } = {}) {
   const view = await openPage(browser, host, 'index.html', { label: 'main', goto: false, viewport: VIEWPORT, ...opts });
   view.assetRequests = [];
-  view.page.on('request', (r) => { if (r.url().includes('/asset/')) view.assetRequests.push(r.url()); });
+  view.page.on('request', (r) => {
+    if (r.url().includes('/asset/')) view.assetRequests.push(r.url());
+  });
   view.failedLoads = [];
-  view.page.on('response', (r) => { if (r.status() >= 400) view.failedLoads.push(r.url()); });
+  view.page.on('response', (r) => {
+    if (r.status() >= 400) view.failedLoads.push(r.url());
+  });
   view.page.on('requestfailed', (r) => view.failedLoads.push(r.url()));
   view.ipc = await instrument(view.page);
   if (script) await script(view.ipc);
@@ -91,10 +97,13 @@ async function tool(view, name) {
 
 // RGBA pixels of a region of the canvas, in image pixels.
 const pixels = (view, x, y, w = 1, h = 1) =>
-  view.page.evaluate(([x, y, w, h]) => {
-    const canvas = document.querySelector('.annotate-canvas');
-    return Array.from(canvas.getContext('2d').getImageData(x, y, w, h).data);
-  }, [x, y, w, h]);
+  view.page.evaluate(
+    ([x, y, w, h]) => {
+      const canvas = document.querySelector('.annotate-canvas');
+      return Array.from(canvas.getContext('2d').getImageData(x, y, w, h).data);
+    },
+    [x, y, w, h],
+  );
 
 const rgb = (data, i = 0) => data.slice(i * 4, i * 4 + 3);
 const isColour = (data, i, colour) => rgb(data, i).every((v, k) => v === colour[k]);
@@ -114,12 +123,18 @@ function runs(data) {
 describe('pointer to image pixels on a canvas shown at half size', () => {
   test('the canvas has the capture size and is shown at 960 x 540', async () => {
     const view = await ready(await openEditor(ids[0]));
-    assert.deepEqual(await view.page.evaluate(() => {
-      const c = document.querySelector('.annotate-canvas');
-      return [c.width, c.height];
-    }), [1920, 1080]);
+    assert.deepEqual(
+      await view.page.evaluate(() => {
+        const c = document.querySelector('.annotate-canvas');
+        return [c.width, c.height];
+      }),
+      [1920, 1080],
+    );
     assert.deepEqual([view.box.width, view.box.height], [960, 540]);
-    assert.ok(view.assetRequests.some((u) => u.startsWith(host.url + '/asset/')), 'picture fetched from the stored-image URL');
+    assert.ok(
+      view.assetRequests.some((u) => u.startsWith(host.url + '/asset/')),
+      'picture fetched from the stored-image URL',
+    );
     await expectClean(view);
     await view.close();
   });
@@ -175,7 +190,8 @@ describe('pointer to image pixels on a canvas shown at half size', () => {
     view.page.on('dialog', (d) => {
       prompts.push(d.message());
       const a = answers.shift();
-      if (a === null) d.dismiss(); else d.accept(a);
+      if (a === null) d.dismiss();
+      else d.accept(a);
     });
     await view.page.mouse.click(...at(view, 100, 400));
     await view.page.mouse.click(...at(view, 100, 400));
@@ -214,7 +230,11 @@ describe('mosaic', () => {
       assert.equal(runs(await pixels(view, x0 + 1, y0, 1, h)), rows, 'blocks down');
       const masked = await around();
       const outside = [0, 1, w + 2, w + 3];
-      assert.deepEqual(outside.map((i) => rgb(masked, i)), outside.map((i) => rgb(unmasked, i)), 'outside untouched');
+      assert.deepEqual(
+        outside.map((i) => rgb(masked, i)),
+        outside.map((i) => rgb(unmasked, i)),
+        'outside untouched',
+      );
       assert.notDeepEqual(masked.slice(8, 8 + 4 * w), unmasked.slice(8, 8 + 4 * w), 'inside pixelated');
       await view.close();
     });
@@ -265,14 +285,20 @@ describe('colour', () => {
 describe('save and copy', () => {
   const pngSignature = [137, 80, 78, 71, 13, 10, 26, 10];
 
-  for (const [name, index, title] of [['a titled capture', 0, 'Full HD'], ['an untitled capture', 1, null], ['a hostile title', 2, HOSTILE_TITLE]]) {
+  for (const [name, index, title] of [
+    ['a titled capture', 0, 'Full HD'],
+    ['an untitled capture', 1, null],
+    ['a hostile title', 2, HOSTILE_TITLE],
+  ]) {
     test(`Save stores the drawing of ${name} as a new capture of the same size`, async () => {
       const view = await ready(await openEditor(ids[index]));
       await drag(view, [100, 50], [300, 150]);
       const notices = await recordNotices(view.page);
       await view.page.evaluate(() => {
         window.__annotated = 0;
-        window.addEventListener('velmora:annotated', () => { window.__annotated += 1; });
+        window.addEventListener('velmora:annotated', () => {
+          window.__annotated += 1;
+        });
       });
       await view.page.click('.annotate-save');
       await view.page.waitForSelector('.annotate-layer', { state: 'detached' });
@@ -280,7 +306,9 @@ describe('save and copy', () => {
       assert.deepEqual(sent.args.png.slice(0, 8), pngSignature);
       assert.equal(sent.args.title, title);
       assert.equal(await view.page.evaluate(() => window.__annotated), 1);
-      await waitFor(async () => (await notices()).includes('Annotated image saved'), { message: 'the main page\'s notice' });
+      await waitFor(async () => (await notices()).includes('Annotated image saved'), {
+        message: "the main page's notice",
+      });
       const [newest] = await host.command('list_recent', { limit: 1, offset: 0, filters: {} });
       assert.equal(newest.app_name, 'annotated');
       assert.equal(newest.window_title, title);
@@ -333,7 +361,9 @@ describe('save and copy', () => {
     });
     await view.page.click('.annotate-copy');
     await view.page.click('.annotate-save');
-    await waitFor(async () => (await view.page.evaluate(() => window.__notices.length)) >= 2, { message: 'two notices' });
+    await waitFor(async () => (await view.page.evaluate(() => window.__notices.length)) >= 2, {
+      message: 'two notices',
+    });
     assert.deepEqual(await view.page.evaluate(() => window.__notices), [
       { text: 'Copy failed: <img src=x onerror="window.__pwned=4">', images: 0 },
       { text: 'Save failed: disk full', images: 0 },
@@ -354,8 +384,13 @@ describe('loading and closing', () => {
     const base = rows.find((r) => r.id === ids[0]);
     const missing = { ...base, id: 999999, abs_path: base.abs_path.replace(/[^/]+$/, 'missing.webp') };
     const view = await openEditor(missing.id, { before: (ipc) => ipc.answer('list_recent', { value: [missing] }) });
-    await view.page.waitForFunction(() => document.querySelector('.annotate-status')?.textContent.startsWith('Loading failed'));
-    assert.equal(await view.page.locator('.annotate-status').textContent(), 'Loading failed: Error: Could not load the image');
+    await view.page.waitForFunction(() =>
+      document.querySelector('.annotate-status')?.textContent.startsWith('Loading failed'),
+    );
+    assert.equal(
+      await view.page.locator('.annotate-status').textContent(),
+      'Loading failed: Error: Could not load the image',
+    );
     assert.equal(await view.canvas.isHidden(), true);
     await view.page.click('.annotate-save');
     await view.page.click('.annotate-copy');
@@ -379,7 +414,11 @@ describe('loading and closing', () => {
 
     await view.page.click('#viewer-annotate');
     await ready(view);
-    assert.equal(await view.page.locator('.annotate-tool.active').getAttribute('data-tool'), 'arrow', 'reopened with the arrow tool');
+    assert.equal(
+      await view.page.locator('.annotate-tool.active').getAttribute('data-tool'),
+      'arrow',
+      'reopened with the arrow tool',
+    );
     assert.equal(await view.page.locator('.annotate-color').inputValue(), '#ff3b30', 'and the default colour');
     await view.page.keyboard.press('Escape');
     assert.equal(await view.page.locator('.annotate-layer').count(), 0);

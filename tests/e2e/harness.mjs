@@ -35,11 +35,24 @@ function request(url, method, body, headers = {}) {
     const data = body === undefined ? undefined : typeof body === 'string' ? body : JSON.stringify(body);
     const req = http.request(
       url,
-      { method, headers: { 'Content-Type': 'application/json', ...headers, ...(data ? { 'Content-Length': Buffer.byteLength(data) } : {}) } },
+      {
+        method,
+        headers: {
+          'Content-Type': 'application/json',
+          ...headers,
+          ...(data ? { 'Content-Length': Buffer.byteLength(data) } : {}),
+        },
+      },
       (res) => {
         const chunks = [];
         res.on('data', (c) => chunks.push(c));
-        res.on('end', () => resolvePromise({ status: res.statusCode, headers: res.headers, text: Buffer.concat(chunks).toString('utf8') }));
+        res.on('end', () =>
+          resolvePromise({
+            status: res.statusCode,
+            headers: res.headers,
+            text: Buffer.concat(chunks).toString('utf8'),
+          }),
+        );
       },
     );
     req.on('error', reject);
@@ -106,14 +119,19 @@ export async function startHost(opts = {}) {
     command: (cmd, args = {}) => control('command', { cmd, args }),
     /** Sends one request as a page of window `label` would (same origin); resolves with the envelope. */
     invoke: async (cmd, args = {}, { label = 'main', origin = url } = {}) => {
-      const r = await request(url + '/ipc', 'POST', { cmd, args }, {
-        'X-Velmora-Window': label,
-        'X-Velmora-Webview': label,
-        'X-Velmora-Client': 'node-' + label,
-        // A page's request names its document; the host admits only the
-        // program's own pages.
-        ...(origin ? { Origin: origin, Referer: origin + '/index.html' } : {}),
-      });
+      const r = await request(
+        url + '/ipc',
+        'POST',
+        { cmd, args },
+        {
+          'X-Velmora-Window': label,
+          'X-Velmora-Webview': label,
+          'X-Velmora-Client': 'node-' + label,
+          // A page's request names its document; the host admits only the
+          // program's own pages.
+          ...(origin ? { Origin: origin, Referer: origin + '/index.html' } : {}),
+        },
+      );
       return JSON.parse(r.text);
     },
     /** Every request the pages sent ({seq, cmd, window, args, admitted, time_ms}), window operations, installs. */
@@ -190,7 +208,12 @@ const VIOLATION_RECORDER = `(() => {
  * @returns {Promise<View>} {page, context, label, errors, consoleErrors, cspViolations(), expectClean(), goto(), close()}
  */
 export async function openPage(browser, host, page, opts = {}) {
-  const defaults = { 'index.html': 'main', 'overlay.html': 'overlay-0', 'settings.html': 'settings', 'help.html': 'help' };
+  const defaults = {
+    'index.html': 'main',
+    'overlay.html': 'overlay-0',
+    'settings.html': 'settings',
+    'help.html': 'help',
+  };
   const label = opts.label ?? defaults[page] ?? 'main';
   const webview = opts.webview ?? label;
   const context = await browser.newContext({
@@ -259,7 +282,14 @@ export function mixedLibrary(now = Math.floor(Date.now() / 1000)) {
     { width: 1600, height: 400, window_title: 'Wide capture', app_name: 'Browser', created_at: now - 100 },
     { width: 300, height: 1200, window_title: 'Tall capture', app_name: 'Editor', created_at: now - 200 },
     { width: 640, height: 480, window_title: null, app_name: 'Terminal', created_at: now - 300 },
-    { width: 800, height: 600, window_title: 'No thumbnail', app_name: 'Browser', created_at: now - 400, thumbnail: false },
+    {
+      width: 800,
+      height: 600,
+      window_title: 'No thumbnail',
+      app_name: 'Browser',
+      created_at: now - 400,
+      thumbnail: false,
+    },
   ];
 }
 

@@ -36,10 +36,11 @@ async function openHelp() {
   return { page: view.page, view };
 }
 
-const active = (page) => page.evaluate(() => ({
-  sections: [...document.querySelectorAll('.help-main .page.active')].map((s) => s.id),
-  links: [...document.querySelectorAll('.help-nav .nav-item.active')].map((a) => a.dataset.target),
-}));
+const active = (page) =>
+  page.evaluate(() => ({
+    sections: [...document.querySelectorAll('.help-main .page.active')].map((s) => s.id),
+    links: [...document.querySelectorAll('.help-nav .nav-item.active')].map((a) => a.dataset.target),
+  }));
 
 async function setStoredLanguage(language) {
   const s = await host.command('get_settings');
@@ -49,9 +50,15 @@ async function setStoredLanguage(language) {
 describe('help page: navigation', () => {
   it('shows seven links in order with the first section active', async () => {
     const { page, view } = await openHelp();
-    const links = await page.locator('.help-nav .nav-item').evaluateAll((as) =>
-      as.map((a) => ({ target: a.dataset.target, text: a.textContent, href: a.getAttribute('href') })));
-    assert.deepEqual(links, SECTIONS.map(({ id, link }) => ({ target: id, text: link, href: null })));
+    const links = await page
+      .locator('.help-nav .nav-item')
+      .evaluateAll((as) =>
+        as.map((a) => ({ target: a.dataset.target, text: a.textContent, href: a.getAttribute('href') })),
+      );
+    assert.deepEqual(
+      links,
+      SECTIONS.map(({ id, link }) => ({ target: id, text: link, href: null })),
+    );
     assert.deepEqual(await active(page), { sections: ['start'], links: ['start'] });
     assert.equal(await page.title(), 'velmora Help');
     assert.equal(await page.getAttribute('.help-nav', 'aria-label'), 'Help contents');
@@ -67,12 +74,19 @@ describe('help page: navigation', () => {
       assert.equal(await page.locator(`#${id}`).isVisible(), true);
     }
     // FAQ: the first question open, the others closed.
-    assert.deepEqual(await page.locator('#faq details').evaluateAll((ds) => ds.map((d) => d.open)), [true, false, false, false]);
+    assert.deepEqual(await page.locator('#faq details').evaluateAll((ds) => ds.map((d) => d.open)), [
+      true,
+      false,
+      false,
+      false,
+    ]);
 
     await page.click('.nav-item[data-target="features"]');
     await page.setViewportSize({ width: 860, height: 300 });
-    await page.locator('.help-main').evaluate((m) => { m.scrollTop = 400; });
-    assert.ok(await page.locator('.help-main').evaluate((m) => m.scrollTop) > 0);
+    await page.locator('.help-main').evaluate((m) => {
+      m.scrollTop = 400;
+    });
+    assert.ok((await page.locator('.help-main').evaluate((m) => m.scrollTop)) > 0);
     await page.click('.nav-item[data-target="features"]');
     assert.equal(await page.locator('.help-main').evaluate((m) => m.scrollTop), 0);
     await view.expectClean();
@@ -146,7 +160,10 @@ describe('help page: language', () => {
       assert.equal(await page.title(), 'velmora ヘルプ');
       assert.equal(await page.locator('.help-title').textContent(), 'velmora ヘルプ');
       assert.equal(await page.getAttribute('.help-nav', 'aria-label'), 'ヘルプの目次');
-      assert.deepEqual(await page.locator('.nav-item').allTextContents(), SECTIONS.map((s) => s.ja));
+      assert.deepEqual(
+        await page.locator('.nav-item').allTextContents(),
+        SECTIONS.map((s) => s.ja),
+      );
       assert.equal(await page.locator('#start h1').textContent(), 'はじめに / 使い方');
       await view.expectClean();
       await view.close();
@@ -159,15 +176,27 @@ describe('help page: language', () => {
     const { page, view } = await openHelp();
     await page.setViewportSize({ width: 860, height: 300 });
     await page.click('.nav-item[data-target="faq"]');
-    await page.locator('#faq details').nth(1).evaluate((d) => { d.open = true; });
-    await page.locator('.help-main').evaluate((m) => { m.scrollTop = 120; });
+    await page
+      .locator('#faq details')
+      .nth(1)
+      .evaluate((d) => {
+        d.open = true;
+      });
+    await page.locator('.help-main').evaluate((m) => {
+      m.scrollTop = 120;
+    });
     const scrolled = await page.locator('.help-main').evaluate((m) => m.scrollTop);
 
     await host.emit('velmora://language-changed', 'ja');
     await page.waitForFunction(() => document.documentElement.lang === 'ja');
     assert.deepEqual(await active(page), { sections: ['faq'], links: ['faq'] });
     assert.equal(await page.locator('#faq h1').textContent(), 'よくある質問');
-    assert.deepEqual(await page.locator('#faq details').evaluateAll((ds) => ds.map((d) => d.open)), [true, false, false, false]);
+    assert.deepEqual(await page.locator('#faq details').evaluateAll((ds) => ds.map((d) => d.open)), [
+      true,
+      false,
+      false,
+      false,
+    ]);
     assert.equal(await page.locator('.help-main').evaluate((m) => m.scrollTop), scrolled);
 
     // A code without a table means English.
@@ -194,10 +223,26 @@ describe('help page: content', () => {
       assert.deepEqual(JSON.parse(examples[1]), { mcpServers: { velmora: { command: '/path/to/velmora-mcp' } } });
 
       const text = await page.locator('.help-main').evaluate((m) => m.textContent);
-      for (const windowsFact of ['Explorer', 'エクスプローラー', 'ms-settings', '%USERPROFILE%', '.exe', 'C:\\', 'Windows']) {
+      for (const windowsFact of [
+        'Explorer',
+        'エクスプローラー',
+        'ms-settings',
+        '%USERPROFILE%',
+        '.exe',
+        'C:\\',
+        'Windows',
+      ]) {
         assert.ok(!text.includes(windowsFact), `${lang} help mentions ${windowsFact}`);
       }
-      for (const linuxFact of ['tesseract-ocr-jpn', '~/Pictures/velmora', '$VELMORA_DATA_DIR', 'XDG_PICTURES_DIR', '$XDG_DATA_HOME/com.velmora.app', 'X11', 'velmora-mcp']) {
+      for (const linuxFact of [
+        'tesseract-ocr-jpn',
+        '~/Pictures/velmora',
+        '$VELMORA_DATA_DIR',
+        'XDG_PICTURES_DIR',
+        '$XDG_DATA_HOME/com.velmora.app',
+        'X11',
+        'velmora-mcp',
+      ]) {
         assert.ok(text.includes(linuxFact), `${lang} help names ${linuxFact}`);
       }
       await view.close();

@@ -89,8 +89,17 @@ const SAME_AS_ENGLISH = {
 
 // Written as they are in every language wherever the English text has them.
 const KEPT_AS_WRITTEN = [
-  'velmora', 'CmdOrCtrl+Shift+2', 'Alt+S', 'CommandOrControl+Shift+F', 'Ctrl+Shift+2', 'ja-JP,en-US',
-  'OCR', 'PIN', 'PNG', 'PDF', 'JSON',
+  'velmora',
+  'CmdOrCtrl+Shift+2',
+  'Alt+S',
+  'CommandOrControl+Shift+F',
+  'Ctrl+Shift+2',
+  'ja-JP,en-US',
+  'OCR',
+  'PIN',
+  'PNG',
+  'PDF',
+  'JSON',
 ];
 
 const en = TRANSLATIONS.en;
@@ -120,13 +129,47 @@ const wholeNumberCategories = (code) => {
 
 // ---- a small HTML tokenizer (our own pages and tables only) ----
 
-const VOID = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'source', 'track', 'wbr']);
+const VOID = new Set([
+  'area',
+  'base',
+  'br',
+  'col',
+  'embed',
+  'hr',
+  'img',
+  'input',
+  'link',
+  'meta',
+  'source',
+  'track',
+  'wbr',
+]);
 const RAW_TEXT = new Set(['script', 'style']);
-const ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', apos: "'", nbsp: '\u00a0', hellip: '…', mdash: '—', ndash: '–', rarr: '→', larr: '←', uarr: '↑', darr: '↓', middot: '·', times: '×', copy: '©' };
+const ENTITIES = {
+  amp: '&',
+  lt: '<',
+  gt: '>',
+  quot: '"',
+  apos: "'",
+  nbsp: '\u00a0',
+  hellip: '…',
+  mdash: '—',
+  ndash: '–',
+  rarr: '→',
+  larr: '←',
+  uarr: '↑',
+  darr: '↓',
+  middot: '·',
+  times: '×',
+  copy: '©',
+};
 
 function decode(text) {
   return text.replace(/&(#x[0-9a-fA-F]+|#[0-9]+|[a-zA-Z]+);/g, (all, name) => {
-    if (name[0] === '#') return String.fromCodePoint(name[1] === 'x' || name[1] === 'X' ? parseInt(name.slice(2), 16) : parseInt(name.slice(1), 10));
+    if (name[0] === '#')
+      return String.fromCodePoint(
+        name[1] === 'x' || name[1] === 'X' ? parseInt(name.slice(2), 16) : parseInt(name.slice(1), 10),
+      );
     return ENTITIES[name] ?? all;
   });
 }
@@ -134,7 +177,8 @@ function decode(text) {
 /** Tokens: {type:'open', name, attrs, selfClosing} | {type:'close', name} | {type:'text', text (decoded)}. */
 function tokenize(html) {
   const tokens = [];
-  const re = /<!--[\s\S]*?-->|<![^>]*>|<\/([a-zA-Z][a-zA-Z0-9-]*)\s*>|<([a-zA-Z][a-zA-Z0-9-]*)((?:\s+[^\s=/>]+(?:\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>"']+))?)*)\s*(\/?)>/g;
+  const re =
+    /<!--[\s\S]*?-->|<![^>]*>|<\/([a-zA-Z][a-zA-Z0-9-]*)\s*>|<([a-zA-Z][a-zA-Z0-9-]*)((?:\s+[^\s=/>]+(?:\s*=\s*(?:"[^"]*"|'[^']*'|[^\s>"']+))?)*)\s*(\/?)>/g;
   let last = 0;
   let m;
   while ((m = re.exec(html))) {
@@ -180,7 +224,13 @@ function elements(tokens) {
 }
 
 const squash = (text) => text.replace(/\s+/g, ' ').trim();
-const textOf = (tokens) => squash(tokens.filter((t) => t.type === 'text').map((t) => t.text).join(''));
+const textOf = (tokens) =>
+  squash(
+    tokens
+      .filter((t) => t.type === 'text')
+      .map((t) => t.text)
+      .join(''),
+  );
 
 const BLOCK = 'h1|h2|h3|p|ul|ol|li|pre|table|tr|td|th|div|details|summary|section';
 /** Markup in one comparable form: tags with sorted attributes, decoded text, whitespace normalised. */
@@ -188,7 +238,10 @@ function canonical(tokens) {
   const parts = tokens.map((t) => {
     if (t.type === 'text') return t.text.replace(/[<>&]/g, (c) => ({ '<': '&lt;', '>': '&gt;', '&': '&amp;' })[c]);
     if (t.type === 'close') return `</${t.name}>`;
-    const attrs = Object.keys(t.attrs).sort().map((a) => (t.attrs[a] === '' ? ` ${a}` : ` ${a}="${t.attrs[a]}"`)).join('');
+    const attrs = Object.keys(t.attrs)
+      .sort()
+      .map((a) => (t.attrs[a] === '' ? ` ${a}` : ` ${a}="${t.attrs[a]}"`))
+      .join('');
     return `<${t.name}${attrs}>`;
   });
   return squash(parts.join('')).replace(new RegExp(`\\s*(</?(?:${BLOCK})\\b[^>]*>)\\s*`, 'g'), '$1');
@@ -200,7 +253,9 @@ function tagSignatures(markup) {
     .filter((t) => t.type !== 'text')
     .map((t) => {
       if (t.type === 'close') return `/${t.name}`;
-      const attrs = Object.keys(t.attrs).sort().map((a) => (['id', 'class', 'href'].includes(a) ? `${a}=${t.attrs[a]}` : a));
+      const attrs = Object.keys(t.attrs)
+        .sort()
+        .map((a) => (['id', 'class', 'href'].includes(a) ? `${a}=${t.attrs[a]}` : a));
       return [t.name, ...attrs].join(' ');
     });
 }
@@ -210,7 +265,9 @@ const placeholders = (text) => [...text.matchAll(/\{([^{}]*)\}/g)].map((m) => m[
 const backslashes = (text) => (text.match(/\\/g) ?? []).length;
 const codeTexts = (markup) => {
   const tokens = tokenize(markup);
-  return elements(tokens).filter((e) => e.name === 'code').map((e) => textOf(tokens.slice(e.from, e.to)));
+  return elements(tokens)
+    .filter((e) => e.name === 'code')
+    .map((e) => textOf(tokens.slice(e.from, e.to)));
 };
 const count = (list) => list.reduce((c, x) => ((c[x] = (c[x] ?? 0) + 1), c), {});
 
@@ -218,7 +275,10 @@ const count = (list) => list.reduce((c, x) => ((c[x] = (c[x] ?? 0) + 1), c), {})
 
 describe('translation tables', () => {
   it('LANGUAGES lists the 17 languages in order with their own labels', () => {
-    assert.deepEqual(LANGUAGES.map(({ code, label }) => [code, label]), EXPECTED_LANGUAGES);
+    assert.deepEqual(
+      LANGUAGES.map(({ code, label }) => [code, label]),
+      EXPECTED_LANGUAGES,
+    );
     assert.deepEqual(Object.keys(TRANSLATIONS).sort(), [...ALL_CODES].sort());
   });
 
@@ -242,7 +302,8 @@ describe('translation tables', () => {
         const extra = keys.filter((k) => !Object.hasOwn(en, k));
         assert.deepEqual({ missing, extra }, { missing: [], extra: [] });
         for (const key of keys) {
-          for (const text of formsOf(table[key])) assert.ok(typeof text === 'string' && text.trim() !== '', `${code} ${key} is empty`);
+          for (const text of formsOf(table[key]))
+            assert.ok(typeof text === 'string' && text.trim() !== '', `${code} ${key} is empty`);
         }
       });
 
@@ -251,8 +312,13 @@ describe('translation tables', () => {
         for (const k of EN_KEYS.filter((key) => Object.hasOwn(table, key))) {
           const want = plain(en[k]);
           for (const text of formsOf(table[k])) {
-            if (JSON.stringify(placeholders(text)) !== JSON.stringify(placeholders(want)) || backslashes(text) !== backslashes(want)) {
-              wrong.push(`${k}: ${JSON.stringify(placeholders(text))} ${backslashes(text)}\\ vs en ${JSON.stringify(placeholders(want))} ${backslashes(want)}\\`);
+            if (
+              JSON.stringify(placeholders(text)) !== JSON.stringify(placeholders(want)) ||
+              backslashes(text) !== backslashes(want)
+            ) {
+              wrong.push(
+                `${k}: ${JSON.stringify(placeholders(text))} ${backslashes(text)}\\ vs en ${JSON.stringify(placeholders(want))} ${backslashes(want)}\\`,
+              );
             }
           }
         }
@@ -264,7 +330,8 @@ describe('translation tables', () => {
         for (const key of EN_KEYS.filter((k) => Object.hasOwn(table, k))) {
           if (isForms(table[key]) || isForms(en[key])) {
             // A text with a count is plain text in every form.
-            for (const text of formsOf(table[key])) if (isMarkup(text)) wrong.push(`${key}: markup in a plural form: ${text}`);
+            for (const text of formsOf(table[key]))
+              if (isMarkup(text)) wrong.push(`${key}: markup in a plural form: ${text}`);
             continue;
           }
           const ours = tagSignatures(table[key]);
@@ -280,15 +347,20 @@ describe('translation tables', () => {
             if (kinds(ours) !== kinds(theirs)) wrong.push(`${key}: elements ${kinds(ours)} vs en ${kinds(theirs)}`);
             const outline = (list) => {
               const c = count(list);
-              return ['h1', 'h2', 'pre', 'table class=kv', 'details', 'details open', 'summary', 'div class=tip'].map((t) => `${t}:${c[t] ?? 0}`).join(' ');
+              return ['h1', 'h2', 'pre', 'table class=kv', 'details', 'details open', 'summary', 'div class=tip']
+                .map((t) => `${t}:${c[t] ?? 0}`)
+                .join(' ');
             };
-            if (outline(ours) !== outline(theirs)) wrong.push(`${key}: outline ${outline(ours)} vs en ${outline(theirs)}`);
+            if (outline(ours) !== outline(theirs))
+              wrong.push(`${key}: outline ${outline(ours)} vs en ${outline(theirs)}`);
           } else {
-            if (JSON.stringify(ours.sort()) !== JSON.stringify(theirs.sort())) wrong.push(`${key}: ${ours.join(', ')} vs en ${theirs.join(', ')}`);
+            if (JSON.stringify(ours.sort()) !== JSON.stringify(theirs.sort()))
+              wrong.push(`${key}: ${ours.join(', ')} vs en ${theirs.join(', ')}`);
             // Code elements hold hotkeys and examples, written as they are.
             const codes = codeTexts(table[key]).sort();
             const enCodes = codeTexts(en[key]).sort();
-            if (JSON.stringify(codes) !== JSON.stringify(enCodes)) wrong.push(`${key}: code ${JSON.stringify(codes)} vs en ${JSON.stringify(enCodes)}`);
+            if (JSON.stringify(codes) !== JSON.stringify(enCodes))
+              wrong.push(`${key}: code ${JSON.stringify(codes)} vs en ${JSON.stringify(enCodes)}`);
           }
         }
         assert.deepEqual(wrong, []);
@@ -298,22 +370,30 @@ describe('translation tables', () => {
         const wrong = [];
         for (const key of EN_KEYS.filter((k) => Object.hasOwn(table, k))) {
           for (const word of KEPT_AS_WRITTEN) {
-            if (plain(en[key]).includes(word) && formsOf(table[key]).some((text) => !text.includes(word))) wrong.push(`${key}: ${word}`);
+            if (plain(en[key]).includes(word) && formsOf(table[key]).some((text) => !text.includes(word)))
+              wrong.push(`${key}: ${word}`);
           }
         }
         // The search hint keeps its operators; only Japanese translates the word after the minus.
         const syntax = table['search.syntax'] ?? '';
         if (!/(^|\s)app:\S/.test(syntax)) wrong.push('search.syntax: app:');
         if (code !== 'ja' && !/(^|\s)-exclude(\s|$)/.test(syntax)) wrong.push('search.syntax: -exclude');
-        if (/app:AppName|"phrase"/.test(syntax)) wrong.push('search.syntax: the example name and phrase are translated');
+        if (/app:AppName|"phrase"/.test(syntax))
+          wrong.push('search.syntax: the example name and phrase are translated');
         assert.deepEqual(wrong, []);
       });
 
       it('translates every text it does not share with English on purpose', () => {
         const allowed = SAME_AS_ENGLISH[code] ?? {};
         const equal = (k) => JSON.stringify(table[k]) === JSON.stringify(en[k]);
-        const same = EN_KEYS.filter((k) => equal(k) && !Object.hasOwn(allowed, k)).map((k) => `${k}: ${JSON.stringify(en[k])}`);
-        assert.deepEqual(same, [], `${code}: texts equal to English (translate them, or list them in SAME_AS_ENGLISH with the reason)`);
+        const same = EN_KEYS.filter((k) => equal(k) && !Object.hasOwn(allowed, k)).map(
+          (k) => `${k}: ${JSON.stringify(en[k])}`,
+        );
+        assert.deepEqual(
+          same,
+          [],
+          `${code}: texts equal to English (translate them, or list them in SAME_AS_ENGLISH with the reason)`,
+        );
         const stale = Object.keys(allowed).filter((k) => !equal(k));
         assert.deepEqual(stale, [], `${code}: SAME_AS_ENGLISH lists texts that differ from English`);
       });
@@ -348,7 +428,10 @@ describe('translation tables', () => {
           if (kind === 'text') [shown, expected] = [textOf(content), squash(english)];
           else if (kind === 'html') [shown, expected] = [canonical(content), canonical(tokenize(english))];
           else [shown, expected] = [el.attrs[kind] === undefined ? undefined : squash(el.attrs[kind]), squash(english)];
-          if (shown !== expected) wrong.push(`${file} <${el.name} ${attribute}="${key}">: ${JSON.stringify(shown)} vs en ${JSON.stringify(expected)}`);
+          if (shown !== expected)
+            wrong.push(
+              `${file} <${el.name} ${attribute}="${key}">: ${JSON.stringify(shown)} vs en ${JSON.stringify(expected)}`,
+            );
         }
       }
     }
@@ -442,8 +525,10 @@ describe('texts with a count', () => {
         if (!isForms(value)) continue;
         if (!COUNTED.includes(key)) wrong.push(`${code} ${key}: plural forms without a count`);
         const forms = Object.keys(value);
-        for (const form of forms) if (!categories.includes(form)) wrong.push(`${code} ${key}: no category ${form} in ${code}`);
-        for (const form of new Set(['other', ...needed])) if (!forms.includes(form)) wrong.push(`${code} ${key}: lacks ${form}`);
+        for (const form of forms)
+          if (!categories.includes(form)) wrong.push(`${code} ${key}: no category ${form} in ${code}`);
+        for (const form of new Set(['other', ...needed]))
+          if (!forms.includes(form)) wrong.push(`${code} ${key}: lacks ${form}`);
       }
     }
     assert.deepEqual(wrong, []);
@@ -457,7 +542,8 @@ describe('texts with a count', () => {
         for (const key of COUNTED) {
           for (const n of COUNTS) {
             const text = translate(key, { n });
-            if (!new RegExp(`(^|[^0-9])${n}([^0-9]|$)`).test(text) || /\{[^{}]+\}/.test(text)) wrong.push(`${code} ${key} ${n}: ${JSON.stringify(text)}`);
+            if (!new RegExp(`(^|[^0-9])${n}([^0-9]|$)`).test(text) || /\{[^{}]+\}/.test(text))
+              wrong.push(`${code} ${key} ${n}: ${JSON.stringify(text)}`);
           }
         }
       });
@@ -467,7 +553,10 @@ describe('texts with a count', () => {
 
   it('the forms chosen are the ones a reader of the language expects', () => {
     const got = KNOWN_FORMS.map(([code, key, n]) => inLanguage(code, () => translate(key, { n })));
-    assert.deepEqual(got, KNOWN_FORMS.map(([, , , want]) => want));
+    assert.deepEqual(
+      got,
+      KNOWN_FORMS.map(([, , , want]) => want),
+    );
   });
 
   describe('translate with plural forms', () => {
@@ -508,7 +597,12 @@ describe('texts with a count', () => {
       ['a set of one form in a language of one category', 'ja', 'test.plainCount', { n: 1 }, '1 件'],
     ];
     for (const [name, code, key, params, want] of cases) {
-      it(name, () => assert.equal(inLanguage(code, () => translate(key, params)), want));
+      it(name, () =>
+        assert.equal(
+          inLanguage(code, () => translate(key, params)),
+          want,
+        ),
+      );
     }
   });
 });
@@ -529,12 +623,23 @@ function shownTexts() {
     // Words inside translated markup (key caps, a bold button name in the
     // help) are compared as whole markup texts, not word by word.
     const inMarkup = parent.closest('[data-i18n-html]') !== null;
-    out.push({ where: `${parent.tagName.toLowerCase()}${parent.id ? '#' + parent.id : ''}`, text, inMarkup, visible: parent.checkVisibility?.() ?? true });
+    out.push({
+      where: `${parent.tagName.toLowerCase()}${parent.id ? '#' + parent.id : ''}`,
+      text,
+      inMarkup,
+      visible: parent.checkVisibility?.() ?? true,
+    });
   }
   for (const el of document.querySelectorAll('[placeholder], [title], [aria-label]')) {
     for (const attr of ['placeholder', 'title', 'aria-label']) {
       const value = el.getAttribute(attr);
-      if (value) out.push({ where: `${el.tagName.toLowerCase()}${el.id ? '#' + el.id : ''}[${attr}]`, text: value.replace(/\s+/g, ' ').trim(), inMarkup: false, visible: true });
+      if (value)
+        out.push({
+          where: `${el.tagName.toLowerCase()}${el.id ? '#' + el.id : ''}[${attr}]`,
+          text: value.replace(/\s+/g, ' ').trim(),
+          inMarkup: false,
+          visible: true,
+        });
     }
   }
   if (document.title) out.push({ where: 'title', text: document.title, inMarkup: false, visible: true });
@@ -546,7 +651,11 @@ function shownTexts() {
 function problems(shown, code) {
   const table = TRANSLATIONS[code];
   const allowed = SAME_AS_ENGLISH[code] ?? {};
-  const ownTexts = new Set(Object.values(table).flatMap(formsOf).map((t) => t.replace(/\s+/g, ' ').trim()));
+  const ownTexts = new Set(
+    Object.values(table)
+      .flatMap(formsOf)
+      .map((t) => t.replace(/\s+/g, ' ').trim()),
+  );
   const englishLeft = new Map();
   if (code !== 'en') {
     for (const key of EN_KEYS) {
@@ -559,7 +668,8 @@ function problems(shown, code) {
   const found = [];
   for (const item of shown) {
     if (RAW_KEY.test(item.text) && item.visible) found.push(`${item.where}: raw key ${item.text}`);
-    if (!item.inMarkup && englishLeft.has(item.text)) found.push(`${item.where}: English text of ${englishLeft.get(item.text)}: ${JSON.stringify(item.text)}`);
+    if (!item.inMarkup && englishLeft.has(item.text))
+      found.push(`${item.where}: English text of ${englishLeft.get(item.text)}: ${JSON.stringify(item.text)}`);
   }
   return found;
 }
@@ -610,7 +720,12 @@ describe('pages in every written language', () => {
     host = await startHost({
       seed: [
         { window_title: 'Quarterly report', app_name: 'Editor', created_at: now - 60, tags: ['work'], favorite: true },
-        { window_title: null, app_name: 'Browser', created_at: now - 120, ocr: { state: 2, error: 'no language data' } },
+        {
+          window_title: null,
+          app_name: 'Browser',
+          created_at: now - 120,
+          ocr: { state: 2, error: 'no language data' },
+        },
       ],
     });
     browser = await launchBrowser();
@@ -634,7 +749,10 @@ describe('pages in every written language', () => {
         m.setLanguage('en');
         return out;
       })(${JSON.stringify(KNOWN_FORMS)})`);
-      assert.deepEqual(got, KNOWN_FORMS.map(([, , , want]) => want));
+      assert.deepEqual(
+        got,
+        KNOWN_FORMS.map(([, , , want]) => want),
+      );
     } finally {
       await view.close();
     }
@@ -669,12 +787,18 @@ describe('pages in every written language', () => {
           // The main page builds some of its texts again after the change:
           // wait until the page is clean, and report what is left if never.
           let last = [];
-          await waitFor(async () => {
-            const shown = await page.evaluate(shownTexts);
-            const left = await page.evaluate(markedLeftInEnglish, { en: plainTable(en), table: plainTable(TRANSLATIONS[code]) });
-            last = [...problems(shown, code), ...left.map((l) => `still English: ${l}`)];
-            return last.length === 0;
-          }, { timeout: 5000, message: `${file} in ${code}` }).catch(() => {});
+          await waitFor(
+            async () => {
+              const shown = await page.evaluate(shownTexts);
+              const left = await page.evaluate(markedLeftInEnglish, {
+                en: plainTable(en),
+                table: plainTable(TRANSLATIONS[code]),
+              });
+              last = [...problems(shown, code), ...left.map((l) => `still English: ${l}`)];
+              return last.length === 0;
+            },
+            { timeout: 5000, message: `${file} in ${code}` },
+          ).catch(() => {});
           if (last.length) report[code] = last;
         }
         assert.deepEqual(report, {}, `${file}: texts left in English or shown as keys`);

@@ -55,7 +55,10 @@ describe('PIN lock', () => {
     await page.locator('#app-lock-pin').pressSequentially(' 4321 ');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.getElementById('app-lock').hidden);
-    assert.deepEqual(ipc.calls('verify_app_pin').map((r) => r.args.pin), ['1111', ' 4321 ']);
+    assert.deepEqual(
+      ipc.calls('verify_app_pin').map((r) => r.args.pin),
+      ['1111', ' 4321 '],
+    );
     await page.waitForFunction(() => document.querySelectorAll('#grid .card').length === 1);
     assert.equal(await page.locator('#app-lock-error').textContent(), '');
     assert.equal(await page.inputValue('#app-lock-pin'), '');
@@ -78,7 +81,9 @@ describe('PIN lock', () => {
       await page.waitForFunction(() => !document.getElementById('app-lock').hidden);
       await page.fill('#app-lock-pin', '4321');
       await page.click('#app-lock-submit');
-      await page.waitForFunction(() => document.getElementById('app-lock-error').textContent === 'database is <locked>');
+      await page.waitForFunction(
+        () => document.getElementById('app-lock-error').textContent === 'database is <locked>',
+      );
       assert.equal(await page.inputValue('#app-lock-pin'), '4321');
       assert.equal(await lockShown(page), true);
       await expectClean(view);
@@ -97,7 +102,9 @@ describe('PIN lock', () => {
     await page.click('#app-lock-submit');
     await page.waitForFunction(() => document.getElementById('app-lock-error').textContent === 'Incorrect PIN');
     await host.emit('velmora://language-changed', 'ja');
-    await page.waitForFunction(() => document.getElementById('app-lock-title').textContent === 'velmora はロックされています');
+    await page.waitForFunction(
+      () => document.getElementById('app-lock-title').textContent === 'velmora はロックされています',
+    );
     assert.equal(await page.locator('#app-lock-error').textContent(), 'PINが違います');
     await host.emit('velmora://language-changed', 'en');
     await page.waitForFunction(() => document.getElementById('app-lock-error').textContent === 'Incorrect PIN');
@@ -186,7 +193,9 @@ describe('first-run card', () => {
     try {
       const view = await openMain(browser, host, { firstRun: true, locked: true });
       const { page } = view;
-      const onTop = await page.evaluate(() => document.elementFromPoint(innerWidth / 2, innerHeight / 2).closest('#app-lock') !== null);
+      const onTop = await page.evaluate(
+        () => document.elementFromPoint(innerWidth / 2, innerHeight / 2).closest('#app-lock') !== null,
+      );
       assert.equal(onTop, true, 'the lock covers the window');
       assert.equal(await onboardingShown(page), false, 'nothing is opened behind the lock');
       await page.fill('#app-lock-pin', '4321');

@@ -6,7 +6,16 @@ import assert from 'node:assert/strict';
 
 import { startHost, launchBrowser, openPage } from './harness.mjs';
 import {
-  NOW, openMain, cardIds, cardTitles, expectCards, expectNotice, expectClean, recordNotices, gate, waitFor,
+  NOW,
+  openMain,
+  cardIds,
+  cardTitles,
+  expectCards,
+  expectNotice,
+  expectClean,
+  recordNotices,
+  gate,
+  waitFor,
 } from './main.support.mjs';
 
 let browser;
@@ -33,7 +42,8 @@ async function discard(id) {
   await host.command('delete_capture', { id });
   await host.command('purge_capture', { id });
 }
-const liveIds = async () => (await host.command('list_recent', { limit: 100, offset: 0, filters: {} })).map((r) => r.id);
+const liveIds = async () =>
+  (await host.command('list_recent', { limit: 100, offset: 0, filters: {} })).map((r) => r.id);
 
 describe('captures arriving by broadcast', () => {
   it('a region dragged on the overlay shows up as a new card with the Saved notice', async () => {
@@ -58,11 +68,15 @@ describe('captures arriving by broadcast', () => {
       // itself: the new card shows it without reading the file.
       const told = (await host.events()).filter((e) => e.event.startsWith('velmora://capture'));
       const [thumbnail, captured] = told.slice(-2);
-      assert.deepEqual([thumbnail.event, thumbnail.payload.id, captured.event, captured.payload],
-        ['velmora://capture-thumbnail', stored.id, 'velmora://captured', stored.id]);
+      assert.deepEqual(
+        [thumbnail.event, thumbnail.payload.id, captured.event, captured.payload],
+        ['velmora://capture-thumbnail', stored.id, 'velmora://captured', stored.id],
+      );
       assert.match(thumbnail.payload.thumbnail, /^data:image\/webp;base64,[A-Za-z0-9+/]+=*$/);
-      assert.equal(await main.page.$eval('#grid .card img.card-img', (img) => img.getAttribute('src')),
-        thumbnail.payload.thumbnail);
+      assert.equal(
+        await main.page.$eval('#grid .card img.card-img', (img) => img.getAttribute('src')),
+        thumbnail.payload.thumbnail,
+      );
       await expectClean(main);
       await overlay.expectClean();
     } finally {
@@ -79,13 +93,26 @@ describe('captures arriving by broadcast', () => {
     const before = await liveIds();
     try {
       await page.click('.shot-delay[data-delay="3"]');
-      await page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1, { timeout: 15000 });
+      await page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, before.length + 1, {
+        timeout: 15000,
+      });
       await expectNotice(page, 'Saved');
-      assert.deepEqual(ipc.calls('capture_fullscreen_delayed').map((r) => r.args), [{ seconds: 3 }]);
-      assert.deepEqual(await notices(), ['Capturing in 3 seconds...', 'Capturing in 2 seconds...', 'Capturing in 1 second...', 'Saved']);
+      assert.deepEqual(
+        ipc.calls('capture_fullscreen_delayed').map((r) => r.args),
+        [{ seconds: 3 }],
+      );
+      assert.deepEqual(await notices(), [
+        'Capturing in 3 seconds...',
+        'Capturing in 2 seconds...',
+        'Capturing in 1 second...',
+        'Saved',
+      ]);
       await expectClean(view);
     } finally {
-      await waitFor(async () => (await liveIds()).length > before.length, { timeout: 10000, message: 'delayed capture stored' }).catch(() => {});
+      await waitFor(async () => (await liveIds()).length > before.length, {
+        timeout: 10000,
+        message: 'delayed capture stored',
+      }).catch(() => {});
       for (const id of (await liveIds()).filter((x) => !before.includes(x))) await discard(id);
       await view.close();
     }
@@ -102,13 +129,20 @@ describe('captures arriving by broadcast', () => {
     try {
       await page.click('.shot-delay[data-delay="3"]');
       await expectNotice(page, 'Capturing in 3 seconds...');
-      await waitFor(() => ipc.calls('delayed_capture_ready').length === 1, { timeout: 15000, message: 'the page clears its countdown' });
+      await waitFor(() => ipc.calls('delayed_capture_ready').length === 1, {
+        timeout: 15000,
+        message: 'the page clears its countdown',
+      });
       const due = (await host.events()).filter((e) => e.event === 'velmora://delayed-capture-due');
       assert.equal(due.length, 1);
       assert.deepEqual(ipc.calls('delayed_capture_ready')[0].args, { ticket: due[0].payload });
       // The notice is gone before the page says so, and nothing is taken until it has.
       assert.equal(await page.locator('#toast').isHidden(), true, 'no countdown on the screen');
-      assert.deepEqual((await host.events()).filter((e) => e.event === 'velmora://captured'), [], 'no shot yet');
+      assert.deepEqual(
+        (await host.events()).filter((e) => e.event === 'velmora://captured'),
+        [],
+        'no shot yet',
+      );
       assert.deepEqual(await liveIds(), before);
       ready.open();
       await expectNotice(page, 'Saved');
@@ -131,7 +165,9 @@ describe('captures arriving by broadcast', () => {
     ipc.clear();
     await page.evaluate(() => window.dispatchEvent(new Event('velmora:annotated')));
     await expectNotice(page, 'Annotated image saved');
-    await waitFor(() => ipc.calls('list_recent').length === 1 && ipc.calls('all_tags').length === 1, { message: 'grid and chips' });
+    await waitFor(() => ipc.calls('list_recent').length === 1 && ipc.calls('all_tags').length === 1, {
+      message: 'grid and chips',
+    });
     await expectClean(view);
     await view.close();
   });
@@ -140,13 +176,18 @@ describe('captures arriving by broadcast', () => {
     const view = await openMain(browser, host);
     const { page, ipc } = view;
     const asked = [];
-    page.on('dialog', (d) => { asked.push(d.message()); d.dismiss(); });
+    page.on('dialog', (d) => {
+      asked.push(d.message());
+      d.dismiss();
+    });
     await page.locator(`.card[data-capture-id="${rows[0].id}"]`).click();
     await page.waitForFunction(() => !document.getElementById('viewer').hidden);
     ipc.clear();
     await host.emit('velmora://ocr-done', { id: rows[0].id });
     await page.locator(`.card[data-capture-id="${rows[1].id}"]`).evaluate((c) => c.focus());
-    await page.locator(`.card[data-capture-id="${rows[1].id}"]`).dispatchEvent('keydown', { key: 'Delete', bubbles: true });
+    await page
+      .locator(`.card[data-capture-id="${rows[1].id}"]`)
+      .dispatchEvent('keydown', { key: 'Delete', bubbles: true });
     await settle(page, 600);
     assert.equal(ipc.calls('list_recent').length, 0);
     assert.deepEqual(asked, []);
@@ -168,7 +209,10 @@ describe('language changes', () => {
       assert.equal(await page.locator('#bulk-count').textContent(), '2 selected');
 
       await host.emit('velmora://language-changed', 'ja');
-      await page.waitForFunction(() => document.documentElement.lang === 'ja' && document.getElementById('shot').textContent === '範囲キャプチャ');
+      await page.waitForFunction(
+        () =>
+          document.documentElement.lang === 'ja' && document.getElementById('shot').textContent === '範囲キャプチャ',
+      );
       const texts = {
         trash: await page.locator('#trash-toggle').textContent(),
         count: await page.locator('#bulk-count').textContent(),
@@ -176,14 +220,25 @@ describe('language changes', () => {
         sort: await page.locator('#sort option[value="asc"]').textContent(),
         close: await page.locator('#tb-close').getAttribute('aria-label'),
       };
-      assert.deepEqual(texts, { trash: 'ゴミ箱 (1)', count: '2 件選択中', placeholder: 'スクリーンショットを検索…（OCR テキスト / ウィンドウ / アプリ / URL）', sort: '古い順', close: texts.close });
+      assert.deepEqual(texts, {
+        trash: 'ゴミ箱 (1)',
+        count: '2 件選択中',
+        placeholder: 'スクリーンショットを検索…（OCR テキスト / ウィンドウ / アプリ / URL）',
+        sort: '古い順',
+        close: texts.close,
+      });
       // The cards are built again in the new language.
-      await page.waitForFunction(() => [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '（無題）'));
+      await page.waitForFunction(() =>
+        [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '（無題）'),
+      );
       assert.deepEqual((await cardTitles(page)).sort(), ['（無題）', 'First'].sort());
       assert.equal(await page.locator('#grid .card.selected').count(), 2, 'the selection survives the rebuild');
 
       await host.emit('velmora://language-changed', 'fr-FR');
-      await page.waitForFunction(() => document.documentElement.lang === 'en' && document.getElementById('shot').textContent === 'Capture Region');
+      await page.waitForFunction(
+        () =>
+          document.documentElement.lang === 'en' && document.getElementById('shot').textContent === 'Capture Region',
+      );
       assert.equal(await page.locator('#trash-toggle').textContent(), 'Trash (1)');
       assert.equal(await page.locator('#bulk-count').textContent(), '2 selected');
       await expectClean(view);
@@ -200,7 +255,9 @@ describe('language changes', () => {
       const view = await openMain(browser, host);
       const { page } = view;
       await page.waitForFunction(() => document.documentElement.lang === 'ja');
-      await page.waitForFunction(() => [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '（無題）'));
+      await page.waitForFunction(() =>
+        [...document.querySelectorAll('.card-title')].some((t) => t.textContent === '（無題）'),
+      );
       assert.equal(await page.locator('#trash-toggle').textContent(), 'ゴミ箱');
       await expectClean(view);
       await view.close();
@@ -219,7 +276,10 @@ describe('shell calls and start-up checks', () => {
     await page.locator('#grid .card').first().focus();
     await host.emit('velmora://focus-search', null);
     await page.waitForFunction(() => document.activeElement?.id === 'q');
-    assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]), [0, 5]);
+    assert.deepEqual(
+      await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]),
+      [0, 5],
+    );
     await page.keyboard.type('First');
     await expectCards(page, [rows[0].id]);
     await expectClean(view);
@@ -231,19 +291,28 @@ describe('shell calls and start-up checks', () => {
     const { page } = view;
     const asked = [];
     const answers = [];
-    page.on('dialog', (d) => { asked.push(d.message()); return answers.shift() ? d.accept() : d.dismiss(); });
-    // Focused, shown and not covered by anything.
-    const inSearch = () => page.evaluate(() => {
-      const q = document.getElementById('q');
-      const r = q.getBoundingClientRect();
-      return document.activeElement === q && !q.hidden && r.width > 0
-        && document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === q;
+    page.on('dialog', (d) => {
+      asked.push(d.message());
+      return answers.shift() ? d.accept() : d.dismiss();
     });
-    const layers = () => page.evaluate(() => ({
-      viewer: !document.getElementById('viewer').hidden,
-      editor: document.querySelectorAll('.annotate-layer').length,
-      trash: document.getElementById('trash-toggle').classList.contains('active'),
-    }));
+    // Focused, shown and not covered by anything.
+    const inSearch = () =>
+      page.evaluate(() => {
+        const q = document.getElementById('q');
+        const r = q.getBoundingClientRect();
+        return (
+          document.activeElement === q &&
+          !q.hidden &&
+          r.width > 0 &&
+          document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === q
+        );
+      });
+    const layers = () =>
+      page.evaluate(() => ({
+        viewer: !document.getElementById('viewer').hidden,
+        editor: document.querySelectorAll('.annotate-layer').length,
+        trash: document.getElementById('trash-toggle').classList.contains('active'),
+      }));
     const openViewerOn = async (id) => {
       await page.locator(`.card[data-capture-id="${id}"]`).click();
       await page.waitForFunction(() => !document.getElementById('viewer').hidden);
@@ -261,7 +330,13 @@ describe('shell calls and start-up checks', () => {
       await page.mouse.up();
     };
     const cases = [
-      { name: 'trash mode', setUp: async () => { await page.click('#trash-toggle'); await page.waitForFunction(() => document.getElementById('q').hidden); } },
+      {
+        name: 'trash mode',
+        setUp: async () => {
+          await page.click('#trash-toggle');
+          await page.waitForFunction(() => document.getElementById('q').hidden);
+        },
+      },
       { name: 'viewer', setUp: () => openViewerOn(rows[0].id) },
       { name: 'editor without a drawing', setUp: () => openEditorOn(rows[0].id) },
     ];
@@ -302,14 +377,20 @@ describe('shell calls and start-up checks', () => {
     assert.equal(ipc.calls('import_paths').length, 0);
     await host.emit('shell://drag-drop', { paths, position: { x: 7, y: 7 } }, target);
     await expectNotice(page, 'Importing 0 items');
-    assert.deepEqual(ipc.calls('import_paths').map((r) => r.args), [{ paths }]);
+    assert.deepEqual(
+      ipc.calls('import_paths').map((r) => r.args),
+      [{ paths }],
+    );
     await expectClean(view);
     await view.close();
   });
 
   it('an offered update shows its version once at load; none or a failure shows nothing', async () => {
     const cases = [
-      { script: { check: { version: '0.4.0', date: null, body: 'notes' } }, notice: 'Version 0.4.0 is available (apply it from Settings → Update)' },
+      {
+        script: { check: { version: '0.4.0', date: null, body: 'notes' } },
+        notice: 'Version 0.4.0 is available (apply it from Settings → Update)',
+      },
       { script: { check: null }, notice: null },
       { script: { check_error: 'network <down>' }, notice: null },
     ];
@@ -335,13 +416,16 @@ describe('shell calls and start-up checks', () => {
     ];
     for (const c of cases) {
       const view = await openMain(browser, host, {
-        before: (ipc) => ipc.answer('ocr_status', c.error ? { error: c.error } : { value: { ...c.status, languages: [] } }),
+        before: (ipc) =>
+          ipc.answer('ocr_status', c.error ? { error: c.error } : { value: { ...c.status, languages: [] } }),
       });
       const { page, ipc } = view;
       assert.equal(await page.locator('#ocr-warn').isVisible(), c.shown, JSON.stringify(c));
       if (c.shown) {
-        assert.equal(await page.locator('#ocr-warn .ocr-warn-text').textContent(),
-          'The Japanese OCR language data for Tesseract (tesseract-ocr-jpn) was not found. Search accuracy for Japanese screenshots will be significantly reduced.');
+        assert.equal(
+          await page.locator('#ocr-warn .ocr-warn-text').textContent(),
+          'The Japanese OCR language data for Tesseract (tesseract-ocr-jpn) was not found. Search accuracy for Japanese screenshots will be significantly reduced.',
+        );
         await page.click('#ocr-warn-open');
         await waitFor(() => ipc.calls('open_language_settings').length === 1, { message: 'open_language_settings' });
         await page.click('#ocr-warn-dismiss');
@@ -356,7 +440,8 @@ describe('shell calls and start-up checks', () => {
     const view = await openMain(browser, host);
     const { page } = view;
     await host.clearCalls();
-    const shellCalls = async () => (await host.requests()).filter((r) => r.cmd.startsWith('plugin:window|')).map((r) => [r.cmd, r.args]);
+    const shellCalls = async () =>
+      (await host.requests()).filter((r) => r.cmd.startsWith('plugin:window|')).map((r) => [r.cmd, r.args]);
     const steps = [
       { act: () => page.click('#tb-min'), want: ['plugin:window|minimize', { label: 'main' }] },
       { act: () => page.click('#tb-max'), want: ['plugin:window|toggle_maximize', { label: 'main' }] },
@@ -368,17 +453,24 @@ describe('shell calls and start-up checks', () => {
       const n = (await shellCalls()).length;
       await s.act();
       await waitFor(async () => (await shellCalls()).slice(n).some((c) => c[0] === s.want[0]), { message: s.want[0] });
-      assert.deepEqual((await shellCalls()).slice(n).find((c) => c[0] === s.want[0]), s.want);
+      assert.deepEqual(
+        (await shellCalls()).slice(n).find((c) => c[0] === s.want[0]),
+        s.want,
+      );
     }
     // The first press of the double click started a move too; its request
     // may still be on its way, so wait for it before counting afresh.
-    await waitFor(async () => (await shellCalls()).filter(([c]) => c === 'plugin:window|start_dragging').length >= 2,
-      { message: 'the double click\'s first press' });
+    await waitFor(async () => (await shellCalls()).filter(([c]) => c === 'plugin:window|start_dragging').length >= 2, {
+      message: "the double click's first press",
+    });
     // A press on a title-bar button never starts a move.
     await host.clearCalls();
     await page.locator('#tb-theme').dispatchEvent('mousedown', { button: 0, detail: 1 });
     await settle(page);
-    assert.deepEqual((await shellCalls()).filter(([c]) => c === 'plugin:window|start_dragging'), []);
+    assert.deepEqual(
+      (await shellCalls()).filter(([c]) => c === 'plugin:window|start_dragging'),
+      [],
+    );
     await expectClean(view);
     await view.close();
   });
@@ -390,7 +482,10 @@ describe('shell calls and start-up checks', () => {
     assert.equal(await theme(), 'dark');
     await page.click('#tb-theme');
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
-    assert.deepEqual(ipc.calls('set_theme').map((r) => r.args), [{ theme: 'light' }]);
+    assert.deepEqual(
+      ipc.calls('set_theme').map((r) => r.args),
+      [{ theme: 'light' }],
+    );
     await page.click('#tb-theme');
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
     await expectClean(view);

@@ -20,8 +20,12 @@ export async function instrument(page) {
   const scripted = new Map();
   let inflight = 0;
   const isIpc = (r) => new URL(r.url()).pathname === '/ipc';
-  page.on('requestfinished', (r) => { if (isIpc(r)) inflight -= 1; });
-  page.on('requestfailed', (r) => { if (isIpc(r)) inflight -= 1; });
+  page.on('requestfinished', (r) => {
+    if (isIpc(r)) inflight -= 1;
+  });
+  page.on('requestfailed', (r) => {
+    if (isIpc(r)) inflight -= 1;
+  });
   await page.route('**/ipc', async (route) => {
     inflight += 1;
     let body;
@@ -42,21 +46,27 @@ export async function instrument(page) {
   });
   return {
     sent,
-    get inflight() { return inflight; },
+    get inflight() {
+      return inflight;
+    },
     calls: (cmd) => sent.filter((r) => r.cmd === cmd),
     /** Every later request of `cmd` gets `reply` ({value} | {error} | {hold, pass}). */
     answer: (cmd, reply) => scripted.set(cmd, reply),
     /** The next requests of `cmd` get these replies, one each, then the host answers again. */
     answerNext: (cmd, ...replies) => scripted.set(cmd, replies),
     reset: (cmd) => scripted.delete(cmd),
-    clear: () => { sent.length = 0; },
+    clear: () => {
+      sent.length = 0;
+    },
   };
 }
 
 /** A promise with its resolve function, to hold one scripted reply. */
 export function gate() {
   let open;
-  const promise = new Promise((r) => { open = r; });
+  const promise = new Promise((r) => {
+    open = r;
+  });
   return { promise, open };
 }
 
@@ -81,7 +91,9 @@ export async function openMain(browser, host, { before, firstRun = false, locked
     if (path === '/ipc' && r.failure()?.errorText === 'net::ERR_ABORTED') return;
     failedLoads.push(r.url());
   });
-  view.page.on('response', (r) => { if (r.status() >= 400) failedLoads.push(r.url()); });
+  view.page.on('response', (r) => {
+    if (r.status() >= 400) failedLoads.push(r.url());
+  });
   view.failedLoads = failedLoads;
   const ipc = await instrument(view.page);
   if (before) await before(ipc);
@@ -98,28 +110,33 @@ const LISTINGS = new Set(['list_recent', 'search', 'list_trash']);
  * were sent and no request is waiting for its answer.
  */
 export async function mainReady(ipc) {
-  await waitFor(() => ipc.sent.filter((r) => LISTINGS.has(r.cmd)).length >= 2 && ipc.inflight === 0,
-    { timeout: 20000, message: 'start-up listings' });
+  await waitFor(() => ipc.sent.filter((r) => LISTINGS.has(r.cmd)).length >= 2 && ipc.inflight === 0, {
+    timeout: 20000,
+    message: 'start-up listings',
+  });
   await new Promise((r) => setTimeout(r, 150));
   await waitFor(() => ipc.inflight === 0, { timeout: 20000, message: 'quiet page' });
 }
 
 /** The capture ids of the cards, in display order. */
-export const cardIds = (page) =>
-  page.$$eval('#grid .card', (cards) => cards.map((c) => Number(c.dataset.captureId)));
+export const cardIds = (page) => page.$$eval('#grid .card', (cards) => cards.map((c) => Number(c.dataset.captureId)));
 
 export const cardTitles = (page) =>
-  page.$$eval('#grid .card .card-title', (els) => els.map((e) => e.firstChild ? e.firstChild.textContent : ''));
+  page.$$eval('#grid .card .card-title', (els) => els.map((e) => (e.firstChild ? e.firstChild.textContent : '')));
 
 export const toastText = (page) => page.locator('#toast').textContent();
 
 /** Waits until the notice shows exactly `text`. */
 export async function expectNotice(page, text) {
   try {
-    await page.waitForFunction((t) => {
-      const el = document.getElementById('toast');
-      return el && !el.hidden && el.textContent === t;
-    }, text, { timeout: 15000 });
+    await page.waitForFunction(
+      (t) => {
+        const el = document.getElementById('toast');
+        return el && !el.hidden && el.textContent === t;
+      },
+      text,
+      { timeout: 15000 },
+    );
   } catch {
     assert.equal(await toastText(page), text, 'notice');
   }
@@ -132,7 +149,13 @@ export async function recordNotices(page) {
     const el = document.getElementById('toast');
     new MutationObserver(() => {
       if (!el.hidden) window.__notices.push(el.textContent);
-    }).observe(el, { childList: true, characterData: true, subtree: true, attributes: true, attributeFilter: ['hidden'] });
+    }).observe(el, {
+      childList: true,
+      characterData: true,
+      subtree: true,
+      attributes: true,
+      attributeFilter: ['hidden'],
+    });
   });
   return () => page.evaluate(() => window.__notices.filter((t, i, a) => i === 0 || t !== a[i - 1]));
 }
@@ -140,10 +163,14 @@ export async function recordNotices(page) {
 /** Waits for the grid to show exactly these ids. */
 export async function expectCards(page, ids, message = 'cards') {
   try {
-    await page.waitForFunction((want) => {
-      const got = [...document.querySelectorAll('#grid .card')].map((c) => Number(c.dataset.captureId));
-      return JSON.stringify(got) === JSON.stringify(want);
-    }, ids, { timeout: 15000 });
+    await page.waitForFunction(
+      (want) => {
+        const got = [...document.querySelectorAll('#grid .card')].map((c) => Number(c.dataset.captureId));
+        return JSON.stringify(got) === JSON.stringify(want);
+      },
+      ids,
+      { timeout: 15000 },
+    );
   } catch {
     assert.deepEqual(await cardIds(page), ids, message);
   }

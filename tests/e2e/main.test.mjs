@@ -6,13 +6,26 @@ import fs from 'node:fs';
 
 import { startHost, launchBrowser } from './harness.mjs';
 import {
-  HOSTILE_TITLE, NOW, openMain, cardIds, cardTitles, expectCards, expectNotice, expectClean,
-  assetUrl, gate, waitFor,
+  HOSTILE_TITLE,
+  NOW,
+  openMain,
+  cardIds,
+  cardTitles,
+  expectCards,
+  expectNotice,
+  expectClean,
+  assetUrl,
+  gate,
+  waitFor,
 } from './main.support.mjs';
 
 let browser;
-before(async () => { browser = await launchBrowser(); });
-after(async () => { await browser?.close(); });
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
 
 const settle = (page, ms = 400) => page.waitForTimeout(ms);
 
@@ -22,37 +35,94 @@ describe('grid on a mixed library', () => {
   before(async () => {
     host = await startHost();
     ({ rows } = await host.seed([
-      { width: 1600, height: 400, window_title: 'Wide capture', app_name: 'Browser', created_at: NOW - 100, ocr: { lines: [] } },
-      { width: 300, height: 1200, window_title: 'Tall capture', app_name: 'Editor', created_at: NOW - 200, ocr: { state: 2, error: 'x' } },
+      {
+        width: 1600,
+        height: 400,
+        window_title: 'Wide capture',
+        app_name: 'Browser',
+        created_at: NOW - 100,
+        ocr: { lines: [] },
+      },
+      {
+        width: 300,
+        height: 1200,
+        window_title: 'Tall capture',
+        app_name: 'Editor',
+        created_at: NOW - 200,
+        ocr: { state: 2, error: 'x' },
+      },
       { width: 640, height: 480, window_title: null, app_name: null, created_at: NOW - 300 },
-      { width: 800, height: 600, window_title: 'No thumbnail', app_name: 'Browser', created_at: NOW - 400, thumbnail: false, ocr: { lines: [] } },
-      { width: 200, height: 100, window_title: 'Broken', app_name: 'Editor', created_at: NOW - 500, thumbnail: false, ocr: { lines: [] } },
-      { width: 320, height: 240, window_title: 'Starred', app_name: null, created_at: NOW - 600, favorite: true, tags: ['work'], ocr: { lines: [] } },
+      {
+        width: 800,
+        height: 600,
+        window_title: 'No thumbnail',
+        app_name: 'Browser',
+        created_at: NOW - 400,
+        thumbnail: false,
+        ocr: { lines: [] },
+      },
+      {
+        width: 200,
+        height: 100,
+        window_title: 'Broken',
+        app_name: 'Editor',
+        created_at: NOW - 500,
+        thumbnail: false,
+        ocr: { lines: [] },
+      },
+      {
+        width: 320,
+        height: 240,
+        window_title: 'Starred',
+        app_name: null,
+        created_at: NOW - 600,
+        favorite: true,
+        tags: ['work'],
+        ocr: { lines: [] },
+      },
     ]));
     // Neither the thumbnail nor the image of "Broken" can be loaded, and the page's
     // request for missing thumbnails at load must not make them.
     fs.rmSync(rows[4].abs_path);
     await host.fail('generate_thumbnails', { error: 'not in these tests' });
   });
-  after(async () => { await host?.stop(); });
+  after(async () => {
+    await host?.stop();
+  });
 
-  const missing = () => [assetUrl(host, rows[3].thumb_abs), assetUrl(host, rows[4].thumb_abs), assetUrl(host, rows[4].abs_path)];
+  const missing = () => [
+    assetUrl(host, rows[3].thumb_abs),
+    assetUrl(host, rows[4].thumb_abs),
+    assetUrl(host, rows[4].abs_path),
+  ];
 
   it('lists cards newest first with their titles, dates, sizes and badges', async () => {
     const view = await openMain(browser, host, { timezoneId: 'UTC' });
     const { page } = view;
-    await expectCards(page, rows.map((r) => r.id));
-    assert.deepEqual(await cardTitles(page), ['Wide capture', 'Tall capture', '(Untitled)', 'No thumbnail', 'Broken', 'Starred']);
-    const cards = await page.$$eval('#grid .card', (els) => els.map((c) => ({
-      role: c.getAttribute('role'),
-      tab: c.tabIndex,
-      w: c.querySelector('img').getAttribute('width'),
-      h: c.querySelector('img').getAttribute('height'),
-      lazy: c.querySelector('img').loading,
-      date: c.querySelector('.card-date').textContent,
-      badge: c.querySelector('.badge')?.className ?? null,
-      star: c.querySelector('.card-favorite')?.textContent ?? null,
-    })));
+    await expectCards(
+      page,
+      rows.map((r) => r.id),
+    );
+    assert.deepEqual(await cardTitles(page), [
+      'Wide capture',
+      'Tall capture',
+      '(Untitled)',
+      'No thumbnail',
+      'Broken',
+      'Starred',
+    ]);
+    const cards = await page.$$eval('#grid .card', (els) =>
+      els.map((c) => ({
+        role: c.getAttribute('role'),
+        tab: c.tabIndex,
+        w: c.querySelector('img').getAttribute('width'),
+        h: c.querySelector('img').getAttribute('height'),
+        lazy: c.querySelector('img').loading,
+        date: c.querySelector('.card-date').textContent,
+        badge: c.querySelector('.badge')?.className ?? null,
+        star: c.querySelector('.card-favorite')?.textContent ?? null,
+      })),
+    );
     const utc = (t) => new Date(t * 1000).toISOString().replace(/^(\d+)-(\d+)-(\d+)T(\d+):(\d+).*$/, '$1/$2/$3 $4:$5');
     cards.forEach((c, i) => {
       assert.equal(c.role, 'button');
@@ -61,8 +131,14 @@ describe('grid on a mixed library', () => {
       assert.deepEqual([Number(c.w), Number(c.h)], [rows[i].width, rows[i].height]);
       assert.equal(c.date, utc(rows[i].created_at));
     });
-    assert.deepEqual(cards.map((c) => c.badge), [null, 'badge failed', 'badge pending', null, null, null]);
-    assert.deepEqual(cards.map((c) => c.star), [null, null, null, null, null, '★']);
+    assert.deepEqual(
+      cards.map((c) => c.badge),
+      [null, 'badge failed', 'badge pending', null, null, null],
+    );
+    assert.deepEqual(
+      cards.map((c) => c.star),
+      [null, null, null, null, null, '★'],
+    );
     assert.equal(await page.locator('#empty').isHidden(), true);
     await expectClean(view, { missing: missing() });
     await view.close();
@@ -73,12 +149,16 @@ describe('grid on a mixed library', () => {
     const { page } = view;
     // No thumbnail: the full image shows in its card.
     const noThumb = page.locator(`.card[data-capture-id="${rows[3].id}"] img`);
-    await waitFor(() => noThumb.evaluate((img) => img.complete && img.naturalWidth > 0), { message: 'full image shown' });
+    await waitFor(() => noThumb.evaluate((img) => img.complete && img.naturalWidth > 0), {
+      message: 'full image shown',
+    });
     assert.equal(await noThumb.evaluate((img) => img.currentSrc), assetUrl(host, rows[3].abs_path));
     // Nothing loadable: one try each for a freshly listed card, then no picture.
     await settle(page);
     const loads = [];
-    page.on('request', (r) => { if (r.url().includes('/asset/')) loads.push(r.url()); });
+    page.on('request', (r) => {
+      if (r.url().includes('/asset/')) loads.push(r.url());
+    });
     await host.emit('velmora://ocr-done', null); // lists the grid again
     await waitFor(() => loads.length > 0, { message: 'images requested' });
     await settle(page, 800);
@@ -88,7 +168,12 @@ describe('grid on a mixed library', () => {
     const before = loads.length;
     await settle(page, 600);
     assert.equal(loads.length, before, 'no retry after both failed');
-    assert.equal(await page.locator(`.card[data-capture-id="${rows[4].id}"] img`).evaluate((img) => img.classList.contains('no-image')), true);
+    assert.equal(
+      await page
+        .locator(`.card[data-capture-id="${rows[4].id}"] img`)
+        .evaluate((img) => img.classList.contains('no-image')),
+      true,
+    );
     await expectClean(view, { missing: missing() });
     await view.close();
   });
@@ -108,7 +193,10 @@ describe('grid on a mixed library', () => {
     await waitFor(() => ipc.calls('search').length === 1, { message: 'one search' });
     await page.clock.runFor(500);
     await settle(page);
-    assert.deepEqual(ipc.calls('search').map((r) => r.args), [{ query: 'tall', filters: {}, offset: 0, order: 'desc' }]);
+    assert.deepEqual(
+      ipc.calls('search').map((r) => r.args),
+      [{ query: 'tall', filters: {}, offset: 0, order: 'desc' }],
+    );
     await expectCards(page, [rows[1].id]);
     // A query of blanks lists instead of searching.
     ipc.clear();
@@ -145,36 +233,99 @@ describe('grid on a mixed library', () => {
     const tokyo = (y, m, d, hh, mm, ss) => Date.UTC(y, m - 1, d, hh, mm, ss) / 1000 - 9 * 3600;
     const chip = (text) => page.locator('#filters .chip', { hasText: text }).first();
     const cases = [
-      { name: 'an application chip', act: () => chip('Browser').click(), filters: { app_name: 'Browser' }, cards: [rows[0].id, rows[3].id] },
+      {
+        name: 'an application chip',
+        act: () => chip('Browser').click(),
+        filters: { app_name: 'Browser' },
+        cards: [rows[0].id, rows[3].id],
+      },
       { name: 'All clears it', act: () => chip('All').first().click(), filters: { app_name: null } },
-      { name: 'Favorites sets favorite', act: () => chip('★ Favorites').click(), filters: { app_name: null, favorite: true }, cards: [rows[5].id] },
-      { name: 'Favorites again clears it', act: () => chip('★ Favorites').click(), filters: { app_name: null, favorite: null } },
-      { name: 'a tag chip', act: () => chip('#work').click(), filters: { app_name: null, favorite: null, tag: 'work' }, cards: [rows[5].id] },
-      { name: 'Tags: All clears it', act: () => chip('Tags: All').click(), filters: { app_name: null, favorite: null, tag: null } },
+      {
+        name: 'Favorites sets favorite',
+        act: () => chip('★ Favorites').click(),
+        filters: { app_name: null, favorite: true },
+        cards: [rows[5].id],
+      },
+      {
+        name: 'Favorites again clears it',
+        act: () => chip('★ Favorites').click(),
+        filters: { app_name: null, favorite: null },
+      },
+      {
+        name: 'a tag chip',
+        act: () => chip('#work').click(),
+        filters: { app_name: null, favorite: null, tag: 'work' },
+        cards: [rows[5].id],
+      },
+      {
+        name: 'Tags: All clears it',
+        act: () => chip('Tags: All').click(),
+        filters: { app_name: null, favorite: null, tag: null },
+      },
       {
         name: 'a start date is local midnight, an end date 23:59:59',
-        act: async () => { await page.fill('#date-since', '2026-03-01'); await page.fill('#date-until', '2026-03-31'); },
-        filters: { app_name: null, favorite: null, tag: null, since: tokyo(2026, 3, 1, 0, 0, 0), until: tokyo(2026, 3, 31, 23, 59, 59) },
+        act: async () => {
+          await page.fill('#date-since', '2026-03-01');
+          await page.fill('#date-until', '2026-03-31');
+        },
+        filters: {
+          app_name: null,
+          favorite: null,
+          tag: null,
+          since: tokyo(2026, 3, 1, 0, 0, 0),
+          until: tokyo(2026, 3, 31, 23, 59, 59),
+        },
         cards: [],
       },
       {
         name: 'a start after the end is sent unchanged and lists nothing',
-        act: async () => { await page.fill('#date-since', '2026-05-02'); await page.fill('#date-until', '2026-05-01'); },
-        filters: { app_name: null, favorite: null, tag: null, since: tokyo(2026, 5, 2, 0, 0, 0), until: tokyo(2026, 5, 1, 23, 59, 59) },
+        act: async () => {
+          await page.fill('#date-since', '2026-05-02');
+          await page.fill('#date-until', '2026-05-01');
+        },
+        filters: {
+          app_name: null,
+          favorite: null,
+          tag: null,
+          since: tokyo(2026, 5, 2, 0, 0, 0),
+          until: tokyo(2026, 5, 1, 23, 59, 59),
+        },
         cards: [],
         empty: true,
       },
-      { name: 'Clear empties both dates', act: () => page.click('#date-clear'), filters: { app_name: null, favorite: null, tag: null, since: null, until: null } },
-      { name: 'oldest first', act: () => page.selectOption('#sort', 'asc'), order: 'asc', cards: rows.map((r) => r.id).reverse() },
-      { name: 'newest first', act: () => page.selectOption('#sort', 'desc'), order: 'desc', cards: rows.map((r) => r.id) },
+      {
+        name: 'Clear empties both dates',
+        act: () => page.click('#date-clear'),
+        filters: { app_name: null, favorite: null, tag: null, since: null, until: null },
+      },
+      {
+        name: 'oldest first',
+        act: () => page.selectOption('#sort', 'asc'),
+        order: 'asc',
+        cards: rows.map((r) => r.id).reverse(),
+      },
+      {
+        name: 'newest first',
+        act: () => page.selectOption('#sort', 'desc'),
+        order: 'desc',
+        cards: rows.map((r) => r.id),
+      },
     ];
     const matches = (args, c) =>
-      (!c.filters || JSON.stringify(args.filters) === JSON.stringify(c.filters)) && (!c.order || args.order === c.order);
+      (!c.filters || JSON.stringify(args.filters) === JSON.stringify(c.filters)) &&
+      (!c.order || args.order === c.order);
     for (const c of cases) {
       const n = ipc.calls('list_recent').length;
       await c.act();
       try {
-        await waitFor(() => ipc.calls('list_recent').slice(n).some((r) => matches(r.args, c)), { message: c.name });
+        await waitFor(
+          () =>
+            ipc
+              .calls('list_recent')
+              .slice(n)
+              .some((r) => matches(r.args, c)),
+          { message: c.name },
+        );
       } catch {
         assert.deepEqual(lastListing(), { filters: c.filters, order: c.order }, c.name);
       }
@@ -189,12 +340,20 @@ describe('grid on a mixed library', () => {
     // The chips follow: an active application chip, "All" off.
     await chip('Editor').click();
     await page.waitForFunction(() => document.querySelector('#filters .chip.active')?.textContent === 'Editor');
-    assert.equal(await chip('All').first().evaluate((c) => c.classList.contains('active')), false);
+    assert.equal(
+      await chip('All')
+        .first()
+        .evaluate((c) => c.classList.contains('active')),
+      false,
+    );
     // The filters also go with a search.
     await page.fill('#q', 'capture');
     await waitFor(() => ipc.calls('search').length > 0, { message: 'search' });
     assert.deepEqual(ipc.calls('search').at(-1).args, {
-      query: 'capture', filters: { app_name: 'Editor', favorite: null, tag: null, since: null, until: null }, offset: 0, order: 'desc',
+      query: 'capture',
+      filters: { app_name: 'Editor', favorite: null, tag: null, since: null, until: null },
+      offset: 0,
+      order: 'desc',
     });
     await expectCards(page, [rows[1].id]);
     await expectClean(view, { missing: missing() });
@@ -213,8 +372,14 @@ describe('grid on a mixed library', () => {
     const ids = rows.map((r) => r.id);
     await page.locator('#grid .card').first().focus();
     const steps = [
-      ['ArrowRight', 1], ['ArrowLeft', 0], ['ArrowLeft', 0], ['ArrowUp', 0],
-      ['ArrowDown', columns], ['ArrowDown', ids.length - 1], ['ArrowRight', ids.length - 1], ['ArrowUp', ids.length - 1 - columns],
+      ['ArrowRight', 1],
+      ['ArrowLeft', 0],
+      ['ArrowLeft', 0],
+      ['ArrowUp', 0],
+      ['ArrowDown', columns],
+      ['ArrowDown', ids.length - 1],
+      ['ArrowRight', ids.length - 1],
+      ['ArrowUp', ids.length - 1 - columns],
     ];
     for (const [key, index] of steps) {
       await page.keyboard.press(key);
@@ -233,13 +398,20 @@ describe('an empty library', () => {
       const { page } = view;
       await page.waitForFunction(() => !document.getElementById('empty').hidden);
       assert.equal(await page.locator('#grid .card').count(), 0);
-      assert.equal(await page.locator('#empty-library').innerHTML(),
-        'Nothing here yet. Use <b>Capture Region</b> or <code>Ctrl+Shift+2</code> to take a screenshot.');
-      assert.deepEqual(await page.$$eval('#empty p', (ps) => ps.filter((p) => !p.hidden).map((p) => p.id)), ['empty-library']);
+      assert.equal(
+        await page.locator('#empty-library').innerHTML(),
+        'Nothing here yet. Use <b>Capture Region</b> or <code>Ctrl+Shift+2</code> to take a screenshot.',
+      );
+      assert.deepEqual(await page.$$eval('#empty p', (ps) => ps.filter((p) => !p.hidden).map((p) => p.id)), [
+        'empty-library',
+      ]);
       assert.equal(await page.locator('#trash-toggle').textContent(), 'Trash');
       // Only "All" and "★ Favorites" without captures: no tag chips.
       await page.waitForFunction(() => document.querySelectorAll('#filters .chip').length === 2);
-      assert.deepEqual(await page.$$eval('#filters .chip', (cs) => cs.map((c) => c.textContent)), ['All', '★ Favorites']);
+      assert.deepEqual(await page.$$eval('#filters .chip', (cs) => cs.map((c) => c.textContent)), [
+        'All',
+        '★ Favorites',
+      ]);
       await expectClean(view);
       await view.close();
     } finally {
@@ -253,9 +425,12 @@ describe('what an empty listing says', () => {
   before(async () => {
     host = await startHost();
   });
-  after(async () => { await host?.stop(); });
+  after(async () => {
+    await host?.stop();
+  });
 
-  const shownTexts = (page) => page.$$eval('#empty p', (ps) => ps.filter((p) => !p.hidden).map((p) => [p.id, p.textContent]));
+  const shownTexts = (page) =>
+    page.$$eval('#empty p', (ps) => ps.filter((p) => !p.hidden).map((p) => [p.id, p.textContent]));
   const withHotkey = async (hotkey) => {
     const stored = await host.command('get_settings', {});
     await host.command('save_settings', { s: { ...stored, region_hotkey: hotkey } });
@@ -284,7 +459,11 @@ describe('what an empty listing says', () => {
   });
 
   it('a search or a filter without a hit and an empty trash each say so in their own words', async () => {
-    const [id] = (await host.seed([{ width: 320, height: 240, window_title: 'Quokka notes', created_at: NOW - 10, ocr: { lines: [] } }])).ids;
+    const [id] = (
+      await host.seed([
+        { width: 320, height: 240, window_title: 'Quokka notes', created_at: NOW - 10, ocr: { lines: [] } },
+      ])
+    ).ids;
     const view = await openMain(browser, host);
     const { page } = view;
     await expectCards(page, [id]);
@@ -326,7 +505,9 @@ describe('the page is not a document', () => {
       { width: 1600, height: 900, window_title: 'Second', created_at: NOW - 20, ocr: { lines: [] } },
     ]));
   });
-  after(async () => { await host?.stop(); });
+  after(async () => {
+    await host?.stop();
+  });
 
   const selectedText = (page) => page.evaluate(() => String(window.getSelection()));
 
@@ -358,14 +539,25 @@ describe('the page is not a document', () => {
   it('an unset date field is marked empty and draws no date; a set one shows it; Clear empties both again', async () => {
     const view = await openMain(browser, host);
     const { page } = view;
-    const looks = () => page.$$eval('.date-range input[type="date"]', (inputs) =>
-      inputs.map((i) => [i.id, i.classList.contains('is-empty'), getComputedStyle(i).color === 'rgba(0, 0, 0, 0)']));
-    assert.deepEqual(await looks(), [['date-since', true, true], ['date-until', true, true]]);
+    const looks = () =>
+      page.$$eval('.date-range input[type="date"]', (inputs) =>
+        inputs.map((i) => [i.id, i.classList.contains('is-empty'), getComputedStyle(i).color === 'rgba(0, 0, 0, 0)']),
+      );
+    assert.deepEqual(await looks(), [
+      ['date-since', true, true],
+      ['date-until', true, true],
+    ]);
     await page.fill('#date-since', '2026-12-01');
     await page.focus('#sort');
-    assert.deepEqual(await looks(), [['date-since', false, false], ['date-until', true, true]]);
+    assert.deepEqual(await looks(), [
+      ['date-since', false, false],
+      ['date-until', true, true],
+    ]);
     await page.click('#date-clear');
-    assert.deepEqual(await looks(), [['date-since', true, true], ['date-until', true, true]]);
+    assert.deepEqual(await looks(), [
+      ['date-since', true, true],
+      ['date-until', true, true],
+    ]);
     // Thumbnails keep the screen's top left corner when they are cropped (Clear lists
     // the grid anew, so its cards are waited for).
     await page.waitForSelector('#grid .card img');
@@ -381,11 +573,20 @@ describe('paging by 100', () => {
     host = await startHost();
     const many = [];
     for (let i = 0; i < 130; i += 1) {
-      many.push({ width: 32, height: 24, app_name: i < 100 ? 'Hundred' : 'Other', window_title: `Page item ${i}`, created_at: NOW - 10 * i, ocr: { lines: [] } });
+      many.push({
+        width: 32,
+        height: 24,
+        app_name: i < 100 ? 'Hundred' : 'Other',
+        window_title: `Page item ${i}`,
+        created_at: NOW - 10 * i,
+        ocr: { lines: [] },
+      });
     }
     await host.seed(many);
   });
-  after(async () => { await host?.stop(); });
+  after(async () => {
+    await host?.stop();
+  });
 
   const toBottom = (page) => page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
 
@@ -396,10 +597,17 @@ describe('paging by 100', () => {
     ipc.clear();
     await toBottom(page);
     await waitFor(async () => (await page.locator('#grid .card').count()) === 130, { message: '130 cards' });
-    assert.deepEqual(ipc.calls('list_recent').map((r) => r.args.offset), [100]);
+    assert.deepEqual(
+      ipc.calls('list_recent').map((r) => r.args.offset),
+      [100],
+    );
     await toBottom(page);
     await settle(page);
-    assert.deepEqual(ipc.calls('list_recent').map((r) => r.args.offset), [100], 'no request after the end');
+    assert.deepEqual(
+      ipc.calls('list_recent').map((r) => r.args.offset),
+      [100],
+      'no request after the end',
+    );
     await expectClean(view);
     await view.close();
   });
@@ -409,8 +617,10 @@ describe('paging by 100', () => {
     const { page, ipc } = view;
     await page.locator('#filters .chip', { hasText: 'Hundred' }).click();
     // The cards of the whole library stay until the filtered ones take their place.
-    await waitFor(() => ipc.calls('list_recent').some((r) => r.args.filters.app_name === 'Hundred') && ipc.inflight === 0,
-      { message: 'the filtered listing' });
+    await waitFor(
+      () => ipc.calls('list_recent').some((r) => r.args.filters.app_name === 'Hundred') && ipc.inflight === 0,
+      { message: 'the filtered listing' },
+    );
     await waitFor(async () => (await page.locator('#grid .card').count()) === 100, { message: '100 cards' });
     ipc.clear();
     await toBottom(page);
@@ -435,16 +645,32 @@ describe('a new listing takes the place of the one shown', () => {
     const seed = [];
     for (let i = 0; i < 120; i += 1) {
       const colour = i % 2 === 0 ? 'red' : 'blue';
-      seed.push({ width: 32, height: 24, app_name: 'Filler', window_title: `Quokka ${colour} ${i}`, created_at: NOW - 10 * i, ocr: { lines: [] } });
+      seed.push({
+        width: 32,
+        height: 24,
+        app_name: 'Filler',
+        window_title: `Quokka ${colour} ${i}`,
+        created_at: NOW - 10 * i,
+        ocr: { lines: [] },
+      });
     }
     for (let i = 0; i < 30; i += 1) {
-      seed.push({ width: 32, height: 24, app_name: 'Filler', window_title: `Wombat ${i}`, created_at: NOW - 5000 - 10 * i, ocr: { lines: [] } });
+      seed.push({
+        width: 32,
+        height: 24,
+        app_name: 'Filler',
+        window_title: `Wombat ${i}`,
+        created_at: NOW - 5000 - 10 * i,
+        ocr: { lines: [] },
+      });
     }
     const { ids } = await host.seed(seed);
     quokkas = ids.slice(0, 120);
     wombats = ids.slice(120);
   });
-  after(async () => { await host?.stop(); });
+  after(async () => {
+    await host?.stop();
+  });
 
   it('the cards shown stay until the answer is there, then give way to it from the top; the grid is never without cards in between', async () => {
     const view = await openMain(browser, host);
@@ -473,7 +699,9 @@ describe('a new listing takes the place of the one shown', () => {
       ipc.answerNext('search', { hold: held.promise, pass: true });
       const before = await cardIds(page);
       await page.fill('#q', c.query);
-      await waitFor(() => ipc.calls('search').some((r) => r.args.query === c.query), { message: `${c.query}: search sent` });
+      await waitFor(() => ipc.calls('search').some((r) => r.args.query === c.query), {
+        message: `${c.query}: search sent`,
+      });
       // (Filling the box may have scrolled it into view.)
       const at = await page.evaluate(() => window.scrollY);
       assert.ok(at > 0, `${c.query}: scrolled down`);
@@ -483,11 +711,19 @@ describe('a new listing takes the place of the one shown', () => {
       held.open();
       await expectCards(page, c.cards, c.query);
       assert.equal(await page.evaluate(() => window.scrollY), 0, `${c.query}: the new listing shows from its top`);
-      assert.equal(await page.evaluate(() => document.activeElement?.id), 'q', `${c.query}: the typing goes on in the search box`);
+      assert.equal(
+        await page.evaluate(() => document.activeElement?.id),
+        'q',
+        `${c.query}: the typing goes on in the search box`,
+      );
     }
     const states = await page.evaluate(() => window.__gridStates);
     assert.ok(states.length >= cases.length, 'the grid changed');
-    assert.deepEqual(states.filter(([cards, empty]) => cards === 0 || empty), [], 'no state without cards, no empty text');
+    assert.deepEqual(
+      states.filter(([cards, empty]) => cards === 0 || empty),
+      [],
+      'no state without cards, no empty text',
+    );
     await expectClean(view);
     await view.close();
   });
@@ -499,11 +735,20 @@ describe('refresh in place', () => {
     host = await startHost();
     const many = [];
     for (let i = 0; i < 250; i += 1) {
-      many.push({ width: 32, height: 24, app_name: 'Filler', window_title: `Row ${i}`, created_at: NOW - 10 * i, ocr: { lines: [] } });
+      many.push({
+        width: 32,
+        height: 24,
+        app_name: 'Filler',
+        window_title: `Row ${i}`,
+        created_at: NOW - 10 * i,
+        ocr: { lines: [] },
+      });
     }
     await host.seed(many);
   });
-  after(async () => { await host?.stop(); });
+  after(async () => {
+    await host?.stop();
+  });
 
   const cardCount = (page) => page.locator('#grid .card').count();
 
@@ -526,32 +771,55 @@ describe('refresh in place', () => {
     await page.evaluate(() => {
       const grid = document.getElementById('grid');
       window.__fewestCards = grid.children.length;
-      new MutationObserver(() => { window.__fewestCards = Math.min(window.__fewestCards, grid.children.length); })
-        .observe(grid, { childList: true });
+      new MutationObserver(() => {
+        window.__fewestCards = Math.min(window.__fewestCards, grid.children.length);
+      }).observe(grid, { childList: true });
     });
-    const state = () => page.evaluate(() => ({
-      scrollY: window.scrollY,
-      focused: document.activeElement?.dataset?.captureId ?? null,
-      cards: document.querySelectorAll('#grid .card').length,
-    }));
+    const state = () =>
+      page.evaluate(() => ({
+        scrollY: window.scrollY,
+        focused: document.activeElement?.dataset?.captureId ?? null,
+        cards: document.querySelectorAll('#grid .card').length,
+      }));
 
     // A seeded capture is stored without its broadcast; the test sends it.
-    const [added] = (await host.seed([{ width: 32, height: 24, window_title: 'Newest', created_at: NOW + 5, ocr: { lines: [] } }])).ids;
-    for (const [event, payload, cards] of [['velmora://captured', added, 251], ['velmora://ocr-done', { id: added }, 251]]) {
+    const [added] = (
+      await host.seed([{ width: 32, height: 24, window_title: 'Newest', created_at: NOW + 5, ocr: { lines: [] } }])
+    ).ids;
+    for (const [event, payload, cards] of [
+      ['velmora://captured', added, 251],
+      ['velmora://ocr-done', { id: added }, 251],
+    ]) {
       ipc.clear();
       const held = gate();
       ipc.answer('list_recent', { hold: held.promise, pass: true });
       await host.emit(event, payload);
-      await waitFor(() => ipc.calls('list_recent').length === 3, { message: `${event}: every loaded page asked again` });
-      assert.deepEqual(await state(), { scrollY: 6000, focused: focusedId, cards: await cardCount(page) }, `${event}: while the answers are on their way`);
+      await waitFor(() => ipc.calls('list_recent').length === 3, {
+        message: `${event}: every loaded page asked again`,
+      });
+      assert.deepEqual(
+        await state(),
+        { scrollY: 6000, focused: focusedId, cards: await cardCount(page) },
+        `${event}: while the answers are on their way`,
+      );
       assert.ok((await cardCount(page)) >= 250, `${event}: the loaded rows stay while the answers are on their way`);
       held.open();
       ipc.reset('list_recent');
-      await waitFor(async () => (await cardCount(page)) === cards && ipc.inflight === 0, { message: `${event}: ${cards} cards` });
-      assert.deepEqual(ipc.calls('list_recent').map((r) => [r.args.limit, r.args.offset]), [[100, 0], [100, 100], [100, 200]], event);
+      await waitFor(async () => (await cardCount(page)) === cards && ipc.inflight === 0, {
+        message: `${event}: ${cards} cards`,
+      });
+      assert.deepEqual(
+        ipc.calls('list_recent').map((r) => [r.args.limit, r.args.offset]),
+        [
+          [100, 0],
+          [100, 100],
+          [100, 200],
+        ],
+        event,
+      );
       assert.deepEqual(await state(), { scrollY: 6000, focused: focusedId, cards }, `${event}: after the answers`);
     }
-    assert.ok(await page.evaluate(() => window.__fewestCards) >= 250, 'the grid never emptied');
+    assert.ok((await page.evaluate(() => window.__fewestCards)) >= 250, 'the grid never emptied');
     assert.equal((await cardTitles(page))[0], 'Newest');
 
     // A refresh whose answers come after a new listing started is dropped.
@@ -564,8 +832,11 @@ describe('refresh in place', () => {
     await waitFor(() => ipc.calls('search').length === 1, { message: 'search sent' });
     // The search's whole first page is in the grid.
     const searched = await host.command('search', { query: 'Row 7', filters: {}, offset: 0, order: 'desc' });
-    await waitFor(async () => (await cardCount(page)) > 0 && (await cardCount(page)) < 250 && (await cardCount(page)) === searched.length,
-      { message: 'search results' });
+    await waitFor(
+      async () =>
+        (await cardCount(page)) > 0 && (await cardCount(page)) < 250 && (await cardCount(page)) === searched.length,
+      { message: 'search results' },
+    );
     const found = await cardIds(page);
     held.open();
     ipc.reset('list_recent');
@@ -583,11 +854,20 @@ describe('deleting and annotating keep the place', () => {
     host = await startHost();
     const many = [];
     for (let i = 0; i < 260; i += 1) {
-      many.push({ width: 64, height: 40, app_name: 'Filler', window_title: `Row ${i}`, created_at: NOW - 10 * i, ocr: { lines: [] } });
+      many.push({
+        width: 64,
+        height: 40,
+        app_name: 'Filler',
+        window_title: `Row ${i}`,
+        created_at: NOW - 10 * i,
+        ocr: { lines: [] },
+      });
     }
     await host.seed(many);
   });
-  after(async () => { await host?.stop(); });
+  after(async () => {
+    await host?.stop();
+  });
 
   const openViewerOn = async (page, card) => {
     await page.click(card);
@@ -648,30 +928,43 @@ describe('deleting and annotating keep the place', () => {
       const before = await count();
       await page.evaluate(() => window.scrollTo(0, 6000));
       const ids = await cardIds(page);
-      const at = await page.evaluate(() => [...document.querySelectorAll('#grid .card')].findIndex((card) => card.getBoundingClientRect().top > 200));
+      const at = await page.evaluate(() =>
+        [...document.querySelectorAll('#grid .card')].findIndex((card) => card.getBoundingClientRect().top > 200),
+      );
       await page.evaluate(() => {
         const grid = document.getElementById('grid');
         window.__fewestCards = grid.children.length;
-        new MutationObserver(() => { window.__fewestCards = Math.min(window.__fewestCards, grid.children.length); })
-          .observe(grid, { childList: true });
+        new MutationObserver(() => {
+          window.__fewestCards = Math.min(window.__fewestCards, grid.children.length);
+        }).observe(grid, { childList: true });
       });
       ipc.clear();
       await c.act(page, `#grid .card[data-capture-id="${ids[at]}"]`);
-      await waitFor(() => c.done(ipc) && ipc.calls('list_recent').length > 0 && ipc.inflight === 0, { message: 'the change and the listing again' });
+      await waitFor(() => c.done(ipc) && ipc.calls('list_recent').length > 0 && ipc.inflight === 0, {
+        message: 'the change and the listing again',
+      });
       const want = before + c.change;
       await waitFor(async () => (await count()) === want, { timeout: 5000, message: `${want} cards` }).catch(() => {});
       if (c.after) await c.after(page);
       // A deleted card hands the focus to the one that took its place.
       const focusedId = c.change < 0 ? ids[at + 1] : ids[at];
       const focused = () => page.evaluate(() => Number(document.activeElement?.dataset?.captureId));
-      await waitFor(async () => (await focused()) === focusedId, { timeout: 5000, message: 'the focus' }).catch(() => {});
-      assert.deepEqual({
-        scrollY: await page.evaluate(() => window.scrollY),
-        cards: await count(),
-        focused: await focused(),
-        fewest: await page.evaluate(() => window.__fewestCards),
-        asked: ipc.calls('list_recent').slice(0, 3).map((r) => r.args.offset),
-      }, { scrollY: 6000, cards: want, focused: focusedId, fewest: Math.min(before, want), asked: [0, 100, 200] });
+      await waitFor(async () => (await focused()) === focusedId, { timeout: 5000, message: 'the focus' }).catch(
+        () => {},
+      );
+      assert.deepEqual(
+        {
+          scrollY: await page.evaluate(() => window.scrollY),
+          cards: await count(),
+          focused: await focused(),
+          fewest: await page.evaluate(() => window.__fewestCards),
+          asked: ipc
+            .calls('list_recent')
+            .slice(0, 3)
+            .map((r) => r.args.offset),
+        },
+        { scrollY: 6000, cards: want, focused: focusedId, fewest: Math.min(before, want), asked: [0, 100, 200] },
+      );
       await expectClean(view);
       await view.close();
     });
@@ -688,29 +981,46 @@ describe('pictures far from the viewport', () => {
       { width: 64, height: 40, window_title: 'Broken', created_at: NOW - 1, thumbnail: false, ocr: { lines: [] } },
     ];
     for (let i = 0; i < 298; i += 1) {
-      seed.push({ width: 64, height: 40, app_name: 'Filler', window_title: `Row ${i}`, created_at: NOW - 10 * (i + 1), ocr: { lines: [] } });
+      seed.push({
+        width: 64,
+        height: 40,
+        app_name: 'Filler',
+        window_title: `Row ${i}`,
+        created_at: NOW - 10 * (i + 1),
+        ocr: { lines: [] },
+      });
     }
     ({ rows } = await host.seed(seed));
     fs.rmSync(rows[1].abs_path);
     await host.fail('generate_thumbnails', { error: 'not in these tests' });
   });
-  after(async () => { await host?.stop(); });
+  after(async () => {
+    await host?.stop();
+  });
 
   // The first cards' pictures: the source they hold, whether one is shown, and the
   // boxes of the card and the picture.
-  const firstCards = (page) => page.evaluate(() => [...document.querySelectorAll('#grid .card')].slice(0, 12).map((card) => {
-    const img = card.querySelector('img.card-img');
-    const c = card.getBoundingClientRect();
-    const i = img.getBoundingClientRect();
-    return { src: img.getAttribute('src'), shown: img.complete && img.naturalWidth > 0, boxes: [c.width, c.height, i.width, i.height] };
-  }));
+  const firstCards = (page) =>
+    page.evaluate(() =>
+      [...document.querySelectorAll('#grid .card')].slice(0, 12).map((card) => {
+        const img = card.querySelector('img.card-img');
+        const c = card.getBoundingClientRect();
+        const i = img.getBoundingClientRect();
+        return {
+          src: img.getAttribute('src'),
+          shown: img.complete && img.naturalWidth > 0,
+          boxes: [c.width, c.height, i.width, i.height],
+        };
+      }),
+    );
 
   it('cards far off screen let go of their pictures and take the same ones again when scrolled back, nothing moving', async () => {
     const view = await openMain(browser, host);
     const { page, ipc } = view;
     const pictures = () => firstCards(page);
-    await waitFor(async () => (await pictures()).slice(2).every((c) => c.shown) && (await pictures())[0].shown,
-      { message: 'the first pictures shown' });
+    await waitFor(async () => (await pictures()).slice(2).every((c) => c.shown) && (await pictures())[0].shown, {
+      message: 'the first pictures shown',
+    });
     const near = await pictures();
     assert.equal(near[0].src, assetUrl(host, rows[0].abs_path), 'the full image in place of the missing thumbnail');
     assert.equal(near[1].src, null, 'no picture where nothing loads');
@@ -721,22 +1031,46 @@ describe('pictures far from the viewport', () => {
     }
     await waitFor(() => ipc.inflight === 0, { message: 'quiet page' });
     const y = await page.evaluate(() => window.scrollY);
-    await waitFor(async () => (await pictures()).every((c) => c.src === null), { message: 'the first pictures let go' });
+    await waitFor(async () => (await pictures()).every((c) => c.src === null), {
+      message: 'the first pictures let go',
+    });
     const far = await pictures();
     assert.equal(await page.evaluate(() => window.scrollY), y, 'the scroll position stays');
-    assert.deepEqual(far.map((c) => c.boxes), near.map((c) => c.boxes), 'no card changed its size');
-    const inSight = await page.evaluate(() => [...document.querySelectorAll('#grid .card')]
-      .filter((card) => { const r = card.getBoundingClientRect(); return r.bottom > 0 && r.top < window.innerHeight; })
-      .map((card) => card.querySelector('img.card-img').complete && card.querySelector('img.card-img').naturalWidth > 0));
+    assert.deepEqual(
+      far.map((c) => c.boxes),
+      near.map((c) => c.boxes),
+      'no card changed its size',
+    );
+    const inSight = await page.evaluate(() =>
+      [...document.querySelectorAll('#grid .card')]
+        .filter((card) => {
+          const r = card.getBoundingClientRect();
+          return r.bottom > 0 && r.top < window.innerHeight;
+        })
+        .map(
+          (card) => card.querySelector('img.card-img').complete && card.querySelector('img.card-img').naturalWidth > 0,
+        ),
+    );
     assert.ok(inSight.length >= 4 && inSight.every(Boolean), 'the cards in sight show their pictures');
 
     await page.evaluate(() => window.scrollTo(0, 0));
-    await waitFor(async () => (await pictures()).filter((c) => c.shown).length === 11, { message: 'the first pictures shown again' });
-    assert.deepEqual((await pictures()).map((c) => c.src), near.map((c) => c.src), 'each card takes the same picture again');
+    await waitFor(async () => (await pictures()).filter((c) => c.shown).length === 11, {
+      message: 'the first pictures shown again',
+    });
+    assert.deepEqual(
+      (await pictures()).map((c) => c.src),
+      near.map((c) => c.src),
+      'each card takes the same picture again',
+    );
     // The missing thumbnail and the broken capture were each tried once only.
     const tries = (url) => view.failedLoads.filter((u) => u === url).length;
-    assert.deepEqual([rows[0].thumb_abs, rows[1].thumb_abs, rows[1].abs_path].map((p) => tries(assetUrl(host, p))), [1, 1, 1]);
-    await expectClean(view, { missing: [assetUrl(host, rows[0].thumb_abs), assetUrl(host, rows[1].thumb_abs), assetUrl(host, rows[1].abs_path)] });
+    assert.deepEqual(
+      [rows[0].thumb_abs, rows[1].thumb_abs, rows[1].abs_path].map((p) => tries(assetUrl(host, p))),
+      [1, 1, 1],
+    );
+    await expectClean(view, {
+      missing: [assetUrl(host, rows[0].thumb_abs), assetUrl(host, rows[1].thumb_abs), assetUrl(host, rows[1].abs_path)],
+    });
     await view.close();
   });
 });
@@ -746,11 +1080,19 @@ describe('hostile data and failures', () => {
   before(async () => {
     host = await startHost();
     await host.seed([
-      { window_title: HOSTILE_TITLE, app_name: '<b onmouseover="window.__pwned=2">app</b>', tags: ['<i>tag</i>'], created_at: NOW - 10, ocr: { lines: [] } },
+      {
+        window_title: HOSTILE_TITLE,
+        app_name: '<b onmouseover="window.__pwned=2">app</b>',
+        tags: ['<i>tag</i>'],
+        created_at: NOW - 10,
+        ocr: { lines: [] },
+      },
       { window_title: null, app_name: '<svg onload="window.__pwned=3">', created_at: NOW - 20, ocr: { lines: [] } },
     ]);
   });
-  after(async () => { await host?.stop(); });
+  after(async () => {
+    await host?.stop();
+  });
 
   it('shows titles, application names and tags as text', async () => {
     const view = await openMain(browser, host);
@@ -759,18 +1101,49 @@ describe('hostile data and failures', () => {
     const chips = await page.$$eval('#filters .chip', (cs) => cs.map((c) => c.textContent));
     assert.ok(chips.includes('<b onmouseover="window.__pwned=2">app</b>'), chips.join('|'));
     assert.ok(chips.includes('#<i>tag</i>'), chips.join('|'));
-    assert.equal(await page.locator('#grid img:not(.card-img), #grid svg, #grid b, #filters b, #filters i, #filters svg').count(), 0);
+    assert.equal(
+      await page.locator('#grid img:not(.card-img), #grid svg, #grid b, #filters b, #filters i, #filters svg').count(),
+      0,
+    );
     await page.hover('#filters .chip >> nth=1');
     await expectClean(view);
     await view.close();
   });
 
   const failures = [
-    { name: 'a listing', act: (page) => page.fill('#q', 'x'), cmd: 'search', error: '<b>boom</b> & <img src=x onerror="window.__pwned=4">', notice: 'Search failed: <b>boom</b> & <img src=x onerror="window.__pwned=4">' },
-    { name: 'Full Screen', act: (page) => page.click('#shot-full'), cmd: 'capture_fullscreen', error: 'モニタが見つかりません', notice: 'Capture failed: モニタが見つかりません' },
-    { name: 'Window', act: (page) => page.click('#shot-window'), cmd: 'capture_window', error: '対象ウィンドウが見つかりませんでした', notice: 'Capture failed: 対象ウィンドウが見つかりませんでした' },
-    { name: 'Delay 3s', act: (page) => page.click('.shot-delay[data-delay="3"]'), cmd: 'capture_fullscreen_delayed', error: 'x<y', notice: 'Delayed capture failed: x<y' },
-    { name: 'Clipboard (the back end\'s own text)', act: (page) => page.click('#shot-clip'), notice: 'Import failed: クリップボードに画像がありません' },
+    {
+      name: 'a listing',
+      act: (page) => page.fill('#q', 'x'),
+      cmd: 'search',
+      error: '<b>boom</b> & <img src=x onerror="window.__pwned=4">',
+      notice: 'Search failed: <b>boom</b> & <img src=x onerror="window.__pwned=4">',
+    },
+    {
+      name: 'Full Screen',
+      act: (page) => page.click('#shot-full'),
+      cmd: 'capture_fullscreen',
+      error: 'モニタが見つかりません',
+      notice: 'Capture failed: モニタが見つかりません',
+    },
+    {
+      name: 'Window',
+      act: (page) => page.click('#shot-window'),
+      cmd: 'capture_window',
+      error: '対象ウィンドウが見つかりませんでした',
+      notice: 'Capture failed: 対象ウィンドウが見つかりませんでした',
+    },
+    {
+      name: 'Delay 3s',
+      act: (page) => page.click('.shot-delay[data-delay="3"]'),
+      cmd: 'capture_fullscreen_delayed',
+      error: 'x<y',
+      notice: 'Delayed capture failed: x<y',
+    },
+    {
+      name: "Clipboard (the back end's own text)",
+      act: (page) => page.click('#shot-clip'),
+      notice: 'Import failed: クリップボードに画像がありません',
+    },
   ];
   for (const f of failures) {
     it(`a rejected ${f.name} shows its bare error text in the template`, async () => {

@@ -66,7 +66,12 @@ const drawn = (page) =>
       label: size.textContent,
       labelTop: size.getBoundingClientRect().top,
       // Where the page put the selection (content-box sizing: width and height are the selection's).
-      content: { x: parseFloat(sel.style.left), y: parseFloat(sel.style.top), w: parseFloat(sel.style.width), h: parseFloat(sel.style.height) },
+      content: {
+        x: parseFloat(sel.style.left),
+        y: parseFloat(sel.style.top),
+        w: parseFloat(sel.style.width),
+        h: parseFloat(sel.style.height),
+      },
       contentSize: { w: sel.clientWidth, h: sel.clientHeight },
     };
   });
@@ -188,7 +193,14 @@ describe('cancelling', () => {
     assert.equal(sent[1], 'cancel');
     await waitFor(() => view.consoleErrors.length > 0, { message: 'console line' });
     assert.deepEqual(view.consoleErrors, ['capture_region failed 除外アプリのため保存しませんでした']);
-    assert.equal(await view.page.locator('body').innerText().then((t) => t.includes('除外')), false, 'nothing shown on the page');
+    assert.equal(
+      await view.page
+        .locator('body')
+        .innerText()
+        .then((t) => t.includes('除外')),
+      false,
+      'nothing shown on the page',
+    );
     await host.heal('capture_region');
     await view.close();
   });
@@ -233,7 +245,10 @@ describe('the new capture', () => {
     assert.equal(row.height, 300);
     assert.equal(Number(await main.page.locator('#grid .card').first().getAttribute('data-capture-id')), row.id);
     const state = await host.state();
-    assert.ok(state.windows.filter((w) => w.label.startsWith('overlay-')).every((w) => !w.visible), 'overlays hidden');
+    assert.ok(
+      state.windows.filter((w) => w.label.startsWith('overlay-')).every((w) => !w.visible),
+      'overlays hidden',
+    );
     await overlay.expectClean();
     await main.expectClean();
     await overlay.close();

@@ -274,15 +274,25 @@ describe('translation tables on demand', () => {
   test('a table that arrives late never undoes a later switch', async () => {
     const view = await openPage(browser, host, 'index.html');
     let release;
-    const held = new Promise((r) => { release = r; });
-    let asked = false;
-    await view.page.route((url) => tableOf(url.href) === 'ja', async (route) => {
-      asked = true;
-      await held;
-      await route.continue();
+    const held = new Promise((r) => {
+      release = r;
     });
+    let asked = false;
+    await view.page.route(
+      (url) => tableOf(url.href) === 'ja',
+      async (route) => {
+        asked = true;
+        await held;
+        await route.continue();
+      },
+    );
     try {
-      await waitFor(async () => (await lang(view)) === 'en' && (await view.page.evaluate(() => document.documentElement.hasAttribute('data-theme'))), { message: 'the page' });
+      await waitFor(
+        async () =>
+          (await lang(view)) === 'en' &&
+          (await view.page.evaluate(() => document.documentElement.hasAttribute('data-theme'))),
+        { message: 'the page' },
+      );
       await host.emit('velmora://language-changed', 'ja');
       await waitFor(() => asked, { message: 'the Japanese table asked for' });
       assert.equal(await lang(view), 'en', 'the page keeps its language while the table is on its way');
@@ -290,7 +300,9 @@ describe('translation tables on demand', () => {
       await waitFor(async () => (await lang(view)) === 'de', { message: 'German' });
       release();
       // A wait for the same fetch from here ends after the page's own wait for it.
-      const m = await view.page.evaluateHandle(() => import(document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]').href));
+      const m = await view.page.evaluateHandle(
+        () => import(document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]').href),
+      );
       await m.evaluate((m) => m.loadLanguage('ja'));
       assert.equal(await lang(view), 'de');
       assert.equal(await shot(view), de['topbar.captureRegion']);
@@ -322,7 +334,11 @@ describe('hotkey text', () => {
     ];
     const view = await openPage(browser, host, 'help.html');
     try {
-      const got = await withChunk(view.page, (m, inputs) => inputs.map((a) => m.formatHotkey(a)), cases.map((c) => c[1]));
+      const got = await withChunk(
+        view.page,
+        (m, inputs) => inputs.map((a) => m.formatHotkey(a)),
+        cases.map((c) => c[1]),
+      );
       cases.forEach(([name, , want], i) => assert.equal(got[i], want, name));
     } finally {
       await view.close();
@@ -337,9 +353,12 @@ describe('theme', () => {
     const main = await openPage(browser, host, 'index.html');
     const help = await openPage(browser, host, 'help.html');
     try {
-      await waitFor(async () => (await host.state()).subscriptions.filter((s) => s.event === 'velmora://theme-changed').length >= 2, {
-        message: 'both pages to follow the theme',
-      });
+      await waitFor(
+        async () => (await host.state()).subscriptions.filter((s) => s.event === 'velmora://theme-changed').length >= 2,
+        {
+          message: 'both pages to follow the theme',
+        },
+      );
       for (const [payload, want] of [
         ['light', 'light'],
         ['Light', 'dark'],
@@ -352,7 +371,9 @@ describe('theme', () => {
       ]) {
         await host.emit('velmora://theme-changed', payload);
         for (const view of [main, help])
-          await waitFor(async () => (await themeOf(view)) === want, { message: `${view.label} ${JSON.stringify(payload)} -> ${want}` });
+          await waitFor(async () => (await themeOf(view)) === want, {
+            message: `${view.label} ${JSON.stringify(payload)} -> ${want}`,
+          });
       }
     } finally {
       await main.close();
@@ -365,9 +386,12 @@ describe('theme', () => {
     const main = await openPage(browser, host, 'index.html');
     const help = await openPage(browser, host, 'help.html');
     try {
-      await waitFor(async () => (await host.state()).subscriptions.filter((s) => s.event === 'velmora://theme-changed').length >= 2);
+      await waitFor(
+        async () => (await host.state()).subscriptions.filter((s) => s.event === 'velmora://theme-changed').length >= 2,
+      );
       await withChunk(help.page, (m) => m.toggleTheme());
-      for (const view of [main, help]) await waitFor(async () => (await themeOf(view)) === 'light', { message: 'light everywhere' });
+      for (const view of [main, help])
+        await waitFor(async () => (await themeOf(view)) === 'light', { message: 'light everywhere' });
 
       await host.fail('set_theme', { error: 'database is locked' });
       await withChunk(help.page, (m) => m.toggleTheme());
@@ -390,7 +414,9 @@ describe('theme', () => {
     const help = await openPage(browser, host, 'help.html');
     try {
       await waitFor(async () => (await themeOf(help)) === 'dark', { message: 'dark after the failure' });
-      await waitFor(async () => (await host.state()).subscriptions.some((s) => s.event === 'velmora://theme-changed' && s.window === 'help'));
+      await waitFor(async () =>
+        (await host.state()).subscriptions.some((s) => s.event === 'velmora://theme-changed' && s.window === 'help'),
+      );
       await host.emit('velmora://theme-changed', 'light');
       await waitFor(async () => (await themeOf(help)) === 'light', { message: 'light after the change' });
     } finally {
@@ -436,7 +462,11 @@ describe('command wrapper and shell interface', () => {
       ['capture_region', { monitor: 1, x: 2, y: 3, w: 4, h: 5 }],
       ['hit_lines', { id: 7, query: 'x' }],
     ];
-    for (const w of want) assert.ok(sent.some((s) => JSON.stringify(s) === JSON.stringify(w)), JSON.stringify(w));
+    for (const w of want)
+      assert.ok(
+        sent.some((s) => JSON.stringify(s) === JSON.stringify(w)),
+        JSON.stringify(w),
+      );
   });
 
   test('a failed command rejects with its bare error text', async () => {
@@ -462,10 +492,22 @@ describe('command wrapper and shell interface', () => {
       const page = await openPage(browser, host, 'help.html', { label });
       try {
         const got = await withChunk(page.page, async (m) => {
-          const version = await m.getVersion().then((v) => ['ok', v], (e) => ['refused', typeof e]);
-          const theme = await m.api.getTheme().then((v) => typeof v, (e) => 'failed: ' + e);
-          const setTitle = await m.invoke('plugin:window|set_title', { label: 'main', value: 'x' }).then(() => 'ok', () => 'refused');
-          const clipboard = await m.invoke('plugin:clipboard-manager|read_text', {}).then(() => 'ok', () => 'refused');
+          const version = await m.getVersion().then(
+            (v) => ['ok', v],
+            (e) => ['refused', typeof e],
+          );
+          const theme = await m.api.getTheme().then(
+            (v) => typeof v,
+            (e) => 'failed: ' + e,
+          );
+          const setTitle = await m.invoke('plugin:window|set_title', { label: 'main', value: 'x' }).then(
+            () => 'ok',
+            () => 'refused',
+          );
+          const clipboard = await m.invoke('plugin:clipboard-manager|read_text', {}).then(
+            () => 'ok',
+            () => 'refused',
+          );
           return { version, theme, setTitle, clipboard };
         });
         assert.deepEqual(got.version, allowed ? ['ok', '0.3.0'] : ['refused', 'string'], label);
@@ -581,7 +623,12 @@ describe('updater and window modules', () => {
           const update = await updater.check();
           if (!update) return null;
           const events = [];
-          const result = await update.downloadAndInstall((e) => events.push(e)).then((v) => ['ok', v], (e) => ['failed', e]);
+          const result = await update
+            .downloadAndInstall((e) => events.push(e))
+            .then(
+              (v) => ['ok', v],
+              (e) => ['failed', e],
+            );
           await new Promise((r) => setTimeout(r, 200));
           return { version: update.version, current: update.currentVersion, result, events };
         });
@@ -617,9 +664,21 @@ describe('updater and window modules', () => {
         window.__drops = [];
         await mod.getCurrentWindow().onDragDropEvent((e) => window.__drops.push(e.payload));
       });
-      await host.emit('shell://drag-drop', { paths: ['/tmp/elsewhere.png'], position: { x: 0, y: 0 } }, { kind: 'Webview', label: 'settings' });
-      await host.emit('shell://drag-enter', { paths: ['/tmp/a.png'], position: { x: 1, y: 2 } }, { kind: 'Webview', label: 'main' });
-      await host.emit('shell://drag-drop', { paths: ['/tmp/a.png', '/tmp/b'], position: { x: 3, y: 4 } }, { kind: 'Webview', label: 'main' });
+      await host.emit(
+        'shell://drag-drop',
+        { paths: ['/tmp/elsewhere.png'], position: { x: 0, y: 0 } },
+        { kind: 'Webview', label: 'settings' },
+      );
+      await host.emit(
+        'shell://drag-enter',
+        { paths: ['/tmp/a.png'], position: { x: 1, y: 2 } },
+        { kind: 'Webview', label: 'main' },
+      );
+      await host.emit(
+        'shell://drag-drop',
+        { paths: ['/tmp/a.png', '/tmp/b'], position: { x: 3, y: 4 } },
+        { kind: 'Webview', label: 'main' },
+      );
       await host.emit('shell://drag-leave', null, { kind: 'Webview', label: 'main' });
       await waitFor(() => main.page.evaluate(() => window.__drops.length >= 3), { message: 'three drag events' });
       await main.page.waitForTimeout(200);

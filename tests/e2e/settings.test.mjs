@@ -72,7 +72,6 @@ async function expectStatus(page, text, isError) {
   assert.equal(await statusIsError(page), isError, `status "${text}" error colour`);
 }
 
-
 // A tiny valid PNG of one colour (w x h, RGB), for folder imports.
 function png(w, h, rgb) {
   const crcTable = Array.from({ length: 256 }, (_, n) => {
@@ -124,7 +123,15 @@ describe('settings page: loading and saving', () => {
     const { page, view } = await openSettings();
     await settingsReady(page);
     await host.command('save_settings', {
-      s: { ...DEFAULTS, close_to_tray: false, autostart: true, ocr_langs: 'en-US', trash_retention_days: 14, excluded_apps: `keepassxc\n${HOSTILE}`, language: 'en' },
+      s: {
+        ...DEFAULTS,
+        close_to_tray: false,
+        autostart: true,
+        ocr_langs: 'en-US',
+        trash_retention_days: 14,
+        excluded_apps: `keepassxc\n${HOSTILE}`,
+        language: 'en',
+      },
     });
     await page.reload();
     await settingsReady(page);
@@ -157,13 +164,26 @@ describe('settings page: loading and saving', () => {
     await expectStatus(page, 'Saved', false);
     const [request] = ipc.calls('save_settings');
     assert.deepEqual(Object.keys(request.args.s), [
-      'language', 'close_to_tray', 'autostart', 'region_hotkey', 'search_hotkey',
-      'onboarded', 'ocr_langs', 'trash_retention_days', 'excluded_apps',
+      'language',
+      'close_to_tray',
+      'autostart',
+      'region_hotkey',
+      'search_hotkey',
+      'onboarded',
+      'ocr_langs',
+      'trash_retention_days',
+      'excluded_apps',
     ]);
     assert.deepEqual(request.args.s, {
-      language: 'en', close_to_tray: true, autostart: true, region_hotkey: 'Alt+S',
-      search_hotkey: 'CommandOrControl+Shift+G', onboarded: false, ocr_langs: 'en-US',
-      trash_retention_days: 7, excluded_apps: ' gimp \n',
+      language: 'en',
+      close_to_tray: true,
+      autostart: true,
+      region_hotkey: 'Alt+S',
+      search_hotkey: 'CommandOrControl+Shift+G',
+      onboarded: false,
+      ocr_langs: 'en-US',
+      trash_retention_days: 7,
+      excluded_apps: ' gimp \n',
     });
     const stored = await host.command('get_settings');
     assert.equal(stored.region_hotkey, 'Alt+S');
@@ -207,7 +227,9 @@ describe('settings page: loading and saving', () => {
       const { page, view, ipc } = await openSettings();
       await settingsReady(page);
       // A number field refuses typed letters; set the value as a script would.
-      await page.locator('#trash_retention_days').evaluate((el, v) => { el.value = v; }, typed);
+      await page.locator('#trash_retention_days').evaluate((el, v) => {
+        el.value = v;
+      }, typed);
       await page.click('#save');
       await expectStatus(page, 'Saved', false);
       assert.equal(ipc.calls('save_settings')[0].args.s.trash_retention_days, sent);
@@ -220,7 +242,9 @@ describe('settings page: loading and saving', () => {
     await settingsReady(page);
     await page.fill('#region_hotkey', HOSTILE);
     await page.click('#save');
-    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('ホットキーを解釈できません ('));
+    await page.waitForFunction(() =>
+      document.getElementById('status').textContent.startsWith('ホットキーを解釈できません ('),
+    );
     assert.ok((await status(page)).includes(HOSTILE), 'the hotkey appears as text');
     assert.equal(await statusIsError(page), true);
     assert.equal(await page.inputValue('#region_hotkey'), HOSTILE, 'the form keeps what was typed');
@@ -352,9 +376,13 @@ describe('settings page: statistics', () => {
     await settingsReady(page);
     const before = ipc.calls('ocr_stats').length;
     await page.click('#reocr-failed');
-    await page.waitForFunction(() => /^Re-running OCR for \d+ items$/.test(document.getElementById('import-progress').textContent));
+    await page.waitForFunction(() =>
+      /^Re-running OCR for \d+ items$/.test(document.getElementById('import-progress').textContent),
+    );
     await page.click('#reindex-disk');
-    await page.waitForFunction(() => /^Rebuilt \d+ items from disk$/.test(document.getElementById('import-progress').textContent));
+    await page.waitForFunction(() =>
+      /^Rebuilt \d+ items from disk$/.test(document.getElementById('import-progress').textContent),
+    );
     await waitFor(async () => ipc.calls('ocr_stats').length >= before + 2);
     await view.close();
   });
@@ -377,8 +405,13 @@ describe('settings page: folder import', () => {
     const missing = `/nonexistent/${HOSTILE}`;
     await page.fill('#import-dir', missing);
     await page.click('#import-run');
-    await page.waitForFunction(() => document.getElementById('import-progress').textContent.startsWith('Could not start import: '));
-    assert.equal(await page.locator('#import-progress').textContent(), `Could not start import: フォルダが見つかりません: ${missing}`);
+    await page.waitForFunction(() =>
+      document.getElementById('import-progress').textContent.startsWith('Could not start import: '),
+    );
+    assert.equal(
+      await page.locator('#import-progress').textContent(),
+      `Could not start import: フォルダが見つかりません: ${missing}`,
+    );
     assert.equal(await page.locator('#import-run').isEnabled(), true);
     assert.equal(await page.locator('#import-progress img').count(), 0);
     await view.close();
@@ -390,9 +423,17 @@ describe('settings page: folder import', () => {
     const dir = folderOfImages(3);
     await page.fill('#import-dir', `  ${dir}  `);
     await page.click('#import-run');
-    await page.waitForFunction(() => document.getElementById('import-run').disabled === false, null, { timeout: 20000 });
-    assert.deepEqual(ipc.calls('import_folder').map((r) => r.args), [{ dir }]);
-    assert.equal(await page.locator('#import-progress').textContent(), 'Done: 3 added / 0 duplicates / 0 failed (3 total)');
+    await page.waitForFunction(() => document.getElementById('import-run').disabled === false, null, {
+      timeout: 20000,
+    });
+    assert.deepEqual(
+      ipc.calls('import_folder').map((r) => r.args),
+      [{ dir }],
+    );
+    assert.equal(
+      await page.locator('#import-progress').textContent(),
+      'Done: 3 added / 0 duplicates / 0 failed (3 total)',
+    );
     await page.waitForFunction(() => Number(document.getElementById('stat-total').textContent) >= 3);
     await view.expectClean();
     await view.close();
@@ -402,7 +443,12 @@ describe('settings page: folder import', () => {
     const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     let release;
-    ipc.answer('import_folder', { value: 2, hold: new Promise((r) => { release = r; }) });
+    ipc.answer('import_folder', {
+      value: 2,
+      hold: new Promise((r) => {
+        release = r;
+      }),
+    });
     await page.fill('#import-dir', '/somewhere');
     await page.click('#import-run');
     await waitForCall(ipc, 'import_folder');
@@ -410,7 +456,10 @@ describe('settings page: folder import', () => {
     await page.waitForFunction(() => document.getElementById('import-run').disabled === false);
     release();
     await page.waitForTimeout(150);
-    assert.equal(await page.locator('#import-progress').textContent(), 'Done: 2 added / 0 duplicates / 0 failed (2 total)');
+    assert.equal(
+      await page.locator('#import-progress').textContent(),
+      'Done: 2 added / 0 duplicates / 0 failed (2 total)',
+    );
     assert.equal(await page.locator('#import-run').isEnabled(), true);
     await view.close();
   });
@@ -426,9 +475,15 @@ describe('settings page: folder import', () => {
     await control('emit', { event: 'velmora://import-progress', payload: { done: 1, total: 2 } });
     await page.waitForFunction(() => document.getElementById('import-progress').textContent === 'Importing: 1 / 2');
     assert.equal(await page.locator('#import-run').isDisabled(), true);
-    await control('emit', { event: 'velmora://import-done', payload: { imported: 1, skipped: 1, failed: 0, total_files: 2 } });
+    await control('emit', {
+      event: 'velmora://import-done',
+      payload: { imported: 1, skipped: 1, failed: 0, total_files: 2 },
+    });
     await page.waitForFunction(() => document.getElementById('import-run').disabled === false);
-    assert.equal(await page.locator('#import-progress').textContent(), 'Done: 1 added / 1 duplicates / 0 failed (2 total)');
+    assert.equal(
+      await page.locator('#import-progress').textContent(),
+      'Done: 1 added / 1 duplicates / 0 failed (2 total)',
+    );
     await view.close();
   });
 });
@@ -486,7 +541,10 @@ describe('settings page: library and settings files', () => {
     const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     const questions = [];
-    page.once('dialog', (d) => { questions.push([d.type(), d.message()]); d.dismiss(); });
+    page.once('dialog', (d) => {
+      questions.push([d.type(), d.message()]);
+      d.dismiss();
+    });
     await page.click('#restore-library');
     await page.waitForTimeout(150);
     assert.deepEqual(questions, [['confirm', 'Replace the current library with this backup? The app will restart.']]);
@@ -509,8 +567,10 @@ describe('settings page: library and settings files', () => {
     await expectStatus(page, 'バックアップが完了していません（velmora-backup.json がありません）', true);
     assert.equal((await control('state')).restarts, 0);
 
-    fs.writeFileSync(path.join(backup, 'velmora-backup.json'),
-      JSON.stringify({ format: 'velmora-backup', version: 1, created_at: 0, images: 0, absent: [] }));
+    fs.writeFileSync(
+      path.join(backup, 'velmora-backup.json'),
+      JSON.stringify({ format: 'velmora-backup', version: 1, created_at: 0, images: 0, absent: [] }),
+    );
     await control('dialog', { kind: 'folder', path: backup });
     page.once('dialog', (d) => d.accept());
     await page.click('#restore-library');
@@ -540,9 +600,16 @@ describe('settings page: library and settings files', () => {
     await settingsReady(page);
     const dir = tempDir('velmora-import-settings-');
     const good = path.join(dir, 'settings.json');
-    fs.writeFileSync(good, JSON.stringify({
-      ...DEFAULTS, ocr_langs: `en-US,${HOSTILE}`, excluded_apps: `${HOSTILE}\nslack`, trash_retention_days: 9, autostart: true,
-    }));
+    fs.writeFileSync(
+      good,
+      JSON.stringify({
+        ...DEFAULTS,
+        ocr_langs: `en-US,${HOSTILE}`,
+        excluded_apps: `${HOSTILE}\nslack`,
+        trash_retention_days: 9,
+        autostart: true,
+      }),
+    );
     await control('dialog', { kind: 'open', path: good });
     await page.click('#settings-import');
     await expectStatus(page, 'Settings imported', false);
@@ -555,9 +622,15 @@ describe('settings page: library and settings files', () => {
     fs.writeFileSync(good, JSON.stringify({ ...DEFAULTS, search_hotkey: HOSTILE }));
     await control('dialog', { kind: 'open', path: good });
     await page.click('#settings-import');
-    await page.waitForFunction(() => document.getElementById('status').textContent.startsWith('検索ホットキーを解釈できません ('));
+    await page.waitForFunction(() =>
+      document.getElementById('status').textContent.startsWith('検索ホットキーを解釈できません ('),
+    );
     assert.ok((await status(page)).includes(HOSTILE));
-    assert.equal(await page.inputValue('#search_hotkey'), 'CommandOrControl+Shift+F', 'a refused file changes no field');
+    assert.equal(
+      await page.inputValue('#search_hotkey'),
+      'CommandOrControl+Shift+F',
+      'a refused file changes no field',
+    );
 
     const bad = path.join(dir, 'bad.json');
     fs.writeFileSync(bad, '[1, 2, 3]');
@@ -589,7 +662,10 @@ describe('settings page: app lock', () => {
     const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     const prompts = [];
-    page.on('dialog', (d) => { prompts.push(d.type()); d.dismiss(); });
+    page.on('dialog', (d) => {
+      prompts.push(d.type());
+      d.dismiss();
+    });
     assert.equal(await page.locator('#app-lock-state').textContent(), 'Disabled');
     assert.equal(await page.getAttribute('#app-lock-settings-pin', 'type'), 'password');
 
@@ -623,7 +699,10 @@ describe('settings page: app lock', () => {
     await expectStatus(page, 'App lock disabled', false);
     assert.equal(await page.locator('#app-lock-state').textContent(), 'Disabled');
     assert.equal(await host.command('app_lock_enabled'), false);
-    assert.deepEqual(ipc.calls('clear_app_pin').map((r) => r.args), [{ pin: '1111' }, { pin: '2468' }]);
+    assert.deepEqual(
+      ipc.calls('clear_app_pin').map((r) => r.args),
+      [{ pin: '1111' }, { pin: '2468' }],
+    );
 
     // Without a PIN any entry removes the lock.
     await page.click('#app-lock-clear');
@@ -642,7 +721,12 @@ describe('settings page: update', () => {
     await settingsReady(page);
     await control('updater', { check: null });
     let release;
-    ipc.answer('plugin:updater|check', { hold: new Promise((r) => { release = r; }), pass: true });
+    ipc.answer('plugin:updater|check', {
+      hold: new Promise((r) => {
+        release = r;
+      }),
+      pass: true,
+    });
     await page.click('#check-update');
     await page.waitForFunction(() => document.getElementById('update-status').textContent === 'Checking…');
     assert.equal(await page.locator('#check-update').isDisabled(), true);
@@ -660,12 +744,21 @@ describe('settings page: update', () => {
     await host.clearCalls();
     await control('updater', { check: { version: '0.4.0' }, content_length: 30, chunks: [10, 20] });
     let release;
-    ipc.answer('plugin:updater|download_and_install', { hold: new Promise((r) => { release = r; }), pass: true });
+    ipc.answer('plugin:updater|download_and_install', {
+      hold: new Promise((r) => {
+        release = r;
+      }),
+      pass: true,
+    });
     await page.click('#check-update');
-    await page.waitForFunction(() => document.getElementById('update-status').textContent === 'Downloading version 0.4.0…');
+    await page.waitForFunction(
+      () => document.getElementById('update-status').textContent === 'Downloading version 0.4.0…',
+    );
     assert.equal(await page.locator('#check-update').isDisabled(), true);
     release();
-    await page.waitForFunction(() => document.getElementById('update-status').textContent === 'Update applied. Restarting…');
+    await page.waitForFunction(
+      () => document.getElementById('update-status').textContent === 'Update applied. Restarting…',
+    );
     await waitFor(async () => (await control('state')).restarts > 0);
     assert.equal(await page.locator('#check-update').isDisabled(), true);
     const [install] = ipc.calls('plugin:updater|download_and_install');
@@ -676,8 +769,18 @@ describe('settings page: update', () => {
   });
 
   const failures = [
-    { name: 'check', script: { check_error: 'error sending request: certificate verify failed' }, text: 'Update check failed: error sending request: certificate verify failed', released: 0 },
-    { name: 'install', script: { check: { version: '0.4.0' }, install_error: 'signature verification failed' }, text: 'Update check failed: signature verification failed', released: 1 },
+    {
+      name: 'check',
+      script: { check_error: 'error sending request: certificate verify failed' },
+      text: 'Update check failed: error sending request: certificate verify failed',
+      released: 0,
+    },
+    {
+      name: 'install',
+      script: { check: { version: '0.4.0' }, install_error: 'signature verification failed' },
+      text: 'Update check failed: signature verification failed',
+      released: 1,
+    },
   ];
   for (const { name, script, text, released } of failures) {
     it(`a failed ${name} is reported and the button is usable again`, async () => {
@@ -692,7 +795,10 @@ describe('settings page: update', () => {
       // not hold one per failed try.
       await waitFor(async () => ipc.calls('plugin:resources|close').length === released);
       const installs = ipc.calls('plugin:updater|download_and_install').map((r) => r.args.rid);
-      assert.deepEqual(ipc.calls('plugin:resources|close').map((r) => r.args.rid), installs);
+      assert.deepEqual(
+        ipc.calls('plugin:resources|close').map((r) => r.args.rid),
+        installs,
+      );
       await view.close();
     });
   }
@@ -707,7 +813,10 @@ describe('settings page: theme and language', () => {
     assert.equal(await page.getAttribute('#theme-light', 'aria-pressed'), 'true');
     await page.click('#theme-dark');
     await page.waitForFunction(() => document.documentElement.dataset.theme === 'dark');
-    assert.deepEqual(ipc.calls('set_theme').map((r) => r.args), [{ theme: 'light' }, { theme: 'dark' }]);
+    assert.deepEqual(
+      ipc.calls('set_theme').map((r) => r.args),
+      [{ theme: 'light' }, { theme: 'dark' }],
+    );
     await view.close();
   });
 
@@ -735,7 +844,10 @@ describe('settings page: theme and language', () => {
     assert.equal(await status(page), '保存しました');
     assert.equal(await page.locator('#import-progress').textContent(), 'フォルダーのパスを入力してください');
     assert.equal(await page.getAttribute('#import-dir', 'placeholder'), '/home/you/画像/スクリーンショット');
-    assert.deepEqual(ipc.calls('plugin:event|emit').map((r) => r.args), [{ event: 'velmora://language-changed', payload: 'ja' }]);
+    assert.deepEqual(
+      ipc.calls('plugin:event|emit').map((r) => r.args),
+      [{ event: 'velmora://language-changed', payload: 'ja' }],
+    );
 
     await help.waitForFunction(() => document.documentElement.lang === 'ja');
     assert.equal(await help.locator('.help-title').textContent(), 'velmora ヘルプ');
@@ -780,8 +892,15 @@ describe('settings page: imported language', () => {
       assert.equal(await page.inputValue('#language'), 'ja');
       assert.equal(await page.evaluate(() => document.documentElement.lang), 'ja');
       assert.equal(await page.locator('h1').textContent(), '設定');
-      assert.deepEqual(ipc.calls('plugin:event|emit').map((r) => r.args), [{ event: 'velmora://language-changed', payload: 'ja' }]);
-      await help.waitForFunction(() => document.documentElement.lang === 'ja' && document.querySelector('.help-title').textContent === 'velmora ヘルプ');
+      assert.deepEqual(
+        ipc.calls('plugin:event|emit').map((r) => r.args),
+        [{ event: 'velmora://language-changed', payload: 'ja' }],
+      );
+      await help.waitForFunction(
+        () =>
+          document.documentElement.lang === 'ja' &&
+          document.querySelector('.help-title').textContent === 'velmora ヘルプ',
+      );
 
       // A file in the language already shown sends no language change.
       fs.writeFileSync(file, JSON.stringify({ ...DEFAULTS, language: 'ja', trash_retention_days: 7 }));

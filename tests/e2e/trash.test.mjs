@@ -4,7 +4,16 @@ import { describe, it, before, after, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 
 import { startHost, launchBrowser, sharedChunk } from './harness.mjs';
-import { NOW, openMain, cardIds, expectCards, expectNotice, expectClean, emptyLibrary, waitFor } from './main.support.mjs';
+import {
+  NOW,
+  openMain,
+  cardIds,
+  expectCards,
+  expectNotice,
+  expectClean,
+  emptyLibrary,
+  waitFor,
+} from './main.support.mjs';
 
 let browser;
 let host;
@@ -22,9 +31,14 @@ const settle = (page, ms = 400) => page.waitForTimeout(ms);
 /** Five live captures a..e (newest first) and, when asked, the first `trashed` of them in the trash. */
 async function library({ trashed = 0 } = {}) {
   await emptyLibrary(host);
-  const { rows } = await host.seed(['a', 'b', 'c', 'd', 'e'].map((t, i) => ({
-    window_title: `Capture ${t}`, app_name: 'App', created_at: NOW - 100 * (i + 1), ocr: { lines: [] },
-  })));
+  const { rows } = await host.seed(
+    ['a', 'b', 'c', 'd', 'e'].map((t, i) => ({
+      window_title: `Capture ${t}`,
+      app_name: 'App',
+      created_at: NOW - 100 * (i + 1),
+      ocr: { lines: [] },
+    })),
+  );
   for (const r of rows.slice(0, trashed)) await host.command('delete_capture', { id: r.id });
   return rows;
 }
@@ -49,7 +63,10 @@ describe('trash mode', () => {
     const view = await openMain(browser, host);
     const { page, ipc } = view;
     await page.waitForFunction(() => document.getElementById('trash-toggle').textContent === 'Trash (3)');
-    await expectCards(page, rows.slice(3).map((r) => r.id));
+    await expectCards(
+      page,
+      rows.slice(3).map((r) => r.id),
+    );
     ipc.clear();
     await page.click('#trash-toggle');
     await waitFor(() => ipc.calls('list_trash').length === 1, { message: 'list_trash' });
@@ -58,12 +75,24 @@ describe('trash mode', () => {
     assert.deepEqual(new Set(await cardIds(page)), new Set(rows.slice(0, 3).map((r) => r.id)));
     const visible = async (sel) => page.locator(sel).isVisible();
     assert.deepEqual(
-      { q: await visible('#q'), filters: await visible('#filters'), select: await visible('#select-toggle'), empty: await visible('#empty-trash'), active: await page.locator('#trash-toggle.active').count() },
+      {
+        q: await visible('#q'),
+        filters: await visible('#filters'),
+        select: await visible('#select-toggle'),
+        empty: await visible('#empty-trash'),
+        active: await page.locator('#trash-toggle.active').count(),
+      },
       { q: false, filters: false, select: false, empty: true, active: 1 },
     );
     assert.deepEqual(
-      await page.$$eval('#grid .card .card-trash-actions', (boxes) => boxes.map((b) => [...b.children].map((c) => c.textContent))),
-      [['Restore', 'Delete permanently'], ['Restore', 'Delete permanently'], ['Restore', 'Delete permanently']],
+      await page.$$eval('#grid .card .card-trash-actions', (boxes) =>
+        boxes.map((b) => [...b.children].map((c) => c.textContent)),
+      ),
+      [
+        ['Restore', 'Delete permanently'],
+        ['Restore', 'Delete permanently'],
+        ['Restore', 'Delete permanently'],
+      ],
     );
     // A click on the card itself and the Delete key do nothing here.
     ipc.clear();
@@ -71,7 +100,10 @@ describe('trash mode', () => {
     await page.locator('#grid .card').first().focus();
     await page.keyboard.press('Delete');
     await settle(page);
-    assert.deepEqual(ipc.sent.map((r) => r.cmd).filter((c) => !c.startsWith('plugin:')), []);
+    assert.deepEqual(
+      ipc.sent.map((r) => r.cmd).filter((c) => !c.startsWith('plugin:')),
+      [],
+    );
     assert.equal(await page.locator('#viewer:visible').count(), 0);
     // Leaving the trash shows the search box with its query again.
     await page.click('#trash-toggle');
@@ -91,7 +123,10 @@ describe('trash mode', () => {
     const id = (await cardIds(page))[0];
     await page.locator(`.card[data-capture-id="${id}"] .card-trash-actions .chip`, { hasText: 'Restore' }).click();
     await expectNotice(page, 'Restored');
-    assert.deepEqual(ipc.calls('restore_capture').map((r) => r.args), [{ id }]);
+    assert.deepEqual(
+      ipc.calls('restore_capture').map((r) => r.args),
+      [{ id }],
+    );
     await page.waitForFunction(() => document.getElementById('trash-toggle').textContent === 'Trash (1)');
     assert.equal(await page.locator('#grid .card').count(), 1);
     assert.equal(asked.length, 0);
@@ -140,7 +175,8 @@ describe('trash mode', () => {
       assert.equal(ipc.calls(d.cmd).length, 1);
       await page.waitForFunction((n) => document.querySelectorAll('#grid .card').length === n, d.left);
       await page.waitForFunction((t) => document.getElementById('trash-toggle').textContent === t, d.chip);
-      if (d.left === 0) assert.equal(await page.locator('#empty').isVisible(), true, 'an empty trash shows the empty state');
+      if (d.left === 0)
+        assert.equal(await page.locator('#empty').isVisible(), true, 'an empty trash shows the empty state');
       await expectClean(view);
       await view.close();
     });
@@ -173,7 +209,10 @@ describe('selection and the bulk bar', () => {
 
   async function selecting() {
     view = await openMain(browser, host);
-    await expectCards(view.page, rows.map((r) => r.id));
+    await expectCards(
+      view.page,
+      rows.map((r) => r.id),
+    );
     await view.page.click('#select-toggle');
     return view;
   }
@@ -214,7 +253,10 @@ describe('selection and the bulk bar', () => {
     await page.click('#trash-toggle');
     assert.equal(await page.locator('#bulk-actions').isHidden(), true);
     await page.click('#trash-toggle');
-    await expectCards(page, rows.map((r) => r.id));
+    await expectCards(
+      page,
+      rows.map((r) => r.id),
+    );
     assert.deepEqual(await selectedIds(page), []);
     assert.equal(await page.locator('#select-toggle.active').count(), 0);
     await expectClean(view);
@@ -236,12 +278,21 @@ describe('selection and the bulk bar', () => {
   });
 
   it('the bulk bar sticks right below the top bar however the top bar wraps, and takes its own clicks', async () => {
-    await host.seed(Array.from({ length: 40 }, (_, i) => ({
-      window_title: `Filler ${i}`, app_name: 'App', created_at: NOW - 1000 - i, ocr: { lines: [] },
-    })));
+    await host.seed(
+      Array.from({ length: 40 }, (_, i) => ({
+        window_title: `Filler ${i}`,
+        app_name: 'App',
+        created_at: NOW - 1000 - i,
+        ocr: { lines: [] },
+      })),
+    );
     const cases = [
-      { width: 720, lang: 'fr' }, { width: 720, lang: 'ru' }, { width: 720, lang: 'en' },
-      { width: 1100, lang: 'fr' }, { width: 1100, lang: 'ru' }, { width: 1100, lang: 'en' },
+      { width: 720, lang: 'fr' },
+      { width: 720, lang: 'ru' },
+      { width: 720, lang: 'en' },
+      { width: 1100, lang: 'fr' },
+      { width: 1100, lang: 'ru' },
+      { width: 1100, lang: 'en' },
     ];
     for (const c of cases) {
       const name = `${c.width} px, ${c.lang}`;
@@ -262,7 +313,10 @@ describe('selection and the bulk bar', () => {
         const y = clear.top + clear.height / 2;
         return { topbarBottom: top.bottom, barTop: bar.top, hit: document.elementFromPoint(x, y)?.id ?? null, x, y };
       });
-      assert.ok(geo.barTop >= geo.topbarBottom - 0.5, `${name}: the bar (${geo.barTop}) is not under the top bar (${geo.topbarBottom})`);
+      assert.ok(
+        geo.barTop >= geo.topbarBottom - 0.5,
+        `${name}: the bar (${geo.barTop}) is not under the top bar (${geo.topbarBottom})`,
+      );
       assert.ok(geo.barTop <= geo.topbarBottom + 1, `${name}: the bar sticks right below the top bar`);
       assert.equal(geo.hit, 'bulk-clear', name);
       await page.mouse.click(geo.x, geo.y);
@@ -297,7 +351,7 @@ describe('selection and the bulk bar', () => {
     });
   }
 
-  it('a failed export shows the back end\'s text alone', async () => {
+  it("a failed export shows the back end's text alone", async () => {
     await host.fail('export_captures', { error: 'エクスポートできる項目がありませんでした' });
     try {
       const { page } = await selecting();
@@ -317,8 +371,17 @@ describe('selection and the bulk bar', () => {
     for (const r of [rows[1], rows[4]]) await card(page, r).click();
     await page.click('#bulk-favorite');
     await page.waitForFunction(() => document.querySelectorAll('#grid .card.selected').length === 0);
-    assert.deepEqual(ipc.calls('toggle_favorite').map((r) => r.args), [{ id: rows[1].id, on: true }, { id: rows[4].id, on: true }]);
-    await page.waitForFunction((ids) => ids.every((id) => document.querySelector(`.card[data-capture-id="${id}"] .card-favorite`)), [rows[1].id, rows[4].id]);
+    assert.deepEqual(
+      ipc.calls('toggle_favorite').map((r) => r.args),
+      [
+        { id: rows[1].id, on: true },
+        { id: rows[4].id, on: true },
+      ],
+    );
+    await page.waitForFunction(
+      (ids) => ids.every((id) => document.querySelector(`.card[data-capture-id="${id}"] .card-favorite`)),
+      [rows[1].id, rows[4].id],
+    );
     assert.equal(await page.locator('#bulk-actions').isHidden(), true);
     assert.equal(await page.locator('#select-toggle.active').count(), 1, 'selection mode stays on');
     await expectClean(view);
@@ -337,10 +400,24 @@ describe('selection and the bulk bar', () => {
     const chunk = await sharedChunk(page);
     const question = await chunk.evaluate((m) => m.translate('tags.prompt'));
     assert.notEqual(question, 'tags.prompt');
-    assert.deepEqual(asked.map((a) => [a.type, a.message]), [['prompt', question], ['prompt', question]]);
+    assert.deepEqual(
+      asked.map((a) => [a.type, a.message]),
+      [
+        ['prompt', question],
+        ['prompt', question],
+      ],
+    );
     await page.click('#bulk-tag');
-    await page.waitForFunction(() => [...document.querySelectorAll('#filters .chip')].some((c) => c.textContent === '#project <x>'));
-    assert.deepEqual(ipc.calls('add_tag').map((r) => r.args), [{ id: rows[0].id, name: 'project <x>' }, { id: rows[2].id, name: 'project <x>' }]);
+    await page.waitForFunction(() =>
+      [...document.querySelectorAll('#filters .chip')].some((c) => c.textContent === '#project <x>'),
+    );
+    assert.deepEqual(
+      ipc.calls('add_tag').map((r) => r.args),
+      [
+        { id: rows[0].id, name: 'project <x>' },
+        { id: rows[2].id, name: 'project <x>' },
+      ],
+    );
     assert.deepEqual(await selectedIds(page), []);
     await expectClean(view);
     await view.close();
@@ -356,8 +433,14 @@ describe('selection and the bulk bar', () => {
     assert.deepEqual(asked[0], { type: 'confirm', message: 'Delete 2 items?' });
     assert.equal(ipc.calls('delete_capture').length, 0);
     await page.click('#bulk-delete');
-    await expectCards(page, rows.slice(2).map((r) => r.id));
-    assert.deepEqual(ipc.calls('delete_capture').map((r) => r.args), [{ id: rows[0].id }, { id: rows[1].id }]);
+    await expectCards(
+      page,
+      rows.slice(2).map((r) => r.id),
+    );
+    assert.deepEqual(
+      ipc.calls('delete_capture').map((r) => r.args),
+      [{ id: rows[0].id }, { id: rows[1].id }],
+    );
     await page.waitForFunction(() => document.getElementById('trash-toggle').textContent === 'Trash (2)');
     assert.equal(await page.locator('#bulk-actions').isHidden(), true);
     await expectClean(view);
@@ -403,13 +486,19 @@ describe('the Delete key outside both modes', () => {
     await page.locator(`.card[data-capture-id="${rows[1].id}"]`).focus();
     await page.keyboard.press('Delete');
     await expectNotice(page, 'Moved to trash');
-    assert.deepEqual(ipc.calls('delete_capture').map((r) => r.args), [{ id: rows[1].id }]);
-    await expectCards(page, rows.filter((r) => r !== rows[1]).map((r) => r.id));
+    assert.deepEqual(
+      ipc.calls('delete_capture').map((r) => r.args),
+      [{ id: rows[1].id }],
+    );
+    await expectCards(
+      page,
+      rows.filter((r) => r !== rows[1]).map((r) => r.id),
+    );
     await expectClean(view);
     await view.close();
   });
 
-  it('the Delete key and the viewer\'s Delete both bring the Trash chip\'s count up to date', async () => {
+  it("the Delete key and the viewer's Delete both bring the Trash chip's count up to date", async () => {
     const ways = [
       {
         name: 'Delete key',
@@ -435,8 +524,11 @@ describe('the Delete key outside both modes', () => {
     for (const [i, way] of ways.entries()) {
       await way.remove(page, rows[1 + i]);
       await expectNotice(page, 'Moved to trash');
-      await page.waitForFunction((want) => document.getElementById('trash-toggle').textContent === want, `Trash (${2 + i})`,
-        { timeout: 10000 }).catch(() => {});
+      await page
+        .waitForFunction((want) => document.getElementById('trash-toggle').textContent === want, `Trash (${2 + i})`, {
+          timeout: 10000,
+        })
+        .catch(() => {});
       assert.equal(await chipText(page), `Trash (${2 + i})`, way.name);
     }
     await expectClean(view);

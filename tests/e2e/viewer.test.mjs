@@ -10,30 +10,57 @@ import ja from '../../web/shared/i18n/ja.js';
 
 // Line boxes in pixels of the stored image; "invoice" occurs in some of them.
 const WIDE = {
-  width: 2000, height: 1000, window_title: 'Wide invoice', app_name: 'Browser', created_at: NOW - 100,
-  ocr: { lines: [
-    { text: 'Invoice 2026-0042', x: 100, y: 40, w: 300, h: 20 },
-    { text: 'unrelated words', x: 100, y: 200, w: 500, h: 30 },
-    { text: 'invoice total due', x: 1200, y: 700, w: 640, h: 48 },
-  ] },
+  width: 2000,
+  height: 1000,
+  window_title: 'Wide invoice',
+  app_name: 'Browser',
+  created_at: NOW - 100,
+  ocr: {
+    lines: [
+      { text: 'Invoice 2026-0042', x: 100, y: 40, w: 300, h: 20 },
+      { text: 'unrelated words', x: 100, y: 200, w: 500, h: 30 },
+      { text: 'invoice total due', x: 1200, y: 700, w: 640, h: 48 },
+    ],
+  },
 };
 const TALL = {
-  width: 600, height: 1800, window_title: 'Tall invoice', app_name: 'Editor', created_at: NOW - 200,
-  ocr: { lines: [
-    { text: 'INVOICE header', x: 40, y: 60, w: 400, h: 36 },
-    { text: 'paid invoice', x: 80, y: 1500, w: 360, h: 40 },
-  ] },
+  width: 600,
+  height: 1800,
+  window_title: 'Tall invoice',
+  app_name: 'Editor',
+  created_at: NOW - 200,
+  ocr: {
+    lines: [
+      { text: 'INVOICE header', x: 40, y: 60, w: 400, h: 36 },
+      { text: 'paid invoice', x: 80, y: 1500, w: 360, h: 40 },
+    ],
+  },
 };
 const PLAIN = {
-  width: 640, height: 480, window_title: 'No match here', app_name: 'Terminal', created_at: NOW - 300,
+  width: 640,
+  height: 480,
+  window_title: 'No match here',
+  app_name: 'Terminal',
+  created_at: NOW - 300,
   ocr: { lines: [{ text: 'mail me at someone@example.com', x: 20, y: 30, w: 400, h: 24 }] },
 };
 const HOSTILE = {
-  width: 500, height: 300, window_title: HOSTILE_TITLE, app_name: '<b onmouseover="window.__pwned=2">app</b>',
-  created_at: NOW - 400, tags: ['<i>tag</i>', 'work'], ocr: { lines: [] },
+  width: 500,
+  height: 300,
+  window_title: HOSTILE_TITLE,
+  app_name: '<b onmouseover="window.__pwned=2">app</b>',
+  created_at: NOW - 400,
+  tags: ['<i>tag</i>', 'work'],
+  ocr: { lines: [] },
 };
 // Target of the actions that change nothing the other tests read (re-OCR wipes lines).
-const SPARE = { width: 400, height: 300, window_title: 'Spare', created_at: NOW - 500, ocr: { lines: [{ text: 'spare text', x: 1, y: 1, w: 50, h: 10 }] } };
+const SPARE = {
+  width: 400,
+  height: 300,
+  window_title: 'Spare',
+  created_at: NOW - 500,
+  ocr: { lines: [{ text: 'spare text', x: 1, y: 1, w: 50, h: 10 }] },
+};
 const matching = (c) => c.ocr.lines.filter((l) => /invoice/i.test(l.text));
 
 let host;
@@ -78,7 +105,9 @@ async function openMain(browser, host, { before, ...opts } = {}) {
   const view = await openPage(browser, host, 'index.html', { label: 'main', goto: false, ...opts });
   view.failedLoads = [];
   view.page.on('requestfailed', (r) => view.failedLoads.push(r.url()));
-  view.page.on('response', (r) => { if (r.status() >= 400) view.failedLoads.push(r.url()); });
+  view.page.on('response', (r) => {
+    if (r.status() >= 400) view.failedLoads.push(r.url());
+  });
   view.ipc = await instrument(view.page);
   if (before) await before(view.ipc);
   const listed = answered(view.page, 'list_recent', 2);
@@ -103,7 +132,10 @@ async function openCard(view, id) {
 // The drawn boxes and the image's box, in CSS pixels of the page.
 const geometry = (page) =>
   page.evaluate(() => {
-    const r = (el) => { const b = el.getBoundingClientRect(); return { x: b.left, y: b.top, w: b.width, h: b.height }; };
+    const r = (el) => {
+      const b = el.getBoundingClientRect();
+      return { x: b.left, y: b.top, w: b.width, h: b.height };
+    };
     return {
       image: r(document.getElementById('viewer-img')),
       boxes: [...document.querySelectorAll('#viewer-highlights .viewer-hit')].map(r),
@@ -129,11 +161,17 @@ function assertBoxesOn(geo, capture, lines, message) {
 }
 
 async function waitForBoxes(page, n) {
-  await page.waitForFunction((count) => document.querySelectorAll('#viewer-highlights .viewer-hit').length === count, n);
+  await page.waitForFunction(
+    (count) => document.querySelectorAll('#viewer-highlights .viewer-hit').length === count,
+    n,
+  );
 }
 
 describe('hit boxes', () => {
-  for (const [name, capture, index] of [['wide', WIDE, 0], ['tall', TALL, 1]]) {
+  for (const [name, capture, index] of [
+    ['wide', WIDE, 0],
+    ['tall', TALL, 1],
+  ]) {
     test(`sit on the matching lines of a ${name} capture and follow a resize`, async () => {
       const view = await openMain(browser, host);
       await search(view, 'invoice');
@@ -144,7 +182,10 @@ describe('hit boxes', () => {
       assertBoxesOn(first, capture, matching(capture), 'at load');
 
       await view.page.setViewportSize({ width: 700, height: 520 });
-      await view.page.waitForFunction((w) => document.getElementById('viewer-img').getBoundingClientRect().width < w, first.image.w);
+      await view.page.waitForFunction(
+        (w) => document.getElementById('viewer-img').getBoundingClientRect().width < w,
+        first.image.w,
+      );
       // The resize event comes after the new layout; give the redraw its turn.
       const onText = async () => {
         try {
@@ -171,16 +212,21 @@ describe('hit boxes', () => {
     const first = await geometry(view.page);
     // What fills in later (details, a wrapping tag row) takes room from the
     // picture without any resize of the window.
-    await view.page.evaluate(() => { document.getElementById('viewer-img').style.maxWidth = '300px'; });
-    await waitFor(async () => {
-      try {
-        const now = await geometry(view.page);
-        assertBoxesOn(now, WIDE, matching(WIDE), 'after the layout change');
-        return now.image.w < first.image.w;
-      } catch {
-        return false;
-      }
-    }, { timeout: 3000, message: 'boxes on the smaller picture' });
+    await view.page.evaluate(() => {
+      document.getElementById('viewer-img').style.maxWidth = '300px';
+    });
+    await waitFor(
+      async () => {
+        try {
+          const now = await geometry(view.page);
+          assertBoxesOn(now, WIDE, matching(WIDE), 'after the layout change');
+          return now.image.w < first.image.w;
+        } catch {
+          return false;
+        }
+      },
+      { timeout: 3000, message: 'boxes on the smaller picture' },
+    );
     await expectClean(view);
     await view.close();
   });
@@ -201,16 +247,22 @@ describe('hit boxes', () => {
   // A's answer is held until B is shown (or the viewer is closed), then let go.
   const switches = [
     ['switching in place with the arrow key', async (view) => view.page.keyboard.press('ArrowRight'), true],
-    ['closing and opening the other card', async (view) => {
-      await view.page.keyboard.press('Escape');
-      await openCard(view, ids[1]);
-    }, true],
+    [
+      'closing and opening the other card',
+      async (view) => {
+        await view.page.keyboard.press('Escape');
+        await openCard(view, ids[1]);
+      },
+      true,
+    ],
     ['closing before the answer', async (view) => view.page.keyboard.press('Escape'), false],
   ];
   for (const [name, switchAway, showsB] of switches) {
     test(`of a late answer are never drawn after ${name}`, async () => {
       const held = gate();
-      const view = await openMain(browser, host, { before: (ipc) => ipc.answerNext('hit_lines', { hold: held.promise, pass: true }) });
+      const view = await openMain(browser, host, {
+        before: (ipc) => ipc.answerNext('hit_lines', { hold: held.promise, pass: true }),
+      });
       await search(view, 'invoice');
       await openCard(view, ids[0]);
       await waitFor(() => view.ipc.calls('hit_lines').length === 1, { message: "A's hit_lines" });
@@ -241,7 +293,11 @@ describe('meta line', () => {
   const cases = [
     ['1536 bytes round up to 2 KB', { bytes: 1536 }, / · 2 KB$/],
     ['1535 bytes round down to 1 KB', { bytes: 1535 }, / · 1 KB$/],
-    ['no application name starts with the separator', { app_name: null }, /^ · \d{4}\/\d\d\/\d\d \d\d:\d\d · 2000×1000 · /],
+    [
+      'no application name starts with the separator',
+      { app_name: null },
+      /^ · \d{4}\/\d\d\/\d\d \d\d:\d\d · 2000×1000 · /,
+    ],
   ];
   for (const [name, change, pattern] of cases) {
     test(name, async () => {
@@ -255,11 +311,16 @@ describe('meta line', () => {
   }
 
   test('date in local time and the untitled text', async () => {
-    const [id] = (await host.seed([{ width: 320, height: 240, window_title: null, app_name: 'Clock', created_at: 1767225600 }])).ids;
+    const [id] = (
+      await host.seed([{ width: 320, height: 240, window_title: null, app_name: 'Clock', created_at: 1767225600 }])
+    ).ids;
     const view = await openMain(browser, host, { timezoneId: 'Asia/Tokyo' });
     await openCard(view, id);
     assert.equal(await view.page.locator('#viewer-meta .viewer-title').textContent(), '(Untitled)');
-    assert.equal(await view.page.locator('#viewer-meta .viewer-detail').textContent(), `Clock · 2026/01/01 09:00 · 320×240 · ${Math.round((await row(id)).bytes / 1024)} KB`);
+    assert.equal(
+      await view.page.locator('#viewer-meta .viewer-detail').textContent(),
+      `Clock · 2026/01/01 09:00 · 320×240 · ${Math.round((await row(id)).bytes / 1024)} KB`,
+    );
     await host.command('delete_capture', { id });
     await view.close();
   });
@@ -267,7 +328,10 @@ describe('meta line', () => {
 
 async function row(id) {
   const rows = await host.command('list_recent', { limit: 500, offset: 0, filters: {} });
-  return rows.find((r) => r.id === id) ?? (await host.command('list_trash', { limit: 500, offset: 0 })).find((r) => r.id === id);
+  return (
+    rows.find((r) => r.id === id) ??
+    (await host.command('list_trash', { limit: 500, offset: 0 })).find((r) => r.id === id)
+  );
 }
 
 describe('hostile data', () => {
@@ -276,11 +340,20 @@ describe('hostile data', () => {
     await openCard(view, ids[3]);
     await view.page.waitForSelector('#viewer-tags .viewer-tag');
     assert.equal(await view.page.locator('#viewer-meta .viewer-title').textContent(), HOSTILE_TITLE);
-    assert.match(await view.page.locator('#viewer-meta .viewer-detail').textContent(), /^<b onmouseover="window.__pwned=2">app<\/b> · /);
+    assert.match(
+      await view.page.locator('#viewer-meta .viewer-detail').textContent(),
+      /^<b onmouseover="window.__pwned=2">app<\/b> · /,
+    );
     assert.equal(await view.page.locator('#viewer-meta *:not(div)').count(), 0, 'no element made from data');
-    assert.deepEqual(await view.page.locator('#viewer-tags .viewer-tag > span').allTextContents(), ['#<i>tag</i>', '#work']);
+    assert.deepEqual(await view.page.locator('#viewer-tags .viewer-tag > span').allTextContents(), [
+      '#<i>tag</i>',
+      '#work',
+    ]);
     assert.equal(await view.page.locator('#viewer-tags i').count(), 0);
-    assert.equal(await view.page.locator('#viewer-tags .viewer-tag-remove').first().getAttribute('aria-label'), 'Remove <i>tag</i> tag');
+    assert.equal(
+      await view.page.locator('#viewer-tags .viewer-tag-remove').first().getAttribute('aria-label'),
+      'Remove <i>tag</i> tag',
+    );
 
     view.ipc.answerNext('copy_capture', { error: '<img src=x onerror="window.__pwned=3">' });
     await view.page.click('#viewer-copy');
@@ -378,7 +451,8 @@ describe('actions', () => {
     view.page.on('dialog', (d) => {
       defaults.push(d.defaultValue());
       const [how, text] = answers.shift();
-      if (how === 'accept') d.accept(text); else d.dismiss();
+      if (how === 'accept') d.accept(text);
+      else d.dismiss();
     });
     await view.page.click('#viewer-rename');
     await expectNotice(view.page, 'Renamed');
@@ -386,9 +460,14 @@ describe('actions', () => {
     assert.equal((await row(id)).window_title, 'New <b>name</b>');
     await view.page.click('#viewer-rename');
     await view.page.click('#viewer-rename');
-    await view.page.waitForFunction(() => document.querySelector('#viewer-meta .viewer-title').textContent === '(Untitled)');
+    await view.page.waitForFunction(
+      () => document.querySelector('#viewer-meta .viewer-title').textContent === '(Untitled)',
+    );
     assert.deepEqual(defaults, ['Old name', 'New <b>name</b>', 'New <b>name</b>']);
-    assert.deepEqual(view.ipc.calls('rename_capture').map((r) => r.args.title), ['  New <b>name</b>  ', '   ']);
+    assert.deepEqual(
+      view.ipc.calls('rename_capture').map((r) => r.args.title),
+      ['  New <b>name</b>  ', '   '],
+    );
     assert.equal((await row(id)).window_title, null);
     await host.command('delete_capture', { id });
     await view.close();
@@ -404,11 +483,17 @@ describe('actions', () => {
     await view.page.click('#viewer-tags .viewer-tag-add');
     await view.page.click('#viewer-tags .viewer-tag-add');
     await view.page.waitForSelector('#viewer-tags .viewer-tag');
-    assert.deepEqual(view.ipc.calls('add_tag').map((r) => r.args), [{ id, name: 'Project X' }]);
+    assert.deepEqual(
+      view.ipc.calls('add_tag').map((r) => r.args),
+      [{ id, name: 'Project X' }],
+    );
     assert.deepEqual(await view.page.locator('#viewer-tags .viewer-tag > span').allTextContents(), ['#Project X']);
     await view.page.click('#viewer-tags .viewer-tag-remove');
     await view.page.waitForFunction(() => document.querySelectorAll('#viewer-tags .viewer-tag').length === 0);
-    assert.deepEqual(view.ipc.calls('remove_tag').map((r) => r.args), [{ id, name: 'Project X' }]);
+    assert.deepEqual(
+      view.ipc.calls('remove_tag').map((r) => r.args),
+      [{ id, name: 'Project X' }],
+    );
     assert.deepEqual(await host.command('tags_for', { id }), []);
     await host.command('delete_capture', { id });
     await view.close();
@@ -416,7 +501,9 @@ describe('actions', () => {
 
   test('a long tag name is cut with an ellipsis; its × stays whole inside the chip and removes the tag', async () => {
     const long = 'a-tag-name-that-runs-far-past-the-width-of-any-chip-'.repeat(3);
-    const [id] = (await host.seed([{ width: 320, height: 240, window_title: 'Long tag', tags: [long], created_at: NOW - 70 }])).ids;
+    const [id] = (
+      await host.seed([{ width: 320, height: 240, window_title: 'Long tag', tags: [long], created_at: NOW - 70 }])
+    ).ids;
     const view = await openMain(browser, host);
     await openCard(view, id);
     await view.page.waitForSelector('#viewer-tags .viewer-tag');
@@ -454,7 +541,10 @@ describe('actions', () => {
     await openCard(view, ids[2]);
     await view.page.click('#viewer-mask');
     await expectNotice(view.page, 'Masked copy saved');
-    await view.page.waitForFunction((t) => document.querySelector('#viewer-meta .viewer-title').textContent === t, `${PLAIN.window_title} (マスク)`);
+    await view.page.waitForFunction(
+      (t) => document.querySelector('#viewer-meta .viewer-title').textContent === t,
+      `${PLAIN.window_title} (マスク)`,
+    );
     // The title changes before the viewer asks for the new capture's tags.
     const isCopy = (c) => c.args.id !== ids[0] && c.args.id !== ids[2];
     await waitFor(() => view.ipc.calls('tags_for').some(isCopy), { message: 'the masked copy shown' });
@@ -473,7 +563,8 @@ describe('actions', () => {
     const questions = [];
     view.page.on('dialog', (d) => {
       questions.push(d.message());
-      if (answers.shift()) d.accept(); else d.dismiss();
+      if (answers.shift()) d.accept();
+      else d.dismiss();
     });
     await view.page.click('#viewer-delete');
     await view.page.waitForTimeout(100);
@@ -529,11 +620,12 @@ describe('keys and closing', () => {
   test('the focus stays inside the open viewer: Tab and Shift+Tab never leave it, no control behind takes it; closing gives it back to the card', async () => {
     const view = await openMain(browser, host);
     const { page } = view;
-    const where = () => page.evaluate(() => {
-      const a = document.activeElement;
-      if (document.getElementById('viewer').contains(a)) return 'viewer';
-      return a === document.body || a === null ? 'body' : a.id || a.className;
-    });
+    const where = () =>
+      page.evaluate(() => {
+        const a = document.activeElement;
+        if (document.getElementById('viewer').contains(a)) return 'viewer';
+        return a === document.body || a === null ? 'body' : a.id || a.className;
+      });
     await page.locator(`#grid .card[data-capture-id="${ids[0]}"]`).focus();
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => !document.getElementById('viewer').hidden);
@@ -553,7 +645,11 @@ describe('keys and closing', () => {
     }
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => document.getElementById('viewer').hidden);
-    assert.equal(await page.evaluate(() => document.activeElement?.dataset?.captureId), String(ids[0]), 'back on the card');
+    assert.equal(
+      await page.evaluate(() => document.activeElement?.dataset?.captureId),
+      String(ids[0]),
+      'back on the card',
+    );
     await page.keyboard.press('Tab');
     assert.notEqual(await where(), 'viewer', 'the page is usable again');
     await expectClean(view);
@@ -585,14 +681,22 @@ describe('keys and closing', () => {
   });
 
   test('a language change re-translates the texts the viewer built', async () => {
-    const [id] = (await host.seed([{ width: 320, height: 240, window_title: null, tags: ['t1'], created_at: NOW - 80 }])).ids;
+    const [id] = (
+      await host.seed([{ width: 320, height: 240, window_title: null, tags: ['t1'], created_at: NOW - 80 }])
+    ).ids;
     const view = await openMain(browser, host);
     await openCard(view, id);
     await view.page.waitForSelector('#viewer-tags .viewer-tag');
     await host.emit('velmora://language-changed', 'ja');
     await view.page.waitForFunction(() => document.documentElement.lang === 'ja');
-    await view.page.waitForFunction((t) => document.querySelector('#viewer-meta .viewer-title').textContent === t, ja['capture.untitled']);
-    assert.equal(await view.page.locator('#viewer-tags .viewer-tag-remove').getAttribute('aria-label'), ja['tags.removeAria'].replace('{name}', 't1'));
+    await view.page.waitForFunction(
+      (t) => document.querySelector('#viewer-meta .viewer-title').textContent === t,
+      ja['capture.untitled'],
+    );
+    assert.equal(
+      await view.page.locator('#viewer-tags .viewer-tag-remove').getAttribute('aria-label'),
+      ja['tags.removeAria'].replace('{name}', 't1'),
+    );
     assert.equal(await view.page.locator('#viewer-tags .viewer-tag-add').textContent(), ja['tags.add']);
     assert.equal(await view.page.locator('#viewer-reveal').textContent(), ja['viewer.reveal']);
     assert.equal(await view.page.locator('#viewer-fav').getAttribute('aria-label'), ja['favorite.add']);

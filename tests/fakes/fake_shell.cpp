@@ -11,9 +11,7 @@ namespace {
 
 using Lock = std::lock_guard<std::mutex>;
 
-std::string window_not_found(std::string_view label) {
-  return "window not found: " + std::string(label);
-}
+std::string window_not_found(std::string_view label) { return "window not found: " + std::string(label); }
 
 }  // namespace
 
@@ -46,28 +44,24 @@ std::vector<Json> FakeBroadcaster::payloads(std::string_view event) const {
 
 size_t FakeBroadcaster::count(std::string_view event) const {
   Lock lock(mu_);
-  return static_cast<size_t>(std::count_if(events_.begin(), events_.end(),
-                                           [&](const BroadcastEvent& e) { return e.name == event; }));
+  return static_cast<size_t>(
+      std::count_if(events_.begin(), events_.end(), [&](const BroadcastEvent& e) { return e.name == event; }));
 }
 
-std::optional<Json> FakeBroadcaster::wait_for(std::string_view event,
-                                              std::chrono::milliseconds timeout) const {
+std::optional<Json> FakeBroadcaster::wait_for(std::string_view event, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mu_);
   const auto first = [&]() {
-    return std::find_if(events_.begin(), events_.end(),
-                        [&](const BroadcastEvent& e) { return e.name == event; });
+    return std::find_if(events_.begin(), events_.end(), [&](const BroadcastEvent& e) { return e.name == event; });
   };
   if (!cv_.wait_for(lock, timeout, [&] { return first() != events_.end(); })) return std::nullopt;
   return first()->payload;
 }
 
-bool FakeBroadcaster::wait_for_count(std::string_view event, size_t n,
-                                     std::chrono::milliseconds timeout) const {
+bool FakeBroadcaster::wait_for_count(std::string_view event, size_t n, std::chrono::milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mu_);
   return cv_.wait_for(lock, timeout, [&] {
-    return static_cast<size_t>(std::count_if(events_.begin(), events_.end(), [&](const BroadcastEvent& e) {
-             return e.name == event;
-           })) >= n;
+    return static_cast<size_t>(std::count_if(events_.begin(), events_.end(),
+                                             [&](const BroadcastEvent& e) { return e.name == event; })) >= n;
   });
 }
 
@@ -89,10 +83,9 @@ void FakeBroadcaster::clear() {
 // ---------------------------------------------------------------- clipboard
 
 Status FakeClipboard::write_image(uint32_t width, uint32_t height, std::span<const uint8_t> rgba) {
-  const bool well_formed =
-      width > 0 && height > 0 && rgba.size() == static_cast<uint64_t>(width) * height * 4;
-  EXPECT_TRUE(well_formed) << "Clipboard::write_image REQUIRES rgba of width*height*4 bytes; got "
-                           << width << "x" << height << " with " << rgba.size() << " bytes";
+  const bool well_formed = width > 0 && height > 0 && rgba.size() == static_cast<uint64_t>(width) * height * 4;
+  EXPECT_TRUE(well_formed) << "Clipboard::write_image REQUIRES rgba of width*height*4 bytes; got " << width << "x"
+                           << height << " with " << rgba.size() << " bytes";
   Lock lock(mu_);
   if (write_failure_) return fail(*write_failure_);
   image_ = ClipboardImage{width, height, std::vector<uint8_t>(rgba.begin(), rgba.end())};
@@ -174,8 +167,7 @@ void FakeClipboard::heal() {
 // ------------------------------------------------------------------ windows
 
 Result<FakeWindows::Entry*> FakeWindows::find_for(WindowOp op, std::string_view label) {
-  auto it = std::find_if(windows_.begin(), windows_.end(),
-                         [&](const auto& w) { return w.first == label; });
+  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.first == label; });
   if (it == windows_.end()) return fail(window_not_found(label));
   auto failure = failures_.find({op, std::string(label)});
   if (failure != failures_.end()) return fail(failure->second);
@@ -244,8 +236,7 @@ Status FakeWindows::focus(std::string_view label) {
 }
 
 Status FakeWindows::set_physical_size(std::string_view label, PhysicalSize size) {
-  EXPECT_TRUE(size.width > 0 && size.height > 0)
-      << "Windows::set_physical_size REQUIRES a size above zero";
+  EXPECT_TRUE(size.width > 0 && size.height > 0) << "Windows::set_physical_size REQUIRES a size above zero";
   Lock lock(mu_);
   calls_.push_back("set_physical_size " + std::string(label) + " " + std::to_string(size.width) + "x" +
                    std::to_string(size.height));
@@ -256,8 +247,8 @@ Status FakeWindows::set_physical_size(std::string_view label, PhysicalSize size)
 
 Status FakeWindows::set_physical_position(std::string_view label, PhysicalPosition position) {
   Lock lock(mu_);
-  calls_.push_back("set_physical_position " + std::string(label) + " " + std::to_string(position.x) +
-                   "," + std::to_string(position.y));
+  calls_.push_back("set_physical_position " + std::string(label) + " " + std::to_string(position.x) + "," +
+                   std::to_string(position.y));
   VELMORA_ASSIGN(Entry * entry, find_for(WindowOp::kSetPhysicalPosition, label));
   entry->state.physical_position = position;
   return ok();
@@ -432,8 +423,7 @@ Result<bool> FakeWindows::request_close(std::string_view label) {
   WindowEventHandler handler;
   {
     Lock lock(mu_);
-    auto it = std::find_if(windows_.begin(), windows_.end(),
-                           [&](const auto& w) { return w.first == label; });
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.first == label; });
     if (it == windows_.end()) return fail("window not found: " + std::string(label));
     handler = it->second.handler;
   }
@@ -442,8 +432,7 @@ Result<bool> FakeWindows::request_close(std::string_view label) {
   if (handler && handler(request) == CloseVerdict::kKeepOpen) return false;
   {
     Lock lock(mu_);
-    auto it = std::find_if(windows_.begin(), windows_.end(),
-                           [&](const auto& w) { return w.first == label; });
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.first == label; });
     if (it == windows_.end()) return true;  // the handler closed it some other way
     windows_.erase(it);
     if (focused_ == label) focused_.reset();
@@ -458,8 +447,7 @@ bool FakeWindows::deliver(std::string_view label, WindowEventKind kind) {
   WindowEventHandler handler;
   {
     Lock lock(mu_);
-    auto it = std::find_if(windows_.begin(), windows_.end(),
-                           [&](const auto& w) { return w.first == label; });
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const auto& w) { return w.first == label; });
     if (it == windows_.end()) return false;
     handler = it->second.handler;
   }
@@ -501,7 +489,8 @@ std::optional<TraySpec> FakeTray::icon(std::string_view id) const {
 
 bool FakeTray::shown(std::string_view id) {
   Lock lock(mu_);
-  return host_running_ && std::any_of(icons_.begin(), icons_.end(), [&](const TraySpec& icon) { return icon.id == id; });
+  return host_running_ &&
+         std::any_of(icons_.begin(), icons_.end(), [&](const TraySpec& icon) { return icon.id == id; });
 }
 
 void FakeTray::set_tray_host(bool running) {

@@ -61,12 +61,10 @@ class FakeBroadcaster final : public Broadcaster {
   // Blocks until an event named `event` has been recorded (one recorded
   // before the call counts) and returns the payload of the first; nullopt
   // when none arrived within the timeout.
-  std::optional<Json> wait_for(std::string_view event,
-                               std::chrono::milliseconds timeout = kFakeWaitTimeout) const;
+  std::optional<Json> wait_for(std::string_view event, std::chrono::milliseconds timeout = kFakeWaitTimeout) const;
   // Blocks until at least `n` events named `event` have been recorded.
   // Returns false when the timeout passed first.
-  bool wait_for_count(std::string_view event, size_t n,
-                      std::chrono::milliseconds timeout = kFakeWaitTimeout) const;
+  bool wait_for_count(std::string_view event, size_t n, std::chrono::milliseconds timeout = kFakeWaitTimeout) const;
 
   // Every later emit fails with `message`, until heal().
   void fail_with(std::string message);
@@ -312,7 +310,7 @@ enum class DialogKind { kFolder, kOpenFile, kSavePath };
 
 struct DialogRequest {
   DialogKind kind = DialogKind::kFolder;
-  std::string suggested_name;       // kSavePath only
+  std::string suggested_name;        // kSavePath only
   std::optional<FileFilter> filter;  // kOpenFile and kSavePath
   std::string owner;                 // the label of the window that asked
   bool operator==(const DialogRequest&) const = default;

@@ -146,8 +146,7 @@ TEST(SaveAnnotated, TheSamePictureAgainAnswersTheFirstCaptureWithoutAnotherJob) 
   auto jobs = app.queued_jobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].capture_id, first->id);
-  EXPECT_EQ(app.fake.broadcaster.payloads("velmora://captured"),
-            (std::vector<Json>{first->id, first->id, first->id}));
+  EXPECT_EQ(app.fake.broadcaster.payloads("velmora://captured"), (std::vector<Json>{first->id, first->id, first->id}));
 }
 
 TEST(SaveAnnotated, AThumbnailThatCannotBeMadeIsOnlyLogged) {

@@ -67,8 +67,10 @@ RgbaImage noise(uint32_t width, uint32_t height, uint32_t seed, bool opaque = fa
     img.pixels[i] = static_cast<uint8_t>(s >> 56);
   }
   for (size_t p = 0; p < img.pixels.size() / 4; ++p) {
-    if (opaque) img.pixels[p * 4 + 3] = 255;
-    else if (p % 3 == 0) img.pixels[p * 4 + 3] = 0;
+    if (opaque)
+      img.pixels[p * 4 + 3] = 255;
+    else if (p % 3 == 0)
+      img.pixels[p * 4 + 3] = 0;
   }
   return img;
 }
@@ -164,7 +166,6 @@ std::string png_declaring(uint32_t width, uint32_t height) {
   return png;
 }
 
-
 std::string flat_jpeg(uint32_t w, uint32_t h, uint8_t r, uint8_t g, uint8_t b) {
   std::vector<uint8_t> raw;
   for (uint32_t i = 0; i < w * h; ++i) raw.insert(raw.end(), {r, g, b});
@@ -255,9 +256,8 @@ std::string tiff_declaring(uint32_t width, uint32_t height) {
   struct Entry {
     uint16_t tag, type;
     uint32_t value;
-  } entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},      {259, 3, 1},
-                 {262, 3, 1},     {273, 4, 200},   {277, 3, 1},      {278, 4, height},
-                 {279, 4, 4000000000u}};
+  } entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},      {259, 3, 1},          {262, 3, 1},
+                 {273, 4, 200},   {277, 3, 1},      {278, 4, height}, {279, 4, 4000000000u}};
   put_le16(t, sizeof entries / sizeof entries[0]);
   for (const Entry& e : entries) {
     put_le16(t, e.tag), put_le16(t, e.type), put_le32(t, 1), put_le32(t, e.value);
@@ -373,11 +373,13 @@ std::vector<DecodeCase> decode_cases() {
   const RgbaImage mixed = noise(7, 5, 1);
   const RgbaImage opaque = noise(6, 4, 2, /*opaque=*/true);
   std::vector<DecodeCase> cases;
-  cases.push_back({"PNG RGBA keeps the colour under transparent pixels", "a.png",
-                   [=] { return *encode_png(mixed); }, mixed});
+  cases.push_back(
+      {"PNG RGBA keeps the colour under transparent pixels", "a.png", [=] { return *encode_png(mixed); }, mixed});
   cases.push_back({"PNG of an opaque image (written as RGB)", "b.png", [=] { return *encode_png(opaque); }, opaque});
   cases.push_back({"PNG grey 8-bit", "grey.png",
-                   [] { return png_simplified(3, 1, PNG_FORMAT_GRAY, {0, 128, 255}); },
+                   [] {
+                     return png_simplified(3, 1, PNG_FORMAT_GRAY, {0, 128, 255});
+                   },
                    image_of(3, 1, {0x000000FF, 0x808080FF, 0xFFFFFFFF})});
   cases.push_back({"PNG palette with transparent entries", "palette.png",
                    [] {
@@ -397,8 +399,8 @@ std::vector<DecodeCase> decode_cases() {
                      [=] { return png_full(9, 9, PNG_COLOR_TYPE_RGB_ALPHA, 8, true, rgba_bytes(img)); }, img});
   }
   cases.push_back({"PNG content named .jpg decodes as PNG", "photo.jpg", [=] { return *encode_png(mixed); }, mixed});
-  cases.push_back({"JPEG colour", "flat.jpg", [] { return flat_jpeg(16, 16, 200, 100, 50); },
-                   filled(16, 16, 0xC86432FF), 3});
+  cases.push_back(
+      {"JPEG colour", "flat.jpg", [] { return flat_jpeg(16, 16, 200, 100, 50); }, filled(16, 16, 0xC86432FF), 3});
   cases.push_back({"JPEG progressive", "prog.jpg",
                    [] {
                      std::vector<uint8_t> raw;
@@ -417,28 +419,31 @@ std::vector<DecodeCase> decode_cases() {
   cases.push_back({"JPEG grey", "grey.jpeg",
                    [] { return jpeg_of(8, 8, 1, JCS_GRAYSCALE, std::vector<uint8_t>(64, 77)); },
                    filled(8, 8, 0x4D4D4DFF), 1});
-  cases.push_back({"GIF with a transparent index", "t.gif",
-                   [] {
-                     return gif_of(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}, 3,
-                                   {{0, 0, 3, 2, false, {0, 1, 2, 3, 2, 1}}});
-                   },
-                   image_of(3, 2, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0x00000000, 0x0000FFFF, 0x00FF00FF})});
+  cases.push_back(
+      {"GIF with a transparent index", "t.gif",
+       [] {
+         return gif_of(3, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}, 3, {{0, 0, 3, 2, false, {0, 1, 2, 3, 2, 1}}});
+       },
+       image_of(3, 2, {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0x00000000, 0x0000FFFF, 0x00FF00FF})});
   cases.push_back({"GIF animation: first frame only, on a transparent canvas", "anim.gif",
                    [] {
-                     return gif_of(4, 3, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, -1,
-                                   {{1, 1, 2, 2, false, {0, 1, 2, 0}},
-                                    {0, 0, 4, 3, false, std::vector<uint8_t>(12, 3)}});
+                     return gif_of(
+                         4, 3, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, -1,
+                         {{1, 1, 2, 2, false, {0, 1, 2, 0}}, {0, 0, 4, 3, false, std::vector<uint8_t>(12, 3)}});
                    },
-                   image_of(4, 3, {0, 0, 0, 0,  //
-                                   0, 0xFF0000FF, 0x00FF00FF, 0,  //
-                                   0, 0x0000FFFF, 0xFF0000FF, 0})});
+                   image_of(4, 3,
+                            {0, 0, 0, 0,                    //
+                             0, 0xFF0000FF, 0x00FF00FF, 0,  //
+                             0, 0x0000FFFF, 0xFF0000FF, 0})});
   {
     // Rows of an interlaced GIF are written in pass order: 0, 8 | 4 | 2, 6 | 1, 3, 5, 7.
     std::vector<uint32_t> colours, expected;
     for (uint32_t i = 0; i < 16; ++i) colours.push_back(i * 0x101010);
     for (uint32_t y = 0; y < 9; ++y) expected.push_back((y * 0x101010) << 8 | 0xFF);
     cases.push_back({"GIF interlaced", "i.gif",
-                     [=] { return gif_of(1, 9, colours, -1, {{0, 0, 1, 9, true, {0, 8, 4, 2, 6, 1, 3, 5, 7}}}); },
+                     [=] {
+                       return gif_of(1, 9, colours, -1, {{0, 0, 1, 9, true, {0, 8, 4, 2, 6, 1, 3, 5, 7}}});
+                     },
                      image_of(1, 9, expected)});
   }
   cases.push_back({"TIFF RGBA with unassociated alpha, LZW, exact", "a.tiff",
@@ -454,67 +459,84 @@ std::vector<DecodeCase> decode_cases() {
   {
     std::vector<uint16_t> map(768, 0);
     map[0] = 0xFFFF, map[256 + 1] = 0xFFFF, map[512 + 2] = 0x8080;  // red, green, half blue
-    cases.push_back({"TIFF palette, rows in stored order", "p.tif",
-                     [=] {
-                       return tiff_of({3, 2, 1, PHOTOMETRIC_PALETTE, 0xFFFF, COMPRESSION_NONE, {0, 1, 2, 2, 2, 0}, map});
-                     },
-                     image_of(3, 2, {0xFF0000FF, 0x00FF00FF, 0x000080FF, 0x000080FF, 0x000080FF, 0xFF0000FF})});
+    cases.push_back(
+        {"TIFF palette, rows in stored order", "p.tif",
+         [=] {
+           return tiff_of({3, 2, 1, PHOTOMETRIC_PALETTE, 0xFFFF, COMPRESSION_NONE, {0, 1, 2, 2, 2, 0}, map});
+         },
+         image_of(3, 2, {0xFF0000FF, 0x00FF00FF, 0x000080FF, 0x000080FF, 0x000080FF, 0xFF0000FF})});
   }
-  cases.push_back({"TIFF with associated (premultiplied) alpha becomes straight", "pm.tif",
-                   [] {
-                     return tiff_of({1, 1, 4, PHOTOMETRIC_RGB, EXTRASAMPLE_ASSOCALPHA, COMPRESSION_NONE, {100, 50, 25, 128}});
-                   },
-                   image_of(1, 1, {0xC8643280}), 1});
+  cases.push_back(
+      {"TIFF with associated (premultiplied) alpha becomes straight", "pm.tif",
+       [] {
+         return tiff_of({1, 1, 4, PHOTOMETRIC_RGB, EXTRASAMPLE_ASSOCALPHA, COMPRESSION_NONE, {100, 50, 25, 128}});
+       },
+       image_of(1, 1, {0xC8643280}), 1});
   {
     const RgbaImage rgb = noise(20, 18, 6, /*opaque=*/true);
-    cases.push_back({"TIFF tiled RGB, edge tiles reaching past the image", "tiled.tif",
-                     [=] {
-                       return tiff_of({20, 18, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_NONE, tiles_of(rgb, 16, 3), {},
-                                       8, 16});
-                     },
-                     rgb});
+    cases.push_back(
+        {"TIFF tiled RGB, edge tiles reaching past the image", "tiled.tif",
+         [=] {
+           return tiff_of({20, 18, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_NONE, tiles_of(rgb, 16, 3), {}, 8, 16});
+         },
+         rgb});
     const RgbaImage grey = grey_ramp(16, 16);
-    cases.push_back({"TIFF tiled uncompressed whose tile byte count exceeds the tile", "oversize.tif",
-                     [=] {
-                       return tiff_with_tile_byte_count(
-                           tiff_of({16, 16, 1, PHOTOMETRIC_MINISBLACK, 0xFFFF, COMPRESSION_NONE, grey_bytes(grey), {}, 8, 16}),
-                           1024);
-                     },
-                     grey});
+    cases.push_back(
+        {"TIFF tiled uncompressed whose tile byte count exceeds the tile", "oversize.tif",
+         [=] {
+           return tiff_with_tile_byte_count(
+               tiff_of({16, 16, 1, PHOTOMETRIC_MINISBLACK, 0xFFFF, COMPRESSION_NONE, grey_bytes(grey), {}, 8, 16}),
+               1024);
+         },
+         grey});
   }
   // CMYK as libtiff converts it: R = (255 - K) * (255 - C) / 255, rounded down.
   cases.push_back({"TIFF CMYK with unassociated alpha keeps its alpha", "cmyka.tif",
                    [] {
-                     return tiff_of({4, 1, 5, PHOTOMETRIC_SEPARATED, EXTRASAMPLE_UNASSALPHA, COMPRESSION_NONE,
+                     return tiff_of({4,
+                                     1,
+                                     5,
+                                     PHOTOMETRIC_SEPARATED,
+                                     EXTRASAMPLE_UNASSALPHA,
+                                     COMPRESSION_NONE,
                                      {0, 255, 255, 0, 128, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 64, 128, 192, 32, 200}});
                    },
                    image_of(4, 1, {0xFF000080, 0x00000000, 0xFFFFFFFF, 0xA76F37C8})});
   cases.push_back({"TIFF CMYK with associated alpha: inks divided by alpha, straight colour", "cmykpm.tif",
                    [] {
-                     return tiff_of({2, 1, 5, PHOTOMETRIC_SEPARATED, EXTRASAMPLE_ASSOCALPHA, COMPRESSION_NONE,
+                     return tiff_of({2,
+                                     1,
+                                     5,
+                                     PHOTOMETRIC_SEPARATED,
+                                     EXTRASAMPLE_ASSOCALPHA,
+                                     COMPRESSION_NONE,
                                      {0, 128, 128, 0, 128, 0, 0, 0, 0, 0}});
                    },
                    image_of(2, 1, {0xFF000080, 0x00000000})});
-  cases.push_back({"TIFF CMYK without alpha is opaque", "cmyk.tif",
-                   [] {
-                     return tiff_of({2, 1, 4, PHOTOMETRIC_SEPARATED, 0xFFFF, COMPRESSION_NONE, {0, 255, 255, 0, 0, 0, 0, 255}});
-                   },
-                   image_of(2, 1, {0xFF0000FF, 0x000000FF})});
+  cases.push_back(
+      {"TIFF CMYK without alpha is opaque", "cmyk.tif",
+       [] {
+         return tiff_of({2, 1, 4, PHOTOMETRIC_SEPARATED, 0xFFFF, COMPRESSION_NONE, {0, 255, 255, 0, 0, 0, 0, 255}});
+       },
+       image_of(2, 1, {0xFF0000FF, 0x000000FF})});
   cases.push_back({"WebP lossless", "a.webp", [=] { return encode_webp(mixed)->bytes; }, mixed});
   cases.push_back({"WebP animation: first frame only, on a transparent canvas", "anim.webp",
                    [] {
                      return animated_webp(4, 3, {{2, 0, filled(2, 2, 0x10203040)}, {0, 0, filled(4, 3, 0xFFFFFFFF)}});
                    },
-                   image_of(4, 3, {0, 0, 0x10203040, 0x10203040,  //
-                                   0, 0, 0x10203040, 0x10203040,  //
-                                   0, 0, 0, 0})});
+                   image_of(4, 3,
+                            {0, 0, 0x10203040, 0x10203040,  //
+                             0, 0, 0x10203040, 0x10203040,  //
+                             0, 0, 0, 0})});
   cases.push_back({"bare WebP bitstream known only by its .webp extension", "bare.webp",
                    [=] { return encode_webp(opaque)->bytes.substr(20); }, opaque});
 
   // BMP: bottom-up unless the height is negative; rows padded to 4 bytes.
   cases.push_back({"BMP 24-bit bottom-up", "a.bmp",
                    [] {
-                     return bmp_of({.width = 3, .height = 2, .bpp = 24,
+                     return bmp_of({.width = 3,
+                                    .height = 2,
+                                    .bpp = 24,
                                     .rows = {{3, 2, 1, 6, 5, 4, 9, 8, 7}, {0xC, 0xB, 0xA, 0xF, 0xE, 0xD, 0, 0, 0xFF}}});
                    },
                    image_of(3, 2, {0x0A0B0CFF, 0x0D0E0FFF, 0xFF0000FF, 0x010203FF, 0x040506FF, 0x070809FF})});
@@ -524,11 +546,17 @@ std::vector<DecodeCase> decode_cases() {
                    },
                    image_of(2, 1, {0x01020380, 0x04050600})});
   cases.push_back({"BMP 32-bit whose fourth byte is 0 everywhere is opaque", "c.bmp",
-                   [] { return bmp_of({.width = 2, .height = 1, .bpp = 32, .rows = {{3, 2, 1, 0, 6, 5, 4, 0}}}); },
+                   [] {
+                     return bmp_of({.width = 2, .height = 1, .bpp = 32, .rows = {{3, 2, 1, 0, 6, 5, 4, 0}}});
+                   },
                    image_of(2, 1, {0x010203FF, 0x040506FF})});
   cases.push_back({"BMP V5 header, 32-bit bit fields in RGBA byte order", "v5.bmp",
                    [] {
-                     return bmp_of({.header_size = 124, .width = 1, .height = 1, .bpp = 32, .compression = 3,
+                     return bmp_of({.header_size = 124,
+                                    .width = 1,
+                                    .height = 1,
+                                    .bpp = 32,
+                                    .compression = 3,
                                     .masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
                                     .rows = {{0x11, 0x22, 0x33, 0x44}}});
                    },
@@ -536,34 +564,44 @@ std::vector<DecodeCase> decode_cases() {
   cases.push_back({"BMP 16-bit RGB565 bit fields after a 40-byte header", "565.bmp",
                    [] {
                      // 0xF800 = full red, 0x07E0 = full green, 0x0010 = blue 16 of 31.
-                     return bmp_of({.width = 3, .height = 1, .bpp = 16, .compression = 3,
-                                    .masks = {0xF800, 0x07E0, 0x001F}, .rows = {{0x00, 0xF8, 0xE0, 0x07, 0x10, 0x00}}});
+                     return bmp_of({.width = 3,
+                                    .height = 1,
+                                    .bpp = 16,
+                                    .compression = 3,
+                                    .masks = {0xF800, 0x07E0, 0x001F},
+                                    .rows = {{0x00, 0xF8, 0xE0, 0x07, 0x10, 0x00}}});
                    },
                    image_of(3, 1, {0xFF0000FF, 0x00FF00FF, 0x000084FF})});
   cases.push_back({"BMP 16-bit default 5-5-5", "555.bmp",
-                   [] { return bmp_of({.width = 2, .height = 1, .bpp = 16, .rows = {{0x00, 0x7C, 0x1F, 0x00}}}); },
+                   [] {
+                     return bmp_of({.width = 2, .height = 1, .bpp = 16, .rows = {{0x00, 0x7C, 0x1F, 0x00}}});
+                   },
                    image_of(2, 1, {0xFF0000FF, 0x0000FFFF})});
-  cases.push_back({"BMP 8-bit palette", "p8.bmp",
-                   [] {
-                     return bmp_of({.width = 3, .height = 1, .bpp = 8, .palette = {0x102030, 0x405060, 0x708090},
-                                    .rows = {{2, 0, 1}}});
-                   },
-                   image_of(3, 1, {0x708090FF, 0x102030FF, 0x405060FF})});
-  cases.push_back({"BMP 4-bit palette", "p4.bmp",
-                   [] {
-                     return bmp_of({.width = 3, .height = 1, .bpp = 4, .palette = {0x000000, 0xFFFFFF, 0xFF0000},
-                                    .rows = {{0x12, 0x00}}});
-                   },
-                   image_of(3, 1, {0xFFFFFFFF, 0xFF0000FF, 0x000000FF})});
+  cases.push_back(
+      {"BMP 8-bit palette", "p8.bmp",
+       [] {
+         return bmp_of(
+             {.width = 3, .height = 1, .bpp = 8, .palette = {0x102030, 0x405060, 0x708090}, .rows = {{2, 0, 1}}});
+       },
+       image_of(3, 1, {0x708090FF, 0x102030FF, 0x405060FF})});
+  cases.push_back(
+      {"BMP 4-bit palette", "p4.bmp",
+       [] {
+         return bmp_of(
+             {.width = 3, .height = 1, .bpp = 4, .palette = {0x000000, 0xFFFFFF, 0xFF0000}, .rows = {{0x12, 0x00}}});
+       },
+       image_of(3, 1, {0xFFFFFFFF, 0xFF0000FF, 0x000000FF})});
   cases.push_back({"BMP 1-bit palette, 10 pixels per padded row", "p1.bmp",
                    [] {
-                     return bmp_of({.width = 10, .height = 2, .bpp = 1, .palette = {0x000000, 0xFFFFFF},
+                     return bmp_of({.width = 10,
+                                    .height = 2,
+                                    .bpp = 1,
+                                    .palette = {0x000000, 0xFFFFFF},
                                     .rows = {{0xFF, 0xC0}, {0xA0, 0x40}}});
                    },
-                   image_of(10, 2, {0xFFFFFFFF, 0x000000FF, 0xFFFFFFFF, 0x000000FF, 0x000000FF,
-                                    0x000000FF, 0x000000FF, 0x000000FF, 0x000000FF, 0xFFFFFFFF,
-                                    0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
-                                    0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF})});
+                   image_of(10, 2, {0xFFFFFFFF, 0x000000FF, 0xFFFFFFFF, 0x000000FF, 0x000000FF, 0x000000FF, 0x000000FF,
+                                    0x000000FF, 0x000000FF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                                    0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF})});
   {
     // RLE: runs (count, index), escapes 0 0 end of line, 0 1 end of bitmap,
     // 0 2 dx dy move, 0 n literal run padded to 16 bits. Rows bottom-up;
@@ -578,33 +616,52 @@ std::vector<DecodeCase> decode_cases() {
       std::vector<uint32_t> expected;  // top row first
     };
     const std::vector<Rle> rle = {
-        {"BMP RLE8: runs, a padded literal run, end of line, end of bitmap", 4, 2, 8,
+        {"BMP RLE8: runs, a padded literal run, end of line, end of bitmap",
+         4,
+         2,
+         8,
          {0, 3, 2, 3, 1, 0, /**/ 1, 0, /**/ 0, 0, /**/ 4, 1, /**/ 0, 1},
          {c1, c1, c1, c1, c2, c3, c1, c0}},
-        {"BMP RLE8: a move and early ends of row and bitmap leave pixels unset", 5, 3, 8,
+        {"BMP RLE8: a move and early ends of row and bitmap leave pixels unset",
+         5,
+         3,
+         8,
          {2, 3, /**/ 0, 2, 2, 1, /**/ 1, 2, /**/ 0, 0, /**/ 1, 1, /**/ 0, 1},
          {c1, skipped, skipped, skipped, skipped,  //
           skipped, skipped, skipped, skipped, c2,  //
           c3, c3, skipped, skipped, skipped}},
         {"BMP RLE8: a run longer than its row is cut at the row's end", 3, 1, 8, {5, 2, 0, 1}, {c2, c2, c2}},
         {"BMP RLE8: the data may end with the last row's end of line", 2, 1, 8, {2, 3, 0, 0}, {c3, c3}},
-        {"BMP RLE4: runs alternate two indices, literal nibbles padded", 5, 2, 4,
+        {"BMP RLE4: runs alternate two indices, literal nibbles padded",
+         5,
+         2,
+         4,
          {5, 0x12, /**/ 0, 0, /**/ 0, 5, 0x30, 0x12, 0x30, 0, /**/ 0, 1},
          {c3, c0, c1, c2, c3, c1, c2, c1, c2, c1}},
-        {"BMP RLE4: a move up to the last row", 4, 2, 4, {0, 2, 3, 1, /**/ 1, 0x20, /**/ 0, 1},
+        {"BMP RLE4: a move up to the last row",
+         4,
+         2,
+         4,
+         {0, 2, 3, 1, /**/ 1, 0x20, /**/ 0, 1},
          {skipped, skipped, skipped, c2, skipped, skipped, skipped, skipped}},
     };
     for (const Rle& r : rle) {
       cases.push_back({r.name, "rle.bmp",
                        [=] {
-                         return bmp_of({.width = r.width, .height = r.height, .bpp = r.bpp,
-                                        .compression = r.bpp == 8 ? 1u : 2u, .palette = palette, .rows = {r.data}});
+                         return bmp_of({.width = r.width,
+                                        .height = r.height,
+                                        .bpp = r.bpp,
+                                        .compression = r.bpp == 8 ? 1u : 2u,
+                                        .palette = palette,
+                                        .rows = {r.data}});
                        },
                        image_of(static_cast<uint32_t>(r.width), static_cast<uint32_t>(r.height), r.expected)});
     }
   }
   cases.push_back({"BMP with the old 12-byte core header", "core.bmp",
-                   [] { return bmp_of({.header_size = 12, .width = 1, .height = 1, .bpp = 24, .rows = {{3, 2, 1}}}); },
+                   [] {
+                     return bmp_of({.header_size = 12, .width = 1, .height = 1, .bpp = 24, .rows = {{3, 2, 1}}});
+                   },
                    image_of(1, 1, {0x010203FF})});
   return cases;
 }
@@ -657,56 +714,97 @@ std::vector<RefuseCase> refuse_cases() {
        },
        "Corrupt JPEG data"},
       {"truncated GIF", "t.gif",
-       [] { return truncated(gif_of(64, 64, {0, 0xFFFFFF}, -1, {{0, 0, 64, 64, false, std::vector<uint8_t>(4096, 1)}})); },
+       [] {
+         return truncated(gif_of(64, 64, {0, 0xFFFFFF}, -1, {{0, 0, 64, 64, false, std::vector<uint8_t>(4096, 1)}}));
+       },
        "cannot decode GIF image"},
       {"truncated TIFF", "t.tif",
-       [] { return truncated(tiff_of({64, 64, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_NONE, std::vector<uint8_t>(64 * 64 * 3, 9)})); },
+       [] {
+         return truncated(
+             tiff_of({64, 64, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_NONE, std::vector<uint8_t>(64 * 64 * 3, 9)}));
+       },
        "cannot decode TIFF image"},
       {"truncated WebP", "t.webp", [=] { return truncated(encode_webp(big)->bytes); }, "truncated"},
       {"truncated BMP", "t.bmp",
-       [] { return truncated(bmp_of({.width = 8, .height = 8, .bpp = 24, .rows = std::vector<std::vector<uint8_t>>(8, std::vector<uint8_t>(24, 1))})); },
+       [] {
+         return truncated(bmp_of({.width = 8,
+                                  .height = 8,
+                                  .bpp = 24,
+                                  .rows = std::vector<std::vector<uint8_t>>(8, std::vector<uint8_t>(24, 1))}));
+       },
        "truncated"},
       {"BMP RLE8 stored top-down", "rle.bmp",
-       [] { return rle8_of(2, -1, {2, 0, 0, 1}); },
+       [] {
+         return rle8_of(2, -1, {2, 0, 0, 1});
+       },
        "cannot decode BMP image: RLE-compressed bitmaps cannot be stored top-down (the height is negative)"},
       {"BMP RLE8 whose literal run goes past its row", "rle.bmp",
-       [] { return rle8_of(2, 1, {0, 3, 0, 0, 0, 0}); },
+       [] {
+         return rle8_of(2, 1, {0, 3, 0, 0, 0, 0});
+       },
        "cannot decode BMP image: a run of pixels in the compressed data goes past the end of its row"},
       {"BMP RLE8 whose move leaves the image", "rle.bmp",
-       [] { return rle8_of(2, 2, {0, 2, 3, 0}); },
+       [] {
+         return rle8_of(2, 2, {0, 2, 3, 0});
+       },
        "cannot decode BMP image: a move in the compressed pixel data leaves the image"},
       {"BMP RLE8 whose data goes on past the last row", "rle.bmp",
-       [] { return rle8_of(2, 1, {2, 0, 0, 0, 2, 0, 0, 1}); },
+       [] {
+         return rle8_of(2, 1, {2, 0, 0, 0, 2, 0, 0, 1});
+       },
        "cannot decode BMP image: the compressed pixel data goes on past the last row"},
       {"BMP RLE8 whose data ends before the end of the bitmap", "rle.bmp",
-       [] { return rle8_of(2, 2, {2, 0}); },
+       [] {
+         return rle8_of(2, 2, {2, 0});
+       },
        "cannot decode BMP image: the compressed pixel data ends before the end of the bitmap"},
       {"BMP RLE4 declared with 8 bits per pixel", "rle.bmp",
-       [] { return bmp_of({.width = 2, .height = 1, .bpp = 8, .compression = 2, .palette = {0}, .rows = {{2, 0, 0, 1}}}); },
+       [] {
+         return bmp_of({.width = 2, .height = 1, .bpp = 8, .compression = 2, .palette = {0}, .rows = {{2, 0, 0, 1}}});
+       },
        "cannot decode BMP image: RLE4 compression needs 4 bits per pixel, the file has 8"},
       {"OS/2 BMP compressed with RLE24", "rle24.bmp",
-       [] { return bmp_of({.header_size = 64, .width = 2, .height = 1, .bpp = 24, .compression = 4, .rows = {{2, 0, 0, 0, 0, 1}}}); },
+       [] {
+         return bmp_of(
+             {.header_size = 64, .width = 2, .height = 1, .bpp = 24, .compression = 4, .rows = {{2, 0, 0, 0, 0, 1}}});
+       },
        "cannot decode BMP image: OS/2 bitmaps compressed with RLE24 are not supported"},
       {"OS/2 BMP compressed with Huffman coding", "huff.bmp",
-       [] { return bmp_of({.header_size = 64, .width = 8, .height = 1, .bpp = 1, .compression = 3, .palette = {0, 0xFFFFFF}, .rows = {{0}}}); },
+       [] {
+         return bmp_of({.header_size = 64,
+                        .width = 8,
+                        .height = 1,
+                        .bpp = 1,
+                        .compression = 3,
+                        .palette = {0, 0xFFFFFF},
+                        .rows = {{0}}});
+       },
        "cannot decode BMP image: OS/2 bitmaps compressed with Huffman coding are not supported"},
       {"BMP with bit fields of 24 bits per pixel", "bf24.bmp",
-       [] { return bmp_of({.width = 1, .height = 1, .bpp = 24, .compression = 3, .masks = {0xFF0000, 0xFF00, 0xFF}, .rows = {{0, 0, 0}}}); },
+       [] {
+         return bmp_of({.width = 1,
+                        .height = 1,
+                        .bpp = 24,
+                        .compression = 3,
+                        .masks = {0xFF0000, 0xFF00, 0xFF},
+                        .rows = {{0, 0, 0}}});
+       },
        "cannot decode BMP image: bit fields need 16 or 32 bits per pixel"},
       {"ZIP-compressed TIFF with damaged data, read by rows", "zip.tif",
        [] {
          const RgbaImage img = noise(32, 32, 7, true);
          std::vector<uint8_t> rgb;
-         for (size_t i = 0; i < img.pixels.size(); i += 4) rgb.insert(rgb.end(), {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]});
-         return tiff_with_damaged_first_strip(tiff_of({32, 32, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_ADOBE_DEFLATE, rgb}), 8, 24);
+         for (size_t i = 0; i < img.pixels.size(); i += 4)
+           rgb.insert(rgb.end(), {img.pixels[i], img.pixels[i + 1], img.pixels[i + 2]});
+         return tiff_with_damaged_first_strip(
+             tiff_of({32, 32, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_ADOBE_DEFLATE, rgb}), 8, 24);
        },
        "cannot decode TIFF image: ZIPDecode: Decoding error"},
       {"ZIP-compressed 16-bit TIFF with damaged data, read by libtiff's RGBA reader", "zip16.tif",
        [] {
          const RgbaImage bytes = noise(48, 32, 8);  // 32x32 pixels of 6 bytes
          return tiff_with_damaged_first_strip(
-             tiff_of({32, 32, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_ADOBE_DEFLATE, bytes.pixels, {}, 16}),
-             8, 24);
+             tiff_of({32, 32, 3, PHOTOMETRIC_RGB, 0xFFFF, COMPRESSION_ADOBE_DEFLATE, bytes.pixels, {}, 16}), 8, 24);
        },
        "cannot decode TIFF image: ZIPDecode: Decoding error"},
       {"CCITT G4 TIFF with damaged data, which libtiff still delivers", "fax.tif",
@@ -717,8 +815,8 @@ std::vector<RefuseCase> refuse_cases() {
              tiff_of({64, 64, 1, PHOTOMETRIC_MINISWHITE, 0xFFFF, COMPRESSION_CCITTFAX4, bits, {}, 1, 0, 64}), 8, 4);
        },
        "cannot decode TIFF image: Fax4Decode: Bad code word"},
-      {"TIFF texts name the file by its own name", "/some/folder/header.tif",
-       [] { return std::string("II*\0", 4); }, "cannot decode TIFF image: header.tif: Cannot read TIFF header"},
+      {"TIFF texts name the file by its own name", "/some/folder/header.tif", [] { return std::string("II*\0", 4); },
+       "cannot decode TIFF image: header.tif: Cannot read TIFF header"},
       {"TIFF data without a name", "", [] { return std::string("II*\0", 4); },
        "cannot decode TIFF image: unnamed image: Cannot read TIFF header"},
       {"BMP of width 0", "w0.bmp", [] { return bmp_of({.width = 0, .height = 1, .bpp = 24, .rows = {{0}}}); },
@@ -760,7 +858,8 @@ std::vector<RefuseCase> huge_cases() {
        "the data is too short for an image of 8000x5000"},
       {"PNG of 16383x16383, every side allowed, too many pixels", "square.png",
        [] { return png_declaring(16383, 16383); }, "image is too large: 16383x16383 (limit 40000000 pixels)"},
-      {"BMP one row over the pixel limit", "rows.bmp", [] { return bmp_of({.width = 8000, .height = 5001, .bpp = 32}); },
+      {"BMP one row over the pixel limit", "rows.bmp",
+       [] { return bmp_of({.width = 8000, .height = 5001, .bpp = 32}); },
        "image is too large: 8000x5001 (limit 40000000 pixels)"},
       {"TIFF one row over the pixel limit", "rows.tif", [] { return tiff_declaring(8000, 5001); },
        "image is too large: 8000x5001 (limit 40000000 pixels)"},
@@ -884,10 +983,18 @@ TEST(ImageFormat, LeadingBytesThenExtension) {
     const char* path;
     ImageFormat format;
   } named[] = {
-      {"a.png", ImageFormat::kPng},      {"/x/y/PHOTO.JPG", ImageFormat::kJpeg}, {"b.jpeg", ImageFormat::kJpeg},
-      {"c.Bmp", ImageFormat::kBmp},      {"d.gif", ImageFormat::kGif},           {"e.tif", ImageFormat::kTiff},
-      {"f.TIFF", ImageFormat::kTiff},    {"g.webp", ImageFormat::kWebp},         {".png", ImageFormat::kUnknown},
-      {"png", ImageFormat::kUnknown},    {"dir.png/file", ImageFormat::kUnknown}, {"a.png.txt", ImageFormat::kUnknown},
+      {"a.png", ImageFormat::kPng},
+      {"/x/y/PHOTO.JPG", ImageFormat::kJpeg},
+      {"b.jpeg", ImageFormat::kJpeg},
+      {"c.Bmp", ImageFormat::kBmp},
+      {"d.gif", ImageFormat::kGif},
+      {"e.tif", ImageFormat::kTiff},
+      {"f.TIFF", ImageFormat::kTiff},
+      {"g.webp", ImageFormat::kWebp},
+      {".png", ImageFormat::kUnknown},
+      {"png", ImageFormat::kUnknown},
+      {"dir.png/file", ImageFormat::kUnknown},
+      {"a.png.txt", ImageFormat::kUnknown},
       {"", ImageFormat::kUnknown},
   };
   for (const auto& c : named) EXPECT_EQ(image_format_from_extension(c.path), c.format) << c.path;
@@ -899,7 +1006,8 @@ TEST(ImageFormat, LeadingBytesThenExtension) {
 std::vector<std::pair<const char*, RgbaImage>> round_trip_images() {
   return {
       {"noise with colour under transparent pixels", noise(37, 23, 5)},
-      {"fully transparent, every colour different", [] {
+      {"fully transparent, every colour different",
+       [] {
          RgbaImage img = noise(16, 16, 6);
          for (size_t i = 3; i < img.pixels.size(); i += 4) img.pixels[i] = 0;
          return img;
@@ -978,9 +1086,9 @@ TEST(ThumbnailSize, FitsInBoxKeepingProportionsNeverEnlarging) {
   struct Case {
     uint32_t w, h, tw, th;
   } cases[] = {
-      {1920, 1080, 480, 270}, {3840, 2160, 480, 270}, {300, 2000, 72, 480},  {480, 100, 480, 100},
-      {481, 100, 480, 100},   {10000, 1, 480, 1},     {1, 10000, 1, 480},    {480, 480, 480, 480},
-      {481, 481, 480, 480},   {100, 50, 100, 50},     {1000, 700, 480, 336}, {1, 1, 1, 1},
+      {1920, 1080, 480, 270},   {3840, 2160, 480, 270}, {300, 2000, 72, 480},  {480, 100, 480, 100},
+      {481, 100, 480, 100},     {10000, 1, 480, 1},     {1, 10000, 1, 480},    {480, 480, 480, 480},
+      {481, 481, 480, 480},     {100, 50, 100, 50},     {1000, 700, 480, 336}, {1, 1, 1, 1},
       {16383, 16383, 480, 480},
   };
   for (const Case& c : cases) {
@@ -999,9 +1107,9 @@ TEST(ResizeLanczos3, FlatImageStaysExactlyFlat) {
   struct Case {
     uint32_t w, h, tw, th;
   } cases[] = {
-      {1920, 1080, 480, 270},  // thumbnail
-      {100, 70, 200, 140},     // text-recognition enlargement
-      {7, 3, 1, 1},  {1, 1, 5, 5}, {9, 40, 30, 4},  // shrink one way, grow the other
+      {1920, 1080, 480, 270},                                // thumbnail
+      {100, 70, 200, 140},                                   // text-recognition enlargement
+      {7, 3, 1, 1},           {1, 1, 5, 5}, {9, 40, 30, 4},  // shrink one way, grow the other
       {13, 11, 13, 11},
   };
   for (uint32_t colour : {0xC8643280u, 0x102030FFu, 0xFFFFFF01u}) {

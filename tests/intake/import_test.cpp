@@ -24,9 +24,9 @@
 namespace velmora {
 namespace {
 
-using testing::pattern_image;
 using testing::AppFixture;
 using testing::file_exists;
+using testing::pattern_image;
 using testing::TempDir;
 using testing::write_text_file;
 
@@ -68,8 +68,8 @@ Json summary(uint64_t imported, uint64_t skipped, uint64_t failed, uint64_t tota
 
 std::vector<CaptureRow> live_rows(AppFixture& app) {
   return app.state.db->with([&](Database& db) {
-    auto stmt = db.prepare(std::string("SELECT ") + kCaptureColumns +
-                           " FROM captures WHERE deleted_at IS NULL ORDER BY id");
+    auto stmt =
+        db.prepare(std::string("SELECT ") + kCaptureColumns + " FROM captures WHERE deleted_at IS NULL ORDER BY id");
     EXPECT_TRUE(stmt);
     auto rows = collect_captures(app.state.data_dir, *stmt);
     EXPECT_TRUE(rows);
@@ -135,12 +135,11 @@ TEST(IsImportableImage, ExtensionOfTheLastComponent) {
     bool importable;
   };
   const Case cases[] = {
-      {"a.png", true},          {"dir/A.PNG", true},      {"x.JpEg", true},       {"x.jpg", true},
-      {"x.bmp", true},          {"x.gif", true},          {"x.tif", true},        {"x.TIFF", true},
-      {"x.webp", true},         {"archive.tar.png", true}, {"..png", true},       {"x.png/", true},
-      {".png", false},          {"png", false},           {"x.png.txt", false},   {"x.", false},
-      {"x.pngx", false},        {"dir.png/x", false},     {"x.ｐｎｇ", false},    {"x.heic", false},
-      {"", false},              {"dir/..", false},
+      {"a.png", true}, {"dir/A.PNG", true}, {"x.JpEg", true},     {"x.jpg", true},     {"x.bmp", true},
+      {"x.gif", true}, {"x.tif", true},     {"x.TIFF", true},     {"x.webp", true},    {"archive.tar.png", true},
+      {"..png", true}, {"x.png/", true},    {".png", false},      {"png", false},      {"x.png.txt", false},
+      {"x.", false},   {"x.pngx", false},   {"dir.png/x", false}, {"x.ｐｎｇ", false}, {"x.heic", false},
+      {"", false},     {"dir/..", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_importable_image(c.path), c.importable) << c.path;
 }
@@ -184,9 +183,8 @@ TEST(CollectImportFiles, UnreadableFolderIsNamed) {
   std::vector<std::string> files;
   ::testing::internal::CaptureStderr();
   collect_import_files(tmp.file("missing"), files, 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "Skipping unreadable import directory " + tmp.file("missing") +
-                ": No such file or directory (os error 2)\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Skipping unreadable import directory " + tmp.file("missing") +
+                                                          ": No such file or directory (os error 2)\n");
   EXPECT_TRUE(files.empty());
 }
 
@@ -530,8 +528,10 @@ TEST(OrderedRecognition, RunsJobsTogetherAndDeliversThemInSubmitOrder) {
         },
         [&](const OcrJob& job, Result<RecognizedText> result) {
           delivered.push_back(job.capture_id);
-          if (!result) errors.push_back(result.error().message);
-          else EXPECT_EQ(result->width, job.capture_id);
+          if (!result)
+            errors.push_back(result.error().message);
+          else
+            EXPECT_EQ(result->width, job.capture_id);
         });
     for (int64_t id = 0; id < 6; ++id) ocr.submit(OcrJob{id, "/img/" + std::to_string(id)});
     ocr.finish();

@@ -151,8 +151,8 @@ TEST(IsSensitiveText, HostileLinesAreScannedWithoutTrouble) {
 }
 
 TEST(FindSensitiveLines, KeepsTheSensitiveOnesInOrder) {
-  const std::vector<TextLine> lines = {box(0, 0, 1, 1, "hello"), box(1, 0, 1, 1, "ghp_1"),
-                                       box(2, 0, 1, 1, "world"), box(3, 0, 1, 1, "a@b.cd")};
+  const std::vector<TextLine> lines = {box(0, 0, 1, 1, "hello"), box(1, 0, 1, 1, "ghp_1"), box(2, 0, 1, 1, "world"),
+                                       box(3, 0, 1, 1, "a@b.cd")};
   const auto found = find_sensitive_lines(lines);
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].text, "ghp_1");
@@ -257,8 +257,7 @@ TEST(PasteImage, ReplacesPixelsAlphaIncludedAndClipsAtTheEdges) {
 class MaskCaptureTest : public ::testing::Test {
  protected:
   // A capture stored the way every path stores one, without OCR lines.
-  CaptureRow add_source(const RgbaImage& img, std::optional<std::string> app_name,
-                        std::optional<std::string> title) {
+  CaptureRow add_source(const RgbaImage& img, std::optional<std::string> app_name, std::optional<std::string> title) {
     auto encoded = encode_webp(img);
     EXPECT_TRUE(encoded);
     auto stored = store_image(app.state.library(), *encoded, NewCaptureValues{{}, app_name, title, true});
@@ -440,8 +439,7 @@ TEST_F(MaskCaptureTest, MaskingAgainAnswersTheFirstMaskedCaptureAndRequeuesIt) {
     EXPECT_EQ(job.capture_id, first->id);
     EXPECT_EQ(job.image_path, first->abs_path);
   }
-  EXPECT_EQ(app.fake.broadcaster.payloads("velmora://captured"),
-            (std::vector<Json>{first->id, first->id, first->id}));
+  EXPECT_EQ(app.fake.broadcaster.payloads("velmora://captured"), (std::vector<Json>{first->id, first->id, first->id}));
 }
 
 TEST_F(MaskCaptureTest, ATrashedSourceIsMaskedAndStaysInTheTrash) {

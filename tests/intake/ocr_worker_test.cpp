@@ -147,7 +147,9 @@ TEST_F(OcrWorkerTest, FailuresMarkTheCaptureAndStillAnnounce) {
   // No language at all.
   FakeTextRecognitionService none;
   run_ocr_job(job, events_, *shared_, *languages_, none);
-  EXPECT_EQ(error_of(row.id), "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)");
+  EXPECT_EQ(error_of(row.id),
+            "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and "
+            "tesseract-ocr-eng)");
 
   // The image file was deleted while the job waited.
   std::filesystem::remove(job.image_path);
@@ -191,9 +193,8 @@ TEST_F(OcrWorkerTest, WorkerDrainsQueueThenEndsWhenSendersAreGone) {
     OcrSender clone = sender;
     clone.send(job_for(b));
   }
-  std::thread worker([&, rx = std::move(receiver)]() mutable {
-    run_ocr_worker(std::move(rx), events_, shared_, languages_, ocr_);
-  });
+  std::thread worker(
+      [&, rx = std::move(receiver)]() mutable { run_ocr_worker(std::move(rx), events_, shared_, languages_, ocr_); });
   sender = OcrSender();  // the last sending end goes away
   worker.join();
   EXPECT_EQ(events_.payloads("velmora://ocr-done"), (std::vector<Json>{Json(a.id), Json(b.id)}));
@@ -245,18 +246,22 @@ TEST(OcrTempFile, StartUpRemovesOnlyTheFilesOfProcessesThatAreGone) {
   ::close(mine->fd);
   const std::string mine_name = mine->path.substr(tmp.path().size() + 1);
   EXPECT_EQ(mine_name.rfind("velmora-ocr-" + std::to_string(::getpid()) + "-", 0), 0u) << mine_name;
-  for (const std::string& name : std::vector<std::string>{"velmora-ocr-" + dead + "-17.png", "velmora-ocr-1-17.png", "velmora-ocr-17.png",
-                                  "velmora-ocr-" + dead + "-17.png.bak", "other-" + dead + "-17.png"})
+  for (const std::string& name :
+       std::vector<std::string>{"velmora-ocr-" + dead + "-17.png", "velmora-ocr-1-17.png", "velmora-ocr-17.png",
+                                "velmora-ocr-" + dead + "-17.png.bak", "other-" + dead + "-17.png"})
     testing::write_text_file(tmp.file(name), "capture content");
-  ASSERT_EQ(::symlink(tmp.file("other-" + dead + "-17.png").c_str(), tmp.file("velmora-ocr-" + dead + "-18.png").c_str()),
-            0);
+  ASSERT_EQ(
+      ::symlink(tmp.file("other-" + dead + "-17.png").c_str(), tmp.file("velmora-ocr-" + dead + "-18.png").c_str()), 0);
 
   EXPECT_EQ(remove_stale_ocr_temp_files(), 1u);
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(tmp.path())) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
-  std::vector<std::string> expected = {"other-" + dead + "-17.png", "velmora-ocr-" + dead + "-17.png.bak",
-                                       "velmora-ocr-" + dead + "-18.png", "velmora-ocr-1-17.png", "velmora-ocr-17.png",
+  std::vector<std::string> expected = {"other-" + dead + "-17.png",
+                                       "velmora-ocr-" + dead + "-17.png.bak",
+                                       "velmora-ocr-" + dead + "-18.png",
+                                       "velmora-ocr-1-17.png",
+                                       "velmora-ocr-17.png",
                                        mine_name};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);

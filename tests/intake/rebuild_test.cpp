@@ -21,9 +21,9 @@
 namespace velmora {
 namespace {
 
-using testing::pattern_image;
 using testing::AppFixture;
 using testing::FakeShell;
+using testing::pattern_image;
 using testing::TempDir;
 using testing::write_text_file;
 
@@ -129,8 +129,15 @@ struct StoredImage {
 StoredImage store_image_file(const std::string& data_dir, int seed) {
   const EncodedImage encoded = encode_webp(pattern_image(16, 8, seed)).value();
   StoredImage s;
-  s.sidecar = SidecarData{encoded.sha256, capture_rel_path(encoded.sha256, 1704067200), 16, 8,
-                          static_cast<int64_t>(encoded.bytes.size()), "webp", "Editor", "notes", std::nullopt,
+  s.sidecar = SidecarData{encoded.sha256,
+                          capture_rel_path(encoded.sha256, 1704067200),
+                          16,
+                          8,
+                          static_cast<int64_t>(encoded.bytes.size()),
+                          "webp",
+                          "Editor",
+                          "notes",
+                          std::nullopt,
                           1704067200};
   s.sidecar_rel = sidecar_rel_path(s.sidecar.rel_path);
   write_text_file(join_path(data_dir, s.sidecar.rel_path), encoded.bytes);
@@ -171,14 +178,13 @@ TEST(RebuildFromSidecars, EachSidecarIsJudgedOnItsOwn) {
   for (int i = 1; i <= 24; ++i) deep24 += "/d" + std::to_string(i);
 
   const std::vector<Case> cases = {
-      {"an intact sidecar",
-       [&](auto& d, auto& img) { return at(d, img.sidecar_rel, serialize_sidecar(img.sidecar)); }, 1, Log::kNone, "",
-       "Editor"},
+      {"an intact sidecar", [&](auto& d, auto& img) { return at(d, img.sidecar_rel, serialize_sidecar(img.sidecar)); },
+       1, Log::kNone, "", "Editor"},
       {"the array form",
        [&](auto& d, auto& img) {
          const auto& s = img.sidecar;
-         Json arr = Json::array({s.sha256, s.rel_path, s.width, s.height, s.bytes, s.format, nullptr, "notes",
-                                 nullptr, s.created_at});
+         Json arr = Json::array(
+             {s.sha256, s.rel_path, s.width, s.height, s.bytes, s.format, nullptr, "notes", nullptr, s.created_at});
          return at(d, img.sidecar_rel, dump_compact(arr));
        },
        1, Log::kNone, ""},
@@ -189,13 +195,13 @@ TEST(RebuildFromSidecars, EachSidecarIsJudgedOnItsOwn) {
        [&](auto& d, auto& img) { return at(d, img.sidecar_rel, with_field(img.sidecar, "app_name", kRemove)); }, 1,
        Log::kNone, ""},
       {"a sidecar 24 folders below data",
-       [&](auto& d, auto& img) { return at(d, deep24 + "/x.json", serialize_sidecar(img.sidecar)); }, 1, Log::kNone,
-       "", "Editor"},
+       [&](auto& d, auto& img) { return at(d, deep24 + "/x.json", serialize_sidecar(img.sidecar)); }, 1, Log::kNone, "",
+       "Editor"},
       {"a sidecar 25 folders below data is not seen",
-       [&](auto& d, auto& img) { return at(d, deep24 + "/d25/x.json", serialize_sidecar(img.sidecar)); }, 0,
-       Log::kNone, ""},
-      {"malformed JSON", [&](auto& d, auto& img) { return at(d, img.sidecar_rel, "{\"sha256\": \"ab"); }, 0,
-       Log::kAny, ""},
+       [&](auto& d, auto& img) { return at(d, deep24 + "/d25/x.json", serialize_sidecar(img.sidecar)); }, 0, Log::kNone,
+       ""},
+      {"malformed JSON", [&](auto& d, auto& img) { return at(d, img.sidecar_rel, "{\"sha256\": \"ab"); }, 0, Log::kAny,
+       ""},
       {"an exported settings file placed below data",
        [&](auto& d, auto&) { return at(d, "data/settings.json", R"({"language": "en", "onboarded": true})"); }, 0,
        Log::kExact, "missing field `sha256`"},
@@ -245,8 +251,7 @@ TEST(RebuildFromSidecars, EachSidecarIsJudgedOnItsOwn) {
        },
        0, Log::kNone, ""},
       {"upper-case extension JSON is not a sidecar",
-       [&](auto& d, auto& img) { return at(d, "data/upper.JSON", serialize_sidecar(img.sidecar)); }, 0, Log::kNone,
-       ""},
+       [&](auto& d, auto& img) { return at(d, "data/upper.JSON", serialize_sidecar(img.sidecar)); }, 0, Log::kNone, ""},
       {"a link to an intact sidecar is not followed",
        [&](auto& d, auto& img) {
          const std::string real = at(d, "elsewhere/real.json", serialize_sidecar(img.sidecar));

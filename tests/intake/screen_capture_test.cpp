@@ -38,10 +38,10 @@ TEST(ExecutableStem, LastComponentWithoutItsLastExtension) {
   };
   const Case cases[] = {
       {"/usr/bin/firefox", "firefox"},
-      {"/opt/Notepad.exe", "Notepad"},          // letter case kept
-      {"/opt/archive.tar.gz", "archive.tar"},   // only the last extension goes
-      {"/home/u/.hidden", ".hidden"},           // the only dot is the first character
-      {"/home/u/.config.bak", ".config"},       // a first dot is not the only one
+      {"/opt/Notepad.exe", "Notepad"},         // letter case kept
+      {"/opt/archive.tar.gz", "archive.tar"},  // only the last extension goes
+      {"/home/u/.hidden", ".hidden"},          // the only dot is the first character
+      {"/home/u/.config.bak", ".config"},      // a first dot is not the only one
       {"/usr/lib/..", ".."},
       {"/usr/bin/trailing.", "trailing"},
       {"/usr/bin/code/", "code"},
@@ -62,16 +62,25 @@ TEST(WindowContextOf, NameAndTitleFromTheWindowAndItsOwner) {
     WindowContext expected;
   };
   const Case cases[] = {
-      {"an ordinary window", "notes.txt - Editor", 100, Result<std::string>("/usr/bin/gedit"),
+      {"an ordinary window",
+       "notes.txt - Editor",
+       100,
+       Result<std::string>("/usr/bin/gedit"),
        {"gedit", "notes.txt - Editor"}},
       {"a title of only white space", " \t\u3000 ", 100, Result<std::string>("/usr/bin/gedit"), {"gedit", {}}},
       {"a title is kept untrimmed", "  padded  ", 100, Result<std::string>("/usr/bin/gedit"), {"gedit", "  padded  "}},
       {"no title", std::nullopt, 100, Result<std::string>("/usr/bin/gedit"), {"gedit", {}}},
-      {"the program's own window", "velmora", FakeWindowInspector::kDefaultOwnPid,
-       Result<std::string>("/usr/bin/velmora"), {}},
+      {"the program's own window",
+       "velmora",
+       FakeWindowInspector::kDefaultOwnPid,
+       Result<std::string>("/usr/bin/velmora"),
+       {}},
       {"an owner that did not say", "A window", 0, std::nullopt, {{}, "A window"}},
-      {"an owner whose executable cannot be read", "A window", 100,
-       Result<std::string>(fail("Permission denied")), {{}, "A window"}},
+      {"an owner whose executable cannot be read",
+       "A window",
+       100,
+       Result<std::string>(fail("Permission denied")),
+       {{}, "A window"}},
       {"an empty executable path", "A window", 100, Result<std::string>(""), {{}, "A window"}},
       {"an owner that is gone", "A window", 100, std::nullopt, {{}, "A window"}},
   };
@@ -135,7 +144,9 @@ TEST(CaptureFullscreen, PrimaryMonitorElseFirstWithTheContextInFront) {
   };
   const Case cases[] = {
       {"the primary monitor", {{0, 0, 64, 40, false}, {64, 0, 48, 30, true}}, 1, ""},
-      {"the first of two marked primary", {{-48, 0, 48, 30, false}, {0, 0, 64, 40, true}, {64, 0, 32, 32, true}}, 1,
+      {"the first of two marked primary",
+       {{-48, 0, 48, 30, false}, {0, 0, 64, 40, true}, {64, 0, 32, 32, true}},
+       1,
        ""},
       {"no primary: the first", {{0, 0, 64, 40, false}, {64, 0, 48, 30, false}}, 0, ""},
       {"no monitor", {}, std::nullopt, "モニタが見つかりません"},
@@ -217,8 +228,8 @@ TEST(DelayedCapture, RunsOnItsOwnThreadAfterTheCallerHasGoneOn) {
   std::promise<milliseconds> entered;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
-  std::thread thread = start_delayed_capture(
-      app.shell(), app.state, screen, inspector, 3, [&entered, released](milliseconds d) {
+  std::thread thread =
+      start_delayed_capture(app.shell(), app.state, screen, inspector, 3, [&entered, released](milliseconds d) {
         entered.set_value(d);
         released.wait();
       });
@@ -270,8 +281,8 @@ TEST(DelayedCapture, WithACountdownNobodyAnswersTheShotStillComesAfterTheLimit) 
 TEST(ShotClearance, ATicketGoesOnlyOnceAClearReachesIt) {
   struct Case {
     const char* name;
-    int announced;         // tickets given, 1..n
-    uint64_t cleared;      // the page's answer (0: none)
+    int announced;     // tickets given, 1..n
+    uint64_t cleared;  // the page's answer (0: none)
     uint64_t waited_for;
     bool goes;
   } cases[] = {
@@ -296,8 +307,23 @@ TEST(ShotClearance, ATicketGoesOnlyOnceAClearReachesIt) {
 TEST(FindTargetWindow, WaitsForAnEligibleWindowToStayInFront) {
   constexpr uint32_t kOwn = FakeWindowInspector::kDefaultOwnPid;
   enum : WindowId {
-    A = 1, B, Own, Progman, WorkerW, Taskbar, Button, LowerProgman, X11Desktop, X11Dock, Minimised, Invisible,
-    Hidden, HiddenUnknown, NoOwner, Gone, Untitled,
+    A = 1,
+    B,
+    Own,
+    Progman,
+    WorkerW,
+    Taskbar,
+    Button,
+    LowerProgman,
+    X11Desktop,
+    X11Dock,
+    Minimised,
+    Invisible,
+    Hidden,
+    HiddenUnknown,
+    NoOwner,
+    Gone,
+    Untitled,
   };
   auto app_window = [](uint32_t pid, const char* cls) {
     return FakeInspectedWindow{.title = "w", .pid = pid, .class_name = std::string(cls)};
@@ -394,12 +420,12 @@ TEST(CaptureWindowRect, CutsTheWindowOutOfTheMonitorHoldingItsCentre) {
     std::string error;
   };
   const Case cases[] = {
-      {"the frame on the second monitor", monitors, WindowBounds{400, 50, 500, 120}, WindowBounds{404, 70, 496, 116},
-       1, ClipRect{80, 50, 100, 70}, ""},
+      {"the frame on the second monitor", monitors, WindowBounds{400, 50, 500, 120}, WindowBounds{404, 70, 496, 116}, 1,
+       ClipRect{80, 50, 100, 70}, ""},
       {"no frame: the window's own rectangle", monitors, fail("no frame"), WindowBounds{10, 10, 60, 40}, 0,
        ClipRect{10, 10, 50, 30}, ""},
-      {"spanning two monitors: the part on the centre's one", monitors, WindowBounds{300, 10, 360, 30},
-       fail(gone), 1, ClipRect{0, 10, 40, 20}, ""},
+      {"spanning two monitors: the part on the centre's one", monitors, WindowBounds{300, 10, 360, 30}, fail(gone), 1,
+       ClipRect{0, 10, 40, 20}, ""},
       {"a centre on no monitor takes the primary", monitors, WindowBounds{-100, 150, 20, 400}, fail(gone), 0,
        ClipRect{0, 150, 20, 50}, ""},
       {"wholly outside the monitor it falls to", monitors, WindowBounds{1000, 1000, 1100, 1100}, fail(gone), 0,
@@ -410,7 +436,12 @@ TEST(CaptureWindowRect, CutsTheWindowOutOfTheMonitorHoldingItsCentre) {
        "ウィンドウの範囲が空です"},
       {"an inverted rectangle", monitors, WindowBounds{10, 40, 50, 20}, fail(gone), std::nullopt, std::nullopt,
        "ウィンドウの範囲が空です"},
-      {"no monitor", {}, WindowBounds{10, 10, 50, 50}, fail(gone), std::nullopt, std::nullopt,
+      {"no monitor",
+       {},
+       WindowBounds{10, 10, 50, 50},
+       fail(gone),
+       std::nullopt,
+       std::nullopt,
        "モニタが見つかりません"},
   };
   for (const auto& c : cases) {

@@ -19,9 +19,9 @@
 namespace velmora {
 namespace {
 
-using testing::pattern_image;
 using testing::AppFixture;
 using testing::file_exists;
+using testing::pattern_image;
 
 WindowContext from_app(std::string app, std::string title = "a window") { return WindowContext{app, title}; }
 
@@ -78,12 +78,8 @@ TEST(SaveCapture, ExcludedApplications) {
     std::string title;
     bool refused;
   } cases[] = {
-      {"notepad", "x", true},
-      {"Chrome", "x", true},
-      {"NOTEPAD", "x", true},
-      {"chrome.exe", "x", false},
-      {" chrome", "x", false},
-      {std::nullopt, "notepad", false},
+      {"notepad", "x", true},        {"Chrome", "x", true},   {"NOTEPAD", "x", true},
+      {"chrome.exe", "x", false},    {" chrome", "x", false}, {std::nullopt, "notepad", false},
       {"terminal", "chrome", false},
   };
   uint8_t seed = 10;
@@ -158,7 +154,7 @@ TEST(Thumbnails, SizeTableAndNeverReplaced) {
   struct Case {
     uint32_t w, h, tw, th;
   } cases[] = {
-      {480, 100, 480, 100}, {481, 100, 480, 100}, {10000, 1, 480, 1},
+      {480, 100, 480, 100},   {481, 100, 480, 100}, {10000, 1, 480, 1},
       {1920, 1080, 480, 270}, {300, 2000, 72, 480}, {20, 10, 20, 10},
   };
   for (const auto& c : cases) EXPECT_EQ(thumbnail_size(c.w, c.h), (ImageSize{c.tw, c.th})) << c.w << "x" << c.h;

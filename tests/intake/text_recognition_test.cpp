@@ -102,13 +102,29 @@ TEST(RecognizeFile, ReadsEveryLanguageWithAnEngineInOnePass) {
   } cases[] = {
       {"a malformed tag is skipped", {"xx-INVALID", "en-US"}, {"en-US"}, {}, "en-US", {"xx-INVALID", "en-US"}},
       {"every installed tag joins one engine, in the order given, the first as the main one",
-       {"ja-JP", "en-US"}, {"ja-JP", "en-US"}, {}, "ja-JP+en-US", {"ja-JP", "en-US"}},
-      {"uninstalled tags are skipped", {"fr-FR", "de-DE", "en-US"}, {"en-US", "de-DE"}, {}, "de-DE+en-US",
+       {"ja-JP", "en-US"},
+       {"ja-JP", "en-US"},
+       {},
+       "ja-JP+en-US",
+       {"ja-JP", "en-US"}},
+      {"uninstalled tags are skipped",
+       {"fr-FR", "de-DE", "en-US"},
+       {"en-US", "de-DE"},
+       {},
+       "de-DE+en-US",
        {"fr-FR", "de-DE", "en-US"}},
-      {"a tag given twice counts once", {"en-US", "de-DE", "en-US"}, {"en-US", "de-DE"}, {}, "en-US+de-DE",
+      {"a tag given twice counts once",
+       {"en-US", "de-DE", "en-US"},
+       {"en-US", "de-DE"},
+       {},
+       "en-US+de-DE",
        {"en-US", "de-DE", "en-US"}},
-      {"one installed tag among others is an engine of its own", {"ja-JP", "fr-FR"}, {"ja-JP"}, {"en-US"},
-       "ja-JP", {"ja-JP", "fr-FR"}},
+      {"one installed tag among others is an engine of its own",
+       {"ja-JP", "fr-FR"},
+       {"ja-JP"},
+       {"en-US"},
+       "ja-JP",
+       {"ja-JP", "fr-FR"}},
       {"no installed tag falls back to the profile", {"fr-FR"}, {"de-DE"}, {"es-ES", "de-DE"}, "de-DE", {"fr-FR"}},
       {"an empty list uses the profile", {}, {"en-GB"}, {"en-GB"}, "en-GB", {}},
       {"neither tags nor profile have an engine", {"ja-JP"}, {}, {"en-US"}, nullptr, {"ja-JP"}},
@@ -126,7 +142,9 @@ TEST(RecognizeFile, ReadsEveryLanguageWithAnEngineInOnePass) {
     EXPECT_EQ(service.requested_tags(), c.requested) << c.name;
     if (c.engine == nullptr) {
       ASSERT_FALSE(result) << c.name;
-      EXPECT_EQ(result.error().message, "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)")
+      EXPECT_EQ(result.error().message,
+                "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and "
+                "tesseract-ocr-eng)")
           << c.name;
       EXPECT_TRUE(service.recognitions().empty()) << c.name;
       continue;
@@ -154,8 +172,8 @@ TEST(RecognizeFile, RefusesImagesLargerThanTheEngineAccepts) {
     FakeTextRecognitionService service;
     service.set_max_image_dimension(16);
     if (c.installed) service.install("en-US", kOneLine);
-    const std::string path = write_png(dir, std::to_string(c.width) + "x" + std::to_string(c.height) + ".png",
-                                       c.width, c.height);
+    const std::string path =
+        write_png(dir, std::to_string(c.width) + "x" + std::to_string(c.height) + ".png", c.width, c.height);
 
     auto result = recognize_file(path, {"en-US"}, service);
 
@@ -196,8 +214,8 @@ TEST(RecognizeFile, LinesGetTheBoxOfTheirWordsAndBlankLinesAreDropped) {
     double x, y, w, h;
   } expected[] = {
       {"Total 120", 10, 18, 60, 14},
-      {" padded ", 1.5, 2.25, 3, 4},         // kept untrimmed
-      {"caf\xEF\xBF\xBD", 7, 8, 9, 10},      // invalid UTF-8 becomes U+FFFD
+      {" padded ", 1.5, 2.25, 3, 4},     // kept untrimmed
+      {"caf\xEF\xBF\xBD", 7, 8, 9, 10},  // invalid UTF-8 becomes U+FFFD
   };
   ASSERT_EQ(result->lines.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {

@@ -71,8 +71,8 @@ TEST(InsertCapture, ContentInTheTrashIsRestoredWithItsOldRecord) {
 TEST(InsertCapture, ContextTextsAreStoredInNfkcForm) {
   LibraryFixture lib;
   NewCapture c = new_capture(2, 1700000000);
-  c.app_name = "Ｃｈｒｏｍｅ";      // full-width Latin letters
-  c.window_title = "ｶﾞｲﾄﾞ ①";        // half-width katakana and a circled digit
+  c.app_name = "Ｃｈｒｏｍｅ";  // full-width Latin letters
+  c.window_title = "ｶﾞｲﾄﾞ ①";   // half-width katakana and a circled digit
   c.source_url = "https://example.test/ａ";
   auto row = insert_capture(lib.db(), lib.data_dir(), c);
   ASSERT_TRUE(row);
@@ -111,9 +111,10 @@ TEST(CaptureFromRow, MissingColumnOrWrongTypeIsAnError) {
   EXPECT_FALSE(capture_from_row(lib.data_dir(), *missing));
 
   lib.add(1, 100);
-  auto wrong = lib.db().prepare(std::string("SELECT id, sha256, rel_path, width, height, bytes, format, app_name, "
-                                            "window_title, source_url, 'late' AS created_at, ocr_state, favorite "
-                                            "FROM captures"));
+  auto wrong =
+      lib.db().prepare(std::string("SELECT id, sha256, rel_path, width, height, bytes, format, app_name, "
+                                   "window_title, source_url, 'late' AS created_at, ocr_state, favorite "
+                                   "FROM captures"));
   auto rows = collect_captures(lib.data_dir(), *wrong);
   ASSERT_FALSE(rows);
   EXPECT_NE(rows.error().message.find("created_at"), std::string::npos);

@@ -21,9 +21,9 @@
 namespace velmora {
 namespace {
 
-using testing::TempDir;
 using testing::file_exists;
 using testing::read_text_file;
+using testing::TempDir;
 using testing::write_text_file;
 
 std::vector<std::string> entries(const std::string& dir) {
@@ -199,15 +199,19 @@ TEST(RemoveStaleStoreTemporaries, OnlyOursAndOnlyOfProcessesThatAreGone) {
   const std::string dead = std::to_string(dead_pid());
   const std::string self = std::to_string(::getpid());
   const std::string folder = dir.file("data/2024/01/ab");
-  for (const std::string& name : std::vector<std::string>{"." + std::string("x.webp.tmp-") + dead + "-0", ".x.json.tmp-" + self + "-1",
-                                  ".x.webp.tmp-1-2", "x.webp", ".x.webp.tmp-" + dead + "-z", "x.webp.tmp-" + dead + "-3"})
+  for (const std::string& name :
+       std::vector<std::string>{"." + std::string("x.webp.tmp-") + dead + "-0", ".x.json.tmp-" + self + "-1",
+                                ".x.webp.tmp-1-2", "x.webp", ".x.webp.tmp-" + dead + "-z", "x.webp.tmp-" + dead + "-3"})
     write_text_file(folder + "/" + name, "bytes");
   write_text_file(dir.file("data/thumbs/ab/.t.webp.tmp-" + dead + "-4"), "thumb");
   ASSERT_EQ(::symlink((folder + "/x.webp").c_str(), (folder + "/.l.webp.tmp-" + dead + "-5").c_str()), 0);
 
   EXPECT_EQ(remove_stale_store_temporaries(dir.path()), 2u);
-  std::vector<std::string> kept = {".l.webp.tmp-" + dead + "-5", ".x.json.tmp-" + self + "-1",
-                                   ".x.webp.tmp-" + dead + "-z", ".x.webp.tmp-1-2", "x.webp",
+  std::vector<std::string> kept = {".l.webp.tmp-" + dead + "-5",
+                                   ".x.json.tmp-" + self + "-1",
+                                   ".x.webp.tmp-" + dead + "-z",
+                                   ".x.webp.tmp-1-2",
+                                   "x.webp",
                                    "x.webp.tmp-" + dead + "-3"};
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(entries(folder), kept);
@@ -232,7 +236,7 @@ TEST(RemoveStaleStoreTemporaries, ALinkedDataFolderIsSweptButNoLinkBelowIt) {
 
 // Sets a folder's time as if nothing had changed in it for an hour.
 void age_folder(const std::string& folder) {
-  timespec t {};
+  timespec t{};
   ::clock_gettime(CLOCK_REALTIME, &t);
   t.tv_sec -= 3600;
   const timespec times[2] = {t, t};

@@ -51,18 +51,19 @@ TEST(JsonNesting, EveryReaderStopsAtTheSameDepthWithTheSameText) {
   } cases[] = {
       {"127 levels, the most there may be", nested(kMaxJsonDepth), true},
       {"128 levels", nested(kMaxJsonDepth + 1), false},
-      {"127 levels of objects and arrays", [] {
+      {"127 levels of objects and arrays",
+       [] {
          std::string t;
          for (int i = 0; i < kMaxJsonDepth; ++i) t += i % 2 ? "[" : "{\"k\":";
          t += "1";
          for (int i = kMaxJsonDepth - 1; i >= 0; --i) t += i % 2 ? "]" : "}";
          return t;
-       }(), true},
-      {"a member 126 deep inside the top object", "{\"x\":" + nested(kMaxJsonDepth - 1) + ",\"sha256\":\"00\"}",
+       }(),
        true},
+      {"a member 126 deep inside the top object", "{\"x\":" + nested(kMaxJsonDepth - 1) + ",\"sha256\":\"00\"}", true},
       {"a member 127 deep inside the top object", "{\"x\":" + nested(kMaxJsonDepth) + ",\"sha256\":\"00\"}", false},
-      {"200,000 levels in a member followed by another member",
-       "{\"x\":" + nested(200000) + ",\"sha256\":\"00\"}", false},
+      {"200,000 levels in a member followed by another member", "{\"x\":" + nested(200000) + ",\"sha256\":\"00\"}",
+       false},
       {"200,000 levels", nested(200000), false},
       {"200,000 levels never closed", std::string(200000, '['), false},
   };
@@ -141,7 +142,10 @@ TEST(JsonReading, FaultsNameThePlaceAndTheReaderReadsFilesOfOtherPrograms) {
       {"text after the value", "{\"a\":1} x", "trailing characters at line 1 column 9"},
       {"invalid UTF-8 in a string", "[\"ab\xff\"]", "invalid UTF-8 at line 1 column 4"},
       {"a byte-order mark before the value", "\xEF\xBB\xBF{\"a\":1}", R"({"a":1})"},
-      {"a byte-order mark inside", "[\xEF\xBB\xBF" "1]", "expected value at line 1 column 2"},
+      {"a byte-order mark inside",
+       "[\xEF\xBB\xBF"
+       "1]",
+       "expected value at line 1 column 2"},
       {"-0 is the integer zero", "[-0,-0.0,-1,18446744073709551615]", "[0,-0.0,-1,18446744073709551615]"},
       {"escapes and a surrogate pair", R"(["\u00e9\ud83d\ude00\n"])", "[\"\xC3\xA9\xF0\x9F\x98\x80\\n\"]"},
       {"1.5 keeps its decimal point", "[1.5,2e3]", "[1.5,2000.0]"},

@@ -77,10 +77,22 @@ TEST(StoreOcrResult, TitleRules) {
       {"one space is blank", " ", {"first line"}, "first line"},
       {"a tab counts as a title (SQL TRIM drops only spaces)", "\t", {"first line"}, "\t"},
       {"no lines", std::nullopt, {}, std::nullopt},
-      {"long line cut to 80 characters", std::nullopt, {std::string(30, 'x') + std::string(70, 'y')},
+      {"long line cut to 80 characters",
+       std::nullopt,
+       {std::string(30, 'x') + std::string(70, 'y')},
        std::string(30, 'x') + std::string(50, 'y')},
-      {"80 scalars, not bytes", std::nullopt, {[] { std::string s; for (int i = 0; i < 90; ++i) s += "語"; return s; }()},
-       [] { std::string s; for (int i = 0; i < 80; ++i) s += "語"; return s; }()},
+      {"80 scalars, not bytes",
+       std::nullopt,
+       {[] {
+         std::string s;
+         for (int i = 0; i < 90; ++i) s += "語";
+         return s;
+       }()},
+       [] {
+         std::string s;
+         for (int i = 0; i < 80; ++i) s += "語";
+         return s;
+       }()},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -58,14 +58,14 @@ TEST(IsSafeRelPath, OnlyPlainNamesBelowData) {
     const char* path;
     bool safe;
   } cases[] = {
-      {"data", true},          {"data/2024/01/ab/x.webp", true},
-      {"data\\x", true},       {"data//x", true},
-      {"data/./x", true},      {"", false},
-      {"/data/x", false},      {"C:data/x", false},
-      {"./data/x", false},     {"Data/x", false},
-      {"data/a/../b", false},  {"../data/x", false},
-      {"data\\..\\x", false},  {"\\data\\x", false},
-      {"thumbs/x", false},     {"data/..", false},
+      {"data", true},         {"data/2024/01/ab/x.webp", true},
+      {"data\\x", true},      {"data//x", true},
+      {"data/./x", true},     {"", false},
+      {"/data/x", false},     {"C:data/x", false},
+      {"./data/x", false},    {"Data/x", false},
+      {"data/a/../b", false}, {"../data/x", false},
+      {"data\\..\\x", false}, {"\\data\\x", false},
+      {"thumbs/x", false},    {"data/..", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_safe_rel_path(c.path), c.safe) << '"' << c.path << '"';
 }

@@ -29,10 +29,10 @@ struct OpenLibrary {
   std::string outside = tmp.file("outside.txt");
 
   OpenLibrary() {
-    for (const char* file : {"data/2024/01/ab/abcd.webp", "data/2024/01/ab/abcd.json", "data/thumbs/ab/abcd.webp",
-                             "exports/1700000000/shot_1.png", "data.restore-old/x/old.webp", "db.sqlite",
-                             "db.sqlite-wal", "db.sqlite-shm", "db.sqlite.corrupt-17", ".pending_restore",
-                             ".temp-sweep", "notes.txt", "photos/holiday.jpg"})
+    for (const char* file :
+         {"data/2024/01/ab/abcd.webp", "data/2024/01/ab/abcd.json", "data/thumbs/ab/abcd.webp",
+          "exports/1700000000/shot_1.png", "data.restore-old/x/old.webp", "db.sqlite", "db.sqlite-wal", "db.sqlite-shm",
+          "db.sqlite.corrupt-17", ".pending_restore", ".temp-sweep", "notes.txt", "photos/holiday.jpg"})
       write_text_file(lib + "/" + file, "x");
     write_text_file(outside, "x");
     fs::create_directory_symlink(tmp.path(), lib + "/data/2024/linked-folder");

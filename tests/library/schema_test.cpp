@@ -39,12 +39,11 @@ TEST(OpenDatabase, CreatesEverySchemaObjectAndIsIdempotent) {
     ASSERT_TRUE(db) << db.error().message;
     EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM schema_version"), 1);
     EXPECT_EQ(scalar(**db, "SELECT version FROM schema_version"), 1);
-    for (const char* name : {"captures", "tags", "capture_tags", "ocr_lines", "captures_fts", "settings",
-                             "idx_captures_created", "idx_captures_app", "idx_captures_pending",
-                             "idx_captures_app_deleted", "idx_captures_short_texts", "idx_capture_tags_tag",
-                             "idx_ocr_lines_capture"}) {
-      EXPECT_EQ(scalar(**db, std::string("SELECT COUNT(*) FROM sqlite_master WHERE name = '") + name + "'"), 1)
-          << name;
+    for (const char* name :
+         {"captures", "tags", "capture_tags", "ocr_lines", "captures_fts", "settings", "idx_captures_created",
+          "idx_captures_app", "idx_captures_pending", "idx_captures_app_deleted", "idx_captures_short_texts",
+          "idx_capture_tags_tag", "idx_ocr_lines_capture"}) {
+      EXPECT_EQ(scalar(**db, std::string("SELECT COUNT(*) FROM sqlite_master WHERE name = '") + name + "'"), 1) << name;
     }
     EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM pragma_table_info('captures') WHERE name = 'favorite'"), 1);
   }
@@ -66,7 +65,8 @@ TEST(OpenDatabase, MigrationAddsFavouriteToOlderLibraries) {
         " format TEXT NOT NULL DEFAULT 'avif', app_name TEXT, window_title TEXT, source_url TEXT,"
         " display_id TEXT, created_at INTEGER NOT NULL, deleted_at INTEGER,"
         " ocr_state INTEGER NOT NULL DEFAULT 0, ocr_error TEXT);"
-        "INSERT INTO captures(sha256, rel_path, width, height, bytes, created_at) VALUES ('s', 'data/x', 1, 1, 1, 0);"));
+        "INSERT INTO captures(sha256, rel_path, width, height, bytes, created_at) VALUES ('s', 'data/x', 1, 1, 1, "
+        "0);"));
   }
   auto db = open_database(path);
   ASSERT_TRUE(db) << db.error().message;

@@ -110,9 +110,7 @@ Database* GeneratedLibrary::db_ = nullptr;
 // for every query, filter set, page and order given.
 template <class Filters, class Queries>
 void expect_rows_of_statements(Database& db, const std::string& dir, const Queries& queries, const Filters& filters) {
-  const struct {
-    int64_t limit, offset;
-  } pages[] = {{100, 0}, {100, 100}, {7, 3}, {-1, 0}, {20, 1500}, {5, -3}};
+  const struct { int64_t limit, offset; } pages[] = {{100, 0}, {100, 100}, {7, 3}, {-1, 0}, {20, 1500}, {5, -3}};
   for (const char* query : queries) {
     for (const SearchFilters& f : filters) {
       for (const auto& page : pages) {
@@ -131,14 +129,44 @@ void expect_rows_of_statements(Database& db, const std::string& dir, const Queri
 
 TEST_F(GeneratedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
   const char* queries[] = {
-      "alpha",       "請求書",     "bravo",          "charlie",   "alpha -bravo", "\"alpha bravo\"",
-      "alpha gamma", "-alpha",     "ab charlie",     "ab alpha",  "ab bravo",     "ab \"alpha bravo\"",
-      "cd -bravo",   "app:code",   "app:code alpha", "report",    "ALPHA",        "ab zzzzz",
-      "ab",          "",           "東京",           "ab 請求書", "gamma -ab",    "bravo delta",
+      "alpha",
+      "請求書",
+      "bravo",
+      "charlie",
+      "alpha -bravo",
+      "\"alpha bravo\"",
+      "alpha gamma",
+      "-alpha",
+      "ab charlie",
+      "ab alpha",
+      "ab bravo",
+      "ab \"alpha bravo\"",
+      "cd -bravo",
+      "app:code",
+      "app:code alpha",
+      "report",
+      "ALPHA",
+      "ab zzzzz",
+      "ab",
+      "",
+      "東京",
+      "ab 請求書",
+      "gamma -ab",
+      "bravo delta",
       // Words of two characters alone: ASCII case, LIKE's specials, the
       // ends of texts and short titles, exclusions.
-      "AB",          "Ab -cd",     "京の",           "です",      "ha",           "rt",
-      "%_",          "a_",         "\\x",           "w1",        "東",           "cd -ab",
+      "AB",
+      "Ab -cd",
+      "京の",
+      "です",
+      "ha",
+      "rt",
+      "%_",
+      "a_",
+      "\\x",
+      "w1",
+      "東",
+      "cd -ab",
   };
   const SearchFilters filters[] = {
       {},
@@ -149,9 +177,7 @@ TEST_F(GeneratedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
       {.since = 100000, .until = 102000},
       {.app_name = "code", .tag = "home"},
   };
-  const struct {
-    int64_t limit, offset;
-  } pages[] = {{100, 0}, {100, 100}, {7, 3}, {-1, 0}, {20, 1500}, {5, -3}};
+  const struct { int64_t limit, offset; } pages[] = {{100, 0}, {100, 100}, {7, 3}, {-1, 0}, {20, 1500}, {5, -3}};
   int compared = 0;
   for (const char* query : queries) {
     for (const SearchFilters& f : filters) {
@@ -159,7 +185,8 @@ TEST_F(GeneratedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
         for (bool descending : {true, false}) {
           const SearchPlan plan = plan_search(query, f, page.limit, page.offset, descending);
           const auto expected = ids_of(run_search_plan(*db_, dir_->path(), plan));
-          const auto actual = ids_of(search_captures(*db_, dir_->path(), query, f, page.limit, page.offset, descending));
+          const auto actual =
+              ids_of(search_captures(*db_, dir_->path(), query, f, page.limit, page.offset, descending));
           ASSERT_EQ(actual, expected) << '"' << query << "\" limit " << page.limit << " offset " << page.offset
                                       << (descending ? " DESC" : " ASC") << " app " << f.app_name.value_or("-")
                                       << " tag " << f.tag.value_or("-");
@@ -226,15 +253,17 @@ class ImportedLibrary : public ::testing::Test {
     exec("INSERT INTO tags(name) VALUES ('work'), ('home')");
     const char* apps[] = {"import", "import", "chrome", "slack"};
     const char* filler[] = {"the report of the day", "東京の天気です", "Rechnung für Kunden", "réunion à Paris",
-                            "factura del cliente", "ログイン画面", "SELECT * FROM t", "https://example.org/a"};
+                            "factura del cliente",   "ログイン画面",   "SELECT * FROM t",     "https://example.org/a"};
     int64_t next_gap_id = 1;
     for (int i = 0; i < 1500; ++i) {
       // A trashed row before each capture puts ids far apart; no path ever
       // returns it.
       next_gap_id += 100 + static_cast<int64_t>(rng() % 200);
-      exec("INSERT INTO captures(id, sha256, rel_path, width, height, bytes, format, created_at, deleted_at) "
-           "VALUES (" + std::to_string(next_gap_id) + ", 'gap" + std::to_string(i) + "', 'x', 1, 1, 1, 'webp', " +
-           std::to_string(1000 + i) + ", 1)");
+      exec(
+          "INSERT INTO captures(id, sha256, rel_path, width, height, bytes, format, created_at, deleted_at) "
+          "VALUES (" +
+          std::to_string(next_gap_id) + ", 'gap" + std::to_string(i) + "', 'x', 1, 1, 1, 'webp', " +
+          std::to_string(1000 + i) + ", 1)");
       NewCapture c;
       char sha[65];
       std::snprintf(sha, sizeof sha, "%064x", i + 1);
@@ -277,8 +306,7 @@ class ImportedLibrary : public ::testing::Test {
              ", 'zz' || char(0) || 'ab alpha', 1, 0, 0, 1, 1)");
       if (chance(100)) exec("UPDATE captures SET favorite = 1 WHERE id = " + id);
       if (chance(200))
-        exec("INSERT INTO capture_tags(capture_id, tag_id) VALUES (" + id + ", " + std::to_string(1 + rng() % 2) +
-             ")");
+        exec("INSERT INTO capture_tags(capture_id, tag_id) VALUES (" + id + ", " + std::to_string(1 + rng() % 2) + ")");
       if (chance(50)) exec("UPDATE captures SET deleted_at = 5 WHERE id = " + id);
     }
   }
@@ -292,16 +320,54 @@ Database* ImportedLibrary::db_ = nullptr;
 
 TEST_F(ImportedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
   const char* queries[] = {
-      "alpha",         "請求書",       "bravo",         "charlie",        "alpha -bravo", "\"alpha bravo\"",
-      "alpha gamma",   "-alpha",       "ab charlie",    "ab alpha",       "ab bravo",     "ab \"alpha beta\"",
-      "cd -bravo",     "app:chrome",   "app:slack alpha", "report",       "ALPHA",        "ab zzzzz",
-      "ab",            "",             "会議",          "ab 請求書",      "gamma -ab",    "bravo delta",
-      "ärger",         "ÄRGER",        "Är",            "är -alpha",      "%_",           "ab%",
-      "\"ab cd\"",     "alpha -ärger", "img",           "rechnung",       "the -the",     "zz",
-      "-ab",           "a",            "ph",            "\"alpha beta gamma\" -bravo",
+      "alpha",
+      "請求書",
+      "bravo",
+      "charlie",
+      "alpha -bravo",
+      "\"alpha bravo\"",
+      "alpha gamma",
+      "-alpha",
+      "ab charlie",
+      "ab alpha",
+      "ab bravo",
+      "ab \"alpha beta\"",
+      "cd -bravo",
+      "app:chrome",
+      "app:slack alpha",
+      "report",
+      "ALPHA",
+      "ab zzzzz",
+      "ab",
+      "",
+      "会議",
+      "ab 請求書",
+      "gamma -ab",
+      "bravo delta",
+      "ärger",
+      "ÄRGER",
+      "Är",
+      "är -alpha",
+      "%_",
+      "ab%",
+      "\"ab cd\"",
+      "alpha -ärger",
+      "img",
+      "rechnung",
+      "the -the",
+      "zz",
+      "-ab",
+      "a",
+      "ph",
+      "\"alpha beta gamma\" -bravo",
       // Phrases and words of one or two characters that most captures hold,
       // alone and with each filter.
-      "\"the report\"", "\"beta gamma\"", "\"report of the\"", "ログ", "天気", "で",
+      "\"the report\"",
+      "\"beta gamma\"",
+      "\"report of the\"",
+      "ログ",
+      "天気",
+      "で",
   };
   const SearchFilters filters[] = {
       {},
@@ -338,9 +404,8 @@ TEST_F(GeneratedLibrary, QueriesBeyondSqliteLimitsGetOurErrors) {
     for (size_t i = 0; i < n; ++i) q += word + " ";
     return q;
   };
-  const std::string too_many =
-      "the search has too many words: " + std::to_string(kMaxQueryTerms + 1) + ", at most " +
-      std::to_string(kMaxQueryTerms);
+  const std::string too_many = "the search has too many words: " + std::to_string(kMaxQueryTerms + 1) + ", at most " +
+                               std::to_string(kMaxQueryTerms);
   for (const std::string word : {"ab", "alpha", "-ab"}) {
     auto at_limit = search(words(kMaxQueryTerms - 1, word) + "charlie");
     EXPECT_TRUE(at_limit.has_value()) << word << ": " << at_limit.error().message;

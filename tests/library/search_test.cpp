@@ -175,10 +175,10 @@ TEST(SearchBounds, SearchesCheckThemFirstOnEveryPath) {
     return rows ? std::string() : rows.error().message;
   };
   const std::string word(kMaxQueryWordChars + 1, 'x');
-  EXPECT_EQ(search(word), query_word_too_long_message());              // full-text path
-  EXPECT_EQ(search("ab " + word), query_word_too_long_message());      // substring path
-  EXPECT_EQ(search("-" + word), query_word_too_long_message());        // exclusions only
-  EXPECT_EQ(search("app:" + word), query_word_too_long_message());     // application alone
+  EXPECT_EQ(search(word), query_word_too_long_message());           // full-text path
+  EXPECT_EQ(search("ab " + word), query_word_too_long_message());   // substring path
+  EXPECT_EQ(search("-" + word), query_word_too_long_message());     // exclusions only
+  EXPECT_EQ(search("app:" + word), query_word_too_long_message());  // application alone
   std::string many;
   for (int i = 0; i < 349525; ++i) many += "ab ";
   EXPECT_EQ(search(many), query_too_long_message());
@@ -295,8 +295,8 @@ TEST(SearchPlanSql, SubstringStatementNumbersFiltersAfterTerms) {
                           "WHERE ct.capture_id = c.id AND t.name = ?8))\n"
                           "AND (?9 = 0 OR c.favorite = 1)\n"
                           "ORDER BY c.created_at ASC, c.id DESC LIMIT ?6 OFFSET ?7");
-  const std::vector<SqlValue> params = {std::string("ab"), std::string("cd"), nullptr,   nullptr,  nullptr,
-                                        int64_t{100},      int64_t{0},        nullptr,   int64_t{0}};
+  const std::vector<SqlValue> params = {std::string("ab"), std::string("cd"), nullptr, nullptr,   nullptr,
+                                        int64_t{100},      int64_t{0},        nullptr, int64_t{0}};
   EXPECT_EQ(plan.params, params);
 }
 
@@ -385,16 +385,33 @@ struct Spec {
 // Every capture is created at a distinct time, so every order is defined.
 const std::vector<Spec>& fixture_specs() {
   static const std::vector<Spec> specs = {
-      {"invoice", "chrome", "請求書 - Google Chrome", "https://example.com/bill", 100,
+      {"invoice",
+       "chrome",
+       "請求書 - Google Chrome",
+       "https://example.com/bill",
+       100,
        {"東京都港区の請求書", "合計 ¥12,000"}},
-      {"code", "Code", "search.cpp - velmora", std::nullopt, 200, {"snake_case value", "C:\\temp\\file.txt"},
-       /*favorite=*/true, {"work"}},
+      {"code",
+       "Code",
+       "search.cpp - velmora",
+       std::nullopt,
+       200,
+       {"snake_case value", "C:\\temp\\file.txt"},
+       /*favorite=*/true,
+       {"work"}},
       {"chat", "Slack", "チャット", std::nullopt, 300, {"日本語の会議メモ", "AI 担当"}, false, {"Work"}},
       {"sale", "chrome", "Sale", "https://shop.example/sale", 400, {"50% off today", "price 100 AI"}},
       {"quote", "notepad", "say \"hello\" now", std::nullopt, 500, {"it's x=\"quoted\" text"}},
       {"excel", "ＥＸＣＥＬ", "Budget 2024", std::nullopt, 600, {"budget 500 table"}},
-      {"trashed", "chrome", "請求書 old", std::nullopt, 700, {"東京都港区の請求書", "50% off", "snake_case"},
-       true, {"work"}, /*trashed=*/true},
+      {"trashed",
+       "chrome",
+       "請求書 old",
+       std::nullopt,
+       700,
+       {"東京都港区の請求書", "50% off", "snake_case"},
+       true,
+       {"work"},
+       /*trashed=*/true},
       {"bare", std::nullopt, std::nullopt, std::nullopt, 800, {}},
   };
   return specs;
@@ -491,8 +508,8 @@ class SearchLibrary : public ::testing::Test {
     return out;
   }
 
-  std::vector<std::string> search(const std::string& query, const SearchFilters& filters = {},
-                                  bool descending = true, int64_t limit = 100, int64_t offset = 0) {
+  std::vector<std::string> search(const std::string& query, const SearchFilters& filters = {}, bool descending = true,
+                                  int64_t limit = 100, int64_t offset = 0) {
     return names(search_captures(*db_, dir_.path(), query, filters, limit, offset, descending));
   }
 
@@ -612,8 +629,8 @@ TEST_F(SearchLibrary, FiltersApplyOnEveryPath) {
 TEST_F(SearchLibrary, TrashIsNeverReturned) {
   // Each query matches the trashed capture's title, OCR text or tag.
   for (const char* query : {"", "請求書", "請求", "old", "東京都港区", "50%", "snake_case", "app:chrome", "-AI"}) {
-    for (const SearchFilters& filters : {SearchFilters{}, SearchFilters{.since = 700, .until = 700},
-                                         SearchFilters{.tag = "work"}}) {
+    for (const SearchFilters& filters :
+         {SearchFilters{}, SearchFilters{.since = 700, .until = 700}, SearchFilters{.tag = "work"}}) {
       for (const std::string& name : search(query, filters)) EXPECT_NE(name, "trashed") << query;
     }
   }
@@ -640,8 +657,7 @@ TEST_F(SearchLibrary, OrderAndPaging) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(search(c.query, {}, c.descending, c.limit, c.offset), c.expected)
-        << '"' << c.query << "\" " << (c.descending ? "DESC" : "ASC") << " limit " << c.limit << " offset "
-        << c.offset;
+        << '"' << c.query << "\" " << (c.descending ? "DESC" : "ASC") << " limit " << c.limit << " offset " << c.offset;
   }
 }
 

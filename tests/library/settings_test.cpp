@@ -59,21 +59,27 @@ TEST(LoadSettings, StoredRowsReadBackLeniently) {
   } cases[] = {
       {"onboarded true only for \"1\"", {{"onboarded", "1"}}, defaults_with([](Settings& s) { s.onboarded = true; })},
       {"onboarded \"true\" is false", {{"onboarded", "true"}}, default_settings()},
-      {"close_to_tray \"1\" is false", {{"close_to_tray", "1"}},
-       defaults_with([](Settings& s) { s.close_to_tray = false; })},
-      {"close_to_tray \"True\" is false", {{"close_to_tray", "True"}},
-       defaults_with([](Settings& s) { s.close_to_tray = false; })},
+      {"close_to_tray \"1\" is false", {{"close_to_tray", "1"}}, defaults_with([](Settings& s) {
+         s.close_to_tray = false;
+       })},
+      {"close_to_tray \"True\" is false", {{"close_to_tray", "True"}}, defaults_with([](Settings& s) {
+         s.close_to_tray = false;
+       })},
       {"close_to_tray \"true\" is true", {{"close_to_tray", "true"}}, default_settings()},
       {"autostart \"true\" is true", {{"autostart", "true"}}, defaults_with([](Settings& s) { s.autostart = true; })},
       {"autostart \"1\" is false", {{"autostart", "1"}}, default_settings()},
-      {"retention 30", {{"trash_retention_days", "30"}},
-       defaults_with([](Settings& s) { s.trash_retention_days = 30; })},
-      {"retention with plus sign", {{"trash_retention_days", "+7"}},
-       defaults_with([](Settings& s) { s.trash_retention_days = 7; })},
-      {"retention with leading zeros", {{"trash_retention_days", "007"}},
-       defaults_with([](Settings& s) { s.trash_retention_days = 7; })},
-      {"retention largest i64", {{"trash_retention_days", "9223372036854775807"}},
-       defaults_with([](Settings& s) { s.trash_retention_days = std::numeric_limits<int64_t>::max(); })},
+      {"retention 30", {{"trash_retention_days", "30"}}, defaults_with([](Settings& s) {
+         s.trash_retention_days = 30;
+       })},
+      {"retention with plus sign", {{"trash_retention_days", "+7"}}, defaults_with([](Settings& s) {
+         s.trash_retention_days = 7;
+       })},
+      {"retention with leading zeros", {{"trash_retention_days", "007"}}, defaults_with([](Settings& s) {
+         s.trash_retention_days = 7;
+       })},
+      {"retention largest i64", {{"trash_retention_days", "9223372036854775807"}}, defaults_with([](Settings& s) {
+         s.trash_retention_days = std::numeric_limits<int64_t>::max();
+       })},
       {"negative retention is 0", {{"trash_retention_days", "-5"}}, default_settings()},
       {"retention with fraction is 0", {{"trash_retention_days", "7.5"}}, default_settings()},
       {"retention of letters is 0", {{"trash_retention_days", "abc"}}, default_settings()},
@@ -85,14 +91,17 @@ TEST(LoadSettings, StoredRowsReadBackLeniently) {
       {"blank region hotkey reads as default", {{"region_hotkey", "   "}}, default_settings()},
       {"empty search hotkey reads as default", {{"search_hotkey", ""}}, default_settings()},
       {"ideographic space counts as blank", {{"region_hotkey", ideographic_space}}, default_settings()},
-      {"hotkey keeps its surrounding blanks", {{"region_hotkey", " Alt+X "}},
-       defaults_with([](Settings& s) { s.region_hotkey = " Alt+X "; })},
+      {"hotkey keeps its surrounding blanks", {{"region_hotkey", " Alt+X "}}, defaults_with([](Settings& s) {
+         s.region_hotkey = " Alt+X ";
+       })},
       {"blank ocr_langs reads as default", {{"ocr_langs", " \t"}}, default_settings()},
-      {"ocr_langs kept unchanged", {{"ocr_langs", "en-US, fr"}},
-       defaults_with([](Settings& s) { s.ocr_langs = "en-US, fr"; })},
+      {"ocr_langs kept unchanged", {{"ocr_langs", "en-US, fr"}}, defaults_with([](Settings& s) {
+         s.ocr_langs = "en-US, fr";
+       })},
       {"empty excluded_apps stays empty", {{"excluded_apps", ""}}, default_settings()},
-      {"blank excluded_apps stays blank", {{"excluded_apps", "  "}},
-       defaults_with([](Settings& s) { s.excluded_apps = "  "; })},
+      {"blank excluded_apps stays blank", {{"excluded_apps", "  "}}, defaults_with([](Settings& s) {
+         s.excluded_apps = "  ";
+       })},
       {"empty language reads as en", {{"language", ""}}, default_settings()},
       {"language kept", {{"language", "ja"}}, defaults_with([](Settings& s) { s.language = "ja"; })},
       {"other keys are ignored", {{"theme", "light"}, {"app_lock_hash", "x"}, {"unknown", "1"}}, default_settings()},
@@ -214,9 +223,9 @@ TEST(SaveSettings, FailedWriteKeepsEveryOldValue) {
   old_values.language = "ja";
   ASSERT_TRUE(save_settings(*db, old_values));
   // Refuse a write of one key that comes after others in the transaction.
-  ASSERT_TRUE(db->exec(
-      "CREATE TRIGGER refuse_language BEFORE UPDATE ON settings WHEN NEW.key = 'language' "
-      "BEGIN SELECT RAISE(ABORT, 'language refused'); END;"));
+  ASSERT_TRUE(
+      db->exec("CREATE TRIGGER refuse_language BEFORE UPDATE ON settings WHEN NEW.key = 'language' "
+               "BEGIN SELECT RAISE(ABORT, 'language refused'); END;"));
 
   Settings new_values;
   new_values.language = "fr";
@@ -242,8 +251,7 @@ TEST(ParseSettingsJson, Table) {
       {"empty array", "[]", true, default_settings()},
       {"surrounding JSON white space", " \r\n\t{}\n ", true, default_settings()},
       {"only language", R"({"language":"ja"})", true, defaults_with([](Settings& s) { s.language = "ja"; })},
-      {"members in any order",
-       R"({"language":"de","close_to_tray":false,"trash_retention_days":14})", true,
+      {"members in any order", R"({"language":"de","close_to_tray":false,"trash_retention_days":14})", true,
        defaults_with([](Settings& s) {
          s.language = "de";
          s.close_to_tray = false;
@@ -263,16 +271,16 @@ TEST(ParseSettingsJson, Table) {
        defaults_with([](Settings& s) { s.trash_retention_days = std::numeric_limits<int64_t>::min(); })},
       {"two-element array", R"([true,"Alt+Shift+R"])", true,
        defaults_with([](Settings& s) { s.region_hotkey = "Alt+Shift+R"; })},
-      {"nine-element array sets every field in order",
-       R"([false,"a","b",true,"c",true,5,"d","e"])", true, Settings{false, "a", "b", true, "c", true, 5, "d", "e"}},
+      {"nine-element array sets every field in order", R"([false,"a","b",true,"c",true,5,"d","e"])", true,
+       Settings{false, "a", "b", true, "c", true, 5, "d", "e"}},
       {"duplicate field", R"({"language":"ja","language":"en"})", false, {}},
       {"unknown key given twice is skipped both times", R"({"x":1,"autostart":true,"x":[2]})", true,
        defaults_with([](Settings& s) { s.autostart = true; })},
       {"repeated key inside a skipped value", R"({"theme":{"a":1,"a":2},"language":"ja"})", true,
        defaults_with([](Settings& s) { s.language = "ja"; })},
       {"duplicate field after an unknown one", R"({"x":1,"autostart":true,"x":2,"autostart":false})", false, {}},
-      {"field name repeated inside an unknown member is no field", R"({"x":{"language":"a","language":"b"}})",
-       true, default_settings()},
+      {"field name repeated inside an unknown member is no field", R"({"x":{"language":"a","language":"b"}})", true,
+       default_settings()},
       {"ten-element array", R"([true,"a","b",false,"c",false,0,"d","e",1])", false, {}},
       {"retention with fraction", R"({"trash_retention_days":7.0})", false, {}},
       {"retention with exponent", R"({"trash_retention_days":1e2})", false, {}},

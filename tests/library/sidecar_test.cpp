@@ -22,18 +22,23 @@ SidecarData sample() {
 }
 
 TEST(Sidecar, ExactIndentedFormWithNullsInPlace) {
-  const std::string expected = "{\n"
-                               "  \"sha256\": \"" + std::string(64, 'a') + "\",\n"
-                               "  \"rel_path\": \"data/2024/01/aa/" + std::string(64, 'a') + ".webp\",\n"
-                               "  \"width\": 1920,\n"
-                               "  \"height\": 1080,\n"
-                               "  \"bytes\": 12345,\n"
-                               "  \"format\": \"webp\",\n"
-                               "  \"app_name\": \"ターミナル\",\n"
-                               "  \"window_title\": \"say \\\"hi\\\"\\n\",\n"
-                               "  \"source_url\": null,\n"
-                               "  \"created_at\": 1704067200\n"
-                               "}";
+  const std::string expected =
+      "{\n"
+      "  \"sha256\": \"" +
+      std::string(64, 'a') +
+      "\",\n"
+      "  \"rel_path\": \"data/2024/01/aa/" +
+      std::string(64, 'a') +
+      ".webp\",\n"
+      "  \"width\": 1920,\n"
+      "  \"height\": 1080,\n"
+      "  \"bytes\": 12345,\n"
+      "  \"format\": \"webp\",\n"
+      "  \"app_name\": \"ターミナル\",\n"
+      "  \"window_title\": \"say \\\"hi\\\"\\n\",\n"
+      "  \"source_url\": null,\n"
+      "  \"created_at\": 1704067200\n"
+      "}";
   EXPECT_EQ(serialize_sidecar(sample()), expected);
 }
 
@@ -68,10 +73,10 @@ TEST(Sidecar, ArrayOfTheTenValuesInFieldOrder) {
   EXPECT_EQ(parsed->created_at, 7);
 
   const char* bad[] = {
-      R"(["a", "data/x.webp", 3, 4, 5, "webp", null, "t", null])",          // nine
-      R"(["a", "data/x.webp", 3, 4, 5, "webp", null, "t", null, 7, 8])",    // eleven
-      R"(["a", "data/x.webp", "3", 4, 5, "webp", null, "t", null, 7])",     // width as text
-      R"(["a", "data/x.webp", 3, 4, 5, "webp", null, "t", null, 7] [])",    // trailing value
+      R"(["a", "data/x.webp", 3, 4, 5, "webp", null, "t", null])",        // nine
+      R"(["a", "data/x.webp", 3, 4, 5, "webp", null, "t", null, 7, 8])",  // eleven
+      R"(["a", "data/x.webp", "3", 4, 5, "webp", null, "t", null, 7])",   // width as text
+      R"(["a", "data/x.webp", 3, 4, 5, "webp", null, "t", null, 7] [])",  // trailing value
   };
   for (const char* text : bad) EXPECT_FALSE(parse_sidecar(text)) << text;
 }

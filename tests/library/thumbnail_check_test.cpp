@@ -130,8 +130,8 @@ TEST_F(ThumbnailCheck, ARowThatCannotBeMappedGivesTheErrorOfTheFullStatement) {
     fresh.add(1, 10);
     const CaptureRow bad = fresh.add(2, 20);
     fresh.add(3, 30);
-    ASSERT_TRUE(fresh.db().exec(std::string("UPDATE captures SET ") + c.change + " WHERE id = " +
-                                std::to_string(bad.id)));
+    ASSERT_TRUE(
+        fresh.db().exec(std::string("UPDATE captures SET ") + c.change + " WHERE id = " + std::to_string(bad.id)));
     const auto expected = reference(fresh.db(), fresh.data_dir());
     ASSERT_FALSE(expected.has_value()) << c.name;
     const auto actual = live_captures_missing_thumbnails(db, fresh.data_dir());

@@ -13,8 +13,8 @@
 namespace velmora {
 namespace {
 
-using testing::LibraryFixture;
 using testing::file_exists;
+using testing::LibraryFixture;
 using testing::write_text_file;
 
 void write_files(LibraryFixture& lib, const CaptureRow& row) {

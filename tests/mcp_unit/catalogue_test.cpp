@@ -71,9 +71,7 @@ std::string golden_catalogue() {
   return out + "]}";
 }
 
-TEST(Catalogue, IsTheTwelveDefinitionsByteForByte) {
-  EXPECT_EQ(write_wire_json(tools_list()), golden_catalogue());
-}
+TEST(Catalogue, IsTheTwelveDefinitionsByteForByte) { EXPECT_EQ(write_wire_json(tools_list()), golden_catalogue()); }
 
 TEST(Catalogue, ToolsListAnswersTheWholeCatalogueWhateverItsParams) {
   ToolContext ctx;  // the catalogue touches neither the library nor a service

@@ -15,15 +15,15 @@ const char* mcp_binary();
 struct McpRun {
   std::string out;
   std::string err;
-  int exit_code = -1;   // -1 when it ended by a signal
+  int exit_code = -1;  // -1 when it ended by a signal
   int signal = 0;
   bool timed_out = false;
 };
 
 struct McpRunOptions {
-  std::string data_dir;                   // VELMORA_DATA_DIR; unset when nullopt below
+  std::string data_dir;  // VELMORA_DATA_DIR; unset when nullopt below
   bool set_data_dir = true;
-  std::vector<std::string> extra_env;     // "NAME=value"
+  std::vector<std::string> extra_env;  // "NAME=value"
   // What the child gets as descriptor 0, 1 or 2 instead of a pipe:
   // "closed", "dir:<path>" (a directory opened for reading), "write-only"
   // (the write end of a pipe as standard input), or "" for the pipe.

@@ -22,8 +22,10 @@ class OcrRunTest : public ToolTest {
     ::setenv("TMPDIR", tmp_.path().c_str(), 1);
   }
   ~OcrRunTest() override {
-    if (old_tmpdir_) ::setenv("TMPDIR", old_tmpdir_->c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (old_tmpdir_)
+      ::setenv("TMPDIR", old_tmpdir_->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
   }
 
   // A stored capture with an image file of the given size.
@@ -51,7 +53,7 @@ TEST_F(OcrRunTest, SmallImagesAreReadAtTwiceTheirSizeWithBoxesScaledBack) {
   } cases[] = {
       {1000, 799, true},
       {1000, 800, false},
-      {4096, 100, true},   // 2 x width is exactly 8192
+      {4096, 100, true},  // 2 x width is exactly 8192
       {4097, 100, false},
   };
   int n = 0;
@@ -71,9 +73,9 @@ TEST_F(OcrRunTest, SmallImagesAreReadAtTwiceTheirSizeWithBoxesScaledBack) {
     ASSERT_EQ(result->lines.size(), 1u);
     EXPECT_EQ(result->lines[0].x, 40 * scale);
     EXPECT_EQ(result->lines[0].w, 200 * scale);
-    EXPECT_EQ(text_of("SELECT x || ',' || y || ',' || w || ',' || h FROM ocr_lines WHERE capture_id = " +
-                      std::to_string(id)),
-              c.enlarged ? "20.0,30.0,100.0,10.0" : "40.0,60.0,200.0,20.0");
+    EXPECT_EQ(
+        text_of("SELECT x || ',' || y || ',' || w || ',' || h FROM ocr_lines WHERE capture_id = " + std::to_string(id)),
+        c.enlarged ? "20.0,30.0,100.0,10.0" : "40.0,60.0,200.0,20.0");
   }
   EXPECT_TRUE(std::filesystem::is_empty(tmp_.path()));
 }
@@ -81,7 +83,7 @@ TEST_F(OcrRunTest, SmallImagesAreReadAtTwiceTheirSizeWithBoxesScaledBack) {
 TEST_F(OcrRunTest, StoresNormalisedLinesFillsAnEmptyTitleAndMarksDone) {
   auto [id, path] = stored(40, 30, 1, "   ");
   ocr_.install("ja-JP", std::vector<RecognizedLine>{engine_line("  "), engine_line(" 日本 語 ｘ "),
-                                                     engine_line("日本\u3000語"), engine_line("日本  語")});
+                                                    engine_line("日本\u3000語"), engine_line("日本  語")});
   auto result = run(id, path);
   ASSERT_TRUE(result) << result.error().message;
   // The blank line is not a line at all; the others come back as recognised.
@@ -137,7 +139,9 @@ TEST_F(OcrRunTest, AFailureMarksTheCaptureFailedWithTheTextItReturns) {
   FakeTextRecognitionService none;
   auto no_language = reocr_capture_now(*ctx_.db, id, path, {"xx-YY"}, none);
   ASSERT_FALSE(no_language);
-  EXPECT_EQ(no_language.error().message, "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)");
+  EXPECT_EQ(no_language.error().message,
+            "no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and "
+            "tesseract-ocr-eng)");
 }
 
 TEST_F(OcrRunTest, LanguagesComeFromTheSettingWithTheDefaultWhenNoneIsLeft) {

@@ -20,15 +20,14 @@ namespace {
 
 using velmora::testing::TempDir;
 
-std::string ping(const std::string& id_member) {
-  return "{\"jsonrpc\":\"2.0\"," + id_member + "\"method\":\"ping\"}";
-}
+std::string ping(const std::string& id_member) { return "{\"jsonrpc\":\"2.0\"," + id_member + "\"method\":\"ping\"}"; }
 
 std::string parse_error(const std::string& error) {
   return "{\"error\":{\"code\":-32700,\"message\":\"Parse error: " + error + "\"},\"id\":null,\"jsonrpc\":\"2.0\"}\n";
 }
 
-const std::string kInvalid = "{\"error\":{\"code\":-32600,\"message\":\"Invalid Request\"},\"id\":null,\"jsonrpc\":\"2.0\"}\n";
+const std::string kInvalid =
+    "{\"error\":{\"code\":-32600,\"message\":\"Invalid Request\"},\"id\":null,\"jsonrpc\":\"2.0\"}\n";
 
 std::string nested_params(int depth) {
   return "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\",\"params\":" + std::string(depth, '[') +
@@ -88,7 +87,8 @@ TEST_F(ProgramProtocolTest, AnswersEachLineByteForByte) {
        "\"jsonrpc\":\"2.0\"}\n"},
       {"unknown notification", "{\"jsonrpc\":\"2.0\",\"method\":\"notifications/cancelled\"}\n", ""},
       {"initialized with id", "{\"jsonrpc\":\"2.0\",\"id\":4,\"method\":\"notifications/initialized\"}\n", ""},
-      {"initialize", "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":\"1999\"}}\n",
+      {"initialize",
+       "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{\"protocolVersion\":\"1999\"}}\n",
        "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{\"capabilities\":{\"tools\":{}},\"protocolVersion\":\"2024-11-05\","
        "\"serverInfo\":{\"name\":\"velmora\",\"version\":\"0.3.0\"}}}\n"},
       {"call without params", "{\"jsonrpc\":\"2.0\",\"id\":5,\"method\":\"tools/call\"}\n",
@@ -99,7 +99,8 @@ TEST_F(ProgramProtocolTest, AnswersEachLineByteForByte) {
        "{\"error\":{\"code\":-32602,\"message\":\"Missing tools/call params.name\"},\"id\":5,\"jsonrpc\":\"2.0\"}\n"},
       {"call notification without name", "{\"jsonrpc\":\"2.0\",\"method\":\"tools/call\"}\n", ""},
       {"unknown tool", "{\"jsonrpc\":\"2.0\",\"id\":6,\"method\":\"tools/call\",\"params\":{\"name\":\"Ocr_stats\"}}\n",
-       "{\"id\":6,\"jsonrpc\":\"2.0\",\"result\":{\"content\":[{\"text\":\"Unknown tool: Ocr_stats\",\"type\":\"text\"}],"
+       "{\"id\":6,\"jsonrpc\":\"2.0\",\"result\":{\"content\":[{\"text\":\"Unknown tool: "
+       "Ocr_stats\",\"type\":\"text\"}],"
        "\"isError\":true}}\n"},
       {"argument error",
        "{\"jsonrpc\":\"2.0\",\"id\":6,\"method\":\"tools/call\",\"params\":{\"name\":\"get_capture_text\","
@@ -131,13 +132,14 @@ TEST_F(ProgramProtocolTest, AnswersLinesInOrderAndTheSameWayEveryTime) {
   const auto first_lf = r.out.find('\n');
   const std::string list_answer = r.out.substr(0, first_lf + 1);
   const std::string init_answer = r.out.substr(first_lf + 1, r.out.find('\n', first_lf + 1) - first_lf);
-  EXPECT_EQ(r.out, list_answer + init_answer + list_answer + init_answer +
-                       "{\"id\":3,\"jsonrpc\":\"2.0\",\"result\":{}}\n");
+  EXPECT_EQ(r.out,
+            list_answer + init_answer + list_answer + init_answer + "{\"id\":3,\"jsonrpc\":\"2.0\",\"result\":{}}\n");
   EXPECT_NE(list_answer.find("\"name\":\"reindex_from_disk\"}]}}"), std::string::npos);
 }
 
 TEST_F(ProgramProtocolTest, ALineThatIsNotUtf8IsReportedAndTheNextOneAnswered) {
-  const McpRun r = run(std::string("{\"jsonrpc\":\"2.0\",\"id\":\"\xFF\",\"method\":\"ping\"}\n") + ping("\"id\":9,") + "\n");
+  const McpRun r =
+      run(std::string("{\"jsonrpc\":\"2.0\",\"id\":\"\xFF\",\"method\":\"ping\"}\n") + ping("\"id\":9,") + "\n");
   EXPECT_EQ(r.out, "{\"id\":9,\"jsonrpc\":\"2.0\",\"result\":{}}\n");
   EXPECT_EQ(r.err, "velmora-mcp: failed to read stdin: stream did not contain valid UTF-8\n");
   EXPECT_EQ(r.exit_code, 0);
@@ -146,10 +148,12 @@ TEST_F(ProgramProtocolTest, ALineThatIsNotUtf8IsReportedAndTheNextOneAnswered) {
 TEST_F(ProgramProtocolTest, AToolCallWithoutIdStillRunsAndAnswersNothing) {
   TempDir images;
   std::filesystem::copy_file(std::string(VELMORA_FIXTURES_DIR) + "/ocr_english_lines.png", images.file("a.png"));
-  const McpRun r = run(
-      "{\"jsonrpc\":\"2.0\",\"method\":\"tools/call\",\"params\":{\"name\":\"import_folder\",\"arguments\":"
-      "{\"dir\":\"" + images.path() + "\"}}}\n"
-      "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/call\",\"params\":{\"name\":\"ocr_stats\"}}\n");
+  const McpRun r =
+      run("{\"jsonrpc\":\"2.0\",\"method\":\"tools/call\",\"params\":{\"name\":\"import_folder\",\"arguments\":"
+          "{\"dir\":\"" +
+          images.path() +
+          "\"}}}\n"
+          "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/call\",\"params\":{\"name\":\"ocr_stats\"}}\n");
   EXPECT_EQ(r.out,
             "{\"id\":1,\"jsonrpc\":\"2.0\",\"result\":{\"content\":[{\"text\":\"{\\\"done\\\":1,\\\"failed\\\":0,"
             "\\\"pending\\\":0,\\\"skipped\\\":0,\\\"total\\\":1}\",\"type\":\"text\"}],\"isError\":false}}\n")

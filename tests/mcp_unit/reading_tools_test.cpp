@@ -175,7 +175,7 @@ TEST_F(ReadingToolsTest, HitLinesLooksForTheLongestWordOfTheQuery) {
   EXPECT_EQ(texts("%"), (Lines{"100% sure"}));
   EXPECT_EQ(texts("mixed"), (Lines{"MiXeD Case"}));
   EXPECT_EQ(texts("ＭＩＸＥＤ"), (Lines{"MiXeD Case"}));  // NFKC first
-  EXPECT_EQ(texts("\"cdef"), Lines{});                   // quotes stay part of the word
+  EXPECT_EQ(texts("\"cdef"), Lines{});                    // quotes stay part of the word
 }
 
 TEST_F(ReadingToolsTest, HitLinesAnswersBoxesAndLooksTheCaptureUpFirst) {

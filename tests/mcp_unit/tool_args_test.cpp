@@ -17,10 +17,14 @@ WireJson json(const std::string& text) {
 template <class T>
 std::string outcome(const Result<T>& r) {
   if (!r) return "!" + r.error().message;
-  if constexpr (std::is_same_v<T, std::optional<int64_t>>) return *r ? "=" + std::to_string(**r) : "=none";
-  else if constexpr (std::is_same_v<T, std::optional<std::string>>) return *r ? "=" + **r : "=none";
-  else if constexpr (std::is_same_v<T, std::string>) return "=" + *r;
-  else return "=" + std::to_string(*r);
+  if constexpr (std::is_same_v<T, std::optional<int64_t>>)
+    return *r ? "=" + std::to_string(**r) : "=none";
+  else if constexpr (std::is_same_v<T, std::optional<std::string>>)
+    return *r ? "=" + **r : "=none";
+  else if constexpr (std::is_same_v<T, std::string>)
+    return "=" + *r;
+  else
+    return "=" + std::to_string(*r);
 }
 
 TEST(ToolArgs, IdMustBeAWholeNumberWrittenAsAnIntegerInSigned64BitRange) {

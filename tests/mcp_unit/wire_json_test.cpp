@@ -48,7 +48,8 @@ TEST(WireJsonReader, ReportsTheFirstFaultWithItsColumn) {
       {"exponent without digits", "1ex", "invalid number at line 1 column 3"},
       {"huge exponent", "1e400", "number out of range at line 1 column 5"},
       {"exponent beyond 32 bits", "1e99999999999", "number out of range at line 1 column 12"},
-      {"tab in string", "\"a\tb\"", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
+      {"tab in string", "\"a\tb\"",
+       "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 3"},
       {"trailing surrogate first", "\"\\uDC00\"", "lone leading surrogate in hex escape at line 1 column 7"},
       {"leading surrogate alone", "\"\\uD800x\"", "unexpected end of hex escape at line 1 column 8"},
       {"surrogate then other escape", "\"\\uD800\\n\"", "unexpected end of hex escape at line 1 column 9"},
@@ -84,11 +85,12 @@ TEST(WireJsonReader, ReadsAtMost127LevelsOfNesting) {
   // The bound every reader of outside data keeps, whatever follows.
   EXPECT_EQ(kMaxNesting, kMaxJsonDepth);
   const std::vector<std::string> deep_lines = {"{\"x\":" + nested(200000) + ",\"id\":1}", nested(200000),
-                                              std::string(200000, '[')};
+                                               std::string(200000, '[')};
   for (const std::string& deep : deep_lines) {
     auto refused = parse_wire_json(deep);
     ASSERT_FALSE(refused);
-    EXPECT_TRUE(refused.error().message.starts_with("recursion limit exceeded at line 1 column ")) << refused.error().message;
+    EXPECT_TRUE(refused.error().message.starts_with("recursion limit exceeded at line 1 column "))
+        << refused.error().message;
   }
 }
 
@@ -157,12 +159,15 @@ TEST(WireJsonWriter, SortsMembersByBytesAndEscapesOnlyWhatJsonRequires) {
   EXPECT_EQ(write_wire_json(WireJson("")), "\"\"");
   // Text that is not UTF-8 (from a damaged database row) is written with
   // U+FFFD in place of the bad bytes instead of breaking the answer.
-  EXPECT_EQ(write_wire_json(WireJson("a\xFF" "b")), "\"a\xEF\xBF\xBD" "b\"");
+  EXPECT_EQ(write_wire_json(WireJson("a\xFF"
+                                     "b")),
+            "\"a\xEF\xBF\xBD"
+            "b\"");
 }
 
 TEST(WireJsonWriter, WritesNullForEveryNumberThatIsNotFinite) {
-  WireJson v = WireJson::array({std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                                std::nan(""), 1.5});
+  WireJson v = WireJson::array(
+      {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), std::nan(""), 1.5});
   EXPECT_EQ(write_wire_json(v), "[null,null,null,1.5]");
   WireJson box{{"x", std::nan("")}, {"confidence", std::numeric_limits<double>::infinity()}};
   EXPECT_EQ(write_wire_json(box), R"({"confidence":null,"x":null})");
@@ -221,14 +226,14 @@ TEST(Utf8Validation, AcceptsWellFormedTextOnly) {
       {"", true},
       {"plain ascii", true},
       {"日本語 é 😀", true},
-      {"\x80", false},                  // stray continuation byte
-      {"\xC0\xAF", false},              // overlong slash
-      {"\xE0\x80\xAF", false},          // overlong
-      {"\xED\xA0\x80", false},          // a surrogate
-      {"\xF4\x90\x80\x80", false},      // above U+10FFFF
-      {"\xE3\x81", false},              // cut short
+      {"\x80", false},              // stray continuation byte
+      {"\xC0\xAF", false},          // overlong slash
+      {"\xE0\x80\xAF", false},      // overlong
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+      {"\xE3\x81", false},          // cut short
       {"\xFF", false},
-      {std::string("a\0b", 3), true},   // NUL is a character
+      {std::string("a\0b", 3), true},  // NUL is a character
   };
   for (const auto& c : cases) EXPECT_EQ(is_valid_utf8(c.text), c.valid) << c.text;
 }

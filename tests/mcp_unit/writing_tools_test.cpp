@@ -116,7 +116,9 @@ TEST_F(WritingToolsTest, CaptureFullscreenReportsScreenFailures) {
 TEST_F(WritingToolsTest, CaptureFullscreenFailsWithTheRecognitionErrorAndKeepsTheCapture) {
   FakeTextRecognitionService no_languages;
   ctx_.recognition = &no_languages;
-  EXPECT_EQ(call("capture_fullscreen"), "!no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and tesseract-ocr-eng)");
+  EXPECT_EQ(call("capture_fullscreen"),
+            "!no OCR language pack installed (install the Tesseract language packages, e.g. tesseract-ocr-jpn and "
+            "tesseract-ocr-eng)");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE ocr_state = 2"), 1);
 }
 
@@ -234,8 +236,7 @@ TEST_F(WritingToolsTest, ImportFolderRefusesAPathHoldingANul) {
   // keep the NUL and list that folder again below itself, without end.
   const std::string root = folder("");
   write_png(root + "/a.png", 1);
-  for (const std::string& dir : {root + std::string("\0", 1), root + std::string("\0/../x", 6),
-                                 std::string("\0", 1)}) {
+  for (const std::string& dir : {root + std::string("\0", 1), root + std::string("\0/../x", 6), std::string("\0", 1)}) {
     EXPECT_EQ(import(dir), "!Import path is not a directory: " + dir);
   }
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures"), 0);
@@ -276,9 +277,8 @@ TEST_F(WritingToolsTest, TheWalkReportsAFolderItCannotList) {
   std::vector<std::string> files;
   ::testing::internal::CaptureStderr();
   collect_image_files(dir_.file("missing"), 0, files);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "velmora-mcp: failed to read directory " + dir_.file("missing") +
-                ": No such file or directory (os error 2)\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "velmora-mcp: failed to read directory " + dir_.file("missing") +
+                                                          ": No such file or directory (os error 2)\n");
   EXPECT_TRUE(files.empty());
 }
 
@@ -296,8 +296,7 @@ TEST_F(WritingToolsTest, ImportedFilesTakeTheirModificationTimeAndName) {
   ASSERT_EQ(import(root), R"(={"failed":0,"imported":3,"skipped":0,"total_files":3})");
 
   EXPECT_EQ(scalar("SELECT created_at FROM captures WHERE window_title = 'march.png'"), 1615766400 + 3600);
-  EXPECT_EQ(text_of("SELECT substr(rel_path, 1, 13) FROM captures WHERE window_title = 'march.png'"),
-            "data/2021/03/");
+  EXPECT_EQ(text_of("SELECT substr(rel_path, 1, 13) FROM captures WHERE window_title = 'march.png'"), "data/2021/03/");
   EXPECT_GE(scalar("SELECT created_at FROM captures WHERE window_title = 'ancient.png'"), *mcp_now_secs() - 60);
   // The name that is not UTF-8 gives an empty title, which the recognised
   // text then fills; the sidecar keeps what was stored.
@@ -366,9 +365,9 @@ TEST_F(WritingToolsTest, ReocrFailedReadsEveryLivePendingOrFailedCapture) {
   exec("UPDATE captures SET ocr_state = 2, ocr_error = 'x' WHERE window_title = '2.png'");
   exec("UPDATE captures SET ocr_state = 2, deleted_at = 1 WHERE window_title = '3.png'");
   exec("UPDATE captures SET ocr_state = 0 WHERE window_title = '4.png'");
-  ASSERT_EQ(::unlink(text_of("SELECT '" + dir_.path() + "/' || rel_path FROM captures WHERE window_title = '4.png'")
-                         .c_str()),
-            0);
+  ASSERT_EQ(
+      ::unlink(text_of("SELECT '" + dir_.path() + "/' || rel_path FROM captures WHERE window_title = '4.png'").c_str()),
+      0);
   const size_t before = ocr_.recognitions().size();
   EXPECT_EQ(call("reocr_failed"), R"(={"reocred":2})");
   EXPECT_EQ(ocr_.recognitions().size(), before + 2);

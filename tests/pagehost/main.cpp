@@ -108,7 +108,7 @@ struct Injection {
 };
 
 struct UpdaterScript {
-  Json check = nullptr;                // null: no update; object: the offered update
+  Json check = nullptr;  // null: no update; object: the offered update
   std::optional<std::string> check_error;
   std::optional<std::string> install_error;
   uint64_t content_length = 3000;
@@ -131,8 +131,10 @@ class ScriptedUpdater final : public Updater {
     Update update;
     update.version = script.check.value("version", "0.0.0");
     update.current_version = current_version_;
-    if (script.check.contains("date") && script.check["date"].is_string()) update.date = script.check["date"].get<std::string>();
-    if (script.check.contains("body") && script.check["body"].is_string()) update.body = script.check["body"].get<std::string>();
+    if (script.check.contains("date") && script.check["date"].is_string())
+      update.date = script.check["date"].get<std::string>();
+    if (script.check.contains("body") && script.check["body"].is_string())
+      update.body = script.check["body"].get<std::string>();
     return std::optional<Update>(update);
   }
 
@@ -257,7 +259,8 @@ class PageHost {
       return std::nullopt;
     };
     options.recognition = &recognition_;
-    options.tray_icon = WindowIcon{context_.default_icon.width, context_.default_icon.height, context_.default_icon.rgba};
+    options.tray_icon =
+        WindowIcon{context_.default_icon.width, context_.default_icon.height, context_.default_icon.rgba};
     return serial([&]() -> Status {
       VELMORA_ASSIGN(state_, setup(services_, managed_, options));
       return ok();
@@ -266,7 +269,8 @@ class PageHost {
 
   // Binds 127.0.0.1:`port` (0: any free port); the origin of the pages.
   std::string bind(int port) {
-    const int bound = port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
+    const int bound =
+        port == 0 ? server_.bind_to_any_port("127.0.0.1") : (server_.bind_to_port("127.0.0.1", port) ? port : -1);
     if (bound < 0) {
       std::cerr << "velmora-pagehost: cannot listen on 127.0.0.1:" << port << "\n";
       std::_Exit(1);
@@ -282,12 +286,10 @@ class PageHost {
 
     server_.Post("/ipc", [this](const httplib::Request& req, httplib::Response& res) { ipc(req, res); });
     server_.Get("/events", [this](const httplib::Request& req, httplib::Response& res) { events(req, res); });
-    server_.Post(R"(/test/([a-z_\-/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-      control(req, res, req.matches[1]);
-    });
-    server_.Get(R"(/test/([a-z_\-/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-      control(req, res, req.matches[1]);
-    });
+    server_.Post(R"(/test/([a-z_\-/]+))",
+                 [this](const httplib::Request& req, httplib::Response& res) { control(req, res, req.matches[1]); });
+    server_.Get(R"(/test/([a-z_\-/]+))",
+                [this](const httplib::Request& req, httplib::Response& res) { control(req, res, req.matches[1]); });
     server_.Get(R"(.*)", [this](const httplib::Request& req, httplib::Response& res) { page_file(req, res); });
 
     std::cout << "LISTENING " << origin_ << std::endl;
@@ -348,7 +350,8 @@ class PageHost {
     page.document_url = req.get_header_value("Referer");
     auto answered = std::make_shared<std::promise<std::string>>();
     auto reply = answered->get_future();
-    core_->request(std::move(page), req.body, [answered](std::string envelope) { answered->set_value(std::move(envelope)); });
+    core_->request(std::move(page), req.body,
+                   [answered](std::string envelope) { answered->set_value(std::move(envelope)); });
     res.set_header("Cache-Control", "no-store");
     res.set_content(reply.get(), "application/json");
   }
@@ -385,9 +388,9 @@ class PageHost {
     entry["client"] = trace.page.view;
     entry["args"] = shorten(trace.args);
     entry["admitted"] = trace.admitted;
-    entry["time_ms"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    entry["time_ms"] =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     std::lock_guard lock(control_mu_);
     if (trace.cmd == "plugin:updater|download_and_install") installs_.push_back(trace.args);
     slots_[trace.seq] = requests_.size();
@@ -573,9 +576,9 @@ class PageHost {
     }
     if (what == "screen") {
       const size_t monitor = body.value("monitor", 0u);
-      shell_.screen.set_image(monitor, to_pixel_image(seeded_picture(body.value("width", 1920u),
-                                                                     body.value("height", 1080u),
-                                                                     body.value("seed", 1u))));
+      shell_.screen.set_image(monitor,
+                              to_pixel_image(seeded_picture(body.value("width", 1920u), body.value("height", 1080u),
+                                                            body.value("seed", 1u))));
       return Json::object();
     }
     if (what == "ocr") {
@@ -685,7 +688,8 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
-      std::cerr << "usage: velmora-pagehost --data DIR [--port N] [--monitors WxH[@SCALE][+X+Y],...] [--stdin-lifetime]\n";
+      std::cerr
+          << "usage: velmora-pagehost --data DIR [--port N] [--monitors WxH[@SCALE][+X+Y],...] [--stdin-lifetime]\n";
       return 2;
     }
   }
@@ -705,13 +709,14 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   // With --stdin-lifetime the host ends when its standard input closes, so
   // a test runner that dies never leaves it behind.
-  if (stdin_lifetime) std::thread([] {
-    char buf[256];
-    while (::read(0, buf, sizeof buf) > 0) {
-    }
-    std::cout.flush();
-    std::_Exit(0);
-  }).detach();
+  if (stdin_lifetime)
+    std::thread([] {
+      char buf[256];
+      while (::read(0, buf, sizeof buf) > 0) {
+      }
+      std::cout.flush();
+      std::_Exit(0);
+    }).detach();
   host.serve();
   std::_Exit(0);
 }

@@ -105,9 +105,8 @@ Result<Json> seed_captures(SeedContext& context, const Json& captures) {
       VELMORA_TRY(command("add_tag", Json{{"id", id}, {"name", tag}}));
     if (desc.value("trashed", false)) VELMORA_TRY(command("delete_capture", Json{{"id", id}}));
 
-    VELMORA_ASSIGN(auto row, context.state.db->with([&](Database& db) {
-      return find_by_id(db, context.state.data_dir, id);
-    }));
+    VELMORA_ASSIGN(auto row,
+                   context.state.db->with([&](Database& db) { return find_by_id(db, context.state.data_dir, id); }));
     if (!row) return fail("seeded capture vanished");
     rows.push_back(capture_row_json(*row));
     ids.push_back(id);

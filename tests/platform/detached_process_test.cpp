@@ -78,7 +78,8 @@ TEST(SpawnDetached, ReturnsWhileTheProgramRunsAndLeavesNoChildBehind) {
   const std::string done = dir.file("done");
   // Waits (boundedly) for the test's signal, so a spawn that waited for its
   // program would be seen as the missing "done" below.
-  executable(dir.file("waiter"), "#!/bin/sh\ni=0\nwhile [ ! -e " + go + " ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\n: > " + done + "\n");
+  executable(dir.file("waiter"), "#!/bin/sh\ni=0\nwhile [ ! -e " + go +
+                                     " ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\n: > " + done + "\n");
   ASSERT_TRUE(spawn_detached(dir.file("waiter"), {}));
   EXPECT_FALSE(file_exists(done));
   errno = 0;
@@ -117,7 +118,8 @@ TEST(SpawnWatched, LeavesAProgramStillRunningAfterTheWatchToItselfWithoutAZombie
   TempDir dir;
   const std::string go = dir.file("go");
   const std::string done = dir.file("done");
-  executable(dir.file("waiter"), "#!/bin/sh\ni=0\nwhile [ ! -e " + go + " ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\n: > " + done + "\n");
+  executable(dir.file("waiter"), "#!/bin/sh\ni=0\nwhile [ ! -e " + go +
+                                     " ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\n: > " + done + "\n");
   const auto ended = spawn_watched(dir.file("waiter"), {}, 50);
   ASSERT_TRUE(ended) << ended.error().message;
   EXPECT_EQ(*ended, std::nullopt);

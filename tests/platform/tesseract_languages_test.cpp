@@ -20,18 +20,33 @@ TEST(TesseractLanguageTags, DataFileNamesBecomeTags) {
     const char* file;
     std::optional<std::string> tag;
   } cases[] = {
-      {"jpn", "ja"},          {"eng", "en"},          {"deu", "de"},         {"chi_sim", "zh-Hans"},
-      {"chi_tra", "zh-Hant"}, {"srp", "sr-Cyrl"},     {"srp_latn", "sr-Latn"}, {"uzb_cyrl", "uz-Cyrl"},
-      {"nor", "no"},          {"heb", "he"},          {"fil", "fil"},        {"chr", "chr"},
-      {"kmr", "ku"},          {"osd", std::nullopt},  {"equ", std::nullopt}, {"jpn_vert", std::nullopt},
-      {"ita_old", std::nullopt}, {"Eng", std::nullopt}, {"en", std::nullopt}, {"", std::nullopt},
+      {"jpn", "ja"},
+      {"eng", "en"},
+      {"deu", "de"},
+      {"chi_sim", "zh-Hans"},
+      {"chi_tra", "zh-Hant"},
+      {"srp", "sr-Cyrl"},
+      {"srp_latn", "sr-Latn"},
+      {"uzb_cyrl", "uz-Cyrl"},
+      {"nor", "no"},
+      {"heb", "he"},
+      {"fil", "fil"},
+      {"chr", "chr"},
+      {"kmr", "ku"},
+      {"osd", std::nullopt},
+      {"equ", std::nullopt},
+      {"jpn_vert", std::nullopt},
+      {"ita_old", std::nullopt},
+      {"Eng", std::nullopt},
+      {"en", std::nullopt},
+      {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(language_tag_for_tessdata_language(c.file), c.tag) << c.file;
 }
 
 TEST(TesseractLanguageTags, EveryTagLeadsBackToItsFile) {
-  for (const char* file : {"afr", "ara", "chi_sim", "chi_tra", "eng", "jpn", "kor", "nor", "srp", "srp_latn", "uzb",
-                           "uzb_cyrl", "aze", "aze_cyrl", "heb", "ind", "yid", "fil", "enm", "frk"}) {
+  for (const char* file : {"afr", "ara",      "chi_sim", "chi_tra",  "eng", "jpn", "kor", "nor", "srp", "srp_latn",
+                           "uzb", "uzb_cyrl", "aze",     "aze_cyrl", "heb", "ind", "yid", "fil", "enm", "frk"}) {
     const auto tag = language_tag_for_tessdata_language(file);
     ASSERT_TRUE(tag) << file;
     EXPECT_EQ(tessdata_language_for_tag(*tag), file) << *tag;

@@ -109,12 +109,11 @@ TEST(LanguageTag, WellFormedShape) {
     const char* tag;
     bool ok;
   } cases[] = {
-      {"en", true},          {"ja-JP", true},       {"zh-Hant-TW", true},   {"EN-us", true},
-      {"fil", true},         {"es-419", true},      {"xx-INVALID", true},   {"de-DE-1996", true},
-      {"", false},           {"e", false},          {"engl", false},        {"12", false},
-      {"en_US", false},      {"en-", false},        {"-en", false},         {"en--US", false},
-      {"en-abcdefghi", false}, {"ja JP", false},    {"日本", false},        {"en-US.UTF-8", false},
-      {"../eng", false},     {"eng/x", false},
+      {"en", true},      {"ja-JP", true},         {"zh-Hant-TW", true}, {"EN-us", true}, {"fil", true},
+      {"es-419", true},  {"xx-INVALID", true},    {"de-DE-1996", true}, {"", false},     {"e", false},
+      {"engl", false},   {"12", false},           {"en_US", false},     {"en-", false},  {"-en", false},
+      {"en--US", false}, {"en-abcdefghi", false}, {"ja JP", false},     {"日本", false}, {"en-US.UTF-8", false},
+      {"../eng", false}, {"eng/x", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_well_formed_language_tag(c.tag), c.ok) << '"' << c.tag << '"';
 }
@@ -152,7 +151,7 @@ TEST(LanguageTag, MapsToTesseractDataFile) {
       {"uz-Cyrl", "uzb_cyrl"},
       {"ja-x-tw", "jpn"},  // private use after the singleton chooses nothing
       {"fil-PH", "fil"},
-      {"ceb", "ceb"},      // three letters name the file directly
+      {"ceb", "ceb"},         // three letters name the file directly
       {"osd", std::nullopt},  // the orientation data is not a language
       {"xx-INVALID", std::nullopt},
       {"qq", std::nullopt},
@@ -167,10 +166,18 @@ TEST(ProfileLanguages, LocaleNamesBecomeTags) {
     const char* locale;
     std::optional<std::string> tag;
   } cases[] = {
-      {"ja_JP.UTF-8", "ja-JP"}, {"en_US", "en-US"},         {"de", "de"},
-      {"C", "en"},              {"POSIX", "en"},            {"C.UTF-8", "en"},
-      {"sr_RS@latin", "sr-Latn-RS"}, {"de_DE.UTF-8@euro", "de-DE"}, {"pt_BR.utf8", "pt-BR"},
-      {"", std::nullopt},       {"garbage!", std::nullopt}, {"x", std::nullopt},
+      {"ja_JP.UTF-8", "ja-JP"},
+      {"en_US", "en-US"},
+      {"de", "de"},
+      {"C", "en"},
+      {"POSIX", "en"},
+      {"C.UTF-8", "en"},
+      {"sr_RS@latin", "sr-Latn-RS"},
+      {"de_DE.UTF-8@euro", "de-DE"},
+      {"pt_BR.utf8", "pt-BR"},
+      {"", std::nullopt},
+      {"garbage!", std::nullopt},
+      {"x", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(language_tag_for_locale(c.locale), c.tag) << '"' << c.locale << '"';
 }
@@ -189,9 +196,7 @@ TEST(ProfileLanguages, ReadFromTheEnvironmentLikeGettext) {
        {{"LANG", "de_DE.UTF-8"}, {"LC_MESSAGES", "fr_FR.UTF-8"}, {"LC_ALL", "ko_KR.UTF-8"}},
        {"ko-KR"}},
       {"empty LC_ALL is passed over", {{"LC_ALL", ""}, {"LANG", "ja_JP.UTF-8"}}, {"ja-JP"}},
-      {"LANGUAGE list first, then the locale",
-       {{"LANGUAGE", "de:en"}, {"LANG", "ja_JP.UTF-8"}},
-       {"de", "en", "ja-JP"}},
+      {"LANGUAGE list first, then the locale", {{"LANGUAGE", "de:en"}, {"LANG", "ja_JP.UTF-8"}}, {"de", "en", "ja-JP"}},
       {"LANGUAGE entries are locale names", {{"LANGUAGE", "pt_BR:en_GB"}, {"LANG", "pt_BR.UTF-8"}}, {"pt-BR", "en-GB"}},
       {"LANGUAGE ignored under the C locale", {{"LANGUAGE", "de:en"}, {"LANG", "C"}}, {"en"}},
       {"LANGUAGE ignored under C.UTF-8", {{"LANGUAGE", "de"}, {"LC_ALL", "C.UTF-8"}}, {"en"}},
@@ -259,8 +264,7 @@ TEST(TesseractService, ProfileLanguagesChooseTheFirstInstalledOne) {
   const Pixels english = load_fixture("ocr_english_lines.png");
   ASSERT_GT(english.width, 0u);
 
-  TesseractRecognitionService japanese_only(
-      {.tessdata_dir = data.path(), .env = env_of({{"LANG", "ja_JP.UTF-8"}})});
+  TesseractRecognitionService japanese_only({.tessdata_dir = data.path(), .env = env_of({{"LANG", "ja_JP.UTF-8"}})});
   EXPECT_EQ(japanese_only.engine_for_user_profile_languages(), nullptr);
 
   TesseractRecognitionService with_english(
@@ -287,8 +291,8 @@ TEST(TesseractRecognition, EnglishLinesWithWordBoxes) {
   auto lines = engine->recognize(input.view);
   ASSERT_TRUE(lines) << lines.error().message;
 
-  ASSERT_EQ(texts(*lines), (std::vector<std::string>{"Invoice 2024 total due",
-                                                     "The quick brown fox jumps over 12 lazy dogs"}));
+  ASSERT_EQ(texts(*lines),
+            (std::vector<std::string>{"Invoice 2024 total due", "The quick brown fox jumps over 12 lazy dogs"}));
   for (const auto& line : *lines) {
     std::string joined;
     for (const auto& w : line.words) {

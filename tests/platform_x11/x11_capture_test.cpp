@@ -27,8 +27,8 @@ extern char** environ;
 namespace velmora {
 namespace {
 
-using testing::TestWindow;
 using testing::eventually;
+using testing::TestWindow;
 using testing::window_picture;
 
 // The real inspector as another program would see it: the test's own
@@ -121,8 +121,7 @@ TEST(X11Capture, FindsTheWindowInFrontWithItsContextAndFrame) {
       << "the window manager did not make the new window active";
 
   EXPECT_EQ(find_target_window(inspector, inspector.current_process_id()), std::optional<WindowId>(window.id()));
-  EXPECT_EQ(window_context(inspector, window.id()),
-            (WindowContext{"platform_x11_tests", "Velmora テスト window"}));
+  EXPECT_EQ(window_context(inspector, window.id()), (WindowContext{"platform_x11_tests", "Velmora テスト window"}));
   // Seen from the program itself it is its own window, which has no context.
   EXPECT_EQ(window_context(real, window.id()), WindowContext{});
   EXPECT_EQ(find_target_window(real, real.current_process_id(), [](std::chrono::milliseconds) {}), std::nullopt);

@@ -12,8 +12,8 @@
 namespace velmora {
 namespace {
 
-using testing::TestWindow;
 using testing::eventually;
+using testing::TestWindow;
 using testing::window_picture;
 
 PixelImage cut(const PixelImage& image, uint32_t left, uint32_t top, uint32_t width, uint32_t height) {
@@ -30,11 +30,18 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1); else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
+
  private:
   const char* name_;
   std::optional<std::string> old_;
@@ -121,10 +128,12 @@ TEST(X11ScreenCapture, APartIsThePartOfTheWholeCaptureAndNothingOutsideTheMonito
   const PixelImage expected = window_picture(64, 48);
   // The window's own rectangle read as a part, and a part around it that
   // must equal the same cut of the whole monitor's capture.
-  const bool matched = eventually([&] {
-    auto part = screen.capture_part(m, 101, 57, 64, 48);
-    return part && *part == expected;
-  }, [&] { window.pump(); });
+  const bool matched = eventually(
+      [&] {
+        auto part = screen.capture_part(m, 101, 57, 64, 48);
+        return part && *part == expected;
+      },
+      [&] { window.pump(); });
   EXPECT_TRUE(matched) << "the part differs from the window's picture";
   auto whole = screen.capture(m);
   auto around = screen.capture_part(m, 90, 50, 200, 70);
@@ -134,8 +143,8 @@ TEST(X11ScreenCapture, APartIsThePartOfTheWholeCaptureAndNothingOutsideTheMonito
   ASSERT_TRUE(corner) << corner.error().message;
   EXPECT_EQ(*corner, cut(*whole, m.width - 1, m.height - 1, 1, 1));
 
-  for (auto [left, top, width, height] : {std::tuple{m.width - 10, 0u, 11u, 10u}, std::tuple{0u, m.height, 1u, 1u},
-                                         std::tuple{0u, 0u, 0u, 5u}}) {
+  for (auto [left, top, width, height] :
+       {std::tuple{m.width - 10, 0u, 11u, 10u}, std::tuple{0u, m.height, 1u, 1u}, std::tuple{0u, 0u, 0u, 5u}}) {
     auto refused = screen.capture_part(m, left, top, width, height);
     ASSERT_FALSE(refused) << left << "," << top << " " << width << "x" << height;
     EXPECT_EQ(refused.error().message, "the part lies outside the monitor");

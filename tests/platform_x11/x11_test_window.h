@@ -25,9 +25,9 @@
 namespace velmora::testing {
 
 // Skips the test when no X display is configured.
-#define VELMORA_REQUIRE_DISPLAY()                                             \
-  do {                                                                       \
-    const char* display_ = std::getenv("DISPLAY");                          \
+#define VELMORA_REQUIRE_DISPLAY()                                                       \
+  do {                                                                                  \
+    const char* display_ = std::getenv("DISPLAY");                                      \
     if (display_ == nullptr || *display_ == '\0') GTEST_SKIP() << "DISPLAY is not set"; \
   } while (0)
 
@@ -64,8 +64,7 @@ class TestWindow {
   // An unmapped top-level window of width x height at (x, y). With
   // `unmanaged` the window manager leaves it alone (no frame, no focus,
   // kept where it is put, above the managed windows).
-  TestWindow(int x, int y, unsigned width, unsigned height, bool unmanaged = false)
-      : width_(width), height_(height) {
+  TestWindow(int x, int y, unsigned width, unsigned height, bool unmanaged = false) : width_(width), height_(height) {
     display_ = XOpenDisplay(nullptr);
     if (display_ == nullptr) {
       ADD_FAILURE() << "cannot open the test display";
@@ -75,9 +74,8 @@ class TestWindow {
     attributes.override_redirect = unmanaged ? True : False;
     attributes.background_pixmap = None;
     attributes.event_mask = ExposureMask | StructureNotifyMask;
-    window_ = XCreateWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0, CopyFromParent,
-                            InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixmap | CWEventMask,
-                            &attributes);
+    window_ = XCreateWindow(display_, DefaultRootWindow(display_), x, y, width, height, 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWOverrideRedirect | CWBackPixmap | CWEventMask, &attributes);
     // Ask the window manager to keep the position given.
     XSizeHints hints{};
     hints.flags = USPosition | PPosition;
@@ -125,10 +123,12 @@ class TestWindow {
   void show() {
     XMapRaised(display_, window_);
     XSync(display_, False);
-    eventually([&] {
-      XWindowAttributes a;
-      return XGetWindowAttributes(display_, window_, &a) && a.map_state == IsViewable;
-    }, [&] { pump(); });
+    eventually(
+        [&] {
+          XWindowAttributes a;
+          return XGetWindowAttributes(display_, window_, &a) && a.map_state == IsViewable;
+        },
+        [&] { pump(); });
     paint();
   }
 
@@ -185,8 +185,8 @@ inline bool window_manager_running() {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format,
-                                        &count, &after, &data) == Success &&
+  const bool found = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                        &after, &data) == Success &&
                      type == XA_WINDOW && count == 1;
   if (data) XFree(data);
   XCloseDisplay(d);

@@ -12,13 +12,11 @@
 namespace velmora {
 namespace {
 
-using testing::TestWindow;
 using testing::eventually;
+using testing::TestWindow;
 
 // "shown", "hidden", or "error" when the window could not be asked.
-std::string hidden_state(const Result<bool>& hidden) {
-  return hidden ? (*hidden ? "hidden" : "shown") : "error";
-}
+std::string hidden_state(const Result<bool>& hidden) { return hidden ? (*hidden ? "hidden" : "shown") : "error"; }
 
 std::string own_executable() {
   char buffer[PATH_MAX];
@@ -137,9 +135,8 @@ TEST(X11WindowInspector, AWindowOnAnotherDesktopIsHidden) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  ASSERT_EQ(XGetWindowProperty(probe.display(), DefaultRootWindow(probe.display()),
-                               probe.atom("_NET_CURRENT_DESKTOP"), 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                               &after, &data),
+  ASSERT_EQ(XGetWindowProperty(probe.display(), DefaultRootWindow(probe.display()), probe.atom("_NET_CURRENT_DESKTOP"),
+                               0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data),
             Success);
   ASSERT_EQ(count, 1u);
   const long current = *reinterpret_cast<long*>(data);

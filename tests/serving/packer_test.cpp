@@ -35,9 +35,11 @@ TEST(PackerTest, WritesFilesScriptHashesAndInlineSourcesOfPages) {
   const std::string out = dir.path() + "/dist";
   const std::string inline_script = "console.log('inline')";
   const std::string inline_style = "body{color:red}";
-  write_text_file(out + "/index.html", "<html><head><script type=\"module\" src=\"/assets/b-1.js\"></script>"
-                                       "<SCRIPT>" + inline_script + "</SCRIPT><style>" + inline_style +
-                                       "</style><scripts>no</scripts></head></html>");
+  write_text_file(out + "/index.html",
+                  "<html><head><script type=\"module\" src=\"/assets/b-1.js\"></script>"
+                  "<SCRIPT>" +
+                      inline_script + "</SCRIPT><style>" + inline_style +
+                      "</style><scripts>no</scripts></head></html>");
   write_text_file(out + "/plain.html", "<p>no scripts</p>");
   write_text_file(out + "/assets/b-1.js", "export const b = 1;");
   write_text_file(out + "/assets/a-2.js", "export const a = 2;");
@@ -57,7 +59,8 @@ TEST(PackerTest, WritesFilesScriptHashesAndInlineSourcesOfPages) {
   EXPECT_LT(index, plain);
 
   // Script hashes of the two JavaScript files, a before b.
-  const size_t ha = source.find(hash_source("export const a = 2;")), hb = source.find(hash_source("export const b = 1;"));
+  const size_t ha = source.find(hash_source("export const a = 2;")),
+               hb = source.find(hash_source("export const b = 1;"));
   ASSERT_NE(ha, std::string::npos);
   ASSERT_NE(hb, std::string::npos);
   EXPECT_LT(ha, hb);

@@ -136,8 +136,9 @@ TEST(OwnPageOfUrlTest, TheFirstFileServingWouldFindDecides) {
   const std::vector<uint8_t> page = compress("<!doctype html><title>p</title>");
   const std::vector<uint8_t> broken = {0x1b, 0x00, 0x01};
   const AssetFile files[] = {
-      {"/%2e%2e.html", page}, {"/asset/index.html", page}, {"/broken.html", broken}, {"/docs/index.html", page},
-      {"/index.html", page},  {"/x", script},              {"/x.html", page},
+      {"/%2e%2e.html", page},     {"/asset/index.html", page}, {"/broken.html", broken},
+      {"/docs/index.html", page}, {"/index.html", page},       {"/x", script},
+      {"/x.html", page},
   };
   const AssetTable table{files, {}, {}};
   AssetProvider assets(table);

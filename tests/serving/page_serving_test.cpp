@@ -27,8 +27,8 @@ using testing::write_text_file;
 std::vector<uint8_t> compress(const std::string& text) {
   size_t size = BrotliEncoderMaxCompressedSize(text.size()) + 16;
   std::vector<uint8_t> out(size);
-  BrotliEncoderCompress(11, 22, BROTLI_MODE_GENERIC, text.size(), reinterpret_cast<const uint8_t*>(text.data()),
-                        &size, out.data());
+  BrotliEncoderCompress(11, 22, BROTLI_MODE_GENERIC, text.size(), reinterpret_cast<const uint8_t*>(text.data()), &size,
+                        out.data());
   out.resize(size);
   return out;
 }
@@ -174,11 +174,11 @@ TEST(ContentTypeTest, StrictTypesByExtension) {
     const char* path;
     const char* type;
   } cases[] = {
-      {"/index.html", "text/html"},          {"/assets/i18n-x.js", "text/javascript"},
-      {"/a.mjs", "text/javascript"},         {"/assets/main-x.css", "text/css"},
-      {"/data/a.webp", "image/webp"},        {"/x/a.PNG", "image/png"},
-      {"/m.json", "application/json"},       {"/a.jpeg", "image/jpeg"},
-      {"/icon.svg", "image/svg+xml"},        {"/noextension", "application/octet-stream"},
+      {"/index.html", "text/html"},           {"/assets/i18n-x.js", "text/javascript"},
+      {"/a.mjs", "text/javascript"},          {"/assets/main-x.css", "text/css"},
+      {"/data/a.webp", "image/webp"},         {"/x/a.PNG", "image/png"},
+      {"/m.json", "application/json"},        {"/a.jpeg", "image/jpeg"},
+      {"/icon.svg", "image/svg+xml"},         {"/noextension", "application/octet-stream"},
       {"/a.exe", "application/octet-stream"}, {"/dir.v1/file", "application/octet-stream"},
   };
   for (const Case& c : cases) EXPECT_EQ(content_type_for(c.path), c.type) << c.path;
@@ -227,8 +227,8 @@ TEST_F(StoredFileTest, OnlyRegularFilesResolvedInsideTheDataFolderAreServed) {
        webp_head("space")},
       {"a link inside to a file inside", "/asset/" + encode_component(d + "/data/in-link.webp"), 200,
        webp_head("webp-a")},
-      {"a link outside leading into the folder", "/asset/" + encode_component(d + "/data-alias/thumbs/a.webp"),
-       403, ""},
+      {"a link outside leading into the folder", "/asset/" + encode_component(d + "/data-alias/thumbs/a.webp"), 403,
+       ""},
       {"unencoded slashes", "/asset/" + d + "/data/thumbs/a.webp", 200, webp_head("thumb")},
       {"dot-dot out to the database", "/asset/" + encode_component(d + "/data/../db.sqlite"), 403, ""},
       {"encoded dot-dot", "/asset/" + encode_component(d + "/data/") + "%2e%2e%2fdb.sqlite", 403, ""},
@@ -266,9 +266,8 @@ std::string tiny_webp() { return encode_webp(testing::pattern_image(2, 2, 2)).va
 std::string tiny_jpeg() { return testing::jpeg_of(1, 1, 3, JCS_RGB, {200, 30, 40}); }
 
 std::string tiny_gif() {
-  static const unsigned char bytes[] = {
-      'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
-      0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+  static const unsigned char bytes[] = {'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0,   0,
+                                        0,   0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0,    0x3B};
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
@@ -296,8 +295,9 @@ std::string tiny_tiff() {
     uint16_t tag, type;
     uint32_t value;
   };
-  const Entry entries[] = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8}, {259, 3, 1}, {262, 3, 1},
-                           {273, 4, 8 + 2 + 9 * 12 + 4}, {277, 3, 1}, {278, 3, 1}, {279, 4, 1}};
+  const Entry entries[] = {{256, 3, 1}, {257, 3, 1}, {258, 3, 8},
+                           {259, 3, 1}, {262, 3, 1}, {273, 4, 8 + 2 + 9 * 12 + 4},
+                           {277, 3, 1}, {278, 3, 1}, {279, 4, 1}};
   std::string t = std::string("II*\0", 4);
   put_le(t, 8, 4);
   put_le(t, std::size(entries), 2);
@@ -312,9 +312,7 @@ std::string tiny_tiff() {
   return t;
 }
 
-std::span<const uint8_t> bytes_of(std::string_view s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+std::span<const uint8_t> bytes_of(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 TEST(PictureTypeTest, OnlyTheLeadingBytesOfStoredFormatsMakeAPicture) {
   using std::string_literals::operator""s;
@@ -357,8 +355,7 @@ TEST(PictureTypeTest, OnlyTheLeadingBytesOfStoredFormatsMakeAPicture) {
 // The data folder as a restored backup may leave it: real pictures, and
 // files that hold pages or nothing, under any name.
 TEST_F(StoredFileTest, StoredFilesAreServedAsPicturesByContentOrRefusedAndAlwaysCarryThePolicy) {
-  const std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>parent.postMessage(1,'*')</script></svg>";
+  const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>parent.postMessage(1,'*')</script></svg>";
   const std::string html = "<!doctype html><script>fetch('/ipc',{method:'POST'})</script>";
   struct Case {
     const char* name;
@@ -440,10 +437,10 @@ TEST(AssetScopeTest, PathWithinComparesWholeComponents) {
     const char* path;
     bool within;
   } cases[] = {
-      {"/d/data", "/d/data", true},           {"/d/data", "/d/data/a.webp", true},
-      {"/d/data/", "/d/data/x/y", true},      {"/d/data", "/d/data-x/a.webp", false},
-      {"/d/data", "/d/datab", false},         {"/d/data", "/d", false},
-      {"/d/data", "/e/data/a.webp", false},   {"/", "/anything", true},
+      {"/d/data", "/d/data", true},         {"/d/data", "/d/data/a.webp", true},
+      {"/d/data/", "/d/data/x/y", true},    {"/d/data", "/d/data-x/a.webp", false},
+      {"/d/data", "/d/datab", false},       {"/d/data", "/d", false},
+      {"/d/data", "/e/data/a.webp", false}, {"/", "/anything", true},
   };
   for (const Case& c : cases) EXPECT_EQ(path_within(c.folder, c.path), c.within) << c.folder << " " << c.path;
 }

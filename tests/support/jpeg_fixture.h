@@ -13,7 +13,7 @@ namespace velmora::testing {
 // Encodes `raw` (h rows of w pixels of `components` samples in `space`) at
 // quality 100 without chroma subsampling, optionally progressive.
 inline std::string jpeg_of(uint32_t w, uint32_t h, int components, J_COLOR_SPACE space, const std::vector<uint8_t>& raw,
-                    bool progressive = false) {
+                           bool progressive = false) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};
   c.err = jpeg_std_error(&err);

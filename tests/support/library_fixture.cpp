@@ -98,7 +98,8 @@ void LibraryFixture::tag(int64_t id, const std::string& name) {
   auto a = db_->prepare("INSERT OR IGNORE INTO tags(name) VALUES (?1)");
   check(a->bind(1, name));
   check(a->run());
-  auto b = db_->prepare("INSERT OR IGNORE INTO capture_tags(capture_id, tag_id) SELECT ?1, id FROM tags WHERE name = ?2");
+  auto b =
+      db_->prepare("INSERT OR IGNORE INTO capture_tags(capture_id, tag_id) SELECT ?1, id FROM tags WHERE name = ?2");
   check(b->bind_all(id, name));
   check(b->run());
 }

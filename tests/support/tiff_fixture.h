@@ -59,7 +59,8 @@ inline std::string tiff_of(const TiffLayout& layout) {
     uint32_t index = 0;
     for (uint32_t y = 0; y < layout.height; y += layout.tile) {
       for (uint32_t x = 0; x < layout.width; x += layout.tile, ++index) {
-        std::vector<uint8_t> tile(layout.raw.begin() + index * tile_bytes, layout.raw.begin() + (index + 1) * tile_bytes);
+        std::vector<uint8_t> tile(layout.raw.begin() + index * tile_bytes,
+                                  layout.raw.begin() + (index + 1) * tile_bytes);
         EXPECT_EQ(TIFFWriteTile(tif, tile.data(), x, y, 0, 0), static_cast<tmsize_t>(tile_bytes));
       }
     }
@@ -129,7 +130,8 @@ inline std::string tiff_with_tile_byte_count(std::string tiff, uint32_t claimed)
 // into it, inverted: the compressed data is damaged, the structure intact.
 inline std::string tiff_with_damaged_first_strip(std::string tiff, size_t from, size_t count) {
   const uint32_t offset = tiff_first_value(tiff, TIFFTAG_STRIPOFFSETS);
-  for (size_t i = offset + from; i < offset + from + count && i < tiff.size(); ++i) tiff[i] = static_cast<char>(~tiff[i]);
+  for (size_t i = offset + from; i < offset + from + count && i < tiff.size(); ++i)
+    tiff[i] = static_cast<char>(~tiff[i]);
   return tiff;
 }
 

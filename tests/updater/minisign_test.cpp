@@ -167,7 +167,12 @@ TEST_F(MinisignTest, ReadsWindowsLineEndsAndRefusesMalformedFiles) {
 
 TEST(Base64, DecodesStandardTextAndRefusesOtherText) {
   const std::pair<const char*, const char*> good[] = {
-      {"", ""}, {"Zg==", "f"}, {"Zm8=", "fo"}, {"Zm9v", "foo"}, {"Zm9vYg==", "foob"}, {"Zm9v\nYmFy", "foobar"},
+      {"", ""},
+      {"Zg==", "f"},
+      {"Zm8=", "fo"},
+      {"Zm9v", "foo"},
+      {"Zm9vYg==", "foob"},
+      {"Zm9v\nYmFy", "foobar"},
       {"+/8=", "\xfb\xff"},
   };
   for (const auto& [text, bytes] : good) {

@@ -62,8 +62,10 @@ const TestKeys& TestKeys::get() {
 const std::string& TestPki::ca_pem() {
   static const std::string* pem = [] {
     const std::string d = pki_dir().path() + "/";
-    run_command("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-                "-subj /CN=velmora-test-ca -keyout " + d + "ca.key -out " + d + "ca.pem");
+    run_command(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+        "-subj /CN=velmora-test-ca -keyout " +
+        d + "ca.key -out " + d + "ca.pem");
     ::chmod((d + "ca.pem").c_str(), 0644);
     return new std::string(d + "ca.pem");
   }();
@@ -118,7 +120,9 @@ std::string minisign_sign(const std::string& secret_key, const std::string& file
 }
 
 TestServer::TestServer(Kind kind) {
-  auto ssl = [](const TestCertificate& c) { return std::make_unique<httplib::SSLServer>(c.pem.c_str(), c.key.c_str()); };
+  auto ssl = [](const TestCertificate& c) {
+    return std::make_unique<httplib::SSLServer>(c.pem.c_str(), c.key.c_str());
+  };
   switch (kind) {
     case Kind::Trusted:
       server_ = ssl(TestPki::server());

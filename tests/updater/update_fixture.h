@@ -68,7 +68,7 @@ struct Route {
   int status = 200;
   std::string body;
   std::string content_type = "application/octet-stream";
-  std::string location;       // for a redirect
+  std::string location;                       // for a redirect
   std::size_t send_only = std::string::npos;  // announce body.size(), send this many bytes, then drop the connection
   std::function<void()> before_body;          // runs (on the server thread) before the body is sent
 };

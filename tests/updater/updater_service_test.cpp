@@ -29,7 +29,8 @@ class ScriptedUpdater final : public Updater {
     return offer;
   }
 
-  Status download_and_install(const Update& update, const std::function<void(const DownloadEvent&)>& on_event) override {
+  Status download_and_install(const Update& update,
+                              const std::function<void(const DownloadEvent&)>& on_event) override {
     std::shared_future<void> hold;
     {
       std::lock_guard lock(mutex);
@@ -102,8 +103,7 @@ TEST(UpdateService, CheckAnswersNullOrTheUpdateWithARidOffTheCallersThread) {
   service.check(second.done());
   auto b = second.get();
   ASSERT_TRUE(a && b);
-  EXPECT_EQ(dump_compact(*a),
-            R"({"rid":1,"version":"0.4.0","currentVersion":"0.3.0","date":null,"body":"notes"})");
+  EXPECT_EQ(dump_compact(*a), R"({"rid":1,"version":"0.4.0","currentVersion":"0.3.0","date":null,"body":"notes"})");
   EXPECT_EQ((*b)["rid"], 2) << "each check keeps its own update";
 
   updater->check_error = "could not fetch the update manifest: timeout";

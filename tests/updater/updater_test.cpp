@@ -62,8 +62,8 @@ TEST(UpdateSettings, BuiltInEndpointAndKeyAreUsable) {
 TEST(UpdateManifest, OffersOnlyANewerVersion) {
   const Json entry = {{"url", "https://example.invalid/velmora"}, {"signature", "c2ln"}};
   const std::pair<const char*, bool> cases[] = {
-      {"0.3.1", true}, {"0.10.0", true}, {"1.0.0-beta", true}, {"0.4.0+build.1", true},
-      {"0.3.0", false}, {"0.3.0+build.1", false}, {"0.2.9", false}, {"0.3.0-rc.1", false}, {"0.0.1", false},
+      {"0.3.1", true},          {"0.10.0", true}, {"1.0.0-beta", true},  {"0.4.0+build.1", true}, {"0.3.0", false},
+      {"0.3.0+build.1", false}, {"0.2.9", false}, {"0.3.0-rc.1", false}, {"0.0.1", false},
   };
   for (const auto& [version, offered] : cases) {
     auto r = read_update_manifest(dump_compact(manifest_json(version, entry)), "0.3.0", update_target());
@@ -90,7 +90,8 @@ TEST(UpdateManifest, NotesAndDateMayBeMissing) {
   ASSERT_TRUE(r && *r) << (r ? "" : r.error().message);
   EXPECT_FALSE((*r)->body);
   EXPECT_FALSE((*r)->date);
-  EXPECT_EQ(dump_compact(update_to_json(**r)), R"({"version":"0.4.0","currentVersion":"0.3.0","date":null,"body":null})");
+  EXPECT_EQ(dump_compact(update_to_json(**r)),
+            R"({"version":"0.4.0","currentVersion":"0.3.0","date":null,"body":null})");
 }
 
 TEST(UpdateManifest, RefusesManifestsNotAsDescribed) {
@@ -122,8 +123,7 @@ TEST(UpdateManifest, RefusesManifestsNotAsDescribed) {
       {"notes a number", dump_compact(Json{{"version", "0.4.0"}, {"notes", 1}, {"platforms", {{t, good_entry}}}}),
        "`notes`"},
       // An older manifest that lacks our target still fails: it is not as described.
-      {"older without target", dump_compact(Json{{"version", "0.1.0"}, {"platforms", Json::object()}}),
-       "has no entry"},
+      {"older without target", dump_compact(Json{{"version", "0.1.0"}, {"platforms", Json::object()}}), "has no entry"},
   };
   for (const auto& c : cases) {
     auto r = read_update_manifest(c.text, "0.3.0", t);
@@ -191,8 +191,8 @@ class UpdaterTest : public ::testing::Test {
 
   void offer(const std::string& version, const std::string& sig, const std::string& url = "") {
     const Json entry = {{"url", url.empty() ? server.url(kPackagePath) : url}, {"signature", sig}};
-    server.route(kManifestPath, Route{.body = dump_compact(manifest_json(version, entry)),
-                                      .content_type = "application/json"});
+    server.route(kManifestPath,
+                 Route{.body = dump_compact(manifest_json(version, entry)), .content_type = "application/json"});
   }
 
   void expect_program_unchanged() {
@@ -350,15 +350,19 @@ TEST_F(UpdaterTest, ASignedPackageInstallsOnlyAsTheReleaseItsCommentNames) {
   const std::string other_target = target == "linux-x86_64" ? "linux-aarch64" : "linux-x86_64";
   struct Case {
     const char* name;
-    const char* offered;   // the manifest's version
-    std::string comment;   // the signature's trusted comment
-    std::string error;     // "" : installs
+    const char* offered;  // the manifest's version
+    std::string comment;  // the signature's trusted comment
+    std::string error;    // "" : installs
     bool downloads;
   } cases[] = {
-      {"an old release offered as 9.9.9", "9.9.9", "velmora 0.2.0", "its signature is for \"velmora 0.2.0\", not for \"velmora 9.9.9 " + target + "\"", true},
-      {"a signed file that is no program", "0.4.0", "docs.tar.gz", "its signature is for \"docs.tar.gz\", not for \"velmora 0.4.0 " + target + "\"", true},
-      {"the package of another version", "0.4.0", release_comment("0.4.1", target), "its signature is for \"velmora 0.4.1 " + target + "\"", true},
-      {"the package of another target", "0.4.0", release_comment("0.4.0", other_target), "not for \"velmora 0.4.0 " + target + "\"", true},
+      {"an old release offered as 9.9.9", "9.9.9", "velmora 0.2.0",
+       "its signature is for \"velmora 0.2.0\", not for \"velmora 9.9.9 " + target + "\"", true},
+      {"a signed file that is no program", "0.4.0", "docs.tar.gz",
+       "its signature is for \"docs.tar.gz\", not for \"velmora 0.4.0 " + target + "\"", true},
+      {"the package of another version", "0.4.0", release_comment("0.4.1", target),
+       "its signature is for \"velmora 0.4.1 " + target + "\"", true},
+      {"the package of another target", "0.4.0", release_comment("0.4.0", other_target),
+       "not for \"velmora 0.4.0 " + target + "\"", true},
       {"the comment with more after it", "0.4.0", release_comment("0.4.0", target) + " extra", "not for", true},
       {"the minisign tool's own comment", "0.4.0", "", "its signature is for \"timestamp:", true},
       {"the right release", "0.4.0", release_comment("0.4.0", target), "", true},
@@ -393,8 +397,8 @@ TEST_F(UpdaterTest, AnInstallOfAVersionNotNewerIsRefusedWithoutADownload) {
     update.current_version = "0.3.0";
     update.target = update_target();
     update.url = server.url(kPackagePath);
-    update.signature = base64(testing::minisign_sign(pki.minisign_key, package_file, false,
-                                                     release_comment(version, update_target())));
+    update.signature = base64(
+        testing::minisign_sign(pki.minisign_key, package_file, false, release_comment(version, update_target())));
     auto done = updater.download_and_install(update, [](const DownloadEvent&) {});
     ASSERT_FALSE(done);
     EXPECT_TRUE(done.error().message.starts_with("the update was not installed: ")) << done.error().message;
@@ -418,7 +422,8 @@ TEST_F(UpdaterTest, ChecksThatFindNothingOrFailDownloadNothing) {
   TestServer wrong_host(TestServer::Kind::WrongHost);
   TestServer untrusted(TestServer::Kind::Untrusted);
   const std::string sig = signature();
-  const std::string manifest = dump_compact(manifest_json("0.4.0", {{"url", server.url(kPackagePath)}, {"signature", sig}}));
+  const std::string manifest =
+      dump_compact(manifest_json("0.4.0", {{"url", server.url(kPackagePath)}, {"signature", sig}}));
   for (TestServer* s : {&plain, &wrong_host, &untrusted})
     s->route(kManifestPath, Route{.body = manifest, .content_type = "application/json"});
 
@@ -433,16 +438,20 @@ TEST_F(UpdaterTest, ChecksThatFindNothingOrFailDownloadNothing) {
       {"no entry for our target",
        [&](UpdateSettings&) {
          server.route(kManifestPath,
-                      Route{.body = dump_compact(Json{{"version", "0.4.0"},
-                                                      {"platforms", {{"darwin-aarch64", {{"url", "https://x"}, {"signature", sig}}}}}})});
+                      Route{.body = dump_compact(Json{
+                                {"version", "0.4.0"},
+                                {"platforms", {{"darwin-aarch64", {{"url", "https://x"}, {"signature", sig}}}}}})});
        },
        "has no entry for linux-x86_64"},
       {"entry without url",
-       [&](UpdateSettings&) { server.route(kManifestPath, Route{.body = dump_compact(manifest_json("0.4.0", {{"signature", sig}}))}); },
+       [&](UpdateSettings&) {
+         server.route(kManifestPath, Route{.body = dump_compact(manifest_json("0.4.0", {{"signature", sig}}))});
+       },
        "has no `url`"},
       {"entry without signature",
        [&](UpdateSettings&) {
-         server.route(kManifestPath, Route{.body = dump_compact(manifest_json("0.4.0", {{"url", server.url(kPackagePath)}}))});
+         server.route(kManifestPath,
+                      Route{.body = dump_compact(manifest_json("0.4.0", {{"url", server.url(kPackagePath)}}))});
        },
        "has no `signature`"},
       {"manifest over the size limit",
@@ -455,12 +464,12 @@ TEST_F(UpdaterTest, ChecksThatFindNothingOrFailDownloadNothing) {
        "the server answered HTTP 404"},
       {"plain HTTP endpoint", [&](UpdateSettings& s) { s.endpoint = plain.url(kManifestPath); },
        "the update address is not HTTPS"},
-      {"untrusted certificate", [&](UpdateSettings& s) { s.endpoint = untrusted.url(kManifestPath); },
-       "certificate"},
-      {"host name mismatch", [&](UpdateSettings& s) { s.endpoint = wrong_host.url(kManifestPath); },
-       "127.0.0.1"},
+      {"untrusted certificate", [&](UpdateSettings& s) { s.endpoint = untrusted.url(kManifestPath); }, "certificate"},
+      {"host name mismatch", [&](UpdateSettings& s) { s.endpoint = wrong_host.url(kManifestPath); }, "127.0.0.1"},
       {"redirect to plain HTTP",
-       [&](UpdateSettings&) { server.route(kManifestPath, Route{.status = 301, .location = plain.url(kManifestPath)}); },
+       [&](UpdateSettings&) {
+         server.route(kManifestPath, Route{.status = 301, .location = plain.url(kManifestPath)});
+       },
        "only HTTPS addresses are allowed, also after a redirect"},
   };
   for (const auto& c : cases) {
@@ -542,9 +551,9 @@ TEST_F(UpdaterTest, AProgramFolderWeMayNotWriteGivesAClearErrorAndNoDownload) {
     auto done = updater.download_and_install(update, [](const DownloadEvent&) {});
     return done ? std::string("installed") : done.error().message;
   });
-  EXPECT_NE(error.find("cannot replace the program file " + program + ": its folder " + install.path() +
-                       " is not writable"),
-            std::string::npos)
+  EXPECT_NE(
+      error.find("cannot replace the program file " + program + ": its folder " + install.path() + " is not writable"),
+      std::string::npos)
       << error;
   EXPECT_FALSE(server.requested(kPackagePath));
   expect_program_unchanged();
@@ -565,7 +574,8 @@ TEST_F(UpdaterTest, ASecondInstallWhileOneRunsIsRefused) {
   ASSERT_TRUE(found && *found);
   const Update update = **found;
 
-  auto first = std::async(std::launch::async, [&] { return updater.download_and_install(update, [](const DownloadEvent&) {}); });
+  auto first =
+      std::async(std::launch::async, [&] { return updater.download_and_install(update, [](const DownloadEvent&) {}); });
   first_downloading.get_future().wait();
   auto second = updater.download_and_install(update, [](const DownloadEvent&) {});
   release.set_value();
@@ -595,16 +605,16 @@ TEST_F(UpdaterTest, PageCommandsInstallThroughTheUpdateService) {
   std::mutex mutex;
   std::vector<Json> messages;
   std::promise<Result<Json>> installed;
-  service.invoke("download_and_install",
-                 Json::parse(R"({"onEvent":{"__channel__":3},"rid":)" + std::to_string(rid) + "}"),
-                 [&](std::uint64_t channel) -> UpdateService::OnMessage {
-                   EXPECT_EQ(channel, 3u);
-                   return [&](const Json& m) {
-                     std::lock_guard lock(mutex);
-                     messages.push_back(m);
-                   };
-                 },
-                 [&](Result<Json> r) { installed.set_value(std::move(r)); });
+  service.invoke(
+      "download_and_install", Json::parse(R"({"onEvent":{"__channel__":3},"rid":)" + std::to_string(rid) + "}"),
+      [&](std::uint64_t channel) -> UpdateService::OnMessage {
+        EXPECT_EQ(channel, 3u);
+        return [&](const Json& m) {
+          std::lock_guard lock(mutex);
+          messages.push_back(m);
+        };
+      },
+      [&](Result<Json> r) { installed.set_value(std::move(r)); });
   auto done = installed.get_future().get();
   ASSERT_TRUE(done) << done.error().message;
   EXPECT_TRUE(done->is_null());
@@ -615,7 +625,8 @@ TEST_F(UpdaterTest, PageCommandsInstallThroughTheUpdateService) {
   EXPECT_EQ(messages.front()["data"]["contentLength"], package.size());
   EXPECT_EQ(dump_compact(messages.back()), R"({"event":"Finished"})");
   std::uint64_t received = 0;
-  for (std::size_t i = 1; i + 1 < messages.size(); ++i) received += messages[i]["data"]["chunkLength"].get<std::uint64_t>();
+  for (std::size_t i = 1; i + 1 < messages.size(); ++i)
+    received += messages[i]["data"]["chunkLength"].get<std::uint64_t>();
   EXPECT_EQ(received, package.size());
 }
 
@@ -657,9 +668,9 @@ TEST(RunningProgramPath, NamesTheNewFileAfterTheRunningOneWasReplaced) {
   const std::string copy = dir.file("velmora");
   std::filesystem::copy_file(*self, copy);
   ::chmod(copy.c_str(), 0755);
-  const std::string output = testing::run_command(
-      "VELMORA_TEST_REPLACE_SELF=1 " + copy +
-      " --gtest_filter=RunningProgramPath.NamesTheNewFileAfterTheRunningOneWasReplaced");
+  const std::string output =
+      testing::run_command("VELMORA_TEST_REPLACE_SELF=1 " + copy +
+                           " --gtest_filter=RunningProgramPath.NamesTheNewFileAfterTheRunningOneWasReplaced");
   EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
   EXPECT_EQ(read_text_file(copy), "#!/bin/sh\necho replaced\n");
 }

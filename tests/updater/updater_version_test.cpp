@@ -59,8 +59,10 @@ TEST(SemanticVersion, ReadsPartsAndWritesCanonicalText) {
 
 TEST(SemanticVersion, RefusesTextsThatAreNotVersions) {
   const char* cases[] = {
-      "0.3", "", "garbage", "1.0.0.0", "01.0.0", "1.00.0", "1.0.0-", "1.0.0-01", "1.0.0-a..b", "1.0.0+",
-      "v1.0.0", " 1.0.0", "1.0.0 ", "1..0", "1.0.0-be$ta", "-1.0.0", "1.0", "99999999999999999999.0.0", "1.0.x",
+      "0.3",    "",         "garbage",     "1.0.0.0", "01.0.0", "1.00.0",
+      "1.0.0-", "1.0.0-01", "1.0.0-a..b",  "1.0.0+",  "v1.0.0", " 1.0.0",
+      "1.0.0 ", "1..0",     "1.0.0-be$ta", "-1.0.0",  "1.0",    "99999999999999999999.0.0",
+      "1.0.x",
   };
   for (const char* text : cases) {
     auto v = parse_semantic_version(text);

@@ -55,7 +55,8 @@ after(async () => {
   await app?.stop();
 });
 
-const cardIds = () => app.exec('return [...document.querySelectorAll("#grid .card")].map((c) => Number(c.dataset.captureId))');
+const cardIds = () =>
+  app.exec('return [...document.querySelectorAll("#grid .card")].map((c) => Number(c.dataset.captureId))');
 const visible = (id) => app.exec('return !document.getElementById(arguments[0]).hidden', id);
 
 // Behind a PIN nothing of the library is listed until the unlock: a locked page is
@@ -67,8 +68,13 @@ async function fresh({ locked = false } = {}) {
     await waitFor(() => visible('app-lock'), { message: 'the lock' });
     return;
   }
-  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length >= 10 && !!document.querySelector("#filters .chip")'),
-    { message: 'the grid and its chips' });
+  await waitFor(
+    () =>
+      app.exec(
+        'return document.querySelectorAll("#grid .card").length >= 10 && !!document.querySelector("#filters .chip")',
+      ),
+    { message: 'the grid and its chips' },
+  );
 }
 
 async function setTheme(theme) {
@@ -76,7 +82,9 @@ async function setTheme(theme) {
   await app.invoke('set_theme', { theme });
   for (const label of ['main', 'settings', 'help', 'overlay-0']) {
     await app.switchTo(label);
-    await waitFor(() => app.exec('return document.documentElement.dataset.theme === arguments[0]', theme), { message: `${theme} in ${label}` });
+    await waitFor(() => app.exec('return document.documentElement.dataset.theme === arguments[0]', theme), {
+      message: `${theme} in ${label}`,
+    });
   }
 }
 
@@ -88,7 +96,8 @@ function shot(name) {
 // the design's exceptions; each as "rule: target (summary)".
 async function axeFindings() {
   if (!(await app.exec('return typeof window.axe === "object"'))) await app.exec(`${AXE}\n;return typeof window.axe;`);
-  const found = await app.driver.executeAsyncScript(`
+  const found = await app.driver.executeAsyncScript(
+    `
     const [allowed, done] = arguments;
     const options = { runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'] }, resultTypes: ['violations'] };
     const hex = (c) => String(c || '').toLowerCase();
@@ -105,7 +114,9 @@ async function axeFindings() {
         }
       }
       done(left);
-    }, (e) => done(['axe failed: ' + e]));`, DESIGN_EXCEPTIONS);
+    }, (e) => done(['axe failed: ' + e]));`,
+    DESIGN_EXCEPTIONS,
+  );
   return found;
 }
 
@@ -138,7 +149,9 @@ async function closeSideWindows() {
     await app.switchTo(label);
     await app.invoke('plugin:window|close', {});
   }
-  await waitFor(() => !windowGeometry(HELP_TITLE) && !windowGeometry(SETTINGS_TITLE), { message: 'the side windows hidden' });
+  await waitFor(() => !windowGeometry(HELP_TITLE) && !windowGeometry(SETTINGS_TITLE), {
+    message: 'the side windows hidden',
+  });
   await app.switchTo('main');
 }
 
@@ -150,7 +163,8 @@ async function press(...keys) {
   }
 }
 
-const focused = () => app.exec(`const a = document.activeElement;
+const focused = () =>
+  app.exec(`const a = document.activeElement;
   return a ? { id: a.id, cls: a.className, filter: a.dataset.filter ?? null, card: a.closest('.card')?.dataset.captureId ?? null,
     inOnboarding: !!a.closest('#onboarding'), body: a === document.body } : null;`);
 
@@ -164,7 +178,10 @@ function parseColour(text) {
   throw new Error('not a colour: ' + text);
 }
 function luminance([r, g, b]) {
-  const lin = (c) => { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4; };
+  const lin = (c) => {
+    c /= 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  };
   return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
 }
 function contrast(a, b) {
@@ -173,7 +190,7 @@ function contrast(a, b) {
 }
 
 describe('accessibility of the pages in WebKitGTK', () => {
-  test('axe finds nothing serious or critical in any state of the four pages, in either theme, beyond the design\'s fixed pairs', async () => {
+  test("axe finds nothing serious or critical in any state of the four pages, in either theme, beyond the design's fixed pairs", async () => {
     const { driver } = app;
     const findings = [];
     try {
@@ -205,11 +222,15 @@ describe('accessibility of the pages in WebKitGTK', () => {
       const [first] = await cardIds();
       await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"]`)).click();
       await waitFor(() => visible('viewer'), { message: 'the viewer' });
-      await waitFor(() => app.exec('return document.querySelectorAll("#viewer-tags .chip").length > 0'), { message: 'the viewer\'s tags' });
+      await waitFor(() => app.exec('return document.querySelectorAll("#viewer-tags .chip").length > 0'), {
+        message: "the viewer's tags",
+      });
       await checkState('main', 'viewer', findings);
 
       await driver.findElement(By.css('#viewer-annotate')).click();
-      await waitFor(() => app.exec('const c = document.querySelector(".annotate-canvas"); return c && !c.hidden'), { message: 'the editor' });
+      await waitFor(() => app.exec('const c = document.querySelector(".annotate-canvas"); return c && !c.hidden'), {
+        message: 'the editor',
+      });
       await checkState('main', 'editor', findings);
 
       const stored = await app.invoke('get_settings', {});
@@ -227,7 +248,9 @@ describe('accessibility of the pages in WebKitGTK', () => {
 
       await app.invoke('open_settings', {});
       await app.switchTo('settings');
-      await waitFor(() => app.exec('return document.getElementById("language").options.length > 1'), { message: 'the settings form' });
+      await waitFor(() => app.exec('return document.getElementById("language").options.length > 1'), {
+        message: 'the settings form',
+      });
       await checkState('settings', 'settings', findings);
 
       await app.switchTo('main');
@@ -244,7 +267,19 @@ describe('accessibility of the pages in WebKitGTK', () => {
       await waitFor(() => app.exec('return document.visibilityState === "visible"'), { message: 'the overlay shown' });
       await checkState('overlay-0', 'overlay', findings);
       // A drag under way: the box and its size label.
-      spawnSync('xdotool', ['mousemove', '300', '300', 'mousedown', '1', 'mousemove', '420', '380', 'mousemove', '460', '400']);
+      spawnSync('xdotool', [
+        'mousemove',
+        '300',
+        '300',
+        'mousedown',
+        '1',
+        'mousemove',
+        '420',
+        '380',
+        'mousemove',
+        '460',
+        '400',
+      ]);
       await waitFor(() => app.exec('return !document.getElementById("size").hidden'), { message: 'the size label' });
       await checkState('overlay-0', 'overlay-drag', findings);
       await app.switchTo('main');
@@ -265,7 +300,10 @@ describe('accessibility of the pages in WebKitGTK', () => {
   test('the search box is named by its translated label, the editor by its own, in every language', async () => {
     const de = (await import('../../web/shared/i18n/de.js')).default;
     await fresh();
-    assert.equal(await app.exec('return document.getElementById("q").getAttribute("aria-label")'), 'Search screenshots');
+    assert.equal(
+      await app.exec('return document.getElementById("q").getAttribute("aria-label")'),
+      'Search screenshots',
+    );
     await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'de' });
     try {
       await waitFor(() => app.exec('return document.documentElement.lang === "de"'), { message: 'German' });
@@ -274,8 +312,14 @@ describe('accessibility of the pages in WebKitGTK', () => {
       await app.driver.findElement(By.css(`#grid .card[data-capture-id="${first}"]`)).click();
       await app.driver.findElement(By.css('#viewer-annotate')).click();
       await waitFor(() => app.exec('return !!document.querySelector(".annotate-layer")'), { message: 'the editor' });
-      assert.equal(await app.exec('return document.querySelector(".annotate-layer").getAttribute("aria-label")'), de['annotate.dialog']);
-      assert.equal(await app.exec('return document.querySelector(".annotate-color-button").getAttribute("aria-label")'), de['annotate.colorAria']);
+      assert.equal(
+        await app.exec('return document.querySelector(".annotate-layer").getAttribute("aria-label")'),
+        de['annotate.dialog'],
+      );
+      assert.equal(
+        await app.exec('return document.querySelector(".annotate-color-button").getAttribute("aria-label")'),
+        de['annotate.colorAria'],
+      );
     } finally {
       await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'en' });
     }
@@ -286,15 +330,24 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await app.switchTo('main');
     await app.invoke('open_help', {});
     await app.switchTo('help');
-    await app.exec('document.querySelector(".help-nav .nav-item[data-target=\'start\']").click(); document.activeElement?.blur();');
+    await app.exec(
+      'document.querySelector(".help-nav .nav-item[data-target=\'start\']").click(); document.activeElement?.blur();',
+    );
     await activate(HELP_TITLE);
     await app.switchTo('help');
-    const where = () => app.exec(`const m = document.querySelector('.help-main');
+    const where = () =>
+      app.exec(`const m = document.querySelector('.help-main');
       return { top: m.scrollTop, inText: document.activeElement === m, section: document.querySelector('.help-main .page.active').id,
         name: m.getAttribute('aria-label'), ring: getComputedStyle(m).outlineStyle };`);
     // Tab goes through the links in order: the second one is Features.
     await press('Tab', 'Tab', 'Return');
-    let now = await waitFor(async () => { const w = await where(); return w.section === 'features' && w; }, { message: 'the Features section' });
+    let now = await waitFor(
+      async () => {
+        const w = await where();
+        return w.section === 'features' && w;
+      },
+      { message: 'the Features section' },
+    );
     assert.equal(now.inText, true, 'the focus is on the text');
     assert.equal(now.name, 'Features');
     assert.equal(now.ring, 'solid', 'and shows its ring');
@@ -309,7 +362,13 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await press('shift+Tab');
     await waitFor(async () => !(await where()).inText, { timeout: 5000, message: 'Shift+Tab back to the links' });
     await press('Next');
-    const down = await waitFor(async () => { const w = await where(); return w.top > 0 && w.top; }, { message: 'Page Down from the links' });
+    const down = await waitFor(
+      async () => {
+        const w = await where();
+        return w.top > 0 && w.top;
+      },
+      { message: 'Page Down from the links' },
+    );
     await press('Prior');
     await waitFor(async () => (await where()).top < down, { message: 'Page Up from the links' });
     await closeSideWindows();
@@ -320,7 +379,9 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await app.switchTo('main');
     await app.invoke('open_settings', {});
     await app.switchTo('settings');
-    await waitFor(() => app.exec('return document.getElementById("language").options.length > 1'), { message: 'the settings form' });
+    await waitFor(() => app.exec('return document.getElementById("language").options.length > 1'), {
+      message: 'the settings form',
+    });
     await app.exec('window.scrollTo(0, 0); document.activeElement?.blur();');
     await activate(SETTINGS_TITLE);
     await app.switchTo('settings');
@@ -352,8 +413,11 @@ describe('accessibility of the pages in WebKitGTK', () => {
     const cols = await app.exec(`const cards = [...document.querySelectorAll('#grid .card')];
       return cards.filter((c) => c.offsetTop === cards[0].offsetTop).length;`);
     // The row above the focused card slides under the bars.
-    await app.exec(`const card = document.querySelectorAll('#grid .card')[11 - arguments[0]];
-      window.scrollBy(0, card.getBoundingClientRect().top - 40);`, cols);
+    await app.exec(
+      `const card = document.querySelectorAll('#grid .card')[11 - arguments[0]];
+      window.scrollBy(0, card.getBoundingClientRect().top - 40);`,
+      cols,
+    );
     await activate(MAIN_TITLE);
     await app.switchTo('main');
     await press('Up');
@@ -361,7 +425,10 @@ describe('accessibility of the pages in WebKitGTK', () => {
       const bar = document.querySelector('.topbar').getBoundingClientRect();
       return { top: r.top, barBottom: bar.bottom, card: !!document.activeElement.closest('.card') };`);
     assert.equal(placed.card, true);
-    assert.ok(placed.top >= placed.barBottom, `the card's top ${placed.top} is below the top bar's bottom ${placed.barBottom}`);
+    assert.ok(
+      placed.top >= placed.barBottom,
+      `the card's top ${placed.top} is below the top bar's bottom ${placed.barBottom}`,
+    );
     await app.expectClean();
   });
 
@@ -382,11 +449,14 @@ describe('accessibility of the pages in WebKitGTK', () => {
         const now = await focused();
         assert.ok(now.inOnboarding || now.body, `${key} left the card for ${now.id || now.cls}`);
       }
-      await waitFor(async () => {
-        if ((await focused()).id === 'onboarding-start') return true;
-        await press('Tab');
-        return false;
-      }, { message: 'Get Started focused' });
+      await waitFor(
+        async () => {
+          if ((await focused()).id === 'onboarding-start') return true;
+          await press('Tab');
+          return false;
+        },
+        { message: 'Get Started focused' },
+      );
       await press('Return');
       await waitFor(async () => !(await visible('onboarding')), { message: 'the card gone' });
       const [first] = await cardIds();
@@ -402,11 +472,27 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await fresh();
     await activate(MAIN_TITLE);
     await app.switchTo('main');
-    for (const [filter, key] of [['favorite', 'Return'], ['favorite', 'space'], ['tag:receipts', 'space'], ['tag:', 'Return']]) {
-      const before = await app.exec(`const c = document.querySelector('#filters .chip[data-filter="' + arguments[0] + '"]'); c.focus(); window.__old = c; return c.classList.contains('active');`, filter);
+    for (const [filter, key] of [
+      ['favorite', 'Return'],
+      ['favorite', 'space'],
+      ['tag:receipts', 'space'],
+      ['tag:', 'Return'],
+    ]) {
+      const before = await app.exec(
+        `const c = document.querySelector('#filters .chip[data-filter="' + arguments[0] + '"]'); c.focus(); window.__old = c; return c.classList.contains('active');`,
+        filter,
+      );
       await press(key);
-      await waitFor(() => app.exec(`const c = document.querySelector('#filters .chip[data-filter="' + arguments[0] + '"]');
-        return c !== window.__old && c.classList.contains('active') !== arguments[1];`, filter, before), { message: `${key} on ${filter} applied` });
+      await waitFor(
+        () =>
+          app.exec(
+            `const c = document.querySelector('#filters .chip[data-filter="' + arguments[0] + '"]');
+        return c !== window.__old && c.classList.contains('active') !== arguments[1];`,
+            filter,
+            before,
+          ),
+        { message: `${key} on ${filter} applied` },
+      );
       const now = await focused();
       assert.equal(now.filter, filter, `${key} on ${filter}: the focus is on ${now.filter ?? now.id}`);
     }
@@ -428,7 +514,11 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await press('Return');
     await waitFor(async () => (await cardIds()).length === 1, { message: 'restored' });
     const now = await focused();
-    assert.deepEqual([now.card, /trash-restore/.test(now.cls)], [String(trashed[1]), true], 'on the Restore chip of the next card');
+    assert.deepEqual(
+      [now.card, /trash-restore/.test(now.cls)],
+      [String(trashed[1]), true],
+      'on the Restore chip of the next card',
+    );
     await press('Return');
     await waitFor(async () => (await cardIds()).length === 0, { message: 'both restored' });
     assert.equal((await focused()).id, 'trash-toggle', 'with the trash empty, on the Trash chip');
@@ -456,7 +546,7 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await app.expectClean();
   });
 
-  test('the viewer opened from the keyboard shows its focus; the editor\'s colour is chosen from the keyboard', async () => {
+  test("the viewer opened from the keyboard shows its focus; the editor's colour is chosen from the keyboard", async () => {
     await fresh();
     const [first] = await cardIds();
     await app.exec('document.querySelector("#grid .card").focus()');
@@ -478,17 +568,26 @@ describe('accessibility of the pages in WebKitGTK', () => {
       document.querySelector('.annotate-color').addEventListener('click', () => { window.__pickerOpened += 1; });`);
     for (const key of ['Tab', 'shift+Tab']) {
       await app.exec('document.querySelector(".annotate-layer").focus()');
-      await waitFor(async () => {
-        if (/annotate-color-button/.test((await focused()).cls)) return true;
-        await press(key);
-        return false;
-      }, { timeout: 10000, message: `${key} reaching the colour` });
+      await waitFor(
+        async () => {
+          if (/annotate-color-button/.test((await focused()).cls)) return true;
+          await press(key);
+          return false;
+        },
+        { timeout: 10000, message: `${key} reaching the colour` },
+      );
     }
-    const windows = () => spawnSync('xdotool', ['search', '--onlyvisible', '--name', '.'], { encoding: 'utf8' }).stdout.split('\n').filter(Boolean);
+    const windows = () =>
+      spawnSync('xdotool', ['search', '--onlyvisible', '--name', '.'], { encoding: 'utf8' })
+        .stdout.split('\n')
+        .filter(Boolean);
     const before = windows();
     await press('space');
     await waitFor(() => app.exec('return window.__pickerOpened === 1'), { message: 'the colour chooser asked for' });
-    const chooser = await waitFor(() => windows().find((id) => !before.includes(id)), { timeout: 10000, message: 'the colour chooser shown' });
+    const chooser = await waitFor(() => windows().find((id) => !before.includes(id)), {
+      timeout: 10000,
+      message: 'the colour chooser shown',
+    });
     spawnSync('xdotool', ['windowactivate', '--sync', chooser]);
     await press('Escape');
     await waitFor(() => !windows().includes(chooser), { message: 'the chooser closed' });
@@ -521,10 +620,18 @@ describe('accessibility of the pages in WebKitGTK', () => {
         // A Tab and back: the element then has the focus as from the keyboard.
         await app.exec('document.querySelector(arguments[0]).focus()', c.el);
         await press('Tab', 'shift+Tab');
-        const got = await app.exec(`const a = document.activeElement; const s = getComputedStyle(a);
+        const got = await app.exec(
+          `const a = document.activeElement; const s = getComputedStyle(a);
           return { match: a.matches(arguments[0]), visible: a.matches(':focus-visible'), colour: s.outlineColor, style: s.outlineStyle,
-            bg: getComputedStyle(document.documentElement).getPropertyValue(arguments[1]).trim() };`, c.el, c.bg);
-        assert.deepEqual([got.match, got.visible, got.style], [true, true, 'solid'], `${theme} ${c.el}: ${JSON.stringify(got)}`);
+            bg: getComputedStyle(document.documentElement).getPropertyValue(arguments[1]).trim() };`,
+          c.el,
+          c.bg,
+        );
+        assert.deepEqual(
+          [got.match, got.visible, got.style],
+          [true, true, 'solid'],
+          `${theme} ${c.el}: ${JSON.stringify(got)}`,
+        );
         const hex = got.bg.length === 4 ? '#' + [...got.bg.slice(1)].map((d) => d + d).join('') : got.bg;
         const bg = /^#/.test(hex) ? `rgb(${[1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16)).join(', ')})` : hex;
         ratios.push({ theme, el: c.el, ratio: Number(contrast(got.colour, bg).toFixed(2)) });
@@ -532,10 +639,14 @@ describe('accessibility of the pages in WebKitGTK', () => {
     }
     await app.switchTo('main');
     await app.invoke('set_theme', { theme: 'dark' });
-    assert.deepEqual(ratios.filter((r) => r.ratio < 3), [], JSON.stringify(ratios));
+    assert.deepEqual(
+      ratios.filter((r) => r.ratio < 3),
+      [],
+      JSON.stringify(ratios),
+    );
     await app.expectClean();
   });
-  test('main: after bulk Delete the focus is on the card that took the first one\'s place', async () => {
+  test("main: after bulk Delete the focus is on the card that took the first one's place", async () => {
     const { driver } = app;
     await fresh();
     await driver.findElement(By.css('#select-toggle')).click();

@@ -52,16 +52,25 @@ describe('delayed capture in WebKitGTK', () => {
     assert.match(first.text, /3/);
     // The notice reaches the screen while it counts (a moment after the
     // page shows it), so a picture that held it would show it.
-    const [x, y] = [Math.round(main.x + (first.box[0] + first.box[2]) / 2), Math.round(main.y + (first.box[1] + first.box[3]) / 2)];
-    const during = await waitFor(() => {
-      const screen = readScreen();
-      return !near(screen.at(x, y), background) && screen;
-    }, { interval: 20, message: 'the notice on the screen' });
+    const [x, y] = [
+      Math.round(main.x + (first.box[0] + first.box[2]) / 2),
+      Math.round(main.y + (first.box[1] + first.box[3]) / 2),
+    ];
+    const during = await waitFor(
+      () => {
+        const screen = readScreen();
+        return !near(screen.at(x, y), background) && screen;
+      },
+      { interval: 20, message: 'the notice on the screen' },
+    );
 
-    const [capture] = await waitFor(async () => {
-      const list = await rows();
-      return list.length > 0 && list;
-    }, { timeout: 30000, message: 'the delayed capture' });
+    const [capture] = await waitFor(
+      async () => {
+        const list = await rows();
+        return list.length > 0 && list;
+      },
+      { timeout: 30000, message: 'the delayed capture' },
+    );
     const seen = await app.exec('return window.__countdown');
     // Down from 3 by the page's clock, which may fall behind the shot's on a
     // busy machine: the shot does not wait for the last second's notice.
@@ -74,28 +83,45 @@ describe('delayed capture in WebKitGTK', () => {
     const right = Math.max(...seen.map((n) => n.box[2])) + SHADOW;
     const bottom = Math.min(Math.max(...seen.map((n) => n.box[3])) + SHADOW, main.height);
     const area = {
-      x: Math.floor(main.x + left), y: Math.floor(main.y + top),
-      width: Math.ceil(right - left), height: Math.ceil(bottom - top),
+      x: Math.floor(main.x + left),
+      y: Math.floor(main.y + top),
+      width: Math.ceil(right - left),
+      height: Math.ceil(bottom - top),
     };
 
     // What the page shows there without a notice: the capture's own
     // notice comes with its card in the grid, and has gone again.
-    await waitFor(() => app.exec('return !!document.querySelector(`#grid .card[data-capture-id="${arguments[0]}"]`)', capture.id), {
-      message: 'the capture in the grid',
+    await waitFor(
+      () => app.exec('return !!document.querySelector(`#grid .card[data-capture-id="${arguments[0]}"]`)', capture.id),
+      {
+        message: 'the capture in the grid',
+      },
+    );
+    await waitFor(() => app.exec('return document.getElementById("toast").hidden'), {
+      message: 'no notice on the page',
     });
-    await waitFor(() => app.exec('return document.getElementById("toast").hidden'), { message: 'no notice on the page' });
     await app.exec('return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))');
     const without = readScreen();
     const stored = readPicture(capture.abs_path);
     assert.deepEqual([stored.width, stored.height], [without.width, without.height], 'the whole screen');
-    assert.ok(comparePixels(without, area, during, { tolerance: NEAR }).count > 0, 'the notice was on the screen while it counted');
+    assert.ok(
+      comparePixels(without, area, during, { tolerance: NEAR }).count > 0,
+      'the notice was on the screen while it counted',
+    );
     // WebKit paints the place a hidden layer leaves a level or so off the
     // background now and then; the notice's panel and text are far from it.
     const differ = comparePixels(stored, area, without, { tolerance: NEAR });
-    assert.equal(differ.count, 0, `the notice's place in the capture shows the page without it: ${JSON.stringify(differ.first)}`);
+    assert.equal(
+      differ.count,
+      0,
+      `the notice's place in the capture shows the page without it: ${JSON.stringify(differ.first)}`,
+    );
     // And that is the page's own background.
     const middle = stored.at(x, y);
-    assert.ok(near(middle, background), `the middle of the notice's place ${middle} is the page background ${background}`);
+    assert.ok(
+      near(middle, background),
+      `the middle of the notice's place ${middle} is the page background ${background}`,
+    );
     await app.expectClean();
   });
 });

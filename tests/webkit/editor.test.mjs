@@ -37,15 +37,21 @@ async function openEditor(prepare = null) {
   await driver.navigate().refresh();
   await waitFor(() => app.exec('return document.readyState === "complete"'), { message: 'the page' });
   if (prepare) await app.exec(prepare);
-  await waitFor(() => driver.findElements(By.css(`#grid .card[data-capture-id="${original.id}"]`)).then((e) => e.length > 0), {
-    message: 'the card',
-  });
+  await waitFor(
+    () => driver.findElements(By.css(`#grid .card[data-capture-id="${original.id}"]`)).then((e) => e.length > 0),
+    {
+      message: 'the card',
+    },
+  );
   // The grid may be listed again in place meanwhile (the OCR of an earlier
   // test's capture finishing), which replaces the card found a moment ago.
-  await waitFor(async () => {
-    await driver.findElement(By.css(`#grid .card[data-capture-id="${original.id}"]`)).click();
-    return true;
-  }, { message: 'a click on the card' });
+  await waitFor(
+    async () => {
+      await driver.findElement(By.css(`#grid .card[data-capture-id="${original.id}"]`)).click();
+      return true;
+    },
+    { message: 'a click on the card' },
+  );
   await waitFor(() => app.exec('return !document.getElementById("viewer").hidden'), { message: 'the viewer' });
   await driver.findElement(By.css('#viewer-annotate')).click();
   await waitFor(() => app.exec('const c = document.querySelector(".annotate-canvas"); return !!c && !c.hidden'), {
@@ -86,10 +92,16 @@ describe('annotation editor in WebKitGTK', () => {
     window.Image = function (...args) { const image = new Native(...args); window.__images.push(image); return image; };`;
   const LOAD_PATHS = [
     { name: 'decoded by createImageBitmap', prepare: COUNT_IMAGES, fallback: false },
-    { name: 'through an <img> where createImageBitmap is missing', prepare: COUNT_IMAGES + 'window.createImageBitmap = undefined;', fallback: true },
+    {
+      name: 'through an <img> where createImageBitmap is missing',
+      prepare: COUNT_IMAGES + 'window.createImageBitmap = undefined;',
+      fallback: true,
+    },
     {
       name: 'through an <img> where createImageBitmap fails',
-      prepare: COUNT_IMAGES + `window.createImageBitmap = () =>
+      prepare:
+        COUNT_IMAGES +
+        `window.createImageBitmap = () =>
         Promise.reject(new DOMException('The source image could not be decoded.', 'InvalidStateError'));`,
       fallback: true,
     },
@@ -97,18 +109,27 @@ describe('annotation editor in WebKitGTK', () => {
   for (const path of LOAD_PATHS) {
     test(`Save stores the drawing as a new "annotated" capture of the same size, the picture ${path.name}`, async () => {
       await openEditor(path.prepare);
-      const images = await app.exec('return window.__images.map((i) => ({ crossOrigin: i.crossOrigin, loaded: i.complete && i.naturalWidth > 0 }))');
-      assert.deepEqual(images, path.fallback ? [{ crossOrigin: 'anonymous', loaded: true }] : [], 'the way the picture came');
+      const images = await app.exec(
+        'return window.__images.map((i) => ({ crossOrigin: i.crossOrigin, loaded: i.complete && i.naturalWidth > 0 }))',
+      );
+      assert.deepEqual(
+        images,
+        path.fallback ? [{ crossOrigin: 'anonymous', loaded: true }] : [],
+        'the way the picture came',
+      );
       const newestBefore = (await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' }))[0].id;
       // A rectangle of its own for each case: the same drawing twice would
       // be the same picture, which the library stores once.
       const top = 150 + 20 * LOAD_PATHS.indexOf(path);
       await drawRectangle([200, top], [700, 450]);
       await app.driver.findElement(By.css('.annotate-save')).click();
-      const saved = await waitFor(async () => {
-        const [newest] = await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' });
-        return newest.id !== newestBefore && newest;
-      }, { message: 'the annotated capture', timeout: 20000 });
+      const saved = await waitFor(
+        async () => {
+          const [newest] = await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' });
+          return newest.id !== newestBefore && newest;
+        },
+        { message: 'the annotated capture', timeout: 20000 },
+      );
       assert.equal(saved.app_name, 'annotated');
       assert.deepEqual([saved.width, saved.height], [1200, 700]);
       // The rectangle's edge is in the stored picture; its inside is not.
@@ -116,7 +137,10 @@ describe('annotation editor in WebKitGTK', () => {
       const stored = readPicture(saved.abs_path);
       const edge = [];
       for (let y = top - 6; y <= top + 6; y++) edge.push(stored.at(450, y));
-      assert.ok(edge.some((p) => p.every((v, k) => Math.abs(v - RED[k]) <= 2)), 'the top edge: ' + JSON.stringify(edge));
+      assert.ok(
+        edge.some((p) => p.every((v, k) => Math.abs(v - RED[k]) <= 2)),
+        'the top edge: ' + JSON.stringify(edge),
+      );
       assert.notDeepEqual(stored.at(450, 300), RED, 'the inside');
       // Around the rectangle the capture's own picture is kept.
       const source = readPicture(original.abs_path);
@@ -131,13 +155,22 @@ describe('annotation editor in WebKitGTK', () => {
     await openEditor();
     await drawRectangle([100, 100], [300, 200]);
     await app.driver.findElement(By.css('.annotate-copy')).click();
-    await waitFor(() => app.exec('return [...document.querySelectorAll(".annotate-notice")].some((n) => n.textContent === "Copied to the clipboard")'), {
-      message: 'the copied notice',
-    });
-    const clip = await waitFor(() => {
-      const r = spawnSync('xclip', ['-selection', 'clipboard', '-t', 'image/png', '-o']);
-      return r.status === 0 && r.stdout.length > 8 && r.stdout;
-    }, { message: 'a PNG on the clipboard' });
+    await waitFor(
+      () =>
+        app.exec(
+          'return [...document.querySelectorAll(".annotate-notice")].some((n) => n.textContent === "Copied to the clipboard")',
+        ),
+      {
+        message: 'the copied notice',
+      },
+    );
+    const clip = await waitFor(
+      () => {
+        const r = spawnSync('xclip', ['-selection', 'clipboard', '-t', 'image/png', '-o']);
+        return r.status === 0 && r.stdout.length > 8 && r.stdout;
+      },
+      { message: 'a PNG on the clipboard' },
+    );
     assert.deepEqual(pngSize(clip), [1200, 700]);
     assert.equal(await app.exec('return document.querySelectorAll(".annotate-layer").length'), 1);
     await sleep(100);

@@ -22,13 +22,16 @@ function whiteShare() {
   if (!place || place.width < 50 || place.height < 50) return new Promise((r) => setTimeout(() => r(null), 20));
   return new Promise((resolve) => {
     const crop = `${place.width}x${place.height}+${place.x}+${place.y}`;
-    const grab = spawn('import', ['-window', 'root', '-crop', crop, '-depth', '8', 'rgb:-'], { stdio: ['ignore', 'pipe', 'ignore'] });
+    const grab = spawn('import', ['-window', 'root', '-crop', crop, '-depth', '8', 'rgb:-'], {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
     const parts = [];
     grab.stdout.on('data', (d) => parts.push(d));
     grab.on('close', () => {
       const rgb = Buffer.concat(parts);
       let white = 0;
-      for (let i = 0; i + 2 < rgb.length; i += 3) if (rgb[i] === 255 && rgb[i + 1] === 255 && rgb[i + 2] === 255) white++;
+      for (let i = 0; i + 2 < rgb.length; i += 3)
+        if (rgb[i] === 255 && rgb[i + 1] === 255 && rgb[i + 2] === 255) white++;
       resolve(rgb.length ? white / (rgb.length / 3) : null);
     });
   });
@@ -47,9 +50,12 @@ async function startWatched() {
   })();
   try {
     const app = await startProgram({ dataDir: library });
-    await waitFor(() => app.exec('return document.readyState === "complete" && !!document.documentElement.dataset.theme'), {
-      message: 'the page painted',
-    });
+    await waitFor(
+      () => app.exec('return document.readyState === "complete" && !!document.documentElement.dataset.theme'),
+      {
+        message: 'the page painted',
+      },
+    );
     return { app, frames };
   } finally {
     starting = false;
@@ -58,7 +64,7 @@ async function startWatched() {
 }
 
 describe('the first paint of the library window', () => {
-  test('is in the theme\'s background, the dark one of a new library and the light one stored before', async (t) => {
+  test("is in the theme's background, the dark one of a new library and the light one stored before", async (t) => {
     const first = await startWatched();
     try {
       assert.equal(await first.app.exec('return document.documentElement.dataset.theme'), 'dark');
@@ -74,7 +80,10 @@ describe('the first paint of the library window', () => {
     } finally {
       await second.app.stop();
     }
-    for (const [run, frames] of [['new library', first.frames], ['light stored', second.frames]]) {
+    for (const [run, frames] of [
+      ['new library', first.frames],
+      ['light stored', second.frames],
+    ]) {
       assert.ok(frames.length > 0, `${run}: frames seen`);
       // A view that has not painted is white all over; the light page's own
       // white (its bars on --panel) is a tenth of the window.

@@ -27,22 +27,30 @@ after(async () => {
   await app?.stop();
 });
 
-const shown = (id) => app.exec(`const el = document.getElementById(${JSON.stringify(id)}); return !!el && !el.hidden && el.getClientRects().length > 0`);
+const shown = (id) =>
+  app.exec(
+    `const el = document.getElementById(${JSON.stringify(id)}); return !!el && !el.hidden && el.getClientRects().length > 0`,
+  );
 
 // The view of `label` loaded again, as at the start of a run.
 async function reload(label) {
   await app.switchTo(label);
   await app.driver.navigate().refresh();
-  await waitFor(() => app.exec('return document.readyState === "complete" && !!window.__velmoraShell'), { message: `${label} reloaded` });
+  await waitFor(() => app.exec('return document.readyState === "complete" && !!window.__velmoraShell'), {
+    message: `${label} reloaded`,
+  });
 }
 
 // What of the library the library window holds: cards, pictures, the title.
 const libraryInMain = () =>
-  app.exec(`return {
+  app.exec(
+    `return {
     cards: document.querySelectorAll('#grid .card').length,
     pictures: [...document.images].filter((i) => i.src.includes('/asset/')).length,
     title: document.body.innerText.includes(arguments[0]),
-  }`, TITLE);
+  }`,
+    TITLE,
+  );
 
 async function typePin(pin) {
   const field = await app.driver.findElement(By.css('#app-lock-pin'));
@@ -77,7 +85,11 @@ describe('app lock in WebKitGTK', () => {
     await waitFor(() => shown('app-lock'), { message: 'the lock on the settings window' });
     assert.equal(await shown('settings-content'), false, 'no section, no maintenance action');
     assert.equal(await shown('settings-footer'), false);
-    assert.equal(await app.exec('return document.getElementById("stat-total").textContent'), '0', 'no statistics asked for');
+    assert.equal(
+      await app.exec('return document.getElementById("stat-total").textContent'),
+      '0',
+      'no statistics asked for',
+    );
 
     // Its bridge refuses a new PIN without the current one, and a wrong current one.
     await assert.rejects(app.invoke('set_app_pin', { pin: '0000' }), /PINが違います/);
@@ -88,10 +100,17 @@ describe('app lock in WebKitGTK', () => {
 
     // The right PIN in the settings window opens it and the library window.
     await typePin(PIN);
-    await waitFor(async () => (await shown('settings-content')) && !(await shown('app-lock')), { message: 'the settings opened' });
-    await waitFor(async () => Number(await app.exec('return document.getElementById("stat-total").textContent')) === 3, { message: 'the statistics' });
+    await waitFor(async () => (await shown('settings-content')) && !(await shown('app-lock')), {
+      message: 'the settings opened',
+    });
+    await waitFor(
+      async () => Number(await app.exec('return document.getElementById("stat-total").textContent')) === 3,
+      { message: 'the statistics' },
+    );
     await app.switchTo('main');
-    await waitFor(() => app.exec('return document.getElementById("app-lock").hidden'), { message: 'the library window opened with it' });
+    await waitFor(() => app.exec('return document.getElementById("app-lock").hidden'), {
+      message: 'the library window opened with it',
+    });
     await waitFor(async () => (await libraryInMain()).cards === 3, { message: 'the grid after the unlock' });
     assert.equal((await libraryInMain()).title, true);
     // For the rest of the run the library window opens without asking again.
@@ -111,9 +130,14 @@ describe('app lock in WebKitGTK', () => {
     const newPin = await driver.findElement(By.css('#app-lock-settings-pin'));
     await newPin.sendKeys('0000');
     await driver.findElement(By.css('#app-lock-set')).click();
-    await waitFor(() => app.exec('return document.getElementById("pin-dialog").open'), { message: 'the current-PIN dialog' });
+    await waitFor(() => app.exec('return document.getElementById("pin-dialog").open'), {
+      message: 'the current-PIN dialog',
+    });
     await driver.findElement(By.css('#pin-dialog-input')).sendKeys('1111', Key.ENTER);
-    await waitFor(async () => (await app.exec('return document.getElementById("status").textContent')) === 'Incorrect PIN', { message: 'the refusal' });
+    await waitFor(
+      async () => (await app.exec('return document.getElementById("status").textContent')) === 'Incorrect PIN',
+      { message: 'the refusal' },
+    );
     await app.switchTo('main');
     assert.equal(await app.invoke('verify_app_pin', { pin: PIN }), true, 'the PIN is unchanged');
 
@@ -121,7 +145,9 @@ describe('app lock in WebKitGTK', () => {
     await driver.findElement(By.css('#app-lock-set')).click();
     await waitFor(() => app.exec('return document.getElementById("pin-dialog").open'), { message: 'the dialog again' });
     await driver.findElement(By.css('#pin-dialog-input')).sendKeys(PIN, Key.ENTER);
-    await waitFor(async () => (await app.exec('return document.getElementById("status").textContent')) === 'PIN set', { message: 'the change' });
+    await waitFor(async () => (await app.exec('return document.getElementById("status").textContent')) === 'PIN set', {
+      message: 'the change',
+    });
     await app.switchTo('main');
     assert.equal(await app.invoke('verify_app_pin', { pin: '0000' }), true);
     await app.invoke('clear_app_pin', { pin: '0000' });
@@ -140,19 +166,23 @@ describe('app lock in WebKitGTK', () => {
       await app.exec('document.getElementById("app-lock-error").textContent = ""');
     }
     await typePin('0005');
-    await waitFor(async () => /^Too many incorrect PINs\. Try again in (30|29|28) s\.$/.test(await errorLine()), { message: 'the wait' });
+    await waitFor(async () => /^Too many incorrect PINs\. Try again in (30|29|28) s\.$/.test(await errorLine()), {
+      message: 'the wait',
+    });
     assert.equal(await app.exec('return document.getElementById("app-lock-submit").disabled'), true);
     // The back end refuses even the right PIN during the wait.
     await assert.rejects(app.invoke('verify_app_pin', { pin: PIN }), /秒待ってください/);
     // Shown again after a restart of the page: the count is kept.
     await reload('main');
-    await waitFor(async () => /^Too many incorrect PINs\. Try again in \d+ s\.$/.test(await errorLine()), { message: 'the wait after a reload' });
+    await waitFor(async () => /^Too many incorrect PINs\. Try again in \d+ s\.$/.test(await errorLine()), {
+      message: 'the wait after a reload',
+    });
     assert.deepEqual(await libraryInMain(), { cards: 0, pictures: 0, title: false });
     await unlockAndClear();
     await app.expectClean();
   });
 
-  test('a page\'s requests to the loopback origins of other shells\' bridges are refused', async () => {
+  test("a page's requests to the loopback origins of other shells' bridges are refused", async () => {
     // Something listening where those origins lead (port 80 of this machine
     // when it is free to take, else another port: the policy decides either way).
     const asked = [];
@@ -175,12 +205,18 @@ describe('app lock in WebKitGTK', () => {
         'ipc://localhost/plugin',
         'asset://localhost/etc/passwd',
       ];
-      const outcomes = await app.driver.executeAsyncScript(`
+      const outcomes = await app.driver.executeAsyncScript(
+        `
         const done = arguments[arguments.length - 1];
         Promise.all(arguments[0].map((url) => fetch(url, { method: 'POST', body: '{}' })
           .then((r) => r.text().then((t) => 'read: ' + t), (e) => 'refused: ' + e.name)))
-          .then(done);`, targets);
-      assert.deepEqual(outcomes, targets.map(() => 'refused: TypeError'));
+          .then(done);`,
+        targets,
+      );
+      assert.deepEqual(
+        outcomes,
+        targets.map(() => 'refused: TypeError'),
+      );
       assert.deepEqual(asked, [], 'nothing reached the server');
       // The pages' own origin still answers.
       const own = await app.driver.executeAsyncScript(`

@@ -16,33 +16,41 @@ import { By, Key } from 'selenium-webdriver';
 import { answerDialog, readPicture, startProgram, textPng, waitFor, sleep, windowGeometry } from './webkit.support.mjs';
 
 let app;
-let invoice;  // the capture whose text the OCR reads
+let invoice; // the capture whose text the OCR reads
 
 before(async () => {
   app = await startProgram();
   await app.importPictures(104, { width: 160, height: 100 });
   await app.importFiles([textPng(join(app.root, 'invoice.png'), ['Invoice 2024 total', 'Payment due in May'])]);
   [invoice] = await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' });
-  await waitFor(async () => {
-    const rows = await app.invoke('search', { query: 'invoice', filters: {}, offset: 0, order: 'desc' });
-    return rows.some((r) => r.id === invoice.id);
-  }, { timeout: 60000, message: 'the OCR of the invoice' });
+  await waitFor(
+    async () => {
+      const rows = await app.invoke('search', { query: 'invoice', filters: {}, offset: 0, order: 'desc' });
+      return rows.some((r) => r.id === invoice.id);
+    },
+    { timeout: 60000, message: 'the OCR of the invoice' },
+  );
   await app.switchTo('main');
   await app.driver.navigate().refresh();
-  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length === 100'), { message: 'the first page' });
+  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length === 100'), {
+    message: 'the first page',
+  });
 });
 after(async () => {
   await app?.stop();
 });
 
-const cardIds = () => app.exec('return [...document.querySelectorAll("#grid .card")].map((c) => Number(c.dataset.captureId))');
+const cardIds = () =>
+  app.exec('return [...document.querySelectorAll("#grid .card")].map((c) => Number(c.dataset.captureId))');
 const visible = (id) => app.exec(`return !document.getElementById(${JSON.stringify(id)}).hidden`);
 
 // Every test starts from the page as it loads: no query, viewer or mode.
 async function fresh() {
   await app.switchTo('main');
   await app.driver.navigate().refresh();
-  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length >= 100'), { message: 'the first page' });
+  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length >= 100'), {
+    message: 'the first page',
+  });
 }
 
 async function typeQuery(text) {
@@ -67,7 +75,10 @@ const sentCommands = (cmd) => app.exec('return window.__commands.filter((c) => c
 // Nothing of the library is waiting for its text: no OCR result will make
 // the grid list again.
 const ocrIdle = () =>
-  waitFor(async () => (await app.invoke('ocr_stats', {})).pending === 0, { timeout: 120000, message: 'the OCR to finish' });
+  waitFor(async () => (await app.invoke('ocr_stats', {})).pending === 0, {
+    timeout: 120000,
+    message: 'the OCR to finish',
+  });
 
 const allRows = () => app.invoke('list_recent', { limit: 100000, offset: 0, filters: {}, order: 'desc' });
 
@@ -76,16 +87,21 @@ const allRows = () => app.invoke('list_recent', { limit: 100000, offset: 0, filt
 async function resizeLibraryWindow(width, height) {
   const main = windowGeometry('velmora');
   spawnSync('xdotool', ['windowsize', main.id, String(width), String(height)]);
-  await waitFor(() => app.exec('return window.innerWidth === arguments[0] && window.innerHeight === arguments[1]', width, height), {
-    message: `a window of ${width} x ${height}`,
-  });
+  await waitFor(
+    () => app.exec('return window.innerWidth === arguments[0] && window.innerHeight === arguments[1]', width, height),
+    {
+      message: `a window of ${width} x ${height}`,
+    },
+  );
 }
 
 // The pages switch language on this broadcast, as when the settings page
 // changes it.
 async function showLanguage(code) {
   await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: code });
-  await waitFor(() => app.exec('return document.documentElement.lang === arguments[0]', code), { message: `the page in ${code}` });
+  await waitFor(() => app.exec('return document.documentElement.lang === arguments[0]', code), {
+    message: `the page in ${code}`,
+  });
 }
 
 describe('library window in WebKitGTK', () => {
@@ -93,18 +109,29 @@ describe('library window in WebKitGTK', () => {
     await fresh();
     const ids = await cardIds();
     const listed = await app.invoke('list_recent', { limit: 100, offset: 0, filters: {}, order: 'desc' });
-    assert.deepEqual(ids, listed.map((r) => r.id), 'in the order of the listing');
+    assert.deepEqual(
+      ids,
+      listed.map((r) => r.id),
+      'in the order of the listing',
+    );
     assert.equal(ids[0], invoice.id, 'the newest first');
     // Thumbnails come through the program's scheme as pictures.
-    const firstShown = 'return [...document.querySelectorAll("#grid .card img")].slice(0, 8).every((i) => i.complete && i.naturalWidth > 0)';
+    const firstShown =
+      'return [...document.querySelectorAll("#grid .card img")].slice(0, 8).every((i) => i.complete && i.naturalWidth > 0)';
     await waitFor(() => app.exec(firstShown), { message: 'thumbnails painted' });
     await app.exec('window.scrollTo(0, document.body.scrollHeight)');
     await waitFor(async () => (await cardIds()).length === 105, { message: 'the second page' });
     await app.exec('window.scrollTo(0, document.body.scrollHeight)');
     // At the end, the first cards are screens away: their pictures are let go of.
-    await waitFor(() => app.exec('return [...document.querySelectorAll("#grid .card img")].slice(0, 8).every((i) => !i.hasAttribute("src"))'), {
-      message: 'the first thumbnails let go',
-    });
+    await waitFor(
+      () =>
+        app.exec(
+          'return [...document.querySelectorAll("#grid .card img")].slice(0, 8).every((i) => !i.hasAttribute("src"))',
+        ),
+      {
+        message: 'the first thumbnails let go',
+      },
+    );
     await app.exec('window.scrollTo(0, 0)');
     await waitFor(() => app.exec(firstShown), { message: 'the first thumbnails painted again' });
     await app.expectClean();
@@ -113,7 +140,9 @@ describe('library window in WebKitGTK', () => {
   test('a search shows the matching capture once typing stops; clearing it lists everything again', async () => {
     await fresh();
     await typeQuery('invoice');
-    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), { message: 'the search result' });
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), {
+      message: 'the search result',
+    });
     await typeQuery('');
     await app.driver.findElement(By.css('#q')).sendKeys(' ', Key.BACK_SPACE);
     await waitFor(async () => (await cardIds()).length === 100, { message: 'the listing again' });
@@ -123,15 +152,21 @@ describe('library window in WebKitGTK', () => {
   test('the viewer draws hit boxes on the matching line of the picture', async () => {
     await fresh();
     await typeQuery('invoice');
-    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), { message: 'the search result' });
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), {
+      message: 'the search result',
+    });
     await app.driver.findElement(By.css(`#grid .card[data-capture-id="${invoice.id}"]`)).click();
     await waitFor(() => visible('viewer'), { message: 'the viewer' });
-    const geometry = await waitFor(() => app.exec(`
+    const geometry = await waitFor(
+      () =>
+        app.exec(`
       const img = document.getElementById('viewer-img').getBoundingClientRect();
       const boxes = [...document.querySelectorAll('#viewer-highlights > *')].map((b) => b.getBoundingClientRect());
-      return boxes.length > 0 && img.width > 0 ? { img: [img.left, img.top, img.width, img.height], boxes: boxes.map((b) => [b.left, b.top, b.width, b.height]) } : null;`), {
-      message: 'hit boxes',
-    });
+      return boxes.length > 0 && img.width > 0 ? { img: [img.left, img.top, img.width, img.height], boxes: boxes.map((b) => [b.left, b.top, b.width, b.height]) } : null;`),
+      {
+        message: 'hit boxes',
+      },
+    );
     const [ix, iy, iw, ih] = geometry.img;
     for (const [x, y, w, h] of geometry.boxes) {
       assert.ok(x >= ix - 1 && y >= iy - 1 && x + w <= ix + iw + 1 && y + h <= iy + ih + 1, 'inside the picture');
@@ -153,18 +188,27 @@ describe('library window in WebKitGTK', () => {
     // The chips are built anew after each listing: find and click in one
     // step, again when the chip was replaced meanwhile.
     const click = (text) =>
-      waitFor(async () => {
-        const chip = await app.driver.findElement(
-          By.xpath(`//*[@id="filters"]//*[contains(concat(" ", @class, " "), " chip ") and normalize-space(.)="${text}"]`),
-        );
-        await chip.click();
-        return true;
-      }, { message: `the chip ${text}` });
+      waitFor(
+        async () => {
+          const chip = await app.driver.findElement(
+            By.xpath(
+              `//*[@id="filters"]//*[contains(concat(" ", @class, " "), " chip ") and normalize-space(.)="${text}"]`,
+            ),
+          );
+          await chip.click();
+          return true;
+        },
+        { message: `the chip ${text}` },
+      );
     await click('#work');
-    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([second]), { message: 'the tagged capture' });
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([second]), {
+      message: 'the tagged capture',
+    });
     await click('Tags: All');
     await click('★ Favorites');
-    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([third]), { message: 'the favourite' });
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([third]), {
+      message: 'the favourite',
+    });
     await click('★ Favorites');
     await waitFor(async () => (await cardIds()).length === 100, { message: 'everything again' });
     await app.expectClean();
@@ -183,9 +227,13 @@ describe('library window in WebKitGTK', () => {
     await answerDialog('Return');
     await clicked;
     await waitFor(async () => !(await cardIds()).includes(first), { message: 'the cards gone' });
-    await waitFor(async () => /2/.test(await app.exec('return document.getElementById("trash-toggle").textContent')), { message: 'Trash (2)' });
+    await waitFor(async () => /2/.test(await app.exec('return document.getElementById("trash-toggle").textContent')), {
+      message: 'Trash (2)',
+    });
     await driver.findElement(By.css('#trash-toggle')).click();
-    await waitFor(async () => JSON.stringify((await cardIds()).sort()) === JSON.stringify([first, second].sort()), { message: 'the trash' });
+    await waitFor(async () => JSON.stringify((await cardIds()).sort()) === JSON.stringify([first, second].sort()), {
+      message: 'the trash',
+    });
     const restore = await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"] .chip`));
     await restore.click();
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([second]), { message: 'restored' });
@@ -202,7 +250,9 @@ describe('library window in WebKitGTK', () => {
     await waitFor(() => visible('app-lock'), { message: 'the lock' });
     const pin = await driver.findElement(By.css('#app-lock-pin'));
     await pin.sendKeys('1111', Key.ENTER);
-    await waitFor(async () => (await driver.findElement(By.css('#app-lock-error')).getText()) !== '', { message: 'the wrong-PIN line' });
+    await waitFor(async () => (await driver.findElement(By.css('#app-lock-error')).getText()) !== '', {
+      message: 'the wrong-PIN line',
+    });
     assert.equal(await visible('app-lock'), true);
     await pin.clear();
     await pin.sendKeys('4821', Key.ENTER);
@@ -249,18 +299,27 @@ describe('library window in WebKitGTK', () => {
     // Each key of the word arrives as the browser delivers typing, one
     // input event per character, all before the page can take a pause
     // for the end of the typing.
-    await app.exec(`
+    await app.exec(
+      `
       const box = document.getElementById('q');
       box.focus();
       for (const ch of arguments[0]) {
         box.setRangeText(ch, box.value.length, box.value.length, 'end');
         box.dispatchEvent(new InputEvent('input', { bubbles: true, data: ch, inputType: 'insertText' }));
-      }`, 'invoice');
-    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), { message: 'the search result' });
+      }`,
+      'invoice',
+    );
+    await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), {
+      message: 'the search result',
+    });
     // Long past the pause: a second search would have been sent by now.
     await sleep(1000);
     const searches = await sentCommands('search');
-    assert.deepEqual(searches.map((c) => c.args.query), ['invoice'], JSON.stringify(searches));
+    assert.deepEqual(
+      searches.map((c) => c.args.query),
+      ['invoice'],
+      JSON.stringify(searches),
+    );
     assert.equal(searches[0].args.offset, 0);
     assert.equal(await app.exec('return window.__fewestCards'), 1, 'the grid was never without cards');
     await app.expectClean();
@@ -276,7 +335,8 @@ describe('library window in WebKitGTK', () => {
     // A card of the second page has the focus; the view stands between the
     // top and the bottom.
     const focused = before[before.length - 3].id;
-    const place = await app.exec(`
+    const place = await app.exec(
+      `
       document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]').focus({ preventScroll: true });
       window.scrollTo(0, Math.round((document.documentElement.scrollHeight - innerHeight) / 2));
       const grid = document.getElementById('grid');
@@ -286,18 +346,35 @@ describe('library window in WebKitGTK', () => {
         window.__gridChanges += 1;
         window.__fewestCards = Math.min(window.__fewestCards, grid.querySelectorAll('.card').length);
       }).observe(grid, { childList: true, subtree: true });
-      return scrollY;`, focused);
+      return scrollY;`,
+      focused,
+    );
     assert.ok(place > 0);
 
     // Its import announces the capture, and its OCR result after it.
     const [added] = await app.importPictures(1, { width: 160, height: 100, from: 200 }).then(() => allRows());
-    await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${added.id}`) !== '0', { timeout: 60000, message: 'the OCR of the new capture' });
-    await waitFor(() => app.exec(`const card = document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]');
-      return !!card && !card.querySelector('.badge.pending');`, added.id), { message: 'the new capture in the grid with its OCR result' });
+    await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${added.id}`) !== '0', {
+      timeout: 60000,
+      message: 'the OCR of the new capture',
+    });
+    await waitFor(
+      () =>
+        app.exec(
+          `const card = document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]');
+      return !!card && !card.querySelector('.badge.pending');`,
+          added.id,
+        ),
+      { message: 'the new capture in the grid with its OCR result' },
+    );
 
-    const after = await app.exec(`return { ids: [...document.querySelectorAll('#grid .card')].map((c) => Number(c.dataset.captureId)),
+    const after =
+      await app.exec(`return { ids: [...document.querySelectorAll('#grid .card')].map((c) => Number(c.dataset.captureId)),
       y: scrollY, focused: document.activeElement?.dataset?.captureId ?? null, fewest: window.__fewestCards, changes: window.__gridChanges }`);
-    assert.deepEqual(after.ids, (await allRows()).map((r) => r.id), 'every row loaded, the new one first');
+    assert.deepEqual(
+      after.ids,
+      (await allRows()).map((r) => r.id),
+      'every row loaded, the new one first',
+    );
     assert.ok(Math.abs(after.y - place) <= 3, `the scroll position stays (${place} -> ${after.y})`);
     assert.equal(after.focused, String(focused), 'the focused card keeps the focus');
     assert.ok(after.changes > 0, 'the grid was listed again');
@@ -320,7 +397,9 @@ describe('library window in WebKitGTK', () => {
       try {
         await resizeLibraryWindow(layout.width, 760);
         await showLanguage(layout.language);
-        const lines = await app.exec('return new Set([...document.querySelector(".topbar").children].map((c) => c.offsetTop)).size');
+        const lines = await app.exec(
+          'return new Set([...document.querySelector(".topbar").children].map((c) => c.offsetTop)).size',
+        );
         if (layout.wraps !== null) assert.equal(lines > 1, layout.wraps, `the top bar has ${lines} line(s)`);
 
         await driver.findElement(By.css('#select-toggle')).click();
@@ -328,7 +407,9 @@ describe('library window in WebKitGTK', () => {
         await driver.findElement(By.css(`#grid .card[data-capture-id="${first}"]`)).click();
         await waitFor(() => visible('bulk-actions'), { message: 'the bulk bar' });
         await app.exec('window.scrollTo(0, 1500)');
-        const bars = await waitFor(() => app.exec(`
+        const bars = await waitFor(
+          () =>
+            app.exec(`
           const top = document.querySelector('.topbar').getBoundingClientRect();
           const bulk = document.getElementById('bulk-actions').getBoundingClientRect();
           const missed = [...document.querySelectorAll('#bulk-actions button')].filter((b) => {
@@ -336,8 +417,13 @@ describe('library window in WebKitGTK', () => {
             const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
             return !(hit && b.contains(hit));
           }).map((b) => b.id);
-          return scrollY > 0 && { topBottom: top.bottom, bulkTop: bulk.top, missed };`), { message: 'the page scrolled' });
-        assert.ok(Math.abs(bars.bulkTop - bars.topBottom) <= 1, `the bulk bar's top ${bars.bulkTop} is the top bar's bottom ${bars.topBottom}`);
+          return scrollY > 0 && { topBottom: top.bottom, bulkTop: bulk.top, missed };`),
+          { message: 'the page scrolled' },
+        );
+        assert.ok(
+          Math.abs(bars.bulkTop - bars.topBottom) <= 1,
+          `the bulk bar's top ${bars.bulkTop} is the top bar's bottom ${bars.topBottom}`,
+        );
         assert.deepEqual(bars.missed, [], 'a click on each bulk bar button hits that button');
         // A real click on one of them, with the X server's mouse, does what
         // it says. (WebDriver's own click takes a stuck bar for covered.)
@@ -347,10 +433,23 @@ describe('library window in WebKitGTK', () => {
         let cleared = false;
         for (let attempt = 0; attempt < 5 && !cleared; attempt++) {
           const main = windowGeometry('velmora');
-          const [x, y] = await app.exec('const r = document.getElementById("bulk-clear").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];');
-          spawnSync('xdotool', ['mousemove', String(Math.round(main.x + x)), String(Math.round(main.y + y)), 'click', '1']);
-          cleared = await waitFor(async () => !(await visible('bulk-actions')), { message: 'the selection cleared', timeout: 3000 })
-            .then(() => true, () => false);
+          const [x, y] = await app.exec(
+            'const r = document.getElementById("bulk-clear").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];',
+          );
+          spawnSync('xdotool', [
+            'mousemove',
+            String(Math.round(main.x + x)),
+            String(Math.round(main.y + y)),
+            'click',
+            '1',
+          ]);
+          cleared = await waitFor(async () => !(await visible('bulk-actions')), {
+            message: 'the selection cleared',
+            timeout: 3000,
+          }).then(
+            () => true,
+            () => false,
+          );
         }
         assert.ok(cleared, 'a click on Clear clears the selection');
         await app.exec('window.scrollTo(0, 0)');
@@ -380,7 +479,8 @@ describe('library window in WebKitGTK', () => {
         document.addEventListener(type, (e) => {
           if (!viewer.contains(e.target)) window.__behind.push(type + ' ' + (e.target.id || e.target.className || e.target.nodeName));
         }, true);`);
-    const focus = () => app.exec(`const a = document.activeElement;
+    const focus = () =>
+      app.exec(`const a = document.activeElement;
       return { inside: document.getElementById('viewer').contains(a), id: a.id || a.className || a.nodeName };`);
     const press = (key) => driver.actions({ async: true }).sendKeys(key).perform();
 
@@ -394,20 +494,35 @@ describe('library window in WebKitGTK', () => {
       assert.equal(now.inside, true, `Tab ${i + 1} left the viewer for ${now.id} (after ${visited.join(', ')})`);
       visited.push(now.id);
     }
-    const buttons = await app.exec('return [...document.querySelectorAll("#viewer button")].map((b) => b.id).filter(Boolean)');
-    assert.deepEqual(buttons.filter((id) => !visited.includes(id)), [], 'Tab went round every button of the viewer');
+    const buttons = await app.exec(
+      'return [...document.querySelectorAll("#viewer button")].map((b) => b.id).filter(Boolean)',
+    );
+    assert.deepEqual(
+      buttons.filter((id) => !visited.includes(id)),
+      [],
+      'Tab went round every button of the viewer',
+    );
 
     // Enter on a button of the viewer acts on the viewer's capture alone.
-    await waitFor(async () => {
-      if ((await focus()).id === 'viewer-copy') return true;
-      await press(Key.TAB);
-      return false;
-    }, { message: 'the Copy button focused' });
+    await waitFor(
+      async () => {
+        if ((await focus()).id === 'viewer-copy') return true;
+        await press(Key.TAB);
+        return false;
+      },
+      { message: 'the Copy button focused' },
+    );
     await press(Key.ENTER);
-    await waitFor(() => app.exec('const t = document.getElementById("toast"); return !t.hidden && t.textContent'), { message: 'the copy notice' });
+    await waitFor(() => app.exec('const t = document.getElementById("toast"); return !t.hidden && t.textContent'), {
+      message: 'the copy notice',
+    });
     assert.equal(await visible('viewer'), true, 'the viewer stays open');
     assert.equal(await shown(), picture, 'on the same capture');
-    assert.deepEqual(await app.exec('return window.__behind'), [], 'no key or click reached the page behind the viewer');
+    assert.deepEqual(
+      await app.exec('return window.__behind'),
+      [],
+      'no key or click reached the page behind the viewer',
+    );
     await press(Key.ESCAPE);
     await waitFor(async () => !(await visible('viewer')), { message: 'the viewer closed' });
     await app.expectClean();
@@ -421,8 +536,11 @@ describe('library window in WebKitGTK', () => {
       const path = join(app.root, `date-${Date.now()}.png`);
       writeFileSync(path, Buffer.from(await since.takeScreenshot(), 'base64'));
       const picture = readPicture(path);
-      const [r, g, b] = (await app.exec('return getComputedStyle(document.getElementById("date-since")).backgroundColor'))
-        .match(/\d+/g).map(Number);
+      const [r, g, b] = (
+        await app.exec('return getComputedStyle(document.getElementById("date-since")).backgroundColor')
+      )
+        .match(/\d+/g)
+        .map(Number);
       let count = 0;
       for (let y = 4; y < picture.height - 4; y++)
         for (let x = 4; x < picture.width - 4; x++) {
@@ -435,13 +553,20 @@ describe('library window in WebKitGTK', () => {
     // The same field as the engine draws it without the page's mark: its dimmed date.
     await app.exec('document.getElementById("date-since").classList.remove("is-empty")');
     const dimmed = await ink();
-    await app.exec('const d = document.getElementById("date-since"); d.value = "2026-12-17"; d.dispatchEvent(new Event("change", { bubbles: true }));');
+    await app.exec(
+      'const d = document.getElementById("date-since"); d.value = "2026-12-17"; d.dispatchEvent(new Event("change", { bubbles: true }));',
+    );
     const set = await ink();
     assert.ok(dimmed > 40 && set > 40, `the engine draws digits (dimmed ${dimmed}, set ${set} pixels)`);
-    assert.ok(unset * 10 < dimmed, `the unset field shows no date: ${unset} pixels of ink against ${dimmed} of a dimmed date`);
+    assert.ok(
+      unset * 10 < dimmed,
+      `the unset field shows no date: ${unset} pixels of ink against ${dimmed} of a dimmed date`,
+    );
     assert.equal(await app.exec('return document.getElementById("date-since").classList.contains("is-empty")'), false);
     await app.driver.findElement(By.css('#date-clear')).click();
-    await waitFor(() => app.exec('return document.getElementById("date-since").classList.contains("is-empty")'), { message: 'empty again' });
+    await waitFor(() => app.exec('return document.getElementById("date-since").classList.contains("is-empty")'), {
+      message: 'empty again',
+    });
     await app.expectClean();
   });
 
@@ -458,7 +583,9 @@ describe('library window in WebKitGTK', () => {
   });
 
   test('Show in File Manager on a desktop without a file manager says that it could not show the file', async (t) => {
-    const registered = spawnSync('xdg-mime', ['query', 'default', 'inode/directory'], { encoding: 'utf8' }).stdout.trim();
+    const registered = spawnSync('xdg-mime', ['query', 'default', 'inode/directory'], {
+      encoding: 'utf8',
+    }).stdout.trim();
     if (registered) {
       t.skip(`a file manager is installed here (${registered})`);
       return;
@@ -467,9 +594,12 @@ describe('library window in WebKitGTK', () => {
     await app.driver.findElement(By.css('#grid .card')).click();
     await waitFor(() => visible('viewer'), { message: 'the viewer' });
     await app.driver.findElement(By.css('#viewer-reveal')).click();
-    const notice = await waitFor(() => app.exec('const t = document.getElementById("toast"); return !t.hidden && t.textContent'), {
-      message: 'the notice',
-    });
+    const notice = await waitFor(
+      () => app.exec('const t = document.getElementById("toast"); return !t.hidden && t.textContent'),
+      {
+        message: 'the notice',
+      },
+    );
     assert.match(notice, /^Could not show file: no file manager is installed to open \/.+\/data\//);
     await app.driver.findElement(By.css('#viewer-close')).click();
     await app.expectClean();

@@ -12,7 +12,14 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import {
-  activeWindow, answerDialog, mouseDrag, sleep, startProgram, waitFor, windowGeometry, windowName,
+  activeWindow,
+  answerDialog,
+  mouseDrag,
+  sleep,
+  startProgram,
+  waitFor,
+  windowGeometry,
+  windowName,
 } from './webkit.support.mjs';
 
 let app;
@@ -32,14 +39,20 @@ const MAIN = 'velmora';
 const SETTINGS = 'velmora 設定';
 
 function workArea() {
-  const m = /= (\d+), (\d+), (\d+), (\d+)/.exec(spawnSync('xprop', ['-root', '_NET_WORKAREA'], { encoding: 'utf8' }).stdout);
+  const m = /= (\d+), (\d+), (\d+), (\d+)/.exec(
+    spawnSync('xprop', ['-root', '_NET_WORKAREA'], { encoding: 'utf8' }).stdout,
+  );
   return { x: Number(m[1]), y: Number(m[2]), width: Number(m[3]), height: Number(m[4]) };
 }
 
 // What the window manager's frame adds on each side of a window.
 function frameOf(id) {
-  const m = /= (\d+), (\d+), (\d+), (\d+)/.exec(spawnSync('xprop', ['-id', String(id), '_NET_FRAME_EXTENTS'], { encoding: 'utf8' }).stdout);
-  return m ? { left: Number(m[1]), right: Number(m[2]), top: Number(m[3]), bottom: Number(m[4]) } : { left: 0, right: 0, top: 0, bottom: 0 };
+  const m = /= (\d+), (\d+), (\d+), (\d+)/.exec(
+    spawnSync('xprop', ['-id', String(id), '_NET_FRAME_EXTENTS'], { encoding: 'utf8' }).stdout,
+  );
+  return m
+    ? { left: Number(m[1]), right: Number(m[2]), top: Number(m[3]), bottom: Number(m[4]) }
+    : { left: 0, right: 0, top: 0, bottom: 0 };
 }
 
 // A picture of one window, kept in SHOTS, and the words Tesseract reads in it.
@@ -53,15 +66,24 @@ function wordsOf(id, name) {
 const sameGeometry = (a, b) => a && b && a.x === b.x && a.y === b.y && a.width === b.width && a.height === b.height;
 
 describe('windows and dialogs of the real program on X11', () => {
-  test('settings opens inside the work area of the library window\'s monitor, frame included', async () => {
+  test("settings opens inside the work area of the library window's monitor, frame included", async () => {
     await app.switchTo('main');
     await app.invoke('open_settings', {});
     const settings = await waitFor(() => windowGeometry(SETTINGS), { message: 'the settings window' });
     const frame = frameOf(settings.id);
     const area = workArea();
-    assert.ok(settings.x - frame.left >= area.x && settings.y - frame.top >= area.y, JSON.stringify({ settings, frame, area }));
-    assert.ok(settings.x + settings.width + frame.right <= area.x + area.width, JSON.stringify({ settings, frame, area }));
-    assert.ok(settings.y + settings.height + frame.bottom <= area.y + area.height, JSON.stringify({ settings, frame, area }));
+    assert.ok(
+      settings.x - frame.left >= area.x && settings.y - frame.top >= area.y,
+      JSON.stringify({ settings, frame, area }),
+    );
+    assert.ok(
+      settings.x + settings.width + frame.right <= area.x + area.width,
+      JSON.stringify({ settings, frame, area }),
+    );
+    assert.ok(
+      settings.y + settings.height + frame.bottom <= area.y + area.height,
+      JSON.stringify({ settings, frame, area }),
+    );
   });
 
   test('a file dialog asked from the settings window belongs to it, and settings is in front when it closes', async () => {
@@ -82,10 +104,13 @@ describe('windows and dialogs of the real program on X11', () => {
     });
     assert.ok(dialog);
     assert.match((await answer).error ?? '', /キャンセル/);
-    await waitFor(() => activeWindow() === Number(settings.id), { timeout: 10000, message: 'the settings window in front' });
+    await waitFor(() => activeWindow() === Number(settings.id), {
+      timeout: 10000,
+      message: 'the settings window in front',
+    });
   });
 
-  test('confirm and prompt are the program\'s own dialogs: its name as title, buttons in the page\'s language', async () => {
+  test("confirm and prompt are the program's own dialogs: its name as title, buttons in the page's language", async () => {
     await app.switchTo('main');
     const main = windowGeometry(MAIN);
     await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'de' });
@@ -117,12 +142,17 @@ describe('windows and dialogs of the real program on X11', () => {
         },
       });
       const answers = await waitFor(() => app.exec('return window.__answers'), { message: 'the answers' });
-      assert.deepEqual(answers, [false, true, 'Rechnung März'], 'Escape cancels, Return confirms, a prompt keeps its default text');
+      assert.deepEqual(
+        answers,
+        [false, true, 'Rechnung März'],
+        'Escape cancels, Return confirms, a prompt keeps its default text',
+      );
       assert.equal(seen.title, 'velmora');
       assert.equal(seen.owner, Number(main.id), 'the dialog belongs to the library window');
       // (Tesseract reads the button's "OK" in either case.)
       const words = seen.words.map((w) => w.toLowerCase());
-      for (const word of ['abbrechen', 'ok', 'wirklich']) assert.ok(words.includes(word), `"${word}" in ${JSON.stringify(seen.words)}`);
+      for (const word of ['abbrechen', 'ok', 'wirklich'])
+        assert.ok(words.includes(word), `"${word}" in ${JSON.stringify(seen.words)}`);
       assert.ok(!words.includes('cancel'), JSON.stringify(seen.words));
     } finally {
       await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'en' });
@@ -134,46 +164,63 @@ describe('windows and dialogs of the real program on X11', () => {
     await app.switchTo('main');
     const id = windowGeometry(MAIN).id;
     spawnSync('xdotool', ['windowmove', '--sync', id, '100', '80']);
-    const start = await waitFor(() => {
-      const g = windowGeometry(MAIN);
-      return g && g.x === 100 && g.y === 80 && g;
-    }, { message: 'the window at (100, 80)' });
+    const start = await waitFor(
+      () => {
+        const g = windowGeometry(MAIN);
+        return g && g.x === 100 && g.y === 80 && g;
+      },
+      { message: 'the window at (100, 80)' },
+    );
     const midY = start.y + Math.round(start.height / 2);
     await mouseDrag([start.x + start.width - 2, midY], [start.x + start.width + 148, midY]);
-    const wider = await waitFor(() => {
-      const g = windowGeometry(MAIN);
-      return g && Math.abs(g.width - (start.width + 150)) <= 4 && g;
-    }, { timeout: 10000, message: `a width near ${start.width + 150}: ${JSON.stringify(windowGeometry(MAIN))}` });
+    const wider = await waitFor(
+      () => {
+        const g = windowGeometry(MAIN);
+        return g && Math.abs(g.width - (start.width + 150)) <= 4 && g;
+      },
+      { timeout: 10000, message: `a width near ${start.width + 150}: ${JSON.stringify(windowGeometry(MAIN))}` },
+    );
     assert.equal(wider.height, start.height, 'the right edge changes the width only');
     assert.equal(wider.x, start.x);
 
     const corner = [wider.x + wider.width - 2, wider.y + wider.height - 2];
     await mouseDrag(corner, [corner[0] - 200, corner[1] - 120]);
-    const smaller = await waitFor(() => {
-      const g = windowGeometry(MAIN);
-      return g && Math.abs(g.width - (wider.width - 200)) <= 4 && Math.abs(g.height - (wider.height - 120)) <= 4 && g;
-    }, { timeout: 10000, message: `the corner's resize: ${JSON.stringify(windowGeometry(MAIN))}` });
+    const smaller = await waitFor(
+      () => {
+        const g = windowGeometry(MAIN);
+        return g && Math.abs(g.width - (wider.width - 200)) <= 4 && Math.abs(g.height - (wider.height - 120)) <= 4 && g;
+      },
+      { timeout: 10000, message: `the corner's resize: ${JSON.stringify(windowGeometry(MAIN))}` },
+    );
     assert.deepEqual([smaller.x, smaller.y], [wider.x, wider.y], 'the top left corner stays');
     app.screenshot(join(SHOTS, 'resized.png'));
     // The page laid itself out anew at the new size.
-    await waitFor(async () => (await app.exec('return window.innerWidth')) === smaller.width, { message: 'the page at the new width' });
+    await waitFor(async () => (await app.exec('return window.innerWidth')) === smaller.width, {
+      message: 'the page at the new width',
+    });
   });
 
   test('the library and settings windows keep their place over hide and show', async () => {
     await app.switchTo('main');
     const main = windowGeometry(MAIN);
     spawnSync('xdotool', ['windowmove', '--sync', main.id, '190', '56']);
-    const placed = await waitFor(() => {
-      const g = windowGeometry(MAIN);
-      return g && g.x === 190 && g.y === 56 && g;
-    }, { message: 'the library window at (190, 56)' });
+    const placed = await waitFor(
+      () => {
+        const g = windowGeometry(MAIN);
+        return g && g.x === 190 && g.y === 56 && g;
+      },
+      { message: 'the library window at (190, 56)' },
+    );
     for (let round = 0; round < 2; round++) {
       await app.invoke('plugin:window|hide', {});
       await waitFor(() => !windowGeometry(MAIN), { message: 'the library window hidden' });
       await app.invoke('plugin:window|show', {});
       const back = await waitFor(() => windowGeometry(MAIN), { message: 'the library window shown' });
       await sleep(300);
-      assert.ok(sameGeometry(windowGeometry(MAIN), placed), `round ${round}: ${JSON.stringify(back)} after ${JSON.stringify(placed)}`);
+      assert.ok(
+        sameGeometry(windowGeometry(MAIN), placed),
+        `round ${round}: ${JSON.stringify(back)} after ${JSON.stringify(placed)}`,
+      );
     }
 
     await app.invoke('open_settings', {});
@@ -189,7 +236,10 @@ describe('windows and dialogs of the real program on X11', () => {
     await app.invoke('open_settings', {});
     await waitFor(() => windowGeometry(SETTINGS), { message: 'settings shown again' });
     await sleep(300);
-    assert.ok(sameGeometry(windowGeometry(SETTINGS), moved), `${JSON.stringify(windowGeometry(SETTINGS))} after ${JSON.stringify(moved)}`);
+    assert.ok(
+      sameGeometry(windowGeometry(SETTINGS), moved),
+      `${JSON.stringify(windowGeometry(SETTINGS))} after ${JSON.stringify(moved)}`,
+    );
     await app.expectClean();
   });
 });

@@ -14,8 +14,8 @@ import { By } from 'selenium-webdriver';
 import { mouseDrag, sleep, startProgram, waitFor, windowGeometry } from './webkit.support.mjs';
 
 let app;
-let hostile;  // a capture whose stored file is an SVG with a script
-let picture;  // an ordinary capture
+let hostile; // a capture whose stored file is an SVG with a script
+let picture; // an ordinary capture
 
 const SVG = `<svg xmlns="http://www.w3.org/2000/svg" width="400" height="300">
 <rect width="400" height="300" fill="#3366ff"/>
@@ -33,7 +33,9 @@ before(async () => {
   app.query(`UPDATE captures SET rel_path = '${rel}' WHERE id = ${hostile.id}`);
   await app.switchTo('main');
   await app.driver.navigate().refresh();
-  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length === 2'), { message: 'the grid' });
+  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length === 2'), {
+    message: 'the grid',
+  });
 });
 after(async () => {
   await app?.stop();
@@ -42,23 +44,38 @@ after(async () => {
 describe('stored files in WebKitGTK', () => {
   test('a stored file is served only as a picture, with a sandbox policy and no sniffing', async () => {
     await app.switchTo('main');
-    const answers = await app.driver.executeAsyncScript(`
+    const answers = await app.driver.executeAsyncScript(
+      `
       const done = arguments[arguments.length - 1];
       const url = (p) => '/asset/' + encodeURIComponent(p);
       Promise.all([arguments[0], arguments[1]].map((p) => fetch(url(p)).then((r) => ({
         status: r.status, type: r.headers.get('content-type'),
         csp: r.headers.get('content-security-policy'), nosniff: r.headers.get('x-content-type-options') }))))
-        .then(done, (e) => done(String(e)));`, picture.abs_path, join(dirname(hostile.abs_path), 'restored.svg'));
-    assert.deepEqual(answers[0], { status: 200, type: 'image/webp', csp: "default-src 'none'; sandbox", nosniff: 'nosniff' });
+        .then(done, (e) => done(String(e)));`,
+      picture.abs_path,
+      join(dirname(hostile.abs_path), 'restored.svg'),
+    );
+    assert.deepEqual(answers[0], {
+      status: 200,
+      type: 'image/webp',
+      csp: "default-src 'none'; sandbox",
+      nosniff: 'nosniff',
+    });
     assert.equal(answers[1].status, 403);
     assert.equal(answers[1].csp, "default-src 'none'; sandbox");
     await app.expectClean();
   });
 
   test('no view goes to a stored file or to another page', async () => {
-    for (const [label, page] of [['settings', 'settings.html'], ['help', 'help.html']]) {
+    for (const [label, page] of [
+      ['settings', 'settings.html'],
+      ['help', 'help.html'],
+    ]) {
       await app.switchTo(label);
-      await app.exec(`location.href = '/asset/' + encodeURIComponent(arguments[0]);`, join(dirname(hostile.abs_path), 'restored.svg'));
+      await app.exec(
+        `location.href = '/asset/' + encodeURIComponent(arguments[0]);`,
+        join(dirname(hostile.abs_path), 'restored.svg'),
+      );
       await sleep(300);
       await app.exec(`location.href = '/index.html';`);
       await sleep(300);
@@ -101,17 +118,33 @@ describe('stored files in WebKitGTK', () => {
       // Whatever a drop would start (a command, a load) has had its time.
       await sleep(1000);
 
-      if (drag.startsDrag) assert.ok(source.started.length > 0 && source.started.every((prevented) => !prevented), 'a drag started: ' + JSON.stringify(source));
-      else assert.ok(source.started.every((prevented) => prevented), 'no drag started: ' + JSON.stringify(source));
+      if (drag.startsDrag)
+        assert.ok(
+          source.started.length > 0 && source.started.every((prevented) => !prevented),
+          'a drag started: ' + JSON.stringify(source),
+        );
+      else
+        assert.ok(
+          source.started.every((prevented) => prevented),
+          'no drag started: ' + JSON.stringify(source),
+        );
       assert.equal(windowGeometry(HELP_TITLE), null, 'the help window stays hidden');
       assert.equal(app.query('SELECT COUNT(*) FROM captures'), rowsBefore, 'nothing was imported');
-      assert.ok((await driver.getCurrentUrl()).endsWith('/index.html'), 'the library window keeps its page: ' + (await driver.getCurrentUrl()));
+      assert.ok(
+        (await driver.getCurrentUrl()).endsWith('/index.html'),
+        'the library window keeps its page: ' + (await driver.getCurrentUrl()),
+      );
 
       await app.switchTo('settings');
       assert.ok((await driver.getCurrentUrl()).endsWith('/settings.html'), await driver.getCurrentUrl());
-      const after = await app.exec(`return { trace: window.__dropTrace ?? null, value: document.getElementById('excluded_apps').value,
+      const after =
+        await app.exec(`return { trace: window.__dropTrace ?? null, value: document.getElementById('excluded_apps').value,
         save: !!document.getElementById('save') }`);
-      assert.deepEqual(after, { trace: [], value: target.value, save: true }, 'no drag event reached the settings page, nor any text');
+      assert.deepEqual(
+        after,
+        { trace: [], value: target.value, save: true },
+        'no drag event reached the settings page, nor any text',
+      );
       await app.expectClean();
     });
   }
@@ -130,7 +163,9 @@ async function settingsTarget() {
   await app.invoke('open_settings', {});
   await waitFor(() => windowGeometry(SETTINGS_TITLE), { message: 'the settings window' });
   await app.switchTo('settings');
-  await waitFor(() => app.exec('return document.readyState === "complete" && !!document.getElementById("save")'), { message: 'the settings page' });
+  await waitFor(() => app.exec('return document.readyState === "complete" && !!document.getElementById("save")'), {
+    message: 'the settings page',
+  });
   return app.exec(`
     window.__dropTrace = [];
     if (!window.__dropWatch) {
@@ -150,16 +185,21 @@ async function settingsTarget() {
 async function freshLibraryWindow() {
   await app.switchTo('main');
   await app.driver.navigate().refresh();
-  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length === 2'), { message: 'the grid' });
+  await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length === 2'), {
+    message: 'the grid',
+  });
   await app.invoke('plugin:window|set_focus', { label: 'main' });
   const placed = (title, x, y) => {
     const w = windowGeometry(title);
     spawnSync('xdotool', ['windowmove', w.id, String(x), String(y)]);
-    return waitFor(() => {
-      const now = windowGeometry(title);
-      // The frame's corner goes there, the window's own area just inside it.
-      return now && Math.abs(now.x - x) <= 60 && Math.abs(now.y - y) <= 60 && now;
-    }, { message: `${title} moved` });
+    return waitFor(
+      () => {
+        const now = windowGeometry(title);
+        // The frame's corner goes there, the window's own area just inside it.
+        return now && Math.abs(now.x - x) <= 60 && Math.abs(now.y - y) <= 60 && now;
+      },
+      { message: `${title} moved` },
+    );
   };
   await placed(SETTINGS_TITLE, 1240, 120);
   return placed('velmora', 0, 100);
@@ -178,9 +218,14 @@ async function viewerPicture(capture) {
   await app.driver.findElement(By.css(`#grid .card[data-capture-id="${capture.id}"]`)).click();
   await waitFor(() => app.exec('return !document.getElementById("viewer").hidden'), { message: 'the viewer' });
   if (capture === picture)
-    await waitFor(() => app.exec('const i = document.getElementById("viewer-img"); return i.complete && i.naturalWidth > 0'), { message: 'the picture' });
+    await waitFor(
+      () => app.exec('const i = document.getElementById("viewer-img"); return i.complete && i.naturalWidth > 0'),
+      { message: 'the picture' },
+    );
   assert.equal(await app.exec('return document.getElementById("viewer-img").draggable'), false);
-  return app.exec('const r = document.getElementById("viewer-img").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];');
+  return app.exec(
+    'const r = document.getElementById("viewer-img").getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];',
+  );
 }
 
 // A card's title selected, as a user selects it: the middle of the selection.
@@ -198,11 +243,14 @@ function selectedText() {
 // The pages show no links of their own; this one stands for any link a page
 // could show, and it names the worst thing to load: the stored SVG.
 function pageLink() {
-  return app.exec(`
+  return app.exec(
+    `
     const link = document.createElement('a');
     link.href = '/asset/' + encodeURIComponent(arguments[0]);
     link.textContent = 'a stored file';
     document.querySelector('.date-range').append(link);
     const r = link.getBoundingClientRect();
-    return [r.left + r.width / 2, r.top + r.height / 2];`, join(dirname(hostile.abs_path), 'restored.svg'));
+    return [r.left + r.width / 2, r.top + r.height / 2];`,
+    join(dirname(hostile.abs_path), 'restored.svg'),
+  );
 }

@@ -212,8 +212,22 @@ export function comparePixels(a, rect, b, { dx = 0, dy = 0, tolerance = 0 } = {}
 
 // A picture of dark words on white (ImageMagick), for the OCR to read.
 export function textPng(path, lines, { pointsize = 44, width = 1200 } = {}) {
-  const r = spawnSync('convert', ['-size', `${width}x`, '-background', 'white', '-fill', 'black',
-    '-pointsize', String(pointsize), `caption:${lines.join('\n')}`, '-bordercolor', 'white', '-border', '40', path]);
+  const r = spawnSync('convert', [
+    '-size',
+    `${width}x`,
+    '-background',
+    'white',
+    '-fill',
+    'black',
+    '-pointsize',
+    String(pointsize),
+    `caption:${lines.join('\n')}`,
+    '-bordercolor',
+    'white',
+    '-border',
+    '40',
+    path,
+  ]);
   if (r.status !== 0) throw new Error('convert failed: ' + r.stderr);
   return path;
 }
@@ -233,7 +247,13 @@ export function windowGeometry(title) {
     // adds the frame of a decorated window once more.
     const info = spawnSync('xwininfo', ['-id', id], { encoding: 'utf8' }).stdout;
     const value = (label) => Number(new RegExp(`${label}:\\s*(-?\\d+)`).exec(info)[1]);
-    return { id, x: value('Absolute upper-left X'), y: value('Absolute upper-left Y'), width: value('Width'), height: value('Height') };
+    return {
+      id,
+      x: value('Absolute upper-left X'),
+      y: value('Absolute upper-left Y'),
+      width: value('Width'),
+      height: value('Height'),
+    };
   }
   return null;
 }
@@ -262,7 +282,9 @@ export function dialogWindows() {
   const search = spawnSync('xdotool', ['search', '--onlyvisible', '--class', '^velmora$'], { encoding: 'utf8' });
   const dialogs = [];
   for (const id of search.stdout.split('\n').filter(Boolean)) {
-    const owner = /window id # (0x[0-9a-f]+)/i.exec(spawnSync('xprop', ['-id', id, 'WM_TRANSIENT_FOR'], { encoding: 'utf8' }).stdout);
+    const owner = /window id # (0x[0-9a-f]+)/i.exec(
+      spawnSync('xprop', ['-id', id, 'WM_TRANSIENT_FOR'], { encoding: 'utf8' }).stdout,
+    );
     if (owner) dialogs.push({ id: Number(id), owner: Number(owner[1]) });
   }
   return dialogs;
@@ -275,15 +297,22 @@ export function windowName(id) {
 
 /** The window that has the keyboard focus, by the window manager's account. */
 export function activeWindow() {
-  return Number(/window id # (0x[0-9a-f]+)/i.exec(spawnSync('xprop', ['-root', '_NET_ACTIVE_WINDOW'], { encoding: 'utf8' }).stdout)?.[1]);
+  return Number(
+    /window id # (0x[0-9a-f]+)/i.exec(
+      spawnSync('xprop', ['-root', '_NET_ACTIVE_WINDOW'], { encoding: 'utf8' }).stdout,
+    )?.[1],
+  );
 }
 
 /** Waits for the program's one dialog and answers it with `key` (xdotool's name), as a user would. */
 export async function answerDialog(key, { before } = {}) {
-  const [dialog] = await waitFor(() => {
-    const shown = dialogWindows();
-    return shown.length ? shown : null;
-  }, { message: 'a dialog of the program' });
+  const [dialog] = await waitFor(
+    () => {
+      const shown = dialogWindows();
+      return shown.length ? shown : null;
+    },
+    { message: 'a dialog of the program' },
+  );
   if (before) await before(dialog);
   spawnSync('xdotool', ['windowactivate', '--sync', String(dialog.id)]);
   await sleep(300);
@@ -362,7 +391,8 @@ export async function startProgram(opts = {}) {
 
     /** Makes the view of window `label` the one the driver talks to. */
     async switchTo(label) {
-      if (!app.handles.has(label)) await waitFor(async () => (await app.refreshHandles()).has(label), { message: `view ${label}` });
+      if (!app.handles.has(label))
+        await waitFor(async () => (await app.refreshHandles()).has(label), { message: `view ${label}` });
       await driver.switchTo().window(app.handles.get(label));
     },
 
@@ -385,9 +415,7 @@ export async function startProgram(opts = {}) {
 
     /** The page errors, failed console errors and policy violations seen so far. */
     consoleErrors() {
-      return output
-        .split('\n')
-        .filter((l) => /^CONSOLE /.test(l) && /\bERROR\b|Refused|SecurityError|violat/i.test(l));
+      return output.split('\n').filter((l) => /^CONSOLE /.test(l) && /\bERROR\b|Refused|SecurityError|violat/i.test(l));
     },
     /**
      * Fails on every page error, console error and policy violation of any
@@ -399,7 +427,7 @@ export async function startProgram(opts = {}) {
     async expectClean() {
       const mark = `velmora-test-mark-${++marks}`;
       await driver.executeScript('console.info(arguments[0])', mark);
-      await waitFor(() => output.includes(mark), { timeout: 20000, message: 'the pages\' console to reach the output' });
+      await waitFor(() => output.includes(mark), { timeout: 20000, message: "the pages' console to reach the output" });
       const errors = app.consoleErrors();
       if (errors.length) throw new Error('the pages reported errors:\n' + errors.join('\n'));
     },
@@ -459,7 +487,9 @@ export async function startProgram(opts = {}) {
   };
 
   await app.switchTo('main');
-  await waitFor(() => driver.executeScript('return document.readyState === "complete"'), { message: 'main page loaded' });
+  await waitFor(() => driver.executeScript('return document.readyState === "complete"'), {
+    message: 'main page loaded',
+  });
   if (opts.onboarded !== false) {
     await app.invoke('set_onboarded', {});
     await driver.navigate().refresh();

@@ -15,7 +15,16 @@ import { join } from 'node:path';
 import { By } from 'selenium-webdriver';
 
 import {
-  comparePixels, mouseDrag, placeOf, placePng, readPicture, readScreen, seededPng, startProgram, waitFor, windowGeometry,
+  comparePixels,
+  mouseDrag,
+  placeOf,
+  placePng,
+  readPicture,
+  readScreen,
+  seededPng,
+  startProgram,
+  waitFor,
+  windowGeometry,
 } from './webkit.support.mjs';
 import de from '../../web/shared/i18n/de.js';
 import en from '../../web/shared/i18n/en.js';
@@ -54,32 +63,50 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
     await app.switchTo('main');
     await app.invoke('open_settings', {});
     await app.switchTo('settings');
-    await waitFor(() => app.exec('return document.getElementById("language").options.length > 1'), { message: 'the form' });
+    await waitFor(() => app.exec('return document.getElementById("language").options.length > 1'), {
+      message: 'the form',
+    });
 
     await driver.findElement(By.css('#theme-light')).click();
     for (const label of ['main', 'help', 'settings'])
-      await waitFor(() => inView(label, 'return document.documentElement.dataset.theme === "light"'), { message: `light theme in ${label}` });
+      await waitFor(() => inView(label, 'return document.documentElement.dataset.theme === "light"'), {
+        message: `light theme in ${label}`,
+      });
 
     // In English no view has fetched a table: English came with the page.
     for (const label of ['main', 'help', 'overlay-0', 'settings'])
       assert.deepEqual(await tablesIn(label), ['en'], `tables held by ${label} in English`);
 
     await app.switchTo('settings');
-    await app.exec('const s = document.getElementById("language"); s.value = "de"; s.dispatchEvent(new Event("change", { bubbles: true }));');
+    await app.exec(
+      'const s = document.getElementById("language"); s.value = "de"; s.dispatchEvent(new Event("change", { bubbles: true }));',
+    );
     for (const label of ['main', 'help', 'overlay-0', 'settings']) {
-      await waitFor(() => inView(label, 'return document.documentElement.lang === "de"'), { message: `German in ${label}` });
+      await waitFor(() => inView(label, 'return document.documentElement.lang === "de"'), {
+        message: `German in ${label}`,
+      });
       assert.deepEqual(await tablesIn(label), ['de', 'en'], `tables held by ${label} after the change to German`);
     }
     await app.switchTo('help');
-    assert.equal(await app.exec('return document.querySelector(".help-nav .nav-item[data-target=\'shortcuts\']").textContent.trim()'), de['help.nav.shortcuts']);
+    assert.equal(
+      await app.exec(
+        'return document.querySelector(".help-nav .nav-item[data-target=\'shortcuts\']").textContent.trim()',
+      ),
+      de['help.nav.shortcuts'],
+    );
 
     await app.switchTo('settings');
-    await app.exec('const t = document.getElementById("trash_retention_days"); t.value = "30"; t.dispatchEvent(new Event("input", { bubbles: true }));');
+    await app.exec(
+      'const t = document.getElementById("trash_retention_days"); t.value = "30"; t.dispatchEvent(new Event("input", { bubbles: true }));',
+    );
     await driver.findElement(By.css('#save')).click();
-    await waitFor(async () => {
-      const s = await app.invoke('get_settings', {});
-      return s.language === 'de' && Number(s.trash_retention_days) === 30;
-    }, { message: 'the saved settings' });
+    await waitFor(
+      async () => {
+        const s = await app.invoke('get_settings', {});
+        return s.language === 'de' && Number(s.trash_retention_days) === 30;
+      },
+      { message: 'the saved settings' },
+    );
     await app.expectClean();
   });
 
@@ -95,11 +122,15 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       assert.deepEqual(await tablesIn('main'), ['en', 'ja']);
 
       await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'uk' });
-      await waitFor(() => inView('main', 'return document.documentElement.lang === "uk"'), { message: 'Ukrainian after the change' });
+      await waitFor(() => inView('main', 'return document.documentElement.lang === "uk"'), {
+        message: 'Ukrainian after the change',
+      });
       assert.equal(await app.exec(shot), uk['topbar.captureRegion']);
       assert.deepEqual(await tablesIn('main'), ['en', 'ja', 'uk']);
       await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'ja' });
-      await waitFor(() => inView('main', 'return document.documentElement.lang === "ja"'), { message: 'Japanese again' });
+      await waitFor(() => inView('main', 'return document.documentElement.lang === "ja"'), {
+        message: 'Japanese again',
+      });
       assert.equal(await app.exec(shot), ja['topbar.captureRegion']);
 
       // The shared chunk the program serves carries English and no other table.
@@ -108,7 +139,11 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
         fetch(document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]').href)
           .then((r) => r.text()).then(done, (e) => done('not fetched: ' + e));`);
       assert.ok(shared.includes(en['topbar.captureRegion']), 'English in the shared chunk');
-      for (const [code, table] of [['ja', ja], ['de', de], ['uk', uk]])
+      for (const [code, table] of [
+        ['ja', ja],
+        ['de', de],
+        ['uk', uk],
+      ])
         assert.ok(!shared.includes(table['topbar.captureRegion']), `no ${code} text in the shared chunk`);
     } finally {
       await app.invoke('save_settings', { s: stored });
@@ -117,10 +152,16 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
   });
 
   test('where the view cannot blur (no compositing here, as without direct rendering) the bars over the content are opaque', async () => {
-    for (const [label, selector] of [['main', '.topbar'], ['settings', '.footer']]) {
+    for (const [label, selector] of [
+      ['main', '.topbar'],
+      ['settings', '.footer'],
+    ]) {
       await app.switchTo(label);
       assert.equal(await app.exec('return window.__velmoraShell.backdropBlur'), false, label);
-      const background = await app.exec(`return getComputedStyle(document.querySelector(arguments[0])).backgroundColor`, selector);
+      const background = await app.exec(
+        `return getComputedStyle(document.querySelector(arguments[0])).backgroundColor`,
+        selector,
+      );
       // rgb(...) is opaque; a translucent colour reads rgba(..., a) or color(... / a).
       assert.match(background, /^rgb\(/, `${label} ${selector}: ${background}`);
     }
@@ -132,7 +173,8 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
     await app.switchTo('main');
     await app.invoke('open_help', {});
     await app.switchTo('help');
-    const shown = () => app.exec(`
+    const shown = () =>
+      app.exec(`
       const on = (el) => getComputedStyle(el).display !== 'none';
       return { active: document.querySelector('.help-main .page.active')?.id ?? null,
         shown: [...document.querySelectorAll('.help-main .page')].filter(on).map((p) => p.id),
@@ -152,14 +194,24 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
     await app.switchTo('main');
     await app.invoke('open_language_settings', {});
     await app.switchTo('help');
-    const [asked] = await waitFor(() => app.exec('return window.__askedSections.length > 0 && window.__askedSections'), {
-      message: 'the section the program asks for',
-    });
+    const [asked] = await waitFor(
+      () => app.exec('return window.__askedSections.length > 0 && window.__askedSections'),
+      {
+        message: 'the section the program asks for',
+      },
+    );
     // The section that names the OCR language packages.
     assert.equal(asked, 'faq');
     await waitFor(async () => (await shown()).active === asked, { message: `the ${asked} section` });
-    assert.deepEqual(await shown(), { active: asked, shown: [asked], link: asked }, 'that section alone, and its link marked');
-    assert.match(await app.exec('return document.getElementById(arguments[0]).textContent', asked), /tesseract-ocr-jpn/);
+    assert.deepEqual(
+      await shown(),
+      { active: asked, shown: [asked], link: asked },
+      'that section alone, and its link marked',
+    );
+    assert.match(
+      await app.exec('return document.getElementById(arguments[0]).textContent', asked),
+      /tesseract-ocr-jpn/,
+    );
     await app.expectClean();
   });
 
@@ -170,7 +222,9 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       await app.switchTo(label);
       await app.invoke('plugin:window|close', {});
     }
-    await waitFor(() => !windowGeometry('velmora ヘルプ') && !windowGeometry('velmora 設定'), { message: 'the side windows hidden' });
+    await waitFor(() => !windowGeometry('velmora ヘルプ') && !windowGeometry('velmora 設定'), {
+      message: 'the side windows hidden',
+    });
     const screen = readScreen();
     const background = join(app.root, 'places.png');
     writeFileSync(background, placePng(screen.width, screen.height));
@@ -182,10 +236,13 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       const rect = freeRectangle(screen, [main], 360, 270);
       assert.ok(rect, 'a place of 360 x 270 beside the library window');
       // The screen as it is without the overlay, which dims it while shown.
-      const before = await waitFor(() => {
-        const now = readScreen();
-        return placeOf(now.at(rect.x, rect.y)).join() === [rect.x, rect.y].join() && now;
-      }, { message: 'the picture on the screen' });
+      const before = await waitFor(
+        () => {
+          const now = readScreen();
+          return placeOf(now.at(rect.x, rect.y)).join() === [rect.x, rect.y].join() && now;
+        },
+        { message: 'the picture on the screen' },
+      );
 
       const rows = (await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' })).length;
       await app.invoke('begin_region_capture', {});
@@ -194,19 +251,31 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       const overlay = await waitFor(() => windowGeometry('velmora — 範囲選択'), { message: 'the overlay window' });
       await mouseDrag([rect.x, rect.y], [rect.x + rect.width, rect.y + rect.height]);
       await app.switchTo('main');
-      const [newest] = await waitFor(async () => {
-        const list = await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
-        return list.length > rows && list;
-      }, { message: 'the region capture', timeout: 20000 });
-      assert.deepEqual([newest.width, newest.height], [Math.round(rect.width * scale), Math.round(rect.height * scale)]);
+      const [newest] = await waitFor(
+        async () => {
+          const list = await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
+          return list.length > rows && list;
+        },
+        { message: 'the region capture', timeout: 20000 },
+      );
+      assert.deepEqual(
+        [newest.width, newest.height],
+        [Math.round(rect.width * scale), Math.round(rect.height * scale)],
+      );
       assert.deepEqual([overlay.x, overlay.y], [0, 0], 'the overlay lies over the whole screen');
 
       const stored = readPicture(newest.abs_path);
       assert.deepEqual(placeOf(stored.at(0, 0)), [rect.x, rect.y], 'its top left corner is where the drag began');
-      assert.deepEqual(placeOf(stored.at(stored.width - 1, stored.height - 1)), [rect.x + rect.width - 1, rect.y + rect.height - 1],
-        'its bottom right corner is where the drag ended');
-      const differ = comparePixels(stored, { x: 0, y: 0, width: stored.width, height: stored.height }, before, { dx: rect.x, dy: rect.y });
-      assert.equal(differ.count, 0, 'every pixel is the screen\'s at that place: ' + JSON.stringify(differ.first));
+      assert.deepEqual(
+        placeOf(stored.at(stored.width - 1, stored.height - 1)),
+        [rect.x + rect.width - 1, rect.y + rect.height - 1],
+        'its bottom right corner is where the drag ended',
+      );
+      const differ = comparePixels(stored, { x: 0, y: 0, width: stored.width, height: stored.height }, before, {
+        dx: rect.x,
+        dy: rect.y,
+      });
+      assert.equal(differ.count, 0, "every pixel is the screen's at that place: " + JSON.stringify(differ.first));
     } finally {
       spawnSync('display', ['-window', 'root', 'xc:black']);
     }
@@ -220,7 +289,9 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       await app.switchTo(label);
       await app.invoke('plugin:window|close', {});
     }
-    await waitFor(() => !windowGeometry('velmora ヘルプ') && !windowGeometry('velmora 設定'), { message: 'the side windows hidden' });
+    await waitFor(() => !windowGeometry('velmora ヘルプ') && !windowGeometry('velmora 設定'), {
+      message: 'the side windows hidden',
+    });
     const screen = readScreen();
     const places = join(app.root, 'places.png');
     const other = join(app.root, 'other.png');
@@ -231,25 +302,33 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       await app.switchTo('main');
       const area = freeRectangle(screen, [windowGeometry('velmora')], 340, 440);
       assert.ok(area, 'a place of 340 x 440 beside the library window');
-      const before = await waitFor(() => {
-        const now = readScreen();
-        return placeOf(now.at(area.x, area.y)).join() === [area.x, area.y].join() && now;
-      }, { message: 'the picture on the screen' });
+      const before = await waitFor(
+        () => {
+          const now = readScreen();
+          return placeOf(now.at(area.x, area.y)).join() === [area.x, area.y].join() && now;
+        },
+        { message: 'the picture on the screen' },
+      );
 
       const rows = (await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' })).length;
       await app.invoke('begin_region_capture', {});
       await app.switchTo('overlay-0');
       await waitFor(() => app.exec('return document.visibilityState === "visible"'), { message: 'the overlay shown' });
       // The layers' colours as the page's style resolves them for its theme.
-      const colour = (id) => app.exec('return getComputedStyle(document.getElementById(arguments[0])).backgroundColor', id);
+      const colour = (id) =>
+        app.exec('return getComputedStyle(document.getElementById(arguments[0])).backgroundColor', id);
       const dim = rgba(await colour('dim'));
       const fill = rgba(await colour('sel'));
       // What the screen moves on to from now is not what the overlay shows
       // nor what is stored.
       spawnSync('display', ['-window', 'root', other]);
 
-      const inside = (a, b, margin) => ({ x: Math.min(a[0], b[0]) + margin, y: Math.min(a[1], b[1]) + margin,
-        width: Math.abs(b[0] - a[0]) - 2 * margin, height: Math.abs(b[1] - a[1]) - 2 * margin });
+      const inside = (a, b, margin) => ({
+        x: Math.min(a[0], b[0]) + margin,
+        y: Math.min(a[1], b[1]) + margin,
+        width: Math.abs(b[0] - a[0]) - 2 * margin,
+        height: Math.abs(b[1] - a[1]) - 2 * margin,
+      });
       const within = (r, x, y) => x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
       // Every 7th pixel of the area, as `expect(x, y, pixel before)` says it
       // must look; null from `expect` skips the point. Returns the faults.
@@ -266,14 +345,18 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
           }
         return found;
       };
-      const settle = (expect, what) => waitFor(() => {
-        const shot = readScreen();
-        return faults(shot, expect).length === 0 && shot;
-      }, { message: what, timeout: 15000 }).catch((e) => {
-        const shot = readScreen();
-        writeFileSync(join(app.root, 'overlay-fault.ppm'), ppm(shot));
-        throw new Error(`${e.message}: ${JSON.stringify(faults(shot, expect).slice(0, 5))}`);
-      });
+      const settle = (expect, what) =>
+        waitFor(
+          () => {
+            const shot = readScreen();
+            return faults(shot, expect).length === 0 && shot;
+          },
+          { message: what, timeout: 15000 },
+        ).catch((e) => {
+          const shot = readScreen();
+          writeFileSync(join(app.root, 'overlay-fault.ppm'), ppm(shot));
+          throw new Error(`${e.message}: ${JSON.stringify(faults(shot, expect).slice(0, 5))}`);
+        });
 
       await settle((x, y, p) => over(p, dim), 'the screen under the overlay, dimmed once');
 
@@ -301,14 +384,20 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       spawnSync('xdotool', ['mouseup', '1']);
 
       await app.switchTo('main');
-      const [newest] = await waitFor(async () => {
-        const list = await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
-        return list.length > rows && list;
-      }, { message: 'the region capture', timeout: 20000 });
+      const [newest] = await waitFor(
+        async () => {
+          const list = await app.invoke('list_recent', { limit: 10, offset: 0, filters: {}, order: 'desc' });
+          return list.length > rows && list;
+        },
+        { message: 'the region capture', timeout: 20000 },
+      );
       const rect = { x: start[0], y: start[1], width: near[0] - start[0], height: near[1] - start[1] };
       assert.deepEqual([newest.width, newest.height], [rect.width, rect.height]);
       const stored = readPicture(newest.abs_path);
-      const differ = comparePixels(stored, { x: 0, y: 0, width: stored.width, height: stored.height }, before, { dx: rect.x, dy: rect.y });
+      const differ = comparePixels(stored, { x: 0, y: 0, width: stored.width, height: stored.height }, before, {
+        dx: rect.x,
+        dy: rect.y,
+      });
       assert.equal(differ.count, 0, 'every pixel is the one the overlay showed: ' + JSON.stringify(differ.first));
     } finally {
       spawnSync('display', ['-window', 'root', 'xc:black']);
@@ -340,8 +429,14 @@ function ppm(picture) {
 // for a shadow); null when there is none.
 function freeRectangle(screen, windows, width, height) {
   const margin = 8;
-  const clear = (x, y) => windows.every((w) =>
-    x + width <= w.x - margin || x >= w.x + w.width + margin || y + height <= w.y - margin || y >= w.y + w.height + margin);
+  const clear = (x, y) =>
+    windows.every(
+      (w) =>
+        x + width <= w.x - margin ||
+        x >= w.x + w.width + margin ||
+        y + height <= w.y - margin ||
+        y >= w.y + w.height + margin,
+    );
   for (let y = 20; y + height < screen.height - 20; y += 20)
     for (let x = 20; x + width < screen.width - 20; x += 20) if (clear(x, y)) return { x, y, width, height };
   return null;

@@ -83,7 +83,8 @@ std::vector<WordBox> read_words(const RgbaImage& image) {
   for (uint32_t y = 0; y < h; ++y) {
     for (uint32_t x = 0; x < w; ++x) {
       const double sx = std::max(0.0, (x + 0.5) / 2 - 0.5), sy = std::max(0.0, (y + 0.5) / 2 - 0.5);
-      const uint32_t x0 = std::min<uint32_t>(uint32_t(sx), image.width - 1), y0 = std::min<uint32_t>(uint32_t(sy), image.height - 1);
+      const uint32_t x0 = std::min<uint32_t>(uint32_t(sx), image.width - 1),
+                     y0 = std::min<uint32_t>(uint32_t(sy), image.height - 1);
       const uint32_t x1 = std::min(x0 + 1, image.width - 1), y1 = std::min(y0 + 1, image.height - 1);
       const double fx = sx - x0, fy = sy - y0;
       const auto at = [&](uint32_t xx, uint32_t yy) { return double(grey[size_t(yy) * image.width + xx]); };
@@ -161,13 +162,15 @@ std::optional<int> AppDriver::start_again(std::chrono::milliseconds timeout, std
   const pid_t pid = spawn(log);
   std::optional<int> code;
   bool ended = false;
-  wait_until([&] {
-    int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) != pid) return false;
-    ended = true;
-    if (WIFEXITED(status)) code = WEXITSTATUS(status);
-    return true;
-  }, timeout);
+  wait_until(
+      [&] {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) != pid) return false;
+        ended = true;
+        if (WIFEXITED(status)) code = WEXITSTATUS(status);
+        return true;
+      },
+      timeout);
   if (!ended) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);

@@ -68,7 +68,8 @@ TEST_F(ProgramTest, MainWindowMapsWithTheTitleAndSizeOfItsSpecAndShowsThePage) {
   EXPECT_NE(name.find("\"velmora\""), std::string::npos) << name;
 
   const RgbaImage shot = crop(capture_screen(), g.x, g.y, g.width, g.height);
-  save_png(shot, std::filesystem::current_path().string() + "/x11_app-main-window.png");  // kept beside the test program to look at
+  save_png(shot, std::filesystem::current_path().string() +
+                     "/x11_app-main-window.png");  // kept beside the test program to look at
   EXPECT_GT(distinct_colours(shot), 50u) << "a blank window has a colour or two";
   bool search = false;
   for (const WordBox& w : read_words(shot)) search = search || w.text.rfind("Settings", 0) == 0;
@@ -87,14 +88,20 @@ TEST_F(ProgramTest, RegionHotkeyShowsTheOverlayAndADragStoresACaptureWithThumbna
   // Another program's window with words on it, below the library window.
   const std::string png = app.root() + "/words.png";
   ASSERT_EQ(run_command("convert -size 700x120 xc:white -fill black -pointsize 52 -annotate +20+80 "
-                        "'Quarterly invoice 2026' " + png).status, 0);
+                        "'Quarterly invoice 2026' " +
+                        png)
+                .status,
+            0);
   ASSERT_EQ(run_command("display -title words-window -geometry +40+940 " + png + " >/dev/null 2>&1 & echo $! > " +
-                        app.root() + "/display.pid").status, 0);
+                        app.root() + "/display.pid")
+                .status,
+            0);
   struct Cleanup {
     std::string pid_file;
     ~Cleanup() { run_command("kill $(cat " + pid_file + ") 2>/dev/null"); }
   } cleanup{app.root() + "/display.pid"};
-  ASSERT_TRUE(wait_until([&] { return !run_command("xdotool search --onlyvisible --name words-window").out.empty(); }, 10s));
+  ASSERT_TRUE(
+      wait_until([&] { return !run_command("xdotool search --onlyvisible --name words-window").out.empty(); }, 10s));
   usleep(500 * 1000);
 
   xdotool("key ctrl+shift+2");
@@ -145,10 +152,13 @@ TEST_F(ProgramTest, CloseWithCloseToTrayOnHidesAndTheSearchHotkeyBringsTheWindow
   ASSERT_TRUE(app.wait_main_visible(true, 10s)) << app.output();
   char hex[32];
   std::snprintf(hex, sizeof hex, "0x%lx", *id);
-  ASSERT_TRUE(wait_until([&] {
-    const std::string active = run_command("xprop -root _NET_ACTIVE_WINDOW").out;
-    return active.size() >= std::strlen(hex) && active.ends_with(std::string(hex) + "\n");
-  }, 10s)) << "the library window is focused: " << run_command("xprop -root _NET_ACTIVE_WINDOW").out;
+  ASSERT_TRUE(wait_until(
+      [&] {
+        const std::string active = run_command("xprop -root _NET_ACTIVE_WINDOW").out;
+        return active.size() >= std::strlen(hex) && active.ends_with(std::string(hex) + "\n");
+      },
+      10s))
+      << "the library window is focused: " << run_command("xprop -root _NET_ACTIVE_WINDOW").out;
   // The search box has the keyboard focus: typed text lands in it. (The
   // page selects the box's text when the event arrives; on a busy machine
   // that may come after the first typed letter, hence the pause.)
@@ -204,10 +214,13 @@ TEST_F(ProgramTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds) {
   ASSERT_TRUE(app.wait_main_visible(true, 10s)) << app.output();
   char hex[32];
   std::snprintf(hex, sizeof hex, "0x%lx", *id);
-  EXPECT_TRUE(wait_until([&] {
-    const std::string active = run_command("xprop -root _NET_ACTIVE_WINDOW").out;
-    return active.ends_with(std::string(hex) + "\n");
-  }, 10s)) << "the library window is focused: " << run_command("xprop -root _NET_ACTIVE_WINDOW").out;
+  EXPECT_TRUE(wait_until(
+      [&] {
+        const std::string active = run_command("xprop -root _NET_ACTIVE_WINDOW").out;
+        return active.ends_with(std::string(hex) + "\n");
+      },
+      10s))
+      << "the library window is focused: " << run_command("xprop -root _NET_ACTIVE_WINDOW").out;
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.windows("velmora", true).size(), 1u) << "one library window";
 }
@@ -217,10 +230,10 @@ TEST_F(ProgramTest, AnImageOnTheClipboardIsImported) {
   start(app);
   // A picture with words, put on the clipboard by another program.
   const std::string png = app.root() + "/clip.png";
-  ASSERT_EQ(run_command("convert -size 420x90 xc:white -fill black -pointsize 40 -annotate +10+60 'Quarterly report' " +
-                        png)
-                .status,
-            0);
+  ASSERT_EQ(
+      run_command("convert -size 420x90 xc:white -fill black -pointsize 40 -annotate +10+60 'Quarterly report' " + png)
+          .status,
+      0);
   ASSERT_EQ(run_command("xclip -selection clipboard -t image/png -i " + png + " >/dev/null 2>&1 &").status, 0);
   usleep(300 * 1000);
   const WindowGeometry g = main_geometry(app);

@@ -141,10 +141,9 @@ TEST(ScriptDialogs, ButtonsSpeakThePagesLanguageAndEnglishOtherwise) {
     const char* ok;
     const char* cancel;
   } cases[] = {
-      {"en", "OK", "Cancel"},      {"de", "OK", "Abbrechen"}, {"ja", "OK", "キャンセル"},
-      {"ru", "ОК", "Отмена"},      {"zh-TW", "確定", "取消"}, {"pt-BR", "OK", "Cancelar"},
-      {"tr", "Tamam", "İptal"},    {"", "OK", "Cancel"},      {"xx", "OK", "Cancel"},
-      {"DE", "OK", "Cancel"},  // the pages' codes, exactly
+      {"en", "OK", "Cancel"},    {"de", "OK", "Abbrechen"},   {"ja", "OK", "キャンセル"}, {"ru", "ОК", "Отмена"},
+      {"zh-TW", "確定", "取消"}, {"pt-BR", "OK", "Cancelar"}, {"tr", "Tamam", "İptal"},   {"", "OK", "Cancel"},
+      {"xx", "OK", "Cancel"},    {"DE", "OK", "Cancel"},  // the pages' codes, exactly
   };
   for (const auto& c : cases) {
     const DialogButtons buttons = dialog_buttons(c.language);
@@ -152,8 +151,8 @@ TEST(ScriptDialogs, ButtonsSpeakThePagesLanguageAndEnglishOtherwise) {
     EXPECT_EQ(buttons.cancel, c.cancel) << c.language;
   }
   // Every language of the pages has its own Cancel word.
-  for (const char* code : {"en", "ja", "de", "es", "fr", "id", "it", "ko", "nl", "pl", "pt-BR", "ru", "tr", "uk", "vi",
-                           "zh-CN", "zh-TW"})
+  for (const char* code :
+       {"en", "ja", "de", "es", "fr", "id", "it", "ko", "nl", "pl", "pt-BR", "ru", "tr", "uk", "vi", "zh-CN", "zh-TW"})
     EXPECT_TRUE(code == std::string("en") || dialog_buttons(code).cancel != "Cancel") << code;
 }
 
@@ -202,7 +201,8 @@ TEST(WindowFrame, AWindowPlacedBySystemOpensInsideTheWorkArea) {
       {"never below the minimum", 560, 580, {0, 0, 400, 300}, 40, {0, 0, 460, 460}},
       {"no frame", 500, 600, {0, 0, 1000, 1000}, 0, {250, 200, 500, 600}},
   };
-  for (const auto& c : cases) EXPECT_EQ(place_in_area(c.width, c.height, 460, 460, c.area, c.frame), c.placed) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(place_in_area(c.width, c.height, 460, 460, c.area, c.frame), c.placed) << c.name;
 }
 
 TEST(SingleInstance, TheSocketIsNamedAfterTheLibraryAndFitsAnAddress) {
@@ -232,7 +232,7 @@ TEST(SingleInstance, ASecondClaimIsAnsweredByTheFirstAndALeftSocketIsTakenOver) 
   auto first = claim_instance(path, [&] { ++activations; });
   ASSERT_TRUE(first) << first.error().message;
   EXPECT_EQ(*first, InstanceRole::kFirst);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "only the user may ask";
 

@@ -60,8 +60,8 @@ void TrayHost::run() {
   const Atom xembed = XInternAtom(d, "_XEMBED", False);
   const Atom orientation = XInternAtom(d, "_NET_SYSTEM_TRAY_ORIENTATION", False);
   long horizontal = 0;
-  XChangeProperty(d, tray, orientation, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<unsigned char*>(&horizontal), 1);
+  XChangeProperty(d, tray, orientation, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&horizontal),
+                  1);
   XSetSelectionOwner(d, selection, tray, CurrentTime);
 
   XEvent announce{};

@@ -279,11 +279,13 @@ export function openEditor(capture) {
   picker.append(colour, swatch);
   toolbar.append(picker);
 
-  toolbar.append(button('annotate.undo', 'btn ghost annotate-undo', () => {
-    if (state.shapes.length === 0) return;
-    state.shapes.pop();
-    redraw(state);
-  }));
+  toolbar.append(
+    button('annotate.undo', 'btn ghost annotate-undo', () => {
+      if (state.shapes.length === 0) return;
+      state.shapes.pop();
+      redraw(state);
+    }),
+  );
 
   // Save and Copy take the PNG of the canvas as drawn at the press; only the
   // pressed button waits, drawing goes on meanwhile.
@@ -294,24 +296,31 @@ export function openEditor(capture) {
       const png = await pngBytes(canvas);
       await send(png);
     } catch (err) {
-      if (!state.closed) notice(translate('annotate.actionFailed', { action: translate(labelKey), error: String(err) }));
+      if (!state.closed)
+        notice(translate('annotate.actionFailed', { action: translate(labelKey), error: String(err) }));
     } finally {
       b.disabled = false;
     }
   };
 
   const save = button('common.save', 'btn annotate-save', null);
-  save.addEventListener('click', runAction(save, 'common.save', async (png) => {
-    const title = capture.window_title ?? null;
-    await api.saveAnnotated(png, title);
-    if (editor === state) closeEditor();
-    window.dispatchEvent(new Event('velmora:annotated'));
-  }));
+  save.addEventListener(
+    'click',
+    runAction(save, 'common.save', async (png) => {
+      const title = capture.window_title ?? null;
+      await api.saveAnnotated(png, title);
+      if (editor === state) closeEditor();
+      window.dispatchEvent(new Event('velmora:annotated'));
+    }),
+  );
   const copy = button('common.copy', 'btn ghost annotate-copy', null);
-  copy.addEventListener('click', runAction(copy, 'common.copy', async (png) => {
-    await api.copyPng(png);
-    if (!state.closed) notice(translate('annotate.copied'));
-  }));
+  copy.addEventListener(
+    'click',
+    runAction(copy, 'common.copy', async (png) => {
+      await api.copyPng(png);
+      if (!state.closed) notice(translate('annotate.copied'));
+    }),
+  );
   toolbar.append(save, copy, button('common.close', 'btn ghost annotate-close', closeEditor));
 
   canvas.addEventListener('pointerdown', (e) => {

@@ -2,9 +2,9 @@
 // card. Both hold only their visibility; the texts the script puts in them are kept
 // here so they can be set again after a language change re-translates the markup.
 
-import { api, formatHotkey, createPinLock } from "../shared/index.js";
-import { focusGridStart } from "./page.js";
-import { holdFocus, releaseFocus } from "./modal.js";
+import { api, formatHotkey, createPinLock } from '../shared/index.js';
+import { focusGridStart } from './page.js';
+import { holdFocus, releaseFocus } from './modal.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -21,8 +21,8 @@ const lock = createPinLock({
   shown: (layer) => holdFocus(layer),
   hidden: (layer) => {
     releaseFocus(layer);
-    const start = $("onboarding-start");
-    if (!$("onboarding").hidden && start) start.focus();
+    const start = $('onboarding-start');
+    if (!$('onboarding').hidden && start) start.focus();
     else if (focusIsLost()) focusGridOnceListed = true;
   },
 });
@@ -31,7 +31,7 @@ const lock = createPinLock({
 // only at its next layout).
 function focusIsLost() {
   const active = document.activeElement;
-  return !active || active === document.body || !!active.closest("#app-lock");
+  return !active || active === document.body || !!active.closest('#app-lock');
 }
 
 /** After the unlock: hands the focus to the grid's start if nothing else took it meanwhile. */
@@ -55,7 +55,7 @@ export function checkLock(opened) {
 }
 
 function renderOnboardingHotkey() {
-  const code = $("onboarding-hotkey");
+  const code = $('onboarding-hotkey');
   if (code && onboardingHotkey !== null) code.textContent = onboardingHotkey;
 }
 
@@ -70,18 +70,22 @@ export async function checkOnboarding() {
   if (!settings || settings.onboarded === true) return;
   onboardingHotkey = formatHotkey(settings.region_hotkey);
   renderOnboardingHotkey();
-  const card = $("onboarding");
+  const card = $('onboarding');
   card.hidden = false;
   // Like the lock, the card keeps Tab and Enter from the controls behind it.
   holdFocus(card);
-  const start = $("onboarding-start");
-  start.addEventListener("click", () => {
-    card.hidden = true;
-    releaseFocus(card);
-    focusGridStart();
-    api.setOnboarded().catch(() => {}); // a failure brings the card back next start
-  }, { once: true });
-  if ($("app-lock").hidden) start.focus();
+  const start = $('onboarding-start');
+  start.addEventListener(
+    'click',
+    () => {
+      card.hidden = true;
+      releaseFocus(card);
+      focusGridStart();
+      api.setOnboarded().catch(() => {}); // a failure brings the card back next start
+    },
+    { once: true },
+  );
+  if ($('app-lock').hidden) start.focus();
 }
 
 /** Texts the script set are put back after applyTranslations replaced them. */

@@ -3,23 +3,47 @@
 // selection modes in modes.js; the PIN lock and the first-run card in gate.js.
 
 import {
-  api, translate, applyTranslations, setLanguage, initLanguage, initTheme, toggleTheme,
-  listen, invoke, keepHandedThumbnail, errorText,
-} from "../shared/index.js";
-import { getCurrentWindow } from "../shell/window.js";
-import { check as checkForUpdate } from "../shell/updater.js";
-import { openViewer, closeViewer, isViewerOpen, refreshViewerTexts } from "./viewer.js";
-import { isEditorOpen, closeEditor, hasUnsavedDrawing } from "./editor.js";
-import "./viewer.css";
-import "./editor.css";
+  api,
+  translate,
+  applyTranslations,
+  setLanguage,
+  initLanguage,
+  initTheme,
+  toggleTheme,
+  listen,
+  invoke,
+  keepHandedThumbnail,
+  errorText,
+} from '../shared/index.js';
+import { getCurrentWindow } from '../shell/window.js';
+import { check as checkForUpdate } from '../shell/updater.js';
+import { openViewer, closeViewer, isViewerOpen, refreshViewerTexts } from './viewer.js';
+import { isEditorOpen, closeEditor, hasUnsavedDrawing } from './editor.js';
+import './viewer.css';
+import './editor.css';
 import {
-  activeFilters, setActiveFilters, setSortOrder, trashMode, selectMode,
-  reloadGrid, refreshGrid, removeCard, reloadFilterChips, refreshTrashCount, refreshSelectionBar, renderTrashCount,
-  showNotice, hideNotice, onScroll, setViewerHooks, renderEmptyHotkey, refreshEmptyHotkeyIfShown,
+  activeFilters,
+  setActiveFilters,
+  setSortOrder,
+  trashMode,
+  selectMode,
+  reloadGrid,
+  refreshGrid,
+  removeCard,
+  reloadFilterChips,
+  refreshTrashCount,
+  refreshSelectionBar,
+  renderTrashCount,
+  showNotice,
+  hideNotice,
+  onScroll,
+  setViewerHooks,
+  renderEmptyHotkey,
+  refreshEmptyHotkeyIfShown,
   placeLaterCards,
-} from "./page.js";
-import { wireModes, toggleTrashMode } from "./modes.js";
-import { wireLock, checkLock, checkOnboarding, focusGridAfterUnlock, reapplyGateTexts } from "./gate.js";
+} from './page.js';
+import { wireModes, toggleTrashMode } from './modes.js';
+import { wireLock, checkLock, checkOnboarding, focusGridAfterUnlock, reapplyGateTexts } from './gate.js';
 
 const SEARCH_DEBOUNCE_MS = 120;
 const $ = (id) => document.getElementById(id);
@@ -43,7 +67,10 @@ function reapplyRuntimeTexts() {
 // behind the lock to be read off the screen.
 let libraryOpen = false;
 let languageKnown = Promise.resolve();
-const whileOpen = (fn) => (...args) => (libraryOpen ? fn(...args) : undefined);
+const whileOpen =
+  (fn) =>
+  (...args) =>
+    libraryOpen ? fn(...args) : undefined;
 
 // The grid is asked for first: the commands run one after another, and the first
 // page of cards is what the user waits for.
@@ -57,27 +84,37 @@ function relist() {
 // ---- title bar -------------------------------------------------------------------------
 function wireTitlebar() {
   const win = getCurrentWindow();
-  const quiet = (p) => { Promise.resolve(p).catch(() => {}); };
-  $("tb-theme").addEventListener("click", () => { quiet(toggleTheme()); });
-  $("tb-min").addEventListener("click", () => { quiet(win.minimize()); });
-  $("tb-max").addEventListener("click", () => { quiet(win.toggleMaximize()); });
-  $("tb-close").addEventListener("click", () => { quiet(win.close()); });
+  const quiet = (p) => {
+    Promise.resolve(p).catch(() => {});
+  };
+  $('tb-theme').addEventListener('click', () => {
+    quiet(toggleTheme());
+  });
+  $('tb-min').addEventListener('click', () => {
+    quiet(win.minimize());
+  });
+  $('tb-max').addEventListener('click', () => {
+    quiet(win.toggleMaximize());
+  });
+  $('tb-close').addEventListener('click', () => {
+    quiet(win.close());
+  });
 }
 
 // ---- sticky bars -----------------------------------------------------------------------------
 // The top bar wraps onto more lines in narrow windows and long languages, so the bulk bar
 // that sticks below it takes its place from the bars' real heights, not from a fixed offset.
 function wireStickyBars() {
-  const titlebar = document.querySelector(".titlebar");
-  const topbar = document.querySelector(".topbar");
+  const titlebar = document.querySelector('.titlebar');
+  const topbar = document.querySelector('.topbar');
   if (!titlebar || !topbar) return;
-  const bulk = $("bulk-actions");
+  const bulk = $('bulk-actions');
   const place = () => {
     const below = titlebar.getBoundingClientRect().height + topbar.getBoundingClientRect().height;
-    document.documentElement.style.setProperty("--below-topbar", `${Math.ceil(below)}px`);
+    document.documentElement.style.setProperty('--below-topbar', `${Math.ceil(below)}px`);
     // What a focused control must stay clear of: the bars and, while shown, the bulk bar.
     const covered = below + (bulk && !bulk.hidden ? bulk.getBoundingClientRect().height : 0);
-    document.documentElement.style.setProperty("--sticky-top", `${Math.ceil(covered)}px`);
+    document.documentElement.style.setProperty('--sticky-top', `${Math.ceil(covered)}px`);
   };
   place();
   new ResizeObserver(place).observe(topbar);
@@ -88,10 +125,16 @@ function wireStickyBars() {
 // ---- search, dates and sort ----------------------------------------------------------------
 /** Unix seconds of local 00:00:00 (or 23:59:59 with endOfDay) of an <input type=date> value. */
 function localDaySeconds(value, endOfDay) {
-  const m = /^(\d{4,})-(\d{2})-(\d{2})$/.exec(value || "");
+  const m = /^(\d{4,})-(\d{2})-(\d{2})$/.exec(value || '');
   if (!m) return null;
-  const d = new Date(Number(m[1]), Number(m[2]) - 1, Number(m[3]),
-    endOfDay ? 23 : 0, endOfDay ? 59 : 0, endOfDay ? 59 : 0);
+  const d = new Date(
+    Number(m[1]),
+    Number(m[2]) - 1,
+    Number(m[3]),
+    endOfDay ? 23 : 0,
+    endOfDay ? 59 : 0,
+    endOfDay ? 59 : 0,
+  );
   // Years below 100 would be read as 19xx by the constructor.
   d.setFullYear(Number(m[1]));
   const t = d.getTime();
@@ -103,12 +146,12 @@ function localDaySeconds(value, endOfDay) {
  * draws in it anyway (WebKit draws today's date, dimmed, as if one were set).
  */
 function markEmptyDate(input) {
-  input.classList.toggle("is-empty", input.value === "");
+  input.classList.toggle('is-empty', input.value === '');
 }
 
 function wireSearchAndFilters() {
-  const q = $("q");
-  q.addEventListener("input", () => {
+  const q = $('q');
+  q.addEventListener('input', () => {
     if (trashMode) return;
     if (searchTimer !== null) clearTimeout(searchTimer);
     searchTimer = setTimeout(() => {
@@ -117,11 +160,11 @@ function wireSearchAndFilters() {
     }, SEARCH_DEBOUNCE_MS);
   });
 
-  const since = $("date-since");
-  const until = $("date-until");
+  const since = $('date-since');
+  const until = $('date-until');
   for (const input of [since, until]) {
     markEmptyDate(input);
-    input.addEventListener("input", () => markEmptyDate(input));
+    input.addEventListener('input', () => markEmptyDate(input));
   }
   const onDate = () => {
     markEmptyDate(since);
@@ -133,22 +176,22 @@ function wireSearchAndFilters() {
     });
     reloadGrid();
   };
-  since.addEventListener("change", onDate);
-  until.addEventListener("change", onDate);
-  $("date-clear").addEventListener("click", () => {
-    since.value = "";
-    until.value = "";
+  since.addEventListener('change', onDate);
+  until.addEventListener('change', onDate);
+  $('date-clear').addEventListener('click', () => {
+    since.value = '';
+    until.value = '';
     markEmptyDate(since);
     markEmptyDate(until);
     setActiveFilters({ ...activeFilters, since: null, until: null });
     reloadGrid();
   });
-  $("sort").addEventListener("change", (ev) => {
-    setSortOrder(ev.target.value === "asc" ? "asc" : "desc");
+  $('sort').addEventListener('change', (ev) => {
+    setSortOrder(ev.target.value === 'asc' ? 'asc' : 'desc');
     reloadGrid();
   });
 
-  window.addEventListener("scroll", onScroll, { passive: true });
+  window.addEventListener('scroll', onScroll, { passive: true });
 }
 
 // ---- keys on the grid ---------------------------------------------------------------------
@@ -162,12 +205,12 @@ function columnCount(cards) {
 }
 
 async function deleteCard(card) {
-  if (!window.confirm(translate("capture.confirmDelete"))) return;
+  if (!window.confirm(translate('capture.confirmDelete'))) return;
   const id = Number(card.dataset.captureId);
   try {
     await api.deleteCapture(id);
   } catch (e) {
-    showNotice(translate("toast.deleteFailed", { error: errorText(e) }));
+    showNotice(translate('toast.deleteFailed', { error: errorText(e) }));
     return;
   }
   // The user stays where they were: the card goes, the focus moves on to its neighbour
@@ -176,35 +219,43 @@ async function deleteCard(card) {
   await refreshGrid();
   await reloadFilterChips();
   await refreshTrashCount();
-  showNotice(translate("toast.deleted"));
+  showNotice(translate('toast.deleted'));
 }
 
 function wireGridKeys() {
-  const grid = $("grid");
-  grid.addEventListener("keydown", (ev) => {
+  const grid = $('grid');
+  grid.addEventListener('keydown', (ev) => {
     // With the viewer open its own keys apply, even when a card behind it kept the focus.
     if (isViewerOpen()) return;
     const target = ev.target instanceof Element ? ev.target : null;
-    const card = target ? target.closest(".card") : null;
+    const card = target ? target.closest('.card') : null;
     if (!card || !grid.contains(card)) return;
     // The keys go over the whole page of cards, also in the moment before all are placed.
     placeLaterCards();
     // Keys on a button inside a card (the trash chips) keep their own meaning.
-    const onInnerControl = target !== card && target.closest("button") !== null;
-    const cards = [...grid.querySelectorAll(".card")];
+    const onInnerControl = target !== card && target.closest('button') !== null;
+    const cards = [...grid.querySelectorAll('.card')];
     const index = cards.indexOf(card);
     let next = -1;
     switch (ev.key) {
-      case "ArrowLeft": next = index - 1; break;
-      case "ArrowRight": next = index + 1; break;
-      case "ArrowUp": next = index - columnCount(cards); break;
-      case "ArrowDown": next = index + columnCount(cards); break;
-      case "Enter":
+      case 'ArrowLeft':
+        next = index - 1;
+        break;
+      case 'ArrowRight':
+        next = index + 1;
+        break;
+      case 'ArrowUp':
+        next = index - columnCount(cards);
+        break;
+      case 'ArrowDown':
+        next = index + columnCount(cards);
+        break;
+      case 'Enter':
         if (onInnerControl) return;
         ev.preventDefault();
         card.click();
         return;
-      case "Delete":
+      case 'Delete':
         if (trashMode || selectMode || onInnerControl) return;
         ev.preventDefault();
         deleteCard(card);
@@ -224,14 +275,13 @@ function wireGridKeys() {
 // where it looks like a selection of cards that is not there). In a field it keeps
 // selecting the field's text.
 function isTextField(target) {
-  return target instanceof Element &&
-    (target.closest("input, textarea, select") !== null || target.isContentEditable);
+  return target instanceof Element && (target.closest('input, textarea, select') !== null || target.isContentEditable);
 }
 
 function wireSelectAll() {
-  document.addEventListener("keydown", (ev) => {
+  document.addEventListener('keydown', (ev) => {
     if (!(ev.ctrlKey || ev.metaKey) || ev.altKey) return;
-    if (ev.code !== "KeyA" && String(ev.key).toLowerCase() !== "a") return;
+    if (ev.code !== 'KeyA' && String(ev.key).toLowerCase() !== 'a') return;
     if (isTextField(ev.target)) return;
     ev.preventDefault();
   });
@@ -239,7 +289,7 @@ function wireSelectAll() {
 
 // ---- capture buttons, help, settings ---------------------------------------------------------
 function showCountdown(n) {
-  countdownText = translate("toast.captureCountdown", { n });
+  countdownText = translate('toast.captureCountdown', { n });
   showNotice(countdownText);
 }
 
@@ -262,7 +312,7 @@ function startCountdown(seconds) {
 function stopCountdown() {
   if (countdownTimer !== null) clearInterval(countdownTimer);
   countdownTimer = null;
-  const toast = $("toast");
+  const toast = $('toast');
   if (countdownText !== null && toast && !toast.hidden && toast.textContent === countdownText) hideNotice();
   countdownText = null;
 }
@@ -270,16 +320,18 @@ function stopCountdown() {
 /** Resolves once the page has painted what it shows now; at once while it is not shown at all. */
 function painted() {
   return new Promise((resolve) => {
-    if (document.visibilityState === "hidden") {
+    if (document.visibilityState === 'hidden') {
       resolve();
       return;
     }
     const done = () => {
-      document.removeEventListener("visibilitychange", onHidden);
+      document.removeEventListener('visibilitychange', onHidden);
       resolve();
     };
-    const onHidden = () => { if (document.visibilityState === "hidden") done(); };
-    document.addEventListener("visibilitychange", onHidden);
+    const onHidden = () => {
+      if (document.visibilityState === 'hidden') done();
+    };
+    document.addEventListener('visibilitychange', onHidden);
     // The second frame begins only after the first one, without the notice, was drawn.
     // The window puts that drawing on the screen a moment later still; the shell waits
     // for that before the shot.
@@ -294,60 +346,74 @@ function painted() {
 async function clearCountdownForShot(event) {
   stopCountdown();
   await painted();
-  invoke("delayed_capture_ready", { ticket: event ? event.payload : null }).catch(() => {});
+  invoke('delayed_capture_ready', { ticket: event ? event.payload : null }).catch(() => {});
 }
 
 function wireCaptureButtons() {
-  $("shot").addEventListener("click", () => { api.beginRegionCapture().catch(() => {}); });
+  $('shot').addEventListener('click', () => {
+    api.beginRegionCapture().catch(() => {});
+  });
   const captureWith = (send) => async () => {
     try {
       await send();
     } catch (e) {
-      showNotice(translate("toast.captureFailed", { error: errorText(e) }));
+      showNotice(translate('toast.captureFailed', { error: errorText(e) }));
     }
   };
-  $("shot-full").addEventListener("click", captureWith(() => api.captureFullscreen()));
-  $("shot-window").addEventListener("click", captureWith(() => api.captureWindow()));
-  for (const button of document.querySelectorAll(".shot-delay")) {
-    button.addEventListener("click", async () => {
+  $('shot-full').addEventListener(
+    'click',
+    captureWith(() => api.captureFullscreen()),
+  );
+  $('shot-window').addEventListener(
+    'click',
+    captureWith(() => api.captureWindow()),
+  );
+  for (const button of document.querySelectorAll('.shot-delay')) {
+    button.addEventListener('click', async () => {
       const seconds = Number(button.dataset.delay);
       try {
         await api.captureFullscreenDelayed(seconds);
       } catch (e) {
-        showNotice(translate("toast.delayedCaptureFailed", { error: errorText(e) }));
+        showNotice(translate('toast.delayedCaptureFailed', { error: errorText(e) }));
         return;
       }
       startCountdown(seconds);
     });
   }
-  $("shot-clip").addEventListener("click", async () => {
+  $('shot-clip').addEventListener('click', async () => {
     try {
       await api.importClipboard();
     } catch (e) {
-      showNotice(translate("toast.importFailed", { error: errorText(e) }));
+      showNotice(translate('toast.importFailed', { error: errorText(e) }));
     }
   });
-  $("open-help").addEventListener("click", () => { api.openHelp().catch(() => {}); });
-  $("open-settings").addEventListener("click", () => { api.openSettings().catch(() => {}); });
+  $('open-help').addEventListener('click', () => {
+    api.openHelp().catch(() => {});
+  });
+  $('open-settings').addEventListener('click', () => {
+    api.openSettings().catch(() => {});
+  });
 }
 
 async function importDropped(paths) {
   if (!libraryOpen) return; // a drop on the locked window adds nothing to the library
   try {
     const n = await api.importPaths(paths);
-    showNotice(translate("toast.importing", { n: Number(n) || 0 }));
+    showNotice(translate('toast.importing', { n: Number(n) || 0 }));
   } catch (e) {
-    showNotice(translate("toast.importFailed", { error: errorText(e) }));
+    showNotice(translate('toast.importFailed', { error: errorText(e) }));
   }
 }
 
 function wireFileDrop() {
-  Promise.resolve(getCurrentWindow().onDragDropEvent((event) => {
-    const p = event && event.payload;
-    if (!p || p.type !== "drop") return; // enter, over and leave do nothing
-    const paths = Array.isArray(p.paths) ? p.paths.map(String) : [];
-    importDropped(paths);
-  })).catch(() => {});
+  Promise.resolve(
+    getCurrentWindow().onDragDropEvent((event) => {
+      const p = event && event.payload;
+      if (!p || p.type !== 'drop') return; // enter, over and leave do nothing
+      const paths = Array.isArray(p.paths) ? p.paths.map(String) : [];
+      importDropped(paths);
+    }),
+  ).catch(() => {});
 }
 
 // ---- checks at load --------------------------------------------------------------------------
@@ -359,10 +425,14 @@ async function checkOcrLanguage() {
     return;
   }
   if (!status || status.japanese !== false) return;
-  const banner = $("ocr-warn");
+  const banner = $('ocr-warn');
   banner.hidden = false;
-  $("ocr-warn-open").addEventListener("click", () => { api.openLanguageSettings().catch(() => {}); });
-  $("ocr-warn-dismiss").addEventListener("click", () => { banner.hidden = true; });
+  $('ocr-warn-open').addEventListener('click', () => {
+    api.openLanguageSettings().catch(() => {});
+  });
+  $('ocr-warn-dismiss').addEventListener('click', () => {
+    banner.hidden = true;
+  });
 }
 
 async function checkUpdate() {
@@ -373,7 +443,7 @@ async function checkUpdate() {
     return;
   }
   if (update && update.version) {
-    showNotice(translate("toast.updateAvailable", { version: String(update.version) }));
+    showNotice(translate('toast.updateAvailable', { version: String(update.version) }));
   }
 }
 
@@ -385,13 +455,13 @@ async function checkUpdate() {
  */
 function focusSearch() {
   if (isEditorOpen()) {
-    if (hasUnsavedDrawing() && !window.confirm(translate("annotate.confirmDiscard"))) return;
+    if (hasUnsavedDrawing() && !window.confirm(translate('annotate.confirmDiscard'))) return;
     closeEditor();
   }
   if (isViewerOpen()) closeViewer();
   // Leaving the trash shows the box again at once; the listing follows.
   if (trashMode) toggleTrashMode();
-  const q = $("q");
+  const q = $('q');
   q.focus();
   q.select();
 }
@@ -412,15 +482,20 @@ async function onLanguageChanged(event) {
 // ---- start-up ----------------------------------------------------------------------------------
 /** Resolves once every card picture in the viewport has loaded or failed. */
 function picturesInView() {
-  const pending = [...document.querySelectorAll("#grid img.card-img")].filter((img) => {
+  const pending = [...document.querySelectorAll('#grid img.card-img')].filter((img) => {
     if (img.complete) return false;
     const box = img.getBoundingClientRect();
     return box.bottom > 0 && box.top < window.innerHeight;
   });
-  return Promise.all(pending.map((img) => new Promise((resolve) => {
-    img.addEventListener("load", resolve, { once: true });
-    img.addEventListener("error", resolve, { once: true });
-  })));
+  return Promise.all(
+    pending.map(
+      (img) =>
+        new Promise((resolve) => {
+          img.addEventListener('load', resolve, { once: true });
+          img.addEventListener('error', resolve, { once: true });
+        }),
+    ),
+  );
 }
 
 /**
@@ -440,7 +515,7 @@ function start() {
     reapplyRuntimeTexts();
   });
   // 3
-  subscribe("velmora://language-changed", onLanguageChanged);
+  subscribe('velmora://language-changed', onLanguageChanged);
   // 4
   wireTitlebar();
   wireStickyBars();
@@ -455,25 +530,34 @@ function start() {
   wireCaptureButtons();
   wireFileDrop();
   // The annotated copy is the newest capture; the grid takes it in where it stands.
-  window.addEventListener("velmora:annotated", whileOpen(() => {
-    showNotice(translate("toast.annotated"));
-    refreshGrid().then(() => reloadFilterChips());
-  }));
+  window.addEventListener(
+    'velmora:annotated',
+    whileOpen(() => {
+      showNotice(translate('toast.annotated'));
+      refreshGrid().then(() => reloadFilterChips());
+    }),
+  );
   // 7
   // Captures and OCR results arrive while the user may be far down the grid: the
   // listing is refreshed where it stands instead of starting again from the top.
   // Comes just before the capture it belongs to: the new card's picture.
-  subscribe("velmora://capture-thumbnail", (event) => keepHandedThumbnail(event.payload));
-  subscribe("velmora://captured", whileOpen(() => {
-    showNotice(translate("settings.saved"));
-    refreshGrid().then(() => reloadFilterChips());
-  }));
-  subscribe("velmora://focus-search", whileOpen(focusSearch));
-  window.addEventListener("focus", whileOpen(refreshEmptyHotkeyIfShown));
-  subscribe("velmora://delayed-capture-due", clearCountdownForShot);
-  subscribe("velmora://ocr-done", whileOpen(() => {
-    if (!isViewerOpen()) refreshGrid();
-  }));
+  subscribe('velmora://capture-thumbnail', (event) => keepHandedThumbnail(event.payload));
+  subscribe(
+    'velmora://captured',
+    whileOpen(() => {
+      showNotice(translate('settings.saved'));
+      refreshGrid().then(() => reloadFilterChips());
+    }),
+  );
+  subscribe('velmora://focus-search', whileOpen(focusSearch));
+  window.addEventListener('focus', whileOpen(refreshEmptyHotkeyIfShown));
+  subscribe('velmora://delayed-capture-due', clearCountdownForShot);
+  subscribe(
+    'velmora://ocr-done',
+    whileOpen(() => {
+      if (!isViewerOpen()) refreshGrid();
+    }),
+  );
   checkUpdate();
   // 8, once the lock (step 5) is open
   checkLock(openLibrary).then(() => {

@@ -4,7 +4,7 @@
 // press a control behind it. The lock lies over everything else whenever it is
 // shown; of the other layers the one opened last is on top.
 
-const LOCK_ID = "app-lock";
+const LOCK_ID = 'app-lock';
 
 // Held layers, in the order they were opened, each with the element that had
 // the focus before it.
@@ -12,7 +12,7 @@ const held = [];
 
 // The notices stay outside every hold: an inert element is not announced.
 function alwaysFree(el) {
-  return el.id === "toast" || el.id === "annotate-notices";
+  return el.id === 'toast' || el.id === 'annotate-notices';
 }
 
 function topmost() {
@@ -36,7 +36,7 @@ export function holdFocus(layer) {
   apply();
   const top = topmost();
   if (top && top.layer === layer && !layer.contains(document.activeElement)) {
-    if (layer.tabIndex < 0 && !layer.hasAttribute("tabindex")) layer.tabIndex = -1;
+    if (layer.tabIndex < 0 && !layer.hasAttribute('tabindex')) layer.tabIndex = -1;
     layer.focus({ preventScroll: true });
   }
 }
@@ -53,6 +53,6 @@ export function releaseFocus(layer, fallback = null) {
   const top = topmost();
   if (top && top.layer.contains(document.activeElement)) return;
   const target = returnTo && returnTo.isConnected ? returnTo : fallback ? fallback() : null;
-  if (target && !target.closest("[inert]")) target.focus({ preventScroll: true });
+  if (target && !target.closest('[inert]')) target.focus({ preventScroll: true });
   else if (top) top.layer.focus({ preventScroll: true });
 }

@@ -1,12 +1,22 @@
 // Trash mode, selection mode and the bulk bar of the library window. The two modes
 // exclude each other: entering the trash ends selection and empties it.
 
-import { api, translate, errorText } from "../shared/index.js";
+import { api, translate, errorText } from '../shared/index.js';
 import {
-  selection, trashMode, selectMode, setTrashMode, setSelectMode,
-  reloadGrid, reloadFilterChips, refreshTrashCount, refreshSelectionBar, clearSelection,
-  showNotice, cardIndexOf, focusCardAt,
-} from "./page.js";
+  selection,
+  trashMode,
+  selectMode,
+  setTrashMode,
+  setSelectMode,
+  reloadGrid,
+  reloadFilterChips,
+  refreshTrashCount,
+  refreshSelectionBar,
+  clearSelection,
+  showNotice,
+  cardIndexOf,
+  focusCardAt,
+} from './page.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -14,13 +24,13 @@ export async function toggleTrashMode() {
   setTrashMode(!trashMode);
   setSelectMode(false);
   clearSelection();
-  $("trash-toggle").classList.toggle("active", trashMode);
-  document.body.classList.toggle("trash-mode", trashMode);
+  $('trash-toggle').classList.toggle('active', trashMode);
+  document.body.classList.toggle('trash-mode', trashMode);
   // The query stays in the hidden box and applies again when the trash is left.
-  $("q").hidden = trashMode;
-  $("filters").hidden = trashMode;
-  $("select-toggle").hidden = trashMode;
-  $("empty-trash").hidden = !trashMode;
+  $('q').hidden = trashMode;
+  $('filters').hidden = trashMode;
+  $('select-toggle').hidden = trashMode;
+  $('empty-trash').hidden = !trashMode;
   refreshSelectionBar();
   await reloadGrid();
   await refreshTrashCount();
@@ -35,15 +45,15 @@ export function toggleSelectMode() {
 }
 
 export async function emptyTrash() {
-  if (!window.confirm(translate("trash.confirmEmpty"))) return;
+  if (!window.confirm(translate('trash.confirmEmpty'))) return;
   let n;
   try {
     n = await api.emptyTrash();
   } catch (e) {
-    showNotice(translate("toast.purgeFailed", { error: errorText(e) }));
+    showNotice(translate('toast.purgeFailed', { error: errorText(e) }));
     return;
   }
-  showNotice(translate("toast.purgedCount", { n: Number(n) || 0 }));
+  showNotice(translate('toast.purgedCount', { n: Number(n) || 0 }));
   await reloadGrid();
   await refreshTrashCount();
 }
@@ -60,7 +70,7 @@ async function bulkFavorite() {
   try {
     await forEachSelected((id) => api.toggleFavorite(id, true));
   } catch (e) {
-    showNotice(translate("toast.favoriteFailed", { error: errorText(e) }));
+    showNotice(translate('toast.favoriteFailed', { error: errorText(e) }));
     return;
   }
   clearSelection();
@@ -70,12 +80,12 @@ async function bulkFavorite() {
 
 async function bulkTag() {
   if (selection.size === 0) return;
-  const answer = window.prompt(translate("tags.prompt"));
-  if (answer === null || answer === undefined || answer.trim() === "") return;
+  const answer = window.prompt(translate('tags.prompt'));
+  if (answer === null || answer === undefined || answer.trim() === '') return;
   try {
     await forEachSelected((id) => api.addTag(id, answer));
   } catch (e) {
-    showNotice(translate("toast.tagFailed", { error: errorText(e) }));
+    showNotice(translate('toast.tagFailed', { error: errorText(e) }));
     return;
   }
   clearSelection();
@@ -93,28 +103,28 @@ async function bulkExport(format) {
     showNotice(errorText(e));
     return;
   }
-  showNotice(translate("toast.exported", { path: String(path) }));
+  showNotice(translate('toast.exported', { path: String(path) }));
 }
 
 async function bulkDelete() {
   if (selection.size === 0) return;
-  if (!window.confirm(translate("bulk.confirmDelete", { n: selection.size }))) return;
+  if (!window.confirm(translate('bulk.confirmDelete', { n: selection.size }))) return;
   try {
     await forEachSelected((id) => api.deleteCapture(id));
   } catch (e) {
-    showNotice(translate("toast.deleteFailed", { error: errorText(e) }));
+    showNotice(translate('toast.deleteFailed', { error: errorText(e) }));
     return;
   }
   // The bulk bar goes with the selection: the keyboard goes on from the card that
   // takes the place of the first one deleted.
   const at = cardIndexOf(null);
-  const held = document.getElementById("bulk-actions").contains(document.activeElement);
+  const held = document.getElementById('bulk-actions').contains(document.activeElement);
   clearSelection();
   await reloadGrid();
   await reloadFilterChips();
   await refreshTrashCount();
   refreshSelectionBar();
-  if (held) focusCardAt(Math.max(at, 0), null, $("select-toggle"));
+  if (held) focusCardAt(Math.max(at, 0), null, $('select-toggle'));
 }
 
 function bulkClear() {
@@ -124,14 +134,30 @@ function bulkClear() {
 
 /** Wires the mode chips and the bulk bar (start-up step 6). */
 export function wireModes() {
-  $("trash-toggle").addEventListener("click", () => { toggleTrashMode(); });
-  $("select-toggle").addEventListener("click", toggleSelectMode);
-  $("empty-trash").addEventListener("click", () => { emptyTrash(); });
-  $("bulk-favorite").addEventListener("click", () => { bulkFavorite(); });
-  $("bulk-tag").addEventListener("click", () => { bulkTag(); });
-  $("bulk-export-png").addEventListener("click", () => { bulkExport("png"); });
-  $("bulk-export-text").addEventListener("click", () => { bulkExport("text"); });
-  $("bulk-export-pdf").addEventListener("click", () => { bulkExport("pdf"); });
-  $("bulk-delete").addEventListener("click", () => { bulkDelete(); });
-  $("bulk-clear").addEventListener("click", bulkClear);
+  $('trash-toggle').addEventListener('click', () => {
+    toggleTrashMode();
+  });
+  $('select-toggle').addEventListener('click', toggleSelectMode);
+  $('empty-trash').addEventListener('click', () => {
+    emptyTrash();
+  });
+  $('bulk-favorite').addEventListener('click', () => {
+    bulkFavorite();
+  });
+  $('bulk-tag').addEventListener('click', () => {
+    bulkTag();
+  });
+  $('bulk-export-png').addEventListener('click', () => {
+    bulkExport('png');
+  });
+  $('bulk-export-text').addEventListener('click', () => {
+    bulkExport('text');
+  });
+  $('bulk-export-pdf').addEventListener('click', () => {
+    bulkExport('pdf');
+  });
+  $('bulk-delete').addEventListener('click', () => {
+    bulkDelete();
+  });
+  $('bulk-clear').addEventListener('click', bulkClear);
 }

@@ -6,8 +6,8 @@
 // Everything built here from library data (titles, application names, tags, error
 // texts) goes through createElement/textContent: data never reaches innerHTML.
 
-import { api, translate, imageUrl, thumbUrl, formatHotkey, errorText } from "../shared/index.js";
-import { PAGE_SIZE } from "./paging.js";
+import { api, translate, imageUrl, thumbUrl, formatHotkey, errorText } from '../shared/index.js';
+import { PAGE_SIZE } from './paging.js';
 
 // How long a notice stays on the screen; the editor's notices last as long.
 export const NOTICE_MS = 2200;
@@ -15,8 +15,8 @@ const NEAR_BOTTOM_PX = 600;
 
 // ---- page state -------------------------------------------------------------------
 export let activeFilters = {};
-export let sortOrder = "desc";
-export let lastQuery = "";
+export let sortOrder = 'desc';
+export let lastQuery = '';
 export let loadedRows = [];
 export let trashMode = false;
 export let selectMode = false;
@@ -39,38 +39,52 @@ export function setViewerHooks(hooks) {
 }
 
 export function isViewerOpen() {
-  try { return Boolean(viewer.isOpen && viewer.isOpen()); } catch { return false; }
+  try {
+    return Boolean(viewer.isOpen && viewer.isOpen());
+  } catch {
+    return false;
+  }
 }
 
-export function setActiveFilters(next) { activeFilters = next; }
-export function setSortOrder(order) { sortOrder = order === "asc" ? "asc" : "desc"; }
-export function setTrashMode(on) { trashMode = Boolean(on); }
-export function setSelectMode(on) { selectMode = Boolean(on); }
+export function setActiveFilters(next) {
+  activeFilters = next;
+}
+export function setSortOrder(order) {
+  sortOrder = order === 'asc' ? 'asc' : 'desc';
+}
+export function setTrashMode(on) {
+  trashMode = Boolean(on);
+}
+export function setSelectMode(on) {
+  selectMode = Boolean(on);
+}
 
 const $ = (id) => document.getElementById(id);
 
 // ---- helpers ------------------------------------------------------------------------
-const pad2 = (n) => String(n).padStart(2, "0");
+const pad2 = (n) => String(n).padStart(2, '0');
 
 /** Local "YYYY/MM/DD HH:MM" of Unix seconds. */
 export function formatDate(secs) {
   const d = new Date(Number(secs) * 1000);
-  return `${String(d.getFullYear()).padStart(4, "0")}/${pad2(d.getMonth() + 1)}/${pad2(d.getDate())} ` +
-    `${pad2(d.getHours())}:${pad2(d.getMinutes())}`;
+  return (
+    `${String(d.getFullYear()).padStart(4, '0')}/${pad2(d.getMonth() + 1)}/${pad2(d.getDate())} ` +
+    `${pad2(d.getHours())}:${pad2(d.getMinutes())}`
+  );
 }
 
 export function makeChip(text, onClick) {
-  const b = document.createElement("button");
-  b.type = "button";
-  b.className = "chip";
+  const b = document.createElement('button');
+  b.type = 'button';
+  b.className = 'chip';
   b.textContent = text;
-  if (onClick) b.addEventListener("click", onClick);
+  if (onClick) b.addEventListener('click', onClick);
   return b;
 }
 
 /** One notice at a time; a newer one replaces the older and gets the full time. */
 export function showNotice(text) {
-  const el = $("toast");
+  const el = $('toast');
   if (!el) return;
   el.textContent = String(text);
   el.hidden = false;
@@ -83,7 +97,7 @@ export function showNotice(text) {
 
 /** Takes the notice off the screen now. */
 export function hideNotice() {
-  const el = $("toast");
+  const el = $('toast');
   if (noticeTimer !== null) clearTimeout(noticeTimer);
   noticeTimer = null;
   if (el) el.hidden = true;
@@ -99,18 +113,18 @@ let regionHotkey = null;
 
 function isNarrowed(request) {
   if (!request) return false;
-  if (request.query !== "") return true;
+  if (request.query !== '') return true;
   return Object.values(request.filters ?? {}).some((v) => v !== null && v !== undefined && v !== false);
 }
 
 function emptyKind() {
-  if (trashMode) return "trash";
-  return isNarrowed(currentRequest) ? "search" : "library";
+  if (trashMode) return 'trash';
+  return isNarrowed(currentRequest) ? 'search' : 'library';
 }
 
 /** Puts the stored region hotkey into the empty library text (also after a re-translation). */
 export function renderEmptyHotkey() {
-  const code = document.querySelector("#empty-library code");
+  const code = document.querySelector('#empty-library code');
   if (code && regionHotkey !== null) code.textContent = regionHotkey;
 }
 
@@ -121,32 +135,32 @@ async function refreshEmptyHotkey() {
   } catch {
     return; // the text keeps the hotkey it shows
   }
-  if (!settings || typeof settings.region_hotkey !== "string") return;
+  if (!settings || typeof settings.region_hotkey !== 'string') return;
   regionHotkey = formatHotkey(settings.region_hotkey);
   renderEmptyHotkey();
 }
 
 /** True while the grid shows the empty library's text (which names the hotkey). */
 export function showsEmptyLibrary() {
-  const empty = $("empty");
-  const library = $("empty-library");
+  const empty = $('empty');
+  const library = $('empty-library');
   return Boolean(empty && !empty.hidden && library && !library.hidden);
 }
 
 /** Shows the empty state exactly when no row is listed, in the variant that fits. */
 function showEmptyState() {
-  const empty = $("empty");
+  const empty = $('empty');
   if (!empty) return;
   const none = loadedRows.length === 0;
   empty.hidden = !none;
   if (!none) return;
   const kind = emptyKind();
-  const parts = { library: "empty-library", search: "empty-no-results", trash: "empty-in-trash" };
+  const parts = { library: 'empty-library', search: 'empty-no-results', trash: 'empty-in-trash' };
   for (const [k, id] of Object.entries(parts)) {
     const part = $(id);
     if (part) part.hidden = k !== kind;
   }
-  if (kind === "library") refreshEmptyHotkey();
+  if (kind === 'library') refreshEmptyHotkey();
 }
 
 /** The hotkey may have changed in the settings while this window was in the back. */
@@ -169,8 +183,8 @@ function isNearBottom() {
 export async function reloadGrid() {
   generation += 1;
   const g = generation;
-  const q = $("q");
-  const query = q ? q.value.trim() : "";
+  const q = $('q');
+  const query = q ? q.value.trim() : '';
   lastQuery = query;
   nextOffset = 0;
   reachedEnd = false;
@@ -192,7 +206,7 @@ export async function reloadGrid() {
     if (g === generation && request === currentRequest) {
       // Nothing of the listing before stays: it is not what the search box asks.
       showListing(null);
-      showNotice(translate("toast.searchFailed", { error: errorText(e) }));
+      showNotice(translate('toast.searchFailed', { error: errorText(e) }));
     }
   } finally {
     if (g === generation) loading = false;
@@ -210,21 +224,21 @@ export async function reloadGrid() {
  */
 function showListing(rows) {
   loadedRows = rows ?? [];
-  const grid = $("grid");
+  const grid = $('grid');
   if (!grid) return Promise.resolve();
   forgetPictures();
   dropLaterCards();
   // The first card is laid out alone to learn the height of a row.
   const cards = loadedRows.slice(0, 1).map(renderCard);
   grid.replaceChildren(...cards);
-  const rowsOf = document.visibilityState === "hidden" ? null : gridRows(grid);
+  const rowsOf = document.visibilityState === 'hidden' ? null : gridRows(grid);
   const now = rowsOf ? rowsOf.columns * (Math.ceil(window.innerHeight / rowsOf.height) + 1) : loadedRows.length;
   const more = loadedRows.slice(1, now).map(renderCard);
   grid.append(...more);
   cards.push(...more);
   watchPictures(cards);
   if (rows === null) {
-    const empty = $("empty");
+    const empty = $('empty');
     if (empty) empty.hidden = true;
   } else {
     showEmptyState();
@@ -237,7 +251,9 @@ function showListing(rows) {
   // its end are those of the whole page.
   const missing = Math.ceil(loadedRows.length / rowsOf.columns) - Math.ceil(cards.length / rowsOf.columns);
   grid.style.marginBottom = `${missing * (rowsOf.height + rowsOf.gap)}px`;
-  return afterPaint().then(() => { if (laterCards === later) placeLaterCards(); });
+  return afterPaint().then(() => {
+    if (laterCards === later) placeLaterCards();
+  });
 }
 
 // The rows of the newest listing whose cards wait for the frame that shows its first
@@ -259,7 +275,7 @@ export function placeLaterCards() {
 
 /** Forgets the waiting cards (their listing is being replaced) and the room kept for them. */
 function dropLaterCards() {
-  if (laterCards !== null) laterCards.grid.style.marginBottom = "";
+  if (laterCards !== null) laterCards.grid.style.marginBottom = '';
   laterCards = null;
 }
 
@@ -269,16 +285,18 @@ function dropLaterCards() {
  */
 function afterPaint() {
   return new Promise((resolve) => {
-    if (document.visibilityState === "hidden") {
+    if (document.visibilityState === 'hidden') {
       resolve();
       return;
     }
-    const onHidden = () => { if (document.visibilityState === "hidden") done(); };
+    const onHidden = () => {
+      if (document.visibilityState === 'hidden') done();
+    };
     function done() {
-      document.removeEventListener("visibilitychange", onHidden);
+      document.removeEventListener('visibilitychange', onHidden);
       resolve();
     }
-    document.addEventListener("visibilitychange", onHidden);
+    document.addEventListener('visibilitychange', onHidden);
     requestAnimationFrame(() => requestAnimationFrame(done));
   });
 }
@@ -292,7 +310,7 @@ function gridRows(grid) {
   const height = card ? card.getBoundingClientRect().height : 0;
   if (!(height > 0)) return null;
   const style = getComputedStyle(grid);
-  const columns = style.gridTemplateColumns.split(" ").filter(Boolean).length || 1;
+  const columns = style.gridTemplateColumns.split(' ').filter(Boolean).length || 1;
   return { columns, height, gap: parseFloat(style.rowGap) || 0 };
 }
 
@@ -319,7 +337,9 @@ export function refreshGrid() {
     }
     return refreshAgain;
   }
-  refreshRun = refreshInPlace().finally(() => { refreshRun = null; });
+  refreshRun = refreshInPlace().finally(() => {
+    refreshRun = null;
+  });
   return refreshRun;
 }
 
@@ -332,7 +352,7 @@ function loadNextPageWhenNear(g) {
 
 function fetchPage(request, offset) {
   if (trashMode) return api.listTrash(PAGE_SIZE, offset);
-  if (request.query !== "") return api.search(request.query, request.filters, offset, request.order);
+  if (request.query !== '') return api.search(request.query, request.filters, offset, request.order);
   return api.listRecent(PAGE_SIZE, offset, request.filters, request.order);
 }
 
@@ -349,8 +369,7 @@ async function refreshInPlace() {
   const pages = Math.max(1, Math.ceil(nextOffset / PAGE_SIZE));
   loading = true;
   try {
-    const answers = await Promise.all(
-      Array.from({ length: pages }, (_, i) => fetchPage(request, i * PAGE_SIZE)));
+    const answers = await Promise.all(Array.from({ length: pages }, (_, i) => fetchPage(request, i * PAGE_SIZE)));
     if (g !== generation || request !== currentRequest) return;
     const rows = [];
     for (const page of answers) rows.push(...(Array.isArray(page) ? page : []));
@@ -361,7 +380,7 @@ async function refreshInPlace() {
     if (!reachedEnd) loadNextPageWhenNear(g);
   } catch (e) {
     if (g === generation && request === currentRequest) {
-      showNotice(translate("toast.searchFailed", { error: errorText(e) }));
+      showNotice(translate('toast.searchFailed', { error: errorText(e) }));
     }
   } finally {
     if (g === generation) loading = false;
@@ -374,14 +393,14 @@ async function refreshInPlace() {
  * its place (the last one when it was at the end), so the keyboard goes on from there.
  */
 function replaceCards(rows) {
-  const grid = $("grid");
+  const grid = $('grid');
   if (!grid) return;
   const active = document.activeElement;
-  const focused = active instanceof Element && grid.contains(active) ? active.closest(".card") : null;
+  const focused = active instanceof Element && grid.contains(active) ? active.closest('.card') : null;
   const focusedId = focused ? focused.dataset.captureId : null;
   const focusedAt = focused ? [...grid.children].indexOf(focused) : -1;
   // A chip of the card (the trash's Restore and Delete) keeps the focus too.
-  const focusedPart = focused && active !== focused ? [...focused.querySelectorAll("button")].indexOf(active) : -1;
+  const focusedPart = focused && active !== focused ? [...focused.querySelectorAll('button')].indexOf(active) : -1;
   const x = window.scrollX;
   const y = window.scrollY;
   // Cards of the listing that still wait to be placed are part of what is replaced.
@@ -394,9 +413,10 @@ function replaceCards(rows) {
   watchPictures(grid.children);
   showEmptyState();
   if (focusedId !== null) {
-    const again = grid.querySelector(`.card[data-capture-id="${CSS.escape(focusedId)}"]`)
-      ?? grid.children[Math.min(focusedAt, grid.children.length - 1)];
-    const part = again && focusedPart >= 0 ? again.querySelectorAll("button")[focusedPart] : null;
+    const again =
+      grid.querySelector(`.card[data-capture-id="${CSS.escape(focusedId)}"]`) ??
+      grid.children[Math.min(focusedAt, grid.children.length - 1)];
+    const part = again && focusedPart >= 0 ? again.querySelectorAll('button')[focusedPart] : null;
     if (again) (part ?? again).focus({ preventScroll: true });
   }
   if (window.scrollX !== x || window.scrollY !== y) window.scrollTo(x, y);
@@ -411,13 +431,13 @@ export function removeCard(id) {
   placeLaterCards();
   const i = loadedRows.findIndex((r) => Number(r.id) === Number(id));
   if (i >= 0) loadedRows.splice(i, 1);
-  const grid = $("grid");
+  const grid = $('grid');
   const card = grid ? grid.querySelector(`.card[data-capture-id="${CSS.escape(String(id))}"]`) : null;
   if (!card) return;
   const active = document.activeElement;
   const hadFocus = active instanceof Element && card.contains(active);
   const next = card.nextElementSibling ?? card.previousElementSibling;
-  const img = card.querySelector("img.card-img");
+  const img = card.querySelector('img.card-img');
   if (img && nearObserver) nearObserver.unobserve(img);
   card.remove();
   if (hadFocus && next) next.focus({ preventScroll: true });
@@ -430,9 +450,9 @@ export function removeCard(id) {
  * grid has none.
  */
 export function focusGridStart() {
-  const grid = $("grid");
-  const first = grid ? grid.querySelector(".card") : null;
-  const target = first ?? $("q");
+  const grid = $('grid');
+  const first = grid ? grid.querySelector('.card') : null;
+  const target = first ?? $('q');
   if (target) target.focus({ preventScroll: true });
 }
 
@@ -443,20 +463,20 @@ export function focusGridStart() {
  */
 export function focusCardAt(index, part = null, otherwise = null) {
   placeLaterCards();
-  const grid = $("grid");
-  const cards = grid ? grid.querySelectorAll(".card") : [];
+  const grid = $('grid');
+  const cards = grid ? grid.querySelectorAll('.card') : [];
   const card = cards.length > 0 ? cards[Math.max(0, Math.min(index, cards.length - 1))] : null;
-  const target = card ? (part ? card.querySelector(part) ?? card : card) : otherwise;
+  const target = card ? (part ? (card.querySelector(part) ?? card) : card) : otherwise;
   if (target) target.focus({ preventScroll: true });
 }
 
 /** Index in the grid of the card holding `el`, or of the first card with a selected id. */
 export function cardIndexOf(el) {
   placeLaterCards();
-  const grid = $("grid");
+  const grid = $('grid');
   if (!grid) return -1;
-  const cards = [...grid.querySelectorAll(".card")];
-  if (el) return cards.indexOf(el.closest(".card"));
+  const cards = [...grid.querySelectorAll('.card')];
+  if (el) return cards.indexOf(el.closest('.card'));
   return cards.findIndex((c) => selection.has(Number(c.dataset.captureId)));
 }
 
@@ -479,7 +499,7 @@ export async function loadNextPage(g = generation) {
     if (!reachedEnd) loadNextPageWhenNear(g);
   } catch (e) {
     if (g === generation && request === currentRequest) {
-      showNotice(translate("toast.searchFailed", { error: errorText(e) }));
+      showNotice(translate('toast.searchFailed', { error: errorText(e) }));
     }
   } finally {
     if (g === generation) loading = false;
@@ -497,7 +517,7 @@ export function onScroll() {
 function cardTitle(row) {
   if (row.window_title) return String(row.window_title);
   if (row.app_name) return String(row.app_name);
-  return translate("capture.untitled");
+  return translate('capture.untitled');
 }
 
 // ---- pictures far from the viewport -------------------------------------------------------
@@ -508,7 +528,7 @@ function cardTitle(row) {
 // its source and takes it again when it comes near. The picture box has a fixed size
 // in the style sheet, so no card changes its size and nothing moves. A load still on its
 // way is not cut off (that would only fail it): the picture lets go once it has arrived.
-const NEAR_MARGIN = "300% 0px";
+const NEAR_MARGIN = '300% 0px';
 // The source each card picture shows when it is near: the thumbnail, the full image
 // after the thumbnail failed, or null once both failed.
 const wantedSource = new WeakMap();
@@ -517,24 +537,27 @@ const farAway = new WeakSet();
 let nearObserver = null;
 
 function letGo(img) {
-  if (img.complete && img.hasAttribute("src")) img.removeAttribute("src");
+  if (img.complete && img.hasAttribute('src')) img.removeAttribute('src');
 }
 
 function pictureObserver() {
-  if (nearObserver === null && typeof IntersectionObserver === "function") {
-    nearObserver = new IntersectionObserver((entries) => {
-      for (const entry of entries) {
-        const img = entry.target;
-        if (entry.isIntersecting) {
-          farAway.delete(img);
-          const wanted = wantedSource.get(img);
-          if (wanted && img.getAttribute("src") !== wanted) img.src = wanted;
-        } else {
-          farAway.add(img);
-          letGo(img);
+  if (nearObserver === null && typeof IntersectionObserver === 'function') {
+    nearObserver = new IntersectionObserver(
+      (entries) => {
+        for (const entry of entries) {
+          const img = entry.target;
+          if (entry.isIntersecting) {
+            farAway.delete(img);
+            const wanted = wantedSource.get(img);
+            if (wanted && img.getAttribute('src') !== wanted) img.src = wanted;
+          } else {
+            farAway.add(img);
+            letGo(img);
+          }
         }
-      }
-    }, { rootMargin: NEAR_MARGIN });
+      },
+      { rootMargin: NEAR_MARGIN },
+    );
   }
   return nearObserver;
 }
@@ -544,7 +567,7 @@ function watchPictures(cards) {
   const observer = pictureObserver();
   if (!observer) return;
   for (const card of cards) {
-    const img = card.querySelector("img.card-img");
+    const img = card.querySelector('img.card-img');
     if (img) observer.observe(img);
   }
 }
@@ -555,34 +578,34 @@ function forgetPictures() {
 }
 
 function cardImage(row) {
-  const img = document.createElement("img");
-  img.className = "card-img";
-  img.loading = "lazy";
-  img.decoding = "async";
-  img.alt = "";
+  const img = document.createElement('img');
+  img.className = 'card-img';
+  img.loading = 'lazy';
+  img.decoding = 'async';
+  img.alt = '';
   img.draggable = false;
   if (Number.isFinite(Number(row.width)) && Number(row.width) > 0) img.width = Number(row.width);
   if (Number.isFinite(Number(row.height)) && Number(row.height) > 0) img.height = Number(row.height);
   const show = (url) => {
     wantedSource.set(img, url);
     if (url) img.src = url;
-    else img.removeAttribute("src");
+    else img.removeAttribute('src');
   };
   // A missing thumbnail falls back to the full image exactly once; a second failure
   // leaves the card without a picture instead of retrying in a loop. An error that
   // arrives after the picture was let go of is no failure of the picture.
   let fellBack = false;
-  img.addEventListener("error", () => {
-    if (!img.hasAttribute("src")) return;
+  img.addEventListener('error', () => {
+    if (!img.hasAttribute('src')) return;
     if (fellBack) {
-      img.classList.add("no-image");
+      img.classList.add('no-image');
       show(null);
       return;
     }
     fellBack = true;
     show(imageUrl(row));
   });
-  img.addEventListener("load", () => {
+  img.addEventListener('load', () => {
     if (farAway.has(img)) letGo(img);
   });
   show(thumbUrl(row));
@@ -590,37 +613,37 @@ function cardImage(row) {
 }
 
 function renderCard(row) {
-  const card = document.createElement("div");
-  card.className = "card";
+  const card = document.createElement('div');
+  card.className = 'card';
   card.tabIndex = 0;
-  card.setAttribute("role", "button");
+  card.setAttribute('role', 'button');
   card.dataset.captureId = String(row.id);
-  if (selection.has(Number(row.id))) card.classList.add("selected");
+  if (selection.has(Number(row.id))) card.classList.add('selected');
 
   card.append(cardImage(row));
 
-  const meta = document.createElement("div");
-  meta.className = "card-meta";
-  const title = document.createElement("span");
-  title.className = "card-title";
+  const meta = document.createElement('div');
+  meta.className = 'card-meta';
+  const title = document.createElement('span');
+  title.className = 'card-title';
   title.textContent = cardTitle(row);
   title.title = title.textContent;
   if (row.favorite === true) {
-    const star = document.createElement("span");
-    star.className = "card-favorite";
-    star.textContent = "★";
+    const star = document.createElement('span');
+    star.className = 'card-favorite';
+    star.textContent = '★';
     title.append(star);
   }
-  const sub = document.createElement("div");
-  sub.className = "card-sub";
-  const date = document.createElement("span");
-  date.className = "card-date";
+  const sub = document.createElement('div');
+  sub.className = 'card-sub';
+  const date = document.createElement('span');
+  date.className = 'card-date';
   date.textContent = formatDate(row.created_at);
   sub.append(date);
   if (row.ocr_state === 0 || row.ocr_state === 2) {
-    const badge = document.createElement("span");
-    badge.className = row.ocr_state === 0 ? "badge pending" : "badge failed";
-    badge.textContent = translate(row.ocr_state === 0 ? "capture.ocrPending" : "capture.ocrFailed");
+    const badge = document.createElement('span');
+    badge.className = row.ocr_state === 0 ? 'badge pending' : 'badge failed';
+    badge.textContent = translate(row.ocr_state === 0 ? 'capture.ocrPending' : 'capture.ocrFailed');
     sub.append(badge);
   }
   meta.append(title, sub);
@@ -628,8 +651,8 @@ function renderCard(row) {
 
   if (trashMode) card.append(trashActions(row));
 
-  card.addEventListener("click", (ev) => {
-    if (ev.target instanceof Element && ev.target.closest(".card-trash-actions")) return;
+  card.addEventListener('click', (ev) => {
+    if (ev.target instanceof Element && ev.target.closest('.card-trash-actions')) return;
     if (trashMode) return;
     if (selectMode) {
       if (ev.shiftKey) selectRangeTo(row);
@@ -645,7 +668,7 @@ function renderCard(row) {
 }
 
 function renderCards(rows) {
-  const grid = $("grid");
+  const grid = $('grid');
   if (!grid) return;
   const cards = rows.map(renderCard);
   grid.append(...cards);
@@ -654,38 +677,38 @@ function renderCards(rows) {
 
 // ---- trash mode: the two chips of a trashed card ---------------------------------------
 function trashActions(row) {
-  const box = document.createElement("div");
-  box.className = "card-trash-actions";
+  const box = document.createElement('div');
+  box.className = 'card-trash-actions';
   // The card goes from the listing: a chip that had the focus hands it to the same
   // chip of the card that takes its place.
   const relist = async (chip, part) => {
     const held = document.activeElement === chip;
     const at = cardIndexOf(chip);
     await reloadGrid();
-    if (held && !chip.isConnected) focusCardAt(at, part, $("trash-toggle"));
+    if (held && !chip.isConnected) focusCardAt(at, part, $('trash-toggle'));
     await refreshTrashCount();
   };
-  const restore = makeChip(translate("trash.restore"), async () => {
+  const restore = makeChip(translate('trash.restore'), async () => {
     try {
       await api.restoreCapture(row.id);
     } catch {
       return; // the card stays; nothing is reported
     }
-    showNotice(translate("toast.restored"));
-    await relist(restore, ".trash-restore");
+    showNotice(translate('toast.restored'));
+    await relist(restore, '.trash-restore');
   });
-  const purge = makeChip(translate("trash.purge"), async () => {
-    if (!window.confirm(translate("trash.confirmPurge"))) return;
+  const purge = makeChip(translate('trash.purge'), async () => {
+    if (!window.confirm(translate('trash.confirmPurge'))) return;
     try {
       await api.purgeCapture(row.id);
     } catch {
       return;
     }
-    showNotice(translate("toast.purged"));
-    await relist(purge, ".trash-purge");
+    showNotice(translate('toast.purged'));
+    await relist(purge, '.trash-purge');
   });
-  restore.classList.add("trash-restore");
-  purge.classList.add("danger", "trash-purge");
+  restore.classList.add('trash-restore');
+  purge.classList.add('danger', 'trash-purge');
   restore.title = restore.textContent;
   purge.title = purge.textContent;
   box.append(restore, purge);
@@ -694,11 +717,10 @@ function trashActions(row) {
 
 /** Sets the Trash chip from the last known count (also after a language change). */
 export function renderTrashCount() {
-  const chip = $("trash-toggle");
+  const chip = $('trash-toggle');
   if (!chip || lastTrashCount === null) return;
-  chip.textContent = lastTrashCount > 0
-    ? translate("trash.withCount", { n: lastTrashCount })
-    : translate("trash.title");
+  chip.textContent =
+    lastTrashCount > 0 ? translate('trash.withCount', { n: lastTrashCount }) : translate('trash.title');
 }
 
 export async function refreshTrashCount() {
@@ -742,18 +764,18 @@ export function clearSelection() {
 }
 
 export function refreshSelectionBar() {
-  const bar = $("bulk-actions");
+  const bar = $('bulk-actions');
   if (bar) bar.hidden = !(selectMode && selection.size > 0);
-  const count = $("bulk-count");
-  if (count) count.textContent = translate("bulk.selected", { n: selection.size });
-  const toggle = $("select-toggle");
-  if (toggle) toggle.classList.toggle("active", selectMode);
-  document.body.classList.toggle("select-mode", selectMode);
+  const count = $('bulk-count');
+  if (count) count.textContent = translate('bulk.selected', { n: selection.size });
+  const toggle = $('select-toggle');
+  if (toggle) toggle.classList.toggle('active', selectMode);
+  document.body.classList.toggle('select-mode', selectMode);
   placeLaterCards();
-  const grid = $("grid");
+  const grid = $('grid');
   if (grid) {
-    for (const card of grid.querySelectorAll(".card")) {
-      card.classList.toggle("selected", selection.has(Number(card.dataset.captureId)));
+    for (const card of grid.querySelectorAll('.card')) {
+      card.classList.toggle('selected', selection.has(Number(card.dataset.captureId)));
     }
   }
 }
@@ -773,37 +795,41 @@ export async function reloadFilterChips() {
   } catch {
     return; // the previous chips stay
   }
-  const row = $("filters");
+  const row = $('filters');
   if (!row) return;
   const chips = [];
   // Each chip is known by the filter it sets, so the one the keyboard was on is found
   // again in the rebuilt row.
-  const keyed = (chip, key) => { chip.dataset.filter = key; chips.push(chip); };
-  const all = makeChip(translate("filters.all"), () => applyFilter("app_name", null));
-  all.classList.toggle("active", activeFilters.app_name == null);
-  keyed(all, "app:");
+  const keyed = (chip, key) => {
+    chip.dataset.filter = key;
+    chips.push(chip);
+  };
+  const all = makeChip(translate('filters.all'), () => applyFilter('app_name', null));
+  all.classList.toggle('active', activeFilters.app_name == null);
+  keyed(all, 'app:');
   for (const name of Array.isArray(apps) ? apps : []) {
     const text = String(name);
-    const chip = makeChip(text, () => applyFilter("app_name", text));
+    const chip = makeChip(text, () => applyFilter('app_name', text));
     chip.title = text;
-    chip.classList.toggle("active", activeFilters.app_name === text);
-    keyed(chip, "app:" + text);
+    chip.classList.toggle('active', activeFilters.app_name === text);
+    keyed(chip, 'app:' + text);
   }
-  const fav = makeChip(translate("filters.favorites"),
-    () => applyFilter("favorite", activeFilters.favorite ? null : true));
-  fav.classList.toggle("active", Boolean(activeFilters.favorite));
-  keyed(fav, "favorite");
+  const fav = makeChip(translate('filters.favorites'), () =>
+    applyFilter('favorite', activeFilters.favorite ? null : true),
+  );
+  fav.classList.toggle('active', Boolean(activeFilters.favorite));
+  keyed(fav, 'favorite');
   const tagList = Array.isArray(tags) ? tags : [];
   if (tagList.length > 0) {
-    const allTags = makeChip(translate("filters.allTags"), () => applyFilter("tag", null));
-    allTags.classList.toggle("active", activeFilters.tag == null);
-    keyed(allTags, "tag:");
+    const allTags = makeChip(translate('filters.allTags'), () => applyFilter('tag', null));
+    allTags.classList.toggle('active', activeFilters.tag == null);
+    keyed(allTags, 'tag:');
     for (const tag of tagList) {
       const text = String(tag);
-      const chip = makeChip("#" + text, () => applyFilter("tag", text));
-      chip.title = "#" + text;
-      chip.classList.toggle("active", activeFilters.tag === text);
-      keyed(chip, "tag:" + text);
+      const chip = makeChip('#' + text, () => applyFilter('tag', text));
+      chip.title = '#' + text;
+      chip.classList.toggle('active', activeFilters.tag === text);
+      keyed(chip, 'tag:' + text);
     }
   }
   const active = document.activeElement;
@@ -811,8 +837,8 @@ export async function reloadFilterChips() {
   const focusedAt = focused ? [...row.children].indexOf(focused) : -1;
   row.replaceChildren(...chips);
   if (focused) {
-    const again = chips.find((c) => c.dataset.filter === focused.dataset.filter)
-      ?? chips[Math.min(focusedAt, chips.length - 1)];
+    const again =
+      chips.find((c) => c.dataset.filter === focused.dataset.filter) ?? chips[Math.min(focusedAt, chips.length - 1)];
     if (again) again.focus({ preventScroll: true });
   }
 }

@@ -11,7 +11,15 @@ import { api, imageUrl, translate, errorText } from '../shared/index.js';
 import { openEditor, isEditorOpen } from './editor.js';
 import { holdFocus, releaseFocus } from './modal.js';
 import {
-  formatDate, lastQuery, loadedRows, refreshGrid, refreshTrashCount, reloadFilterChips, reloadGrid, removeCard, showNotice,
+  formatDate,
+  lastQuery,
+  loadedRows,
+  refreshGrid,
+  refreshTrashCount,
+  reloadFilterChips,
+  reloadGrid,
+  removeCard,
+  showNotice,
 } from './page.js';
 
 const $ = (id) => document.getElementById(id);
@@ -141,8 +149,9 @@ export function openViewer(capture, list = null, index = -1) {
 function hideLayer() {
   const id = current ? current.id : null;
   layer.hidden = true;
-  releaseFocus(layer, () => (id === null ? null
-    : document.querySelector(`#grid .card[data-capture-id="${CSS.escape(String(id))}"]`)));
+  releaseFocus(layer, () =>
+    id === null ? null : document.querySelector(`#grid .card[data-capture-id="${CSS.escape(String(id))}"]`),
+  );
 }
 
 export function closeViewer() {
@@ -198,7 +207,10 @@ async function loadTags(capture) {
     return;
   }
   if (!stillShowing(gen, capture)) return;
-  tagRow.replaceChildren(...(Array.isArray(names) ? names : []).map((name) => tagChip(capture, String(name))), addTagChip(capture));
+  tagRow.replaceChildren(
+    ...(Array.isArray(names) ? names : []).map((name) => tagChip(capture, String(name))),
+    addTagChip(capture),
+  );
 }
 
 function tagChip(capture, name) {
@@ -290,7 +302,11 @@ action('viewer-copytext', async (capture) => {
   }
 });
 
-for (const [id, format] of [['viewer-export-png', 'png'], ['viewer-export-text', 'text'], ['viewer-export-pdf', 'pdf']]) {
+for (const [id, format] of [
+  ['viewer-export-png', 'png'],
+  ['viewer-export-text', 'text'],
+  ['viewer-export-pdf', 'pdf'],
+]) {
   action(id, async (capture) => {
     try {
       const path = await api.exportCaptures([capture.id], format);
@@ -384,8 +400,9 @@ layer.addEventListener('click', (e) => {
 });
 
 function isTyping(target) {
-  return target instanceof HTMLElement
-    && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName));
+  return (
+    target instanceof HTMLElement && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName))
+  );
 }
 
 // The previous or next capture of the rows the viewer was opened from; the
@@ -415,7 +432,13 @@ document.addEventListener('keydown', (e) => {
   if (!isViewerOpen() || isEditorOpen()) return;
   if (e.key === 'Escape') {
     closeViewer();
-  } else if ((e.key === 'ArrowLeft' || e.key === 'ArrowRight') && !isTyping(e.target) && !e.altKey && !e.ctrlKey && !e.metaKey) {
+  } else if (
+    (e.key === 'ArrowLeft' || e.key === 'ArrowRight') &&
+    !isTyping(e.target) &&
+    !e.altKey &&
+    !e.ctrlKey &&
+    !e.metaKey
+  ) {
     step(e.key === 'ArrowLeft' ? -1 : 1);
   }
 });

@@ -2,14 +2,7 @@
 // overlay window. A drag on the dim layer selects a rectangle; its release
 // sends the rectangle in physical pixels of this monitor, a too small one (or
 // Escape) cancels the whole region capture on every monitor.
-import {
-  api,
-  applyTranslations,
-  initLanguage,
-  initTheme,
-  listen,
-  setLanguage,
-} from '../shared/index.js';
+import { api, applyTranslations, initLanguage, initTheme, listen, setLanguage } from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
 import { monitorIndexFromLabel, physicalRect, cssRect } from './geometry.js';
 

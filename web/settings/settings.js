@@ -2,8 +2,19 @@
 // closed, so this script runs once and its form and subscriptions live until
 // the program exits.
 import {
-  api, LANGUAGES, translate, applyTranslations, setLanguage, initLanguage, initTheme,
-  currentLanguage, listen, emit, getVersion, relaunch, createPinLock,
+  api,
+  LANGUAGES,
+  translate,
+  applyTranslations,
+  setLanguage,
+  initLanguage,
+  initTheme,
+  currentLanguage,
+  listen,
+  emit,
+  getVersion,
+  relaunch,
+  createPinLock,
 } from '../shared/index.js';
 import { check as checkForUpdate } from '../shell/updater.js';
 
@@ -359,9 +370,14 @@ function onImportDone(event) {
   importEvents += 1;
   const s = event.payload || {};
   $('import-run').disabled = false;
-  showProgress(keyed('settings.import.done', {
-    imported: s.imported, skipped: s.skipped, failed: s.failed, total_files: s.total_files,
-  }));
+  showProgress(
+    keyed('settings.import.done', {
+      imported: s.imported,
+      skipped: s.skipped,
+      failed: s.failed,
+      total_files: s.total_files,
+    }),
+  );
   if (opened) refreshStatsReporting();
 }
 
@@ -455,11 +471,17 @@ async function start() {
   initTheme();
   fillLanguages();
   markTheme();
-  new MutationObserver(markTheme).observe(document.documentElement, { attributes: true, attributeFilter: ['data-theme'] });
+  new MutationObserver(markTheme).observe(document.documentElement, {
+    attributes: true,
+    attributeFilter: ['data-theme'],
+  });
   // The footer grows with a long status line; a field reached with Tab scrolls clear of it.
   const footer = document.querySelector('.footer');
   new ResizeObserver(() => {
-    document.documentElement.style.setProperty('--footer-height', `${Math.ceil(footer.getBoundingClientRect().height)}px`);
+    document.documentElement.style.setProperty(
+      '--footer-height',
+      `${Math.ceil(footer.getBoundingClientRect().height)}px`,
+    );
   }).observe(footer);
   // The engine brings a text area's caret into sight, not the whole field: the rest
   // of it is scrolled up from under the footer here, as far as its top stays in sight.
@@ -477,25 +499,33 @@ async function start() {
   $('theme-light').addEventListener('click', () => setTheme('light'));
   $('app-lock-set').addEventListener('click', setPin);
   $('app-lock-clear').addEventListener('click', clearPin);
-  $('open_data').addEventListener('click', () => { api.openDataDir().catch(() => {}); });
+  $('open_data').addEventListener('click', () => {
+    api.openDataDir().catch(() => {});
+  });
   $('backup-library').addEventListener('click', backupLibrary);
   $('restore-library').addEventListener('click', restoreLibrary);
   $('settings-export').addEventListener('click', exportSettings);
   $('settings-import').addEventListener('click', importSettings);
   $('import-run').addEventListener('click', importFolder);
-  $('import-dir').addEventListener('keydown', (e) => { if (e.key === 'Enter' && !$('import-run').disabled) importFolder(); });
+  $('import-dir').addEventListener('keydown', (e) => {
+    if (e.key === 'Enter' && !$('import-run').disabled) importFolder();
+  });
   $('stats-refresh').addEventListener('click', refreshStatsReporting);
   $('reocr-failed').addEventListener('click', reocrFailed);
   $('reindex-disk').addEventListener('click', reindexFromDisk);
   $('check-update').addEventListener('click', runUpdate);
 
   getVersion()
-    .then((v) => { $('app-version').textContent = String(v); })
+    .then((v) => {
+      $('app-version').textContent = String(v);
+    })
     .catch(() => {});
 
   await subscribe('velmora://import-progress', onImportProgress);
   await subscribe('velmora://import-done', onImportDone);
-  await subscribe('velmora://ocr-done', () => { if (opened) refreshStatsReporting(); });
+  await subscribe('velmora://ocr-done', () => {
+    if (opened) refreshStatsReporting();
+  });
 
   await initLanguage(api.getLanguage);
   rerenderPlaces();

@@ -59,10 +59,8 @@ export const api = Object.freeze({
   saveAnnotated: (png, title) => invoke('save_annotated', { png, title }),
   copyPng: (png) => invoke('copy_png', { png }),
   exportCaptures: (ids, format) => invoke('export_captures', { ids, format }),
-  listRecent: (limit, offset, filters = {}, order = 'desc') =>
-    invoke('list_recent', { limit, offset, filters, order }),
-  search: (query, filters = {}, offset = 0, order = 'desc') =>
-    invoke('search', { query, filters, offset, order }),
+  listRecent: (limit, offset, filters = {}, order = 'desc') => invoke('list_recent', { limit, offset, filters, order }),
+  search: (query, filters = {}, offset = 0, order = 'desc') => invoke('search', { query, filters, offset, order }),
   hitLines: (id, query) => invoke('hit_lines', { id, query }),
   toggleFavorite: (id, on) => invoke('toggle_favorite', { id, on }),
   addTag: (id, name) => invoke('add_tag', { id, name }),
@@ -71,7 +69,8 @@ export const api = Object.freeze({
   saveSettings: (s) => invoke('save_settings', { s }),
   verifyAppPin: (pin) => invoke('verify_app_pin', { pin }),
   // While a PIN is set, the current one must come with the new one.
-  setAppPin: (pin, currentPin) => invoke('set_app_pin', currentPin === undefined ? { pin } : { pin, current_pin: currentPin }),
+  setAppPin: (pin, currentPin) =>
+    invoke('set_app_pin', currentPin === undefined ? { pin } : { pin, current_pin: currentPin }),
   clearAppPin: (pin) => invoke('clear_app_pin', { pin }),
   importFolder: (dir) => invoke('import_folder', { dir }),
   importPaths: (paths) => invoke('import_paths', { paths }),

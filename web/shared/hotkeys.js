@@ -83,7 +83,9 @@ function keyLabel(part) {
  */
 export function formatHotkey(accelerator) {
   if (accelerator === null || accelerator === undefined) return '';
-  const parts = String(accelerator).split('+').map((p) => p.trim());
+  const parts = String(accelerator)
+    .split('+')
+    .map((p) => p.trim());
   if (parts.every((p) => p === '')) return '';
   return parts.map((p) => (p === '' ? '' : keyLabel(p))).join('+');
 }

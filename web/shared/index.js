@@ -23,7 +23,13 @@ export { api } from './api.js';
 export { initTheme, toggleTheme } from './theme.js';
 export { LANGUAGES } from './languages.js';
 export {
-  TRANSLATIONS, translate, applyTranslations, setLanguage, loadLanguage, initLanguage, currentLanguage,
+  TRANSLATIONS,
+  translate,
+  applyTranslations,
+  setLanguage,
+  loadLanguage,
+  initLanguage,
+  currentLanguage,
 } from './translation.js';
 export { el, append, clear } from './dom.js';
 export { formatHotkey } from './hotkeys.js';

@@ -56,7 +56,13 @@ function entry(table, key) {
 }
 
 function isForms(value) {
-  return value !== null && typeof value === 'object' && !Array.isArray(value) && hasOwn(value, 'other') && typeof value.other === 'string';
+  return (
+    value !== null &&
+    typeof value === 'object' &&
+    !Array.isArray(value) &&
+    hasOwn(value, 'other') &&
+    typeof value.other === 'string'
+  );
 }
 
 const pluralRules = new Map();
@@ -119,9 +125,19 @@ export function translate(key, params) {
 }
 
 const PASSES = [
-  ['data-i18n', (el, text) => { el.textContent = text; }],
+  [
+    'data-i18n',
+    (el, text) => {
+      el.textContent = text;
+    },
+  ],
   // Only the built-in tables carry markup, never data.
-  ['data-i18n-html', (el, text) => { el.innerHTML = text; }],
+  [
+    'data-i18n-html',
+    (el, text) => {
+      el.innerHTML = text;
+    },
+  ],
   ['data-i18n-placeholder', (el, text) => el.setAttribute('placeholder', text)],
   ['data-i18n-title', (el, text) => el.setAttribute('title', text)],
   ['data-i18n-aria', (el, text) => el.setAttribute('aria-label', text)],

@@ -25,7 +25,9 @@
       return true;
     };
     if (!mark()) {
-      const watch = new MutationObserver(() => { if (mark()) watch.disconnect(); });
+      const watch = new MutationObserver(() => {
+        if (mark()) watch.disconnect();
+      });
       watch.observe(document, { childList: true });
     }
   }
@@ -77,7 +79,7 @@
   Object.defineProperty(window, '__velmoraShell', {
     value: Object.freeze({
       windowLabel: typeof labels.window === 'string' ? labels.window : '',
-      webviewLabel: typeof labels.webview === 'string' ? labels.webview : (labels.window || ''),
+      webviewLabel: typeof labels.webview === 'string' ? labels.webview : labels.window || '',
       // False where the view is not composited and so cannot blur what lies
       // behind a translucent element.
       backdropBlur: labels.backdropBlur !== false,
@@ -133,7 +135,11 @@
   }
   // The document itself is watched: at document start its root element may
   // not be the one the parser ends up with.
-  new MutationObserver(reportLanguage).observe(document, { subtree: true, attributes: true, attributeFilter: ['lang'] });
+  new MutationObserver(reportLanguage).observe(document, {
+    subtree: true,
+    attributes: true,
+    attributeFilter: ['lang'],
+  });
   document.addEventListener('DOMContentLoaded', reportLanguage, { once: true });
 
   function send(cmd) {

@@ -12,19 +12,39 @@ export class ShellWindow {
     return invoke('plugin:window|' + command, { label: this.label, ...args });
   }
 
-  minimize() { return this.#call('minimize'); }
-  maximize() { return this.#call('maximize'); }
-  unmaximize() { return this.#call('unmaximize'); }
-  toggleMaximize() { return this.#call('toggle_maximize'); }
-  isMaximized() { return this.#call('is_maximized'); }
-  show() { return this.#call('show'); }
-  hide() { return this.#call('hide'); }
-  setFocus() { return this.#call('set_focus'); }
+  minimize() {
+    return this.#call('minimize');
+  }
+  maximize() {
+    return this.#call('maximize');
+  }
+  unmaximize() {
+    return this.#call('unmaximize');
+  }
+  toggleMaximize() {
+    return this.#call('toggle_maximize');
+  }
+  isMaximized() {
+    return this.#call('is_maximized');
+  }
+  show() {
+    return this.#call('show');
+  }
+  hide() {
+    return this.#call('hide');
+  }
+  setFocus() {
+    return this.#call('set_focus');
+  }
   // Raises the window's close request: the program decides whether the
   // window hides or the program ends.
-  close() { return this.#call('close'); }
+  close() {
+    return this.#call('close');
+  }
   // The window follows the pointer until the button is released.
-  startDragging() { return invoke('plugin:window|start_dragging', {}); }
+  startDragging() {
+    return invoke('plugin:window|start_dragging', {});
+  }
 
   // Events sent to this window's label.
   listen(event, handler) {

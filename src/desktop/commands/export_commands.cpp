@@ -28,7 +28,6 @@ std::optional<ExportFormat> parse_format(const std::string& format) {
   return std::nullopt;
 }
 
-
 // Writes every file of the export under its temporary name and answers
 // how many captures were counted.
 Result<size_t> stage_export(const AppState& state, const std::vector<int64_t>& ids, ExportFormat kind,
@@ -49,8 +48,7 @@ Result<size_t> stage_export(const AppState& state, const std::vector<int64_t>& i
         break;
       }
       case ExportFormat::kText: {
-        VELMORA_ASSIGN(const std::string text,
-                       state.db->with([&](Database& db) { return capture_ocr_text(db, id); }));
+        VELMORA_ASSIGN(const std::string text, state.db->with([&](Database& db) { return capture_ocr_text(db, id); }));
         VELMORA_TRY(write_file_replacing(files.stage(stem + ".txt"), text));
         ++counted;
         break;
@@ -71,8 +69,8 @@ Result<size_t> stage_export(const AppState& state, const std::vector<int64_t>& i
 
 }  // namespace
 
-Result<std::string> export_captures(const ShellServices& app, const AppState& state,
-                                    const std::vector<int64_t>& ids, const std::string& format) {
+Result<std::string> export_captures(const ShellServices& app, const AppState& state, const std::vector<int64_t>& ids,
+                                    const std::string& format) {
   const std::optional<ExportFormat> kind = parse_format(format);
   if (!kind) return fail(kUnsupportedFormatMessage);
   if (ids.empty()) return fail(kNothingToExportMessage);

@@ -29,8 +29,8 @@ using desktop::text::kUnsupportedFormatMessage;
 // get their names only once all are written: after an error none of them
 // is left, nor the folder when this export made it, and the file manager is
 // not opened.
-Result<std::string> export_captures(const ShellServices& app, const AppState& state,
-                                    const std::vector<int64_t>& ids, const std::string& format);
+Result<std::string> export_captures(const ShellServices& app, const AppState& state, const std::vector<int64_t>& ids,
+                                    const std::string& format);
 
 // Adds export_captures.
 void register_export_commands(CommandTable& table);

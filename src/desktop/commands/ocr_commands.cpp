@@ -87,9 +87,10 @@ void register_ocr_commands(CommandTable& table, InstalledLanguages installed) {
   });
   // The system is asked, not the ocr_langs setting: the page warns about
   // what cannot be recognised at all. Needs no state.
-  table.add("ocr_status", false, [installed = std::move(installed)](CommandContext&, const CommandArgs&) -> Result<Json> {
-    return ocr_status_json(ocr_status(installed));
-  });
+  table.add("ocr_status", false,
+            [installed = std::move(installed)](CommandContext&, const CommandArgs&) -> Result<Json> {
+              return ocr_status_json(ocr_status(installed));
+            });
   table.add("reocr_capture", true, [](CommandContext& ctx, const CommandArgs& args) -> Result<Json> {
     VELMORA_ASSIGN(int64_t id, args.integer("id"));
     VELMORA_TRY(reocr_capture(*ctx.state, id));

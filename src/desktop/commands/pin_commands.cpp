@@ -191,9 +191,7 @@ std::chrono::milliseconds pin_wait_after(int64_t failures) {
   return std::min<std::chrono::milliseconds>(wait, kPinWaitLongest);
 }
 
-std::string pin_wait_text(int64_t seconds) {
-  return desktop::text::pin_wait(seconds);
-}
+std::string pin_wait_text(int64_t seconds) { return desktop::text::pin_wait(seconds); }
 
 std::string legacy_pin_hash(std::string_view pin) {
   std::string input(kLegacyPrefix);
@@ -216,8 +214,8 @@ Result<std::string> derive_pin_record(std::string_view pin, uint32_t iterations)
   std::array<unsigned char, kKeyBytes> key{};
   if (!derive(pin, salt.data(), salt.size(), iterations, key.data()))
     return fail(openssl_error("PKCS5_PBKDF2_HMAC failed"));
-  return std::string(kRecordScheme) + "$" + std::to_string(iterations) + "$" + to_hex(salt.data(), salt.size()) +
-         "$" + to_hex(key.data(), key.size());
+  return std::string(kRecordScheme) + "$" + std::to_string(iterations) + "$" + to_hex(salt.data(), salt.size()) + "$" +
+         to_hex(key.data(), key.size());
 }
 
 bool pin_matches(std::string_view pin, std::string_view stored) {

@@ -21,7 +21,6 @@ const FileFilter& settings_file_filter() {
   return filter;
 }
 
-
 Result<std::string> read_whole_file(const std::string& path) {
   if (holds_nul(path)) return fail(os_error(ENOENT));  // the system would cut it short
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -76,7 +76,8 @@ Status GtkClipboardService::write_image(uint32_t width, uint32_t height, std::sp
   // Always through the main thread's queue, so writes from all threads keep
   // their order. Never waits: the main thread may be waiting for a lock the
   // calling thread holds (the database during a store).
-  post_to_main([width, height, pixels = std::move(copy)]() mutable { set_image_now(width, height, std::move(pixels)); });
+  post_to_main(
+      [width, height, pixels = std::move(copy)]() mutable { set_image_now(width, height, std::move(pixels)); });
   return ok();
 }
 

@@ -71,15 +71,13 @@ std::string dialog_start_folder() {
 
 Result<std::optional<std::string>> GtkDialogs::pick_folder(std::string_view owner) {
   if (!on_main_thread()) return call_on_main([&] { return pick_folder(owner); });
-  GtkFileChooserNative* dialog =
-      new_dialog(parent(owner), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
+  GtkFileChooserNative* dialog = new_dialog(parent(owner), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
   return run(dialog);
 }
 
 Result<std::optional<std::string>> GtkDialogs::pick_file_to_open(std::string_view owner, const FileFilter& filter) {
   if (!on_main_thread()) return call_on_main([&] { return pick_file_to_open(owner, filter); });
-  GtkFileChooserNative* dialog =
-      new_dialog(parent(owner), GTK_FILE_CHOOSER_ACTION_OPEN);
+  GtkFileChooserNative* dialog = new_dialog(parent(owner), GTK_FILE_CHOOSER_ACTION_OPEN);
   add_filter(GTK_FILE_CHOOSER(dialog), filter);
   return run(dialog);
 }
@@ -87,8 +85,7 @@ Result<std::optional<std::string>> GtkDialogs::pick_file_to_open(std::string_vie
 Result<std::optional<std::string>> GtkDialogs::pick_save_path(std::string_view owner, const std::string& suggested_name,
                                                               const FileFilter& filter) {
   if (!on_main_thread()) return call_on_main([&] { return pick_save_path(owner, suggested_name, filter); });
-  GtkFileChooserNative* dialog =
-      new_dialog(parent(owner), GTK_FILE_CHOOSER_ACTION_SAVE);
+  GtkFileChooserNative* dialog = new_dialog(parent(owner), GTK_FILE_CHOOSER_ACTION_SAVE);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
   if (!suggested_name.empty()) gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggested_name.c_str());
   add_filter(GTK_FILE_CHOOSER(dialog), filter);

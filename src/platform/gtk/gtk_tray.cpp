@@ -71,10 +71,13 @@ void on_item_activate(GtkMenuItem*, gpointer data) {
   const uint32_t time = gtk_get_current_event_time();
   TrayMenuHandler handler = icon->spec.on_menu;
   std::string id = item->id;
-  dispatch_of(icon, [handler, id, time] {
-    ScopedUserTime scoped(time);
-    handler(id);
-  }, time);
+  dispatch_of(
+      icon,
+      [handler, id, time] {
+        ScopedUserTime scoped(time);
+        handler(id);
+      },
+      time);
 }
 
 GtkWidget* build_menu(GtkTray::Icon* icon) {
@@ -92,9 +95,9 @@ GtkWidget* build_menu(GtkTray::Icon* icon) {
         }
       }
       gtk_widget_set_name(widget, item->id.c_str());
-      g_signal_connect_data(widget, "activate", G_CALLBACK(on_item_activate), new ItemData{icon, item->id},
-                            [](gpointer data, GClosure*) { delete static_cast<ItemData*>(data); },
-                            GConnectFlags(0));
+      g_signal_connect_data(
+          widget, "activate", G_CALLBACK(on_item_activate), new ItemData{icon, item->id},
+          [](gpointer data, GClosure*) { delete static_cast<ItemData*>(data); }, GConnectFlags(0));
     } else {
       widget = gtk_separator_menu_item_new();
     }
@@ -113,10 +116,13 @@ MouseButton button_of(guint button) {
 void send_icon_event(GtkTray::Icon* icon, TrayIconEvent event, uint32_t time) {
   if (!icon->spec.on_icon) return;
   TrayIconHandler handler = icon->spec.on_icon;
-  dispatch_of(icon, [handler, event, time] {
-    ScopedUserTime scoped(time);
-    handler(event);
-  }, time);
+  dispatch_of(
+      icon,
+      [handler, event, time] {
+        ScopedUserTime scoped(time);
+        handler(event);
+      },
+      time);
 }
 
 gboolean on_button_press(GtkStatusIcon*, GdkEventButton* event, gpointer data) {
@@ -313,7 +319,8 @@ std::optional<AcceleratorKey> parse_accelerator(std::string_view text) {
       return std::nullopt;
   }
   const std::string& key = parts.back();
-  guint keyval = key.size() == 1 ? gdk_unicode_to_keyval(static_cast<unsigned char>(key[0])) : gdk_keyval_from_name(key.c_str());
+  guint keyval =
+      key.size() == 1 ? gdk_unicode_to_keyval(static_cast<unsigned char>(key[0])) : gdk_keyval_from_name(key.c_str());
   if (keyval == 0 || keyval == GDK_KEY_VoidSymbol || (keyval & 0x01000000)) return std::nullopt;
   out.keyval = keyval;
   return out;

@@ -16,8 +16,8 @@ namespace {
 void finish_scheme_request(WebKitURISchemeRequest* request, ServedResponse response) {
   const size_t size = response.body.size();
   auto* body = new std::vector<uint8_t>(std::move(response.body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), size,
-                                             [](gpointer d) { delete static_cast<std::vector<uint8_t>*>(d); }, body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), size, [](gpointer d) { delete static_cast<std::vector<uint8_t>*>(d); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* reply = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   webkit_uri_scheme_response_set_status(reply, static_cast<guint>(response.status), nullptr);
@@ -75,7 +75,8 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   if (method && std::string_view(method) != "GET" && std::string_view(method) != "HEAD") {
     // Nothing is read or written for another method; the refusal, too, is
     // no document anyone could run.
-    finish_scheme_request(request, ServedResponse{405, "text/plain",
+    finish_scheme_request(request, ServedResponse{405,
+                                                  "text/plain",
                                                   {{"Content-Security-Policy", "default-src 'none'; sandbox"},
                                                    {"X-Content-Type-Options", "nosniff"}},
                                                   {}});

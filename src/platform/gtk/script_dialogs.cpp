@@ -75,9 +75,9 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* script, gpointer d
   const DialogButtons buttons = dialog_buttons(view->language);
 
   const auto flags = static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT);
-  GtkWidget* dialog = gtk_message_dialog_new(GTK_WINDOW(view->window), flags,
-                                             type == WEBKIT_SCRIPT_DIALOG_ALERT ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
-                                             GTK_BUTTONS_NONE, "%s", webkit_script_dialog_get_message(script));
+  GtkWidget* dialog = gtk_message_dialog_new(
+      GTK_WINDOW(view->window), flags, type == WEBKIT_SCRIPT_DIALOG_ALERT ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
+      GTK_BUTTONS_NONE, "%s", webkit_script_dialog_get_message(script));
   gtk_window_set_title(GTK_WINDOW(dialog), view->shell->app_name().c_str());
   // Wide enough for its title and two buttons side by side.
   gtk_window_set_default_size(GTK_WINDOW(dialog), 360, -1);

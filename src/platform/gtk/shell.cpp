@@ -28,8 +28,8 @@ using View = GtkShell::View;
 // without the shell script, or one that is still loading); a failed call
 // must not throw into the page.
 std::string callback_script(uint64_t handler, const std::string& value_json) {
-  return "(function(){var s=window.__velmoraShell;if(s&&s.runCallback){s.runCallback(" + std::to_string(handler) +
-         "," + value_json + ");}})();";
+  return "(function(){var s=window.__velmoraShell;if(s&&s.runCallback){s.runCallback(" + std::to_string(handler) + "," +
+         value_json + ");}})();";
 }
 
 std::string labels_script(std::string_view window_label, std::string_view webview_label, bool composited,
@@ -226,9 +226,7 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 // this variable in the web process it starts, which inherits our
 // environment): the first paint of the library window took ~0.7 s instead
 // of ~0.25 s. A value the user set wins.
-void prefer_cpu_drawing() {
-  setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", /*overwrite=*/0);
-}
+void prefer_cpu_drawing() { setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", /*overwrite=*/0); }
 
 GdkPixbuf* icon_pixbuf(const ShellOptions& options) {
   if (options.icon_width == 0 || options.icon_rgba.size() != size_t{options.icon_width} * options.icon_height * 4)
@@ -316,14 +314,13 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_dest
 // word per pixel), or an error. Image surfaces belong to no thread, so the
 // conversion runs on the caller's.
 Result<SurfacePtr> backdrop_surface(const PixelImage& picture) {
-  if (picture.width == 0 || picture.height == 0 ||
-      picture.rgba.size() != size_t{picture.width} * picture.height * 4 || picture.width > INT32_MAX ||
-      picture.height > INT32_MAX)
+  if (picture.width == 0 || picture.height == 0 || picture.rgba.size() != size_t{picture.width} * picture.height * 4 ||
+      picture.width > INT32_MAX || picture.height > INT32_MAX)
     return fail("a backdrop of " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
                 " pixels with " + std::to_string(picture.rgba.size()) + " bytes is not a picture");
-  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(picture.width),
-                                                static_cast<int>(picture.height)),
-                     cairo_surface_destroy);
+  SurfacePtr surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(picture.width), static_cast<int>(picture.height)),
+      cairo_surface_destroy);
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     return fail(std::string("cannot hold a backdrop: ") + cairo_status_to_string(cairo_surface_status(surface.get())));
   cairo_surface_flush(surface.get());
@@ -380,8 +377,7 @@ Status GtkShell::init(int* argc, char*** argv) {
   g_set_application_name("velmora");
   if (!gtk_init_check(argc, argv)) return fail("cannot open the X display (is DISPLAY set?)");
   GdkDisplay* display = gdk_display_get_default();
-  if (!is_x11_display(display))
-    return fail("velmora needs an X11 display (global hotkeys and screen capture use X11)");
+  if (!is_x11_display(display)) return fail("velmora needs an X11 display (global hotkeys and screen capture use X11)");
 
   if (GdkPixbuf* icon = icon_pixbuf(options_)) {
     gtk_window_set_default_icon(icon);
@@ -483,12 +479,15 @@ constexpr guint kSettleWaitMs = 4000;
 
 void GtkShell::page_loaded(View* view) {
   if (!view->loads_first || shown_page_loaded_ || settle_timer_) return;
-  settle_timer_ = g_timeout_add(kSettleWaitMs, [](gpointer data) -> gboolean {
-    auto* shell = static_cast<GtkShell*>(data);
-    shell->settle_timer_ = 0;
-    shell->load_deferred_pages();
-    return G_SOURCE_REMOVE;
-  }, this);
+  settle_timer_ = g_timeout_add(
+      kSettleWaitMs,
+      [](gpointer data) -> gboolean {
+        auto* shell = static_cast<GtkShell*>(data);
+        shell->settle_timer_ = 0;
+        shell->load_deferred_pages();
+        return G_SOURCE_REMOVE;
+      },
+      this);
 }
 
 void GtkShell::page_settled(View* view) {
@@ -628,13 +627,13 @@ Status GtkShell::create(const WindowSpec& spec) {
   GObject* webview_object = nullptr;
   const gboolean automated = options_.automation ? TRUE : FALSE;
   if (options_.share_web_process && first_view_) {
-    webview_object = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first_view_, "user-content-manager",
-                                           content, "settings", settings, "is-controlled-by-automation", automated,
-                                           nullptr));
+    webview_object =
+        G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", first_view_, "user-content-manager", content,
+                              "settings", settings, "is-controlled-by-automation", automated, nullptr));
   } else {
-    webview_object = G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
-                                           content, "settings", settings, "is-controlled-by-automation", automated,
-                                           nullptr));
+    webview_object =
+        G_OBJECT(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager", content,
+                              "settings", settings, "is-controlled-by-automation", automated, nullptr));
   }
   g_object_unref(settings);
   WebKitWebView* webview = WEBKIT_WEB_VIEW(webview_object);
@@ -748,7 +747,8 @@ void GtkShell::place_in_work_area(View* view) {
   // The frame is not known before the window manager draws it; a title
   // bar and borders come to about this much.
   const int frame = view->spec.decorations ? 40 : 0;
-  const Box box = place_in_area(width, height, min_width, min_height, Box{area.x, area.y, area.width, area.height}, frame);
+  const Box box =
+      place_in_area(width, height, min_width, min_height, Box{area.x, area.y, area.width, area.height}, frame);
   if (box.width != width || box.height != height) gtk_window_resize(GTK_WINDOW(view->window), box.width, box.height);
   gtk_window_move(GTK_WINDOW(view->window), box.x, box.y);
 }
@@ -863,7 +863,8 @@ Result<std::vector<Monitor>> GtkShell::monitors() {
     const int scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
     Monitor m;
     m.position = PhysicalPosition{geometry.x * scale, geometry.y * scale};
-    m.size = PhysicalSize{static_cast<uint32_t>(geometry.width * scale), static_cast<uint32_t>(geometry.height * scale)};
+    m.size =
+        PhysicalSize{static_cast<uint32_t>(geometry.width * scale), static_cast<uint32_t>(geometry.height * scale)};
     m.scale_factor = scale;
     out.push_back(m);
   }
@@ -917,7 +918,8 @@ Result<WindowState> GtkShell::state(std::string_view label) {
   s.scale_factor = scale;
   int w = 0, h = 0;
   gtk_window_get_size(GTK_WINDOW(view->window), &w, &h);
-  s.inner_size = PhysicalSize{static_cast<uint32_t>(std::max(0, w * scale)), static_cast<uint32_t>(std::max(0, h * scale))};
+  s.inner_size =
+      PhysicalSize{static_cast<uint32_t>(std::max(0, w * scale)), static_cast<uint32_t>(std::max(0, h * scale))};
   int x = 0, y = 0;
   gtk_window_get_position(GTK_WINDOW(view->window), &x, &y);
   s.outer_position = PhysicalPosition{x * scale, y * scale};

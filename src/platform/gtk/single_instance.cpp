@@ -119,8 +119,8 @@ int listen_at(const sockaddr_un& address) {
 }  // namespace
 
 std::string instance_socket_path(std::string_view runtime_dir, std::string_view data_dir) {
-  gchar* digest = g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(data_dir.data()),
-                                              data_dir.size());
+  gchar* digest =
+      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(data_dir.data()), data_dir.size());
   std::string name = "velmora-" + std::string(digest, 16) + ".sock";
   g_free(digest);
   std::string path(runtime_dir);

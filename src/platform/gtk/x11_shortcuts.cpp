@@ -39,8 +39,7 @@ unsigned int find_numlock_mask(Display* display) {
 
 }  // namespace
 
-X11GlobalShortcuts::X11GlobalShortcuts()
-    : dispatch_([](std::function<void()> run, uint32_t) { run(); }) {}
+X11GlobalShortcuts::X11GlobalShortcuts() : dispatch_([](std::function<void()> run, uint32_t) { run(); }) {}
 
 X11GlobalShortcuts::~X11GlobalShortcuts() {
   if (filter_installed_) gdk_window_remove_filter(nullptr, key_filter, this);

@@ -224,8 +224,7 @@ int pack_tables(const fs::path& dir, const fs::path& output) {
     if (pages[i].sources.empty()) continue;
     out << "constexpr HashSource kPage" << i << "[] = {\n";
     for (const InlineSource& s : pages[i].sources)
-      out << "    {" << (s.script ? "HashKind::kScript" : "HashKind::kStyle") << ", " << cpp_string(s.source)
-          << "},\n";
+      out << "    {" << (s.script ? "HashKind::kScript" : "HashKind::kStyle") << ", " << cpp_string(s.source) << "},\n";
     out << "};\n";
   }
   if (pages.empty()) {

@@ -2,16 +2,16 @@
 
 export default {
   // ---- help
-  "help.documentTitle": "velmora-Hilfe",
-  "help.nav.aria": "Inhalt der Hilfe",
-  "help.nav.data": "Daten & Speicherort",
-  "help.nav.faq": "Häufige Fragen",
-  "help.nav.features": "Funktionen",
-  "help.nav.mcp": "MCP-Server",
-  "help.nav.organize": "Suchen & Ordnen",
-  "help.nav.shortcuts": "Tastenkürzel",
-  "help.nav.usage": "Erste Schritte / Bedienung",
-  "help.page.data": `<h1>Daten &amp; Speicherort</h1>
+  'help.documentTitle': 'velmora-Hilfe',
+  'help.nav.aria': 'Inhalt der Hilfe',
+  'help.nav.data': 'Daten & Speicherort',
+  'help.nav.faq': 'Häufige Fragen',
+  'help.nav.features': 'Funktionen',
+  'help.nav.mcp': 'MCP-Server',
+  'help.nav.organize': 'Suchen & Ordnen',
+  'help.nav.shortcuts': 'Tastenkürzel',
+  'help.nav.usage': 'Erste Schritte / Bedienung',
+  'help.page.data': `<h1>Daten &amp; Speicherort</h1>
 <p class="lead">Die Bibliothek liegt im Ordner <code>velmora</code> in Ihrem Bilderordner und wird beim ersten Start angelegt. Der Bilderordner ist der, den Ihr Desktop festlegt (<code>XDG_PICTURES_DIR</code> in <code>user-dirs.dirs</code>), sonst <code>~/Pictures</code>; auf einem deutschsprachigen Desktop liegt die Bibliothek daher meist in <code>~/Bilder/velmora</code>. Ist <code>$VELMORA_DATA_DIR</code> gesetzt, wird stattdessen dieser Ordner verwendet; nur ohne Home-Ordner (<code>$HOME</code> nicht gesetzt) liegt die Bibliothek in <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
 <pre><code>~/Bilder/velmora/
   db.sqlite
@@ -31,7 +31,7 @@ export default {
 <li>Eine Sicherung erstellt mit VACUUM INTO eine konsistente Kopie der Datenbank und kopiert <code>data/</code> in den gewählten Ordner.</li>
 <li>Eine Wiederherstellung prüft die Sicherung, startet das Programm neu und ersetzt die Daten, bevor die Datenbank geöffnet wird.</li>
 </ul>`,
-  "help.page.faq": `<h1>Häufige Fragen</h1>
+  'help.page.faq': `<h1>Häufige Fragen</h1>
 <details open>
 <summary>Die Suche nach japanischem Text findet nichts</summary>
 <p>Installieren Sie die japanischen Sprachdaten von Tesseract (unter Debian und Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) und achten Sie darauf, dass <code>ja-JP</code> unter den OCR-Sprachen der Einstellungen eingetragen ist. Führen Sie dann im Bereich „Import &amp; Wartung“ der Einstellungen die OCR für fehlgeschlagene und ausstehende Aufnahmen erneut aus.</p>
@@ -48,7 +48,7 @@ export default {
 <summary>Auf welchen Systemen läuft das Programm?</summary>
 <p>Auf Linux-Desktops mit einer X11-Sitzung. In Wayland-Sitzungen ist das Aufnehmen des Bildschirms nicht möglich. Die Texterkennung verwendet nur die auf dem Computer installierten Sprachdaten von Tesseract.</p>
 </details>`,
-  "help.page.features": `<h1>Funktionen</h1>
+  'help.page.features': `<h1>Funktionen</h1>
 <h2>Aufnahme</h2>
 <ul>
 <li>Aufnahme eines Bereichs, des ganzen Bildschirms, des vorderen Fensters und verzögert nach 3 oder 5 Sekunden</li>
@@ -80,7 +80,7 @@ export default {
 <li>Ordnerimport, OCR-Statistik, erneute OCR und Neuaufbau vom Datenträger</li>
 <li>Eine kurze Einführung beim ersten Start, Export und Import der Einstellungen als JSON, Sicherung und Wiederherstellung der Bibliothek</li>
 </ul>`,
-  "help.page.mcp": `<h1>MCP-Server</h1>
+  'help.page.mcp': `<h1>MCP-Server</h1>
 <p class="lead">Über den MCP-Server <code>velmora-mcp</code> können externe KI-Agenten wie Claude und Codex Ihre Aufnahmen durchsuchen und abrufen sowie Aufnahmen erstellen, löschen und importieren. Er verwendet die Datenbank der App, <code>db.sqlite</code> im Bibliotheksordner (meist <code>~/Bilder/velmora/db.sqlite</code>).</p>
 <h2>Werkzeuge</h2>
 <table class="kv">
@@ -106,7 +106,7 @@ command = "/path/to/velmora-mcp"
   }
 }</code></pre>
 <p class="dim">Das Programm heißt <code>velmora-mcp</code>; geben Sie seinen vollständigen Pfad an oder nur <code>velmora-mcp</code>, wenn es in Ihrem PATH liegt. Die Übertragung läuft über Standardein- und -ausgabe mit zeilenweise getrenntem JSON-RPC 2.0 und MCP-Version 2024-11-05; Einzelheiten stehen in der README.</p>`,
-  "help.page.organize": `<h1>Suchen &amp; Ordnen</h1>
+  'help.page.organize': `<h1>Suchen &amp; Ordnen</h1>
 <h2>Suchoperatoren</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Lässt Ergebnisse weg, die den Begriff enthalten.</td></tr>
@@ -123,7 +123,7 @@ command = "/path/to/velmora-mcp"
 <h2>Papierkorb und Aufbewahrung</h2>
 <p>Gelöschte Aufnahmen landen zuerst im Papierkorb, wo sie wiederhergestellt oder endgültig gelöscht werden können. Endgültiges Löschen entfernt das Bild, seinen OCR-Text und seine Einträge im Suchindex, seine Tags, seine Begleitdatei und sein Vorschaubild und kann nicht rückgängig gemacht werden.</p>
 <p><code>trash_retention_days</code> löscht abgelaufene Einträge des Papierkorbs beim Start; 0 schaltet das aus.</p>`,
-  "help.page.shortcuts": `<h1>Tastenkürzel</h1>
+  'help.page.shortcuts': `<h1>Tastenkürzel</h1>
 <table class="kv">
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Startet eine Bereichsaufnahme (änderbar).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Holt das Hauptfenster nach vorn und setzt den Fokus in das Suchfeld (Standard; änderbar).</td></tr>
@@ -134,7 +134,7 @@ command = "/path/to/velmora-mcp"
 <tr><td>Ziehen</td><td>Wählt einen Bereich aus oder zeichnet im Editor Anmerkungen.</td></tr>
 </table>
 <p class="dim">Die Tastenkürzel für Aufnahmen ändern Sie im Bereich „Aufnahme“ der Einstellungen. Die globalen Tastenkürzel funktionieren in X11-Sitzungen.</p>`,
-  "help.page.start": `<h1>Erste Schritte / Bedienung</h1>
+  'help.page.start': `<h1>Erste Schritte / Bedienung</h1>
 <p class="lead">velmora ist ein vollständig lokales Archiv Ihrer Aufnahmen: Alles, was Sie aufnehmen, finden Sie wieder. Die Bilder verlassen nie diesen Computer, und die Texterkennung (OCR) läuft vollständig offline, sodass der Text jeder Aufnahme durchsuchbar wird.</p>
 <h2>1. Aufnehmen</h2>
 <ul>
@@ -150,287 +150,309 @@ command = "/path/to/velmora-mcp"
 <h2>3. Betrachter</h2>
 <p>Klicken Sie auf ein Vorschaubild, um es zu öffnen. Dort können Sie das Bild kopieren, den OCR-Text kopieren, die Datei im Dateimanager anzeigen, die OCR erneut ausführen, das Bild bearbeiten oder es in den Papierkorb verschieben.</p>
 <div class="tip"><b>Japanische OCR</b>: Der Text wird von Tesseract mit den auf diesem Computer installierten Sprachdaten erkannt. Wird japanischer Text nicht erkannt, prüfen Sie die OCR-Sprachen in den Einstellungen und installieren Sie die japanischen Sprachdaten (das Paket <code>tesseract-ocr-jpn</code>; Englisch ist <code>tesseract-ocr-eng</code>). Führen Sie dann im Bereich „Import &amp; Wartung“ der Einstellungen die OCR für fehlgeschlagene und ausstehende Aufnahmen erneut aus.</div>`,
-  "help.title": "velmora-Hilfe",
+  'help.title': 'velmora-Hilfe',
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "App-Sperre deaktivieren",
-  "settings.appLock.currentState": "Aktueller Status:",
-  "settings.appLock.heading": "App-Sperre",
-  "settings.appLock.set": "PIN festlegen",
-  "settings.backedUp": "Sicherung erstellt: {path}",
-  "settings.backup.export": "Exportieren",
-  "settings.backup.heading": "Sicherung",
-  "settings.backup.import": "Importieren",
-  "settings.backup.library": "Sichern",
-  "settings.backup.libraryHint": "Kopiert die Datenbank und alle Bilder in einen Ordner Ihrer Wahl. Eine Wiederherstellung ersetzt die aktuelle Bibliothek und startet die App neu.",
-  "settings.backup.libraryLabel": "Bibliothek",
-  "settings.backup.restore": "Wiederherstellen",
-  "settings.backup.settingsHint": "Speichert diese Einstellungen in einer JSON-Datei oder lädt sie aus einer. Die PIN der App-Sperre ist nicht enthalten.",
-  "settings.backup.settingsLabel": "Einstellungsdatei",
-  "settings.capture.heading": "Aufnahme",
-  "settings.data.folder": "Datenordner",
-  "settings.data.folderHint": "Bilder und Datenbank liegen im Ordner velmora Ihres Bilderordners, meist ~/Bilder/velmora (bzw. in $VELMORA_DATA_DIR, wenn gesetzt).",
-  "settings.data.heading": "Daten",
-  "settings.data.openFolder": "Ordner öffnen",
-  "settings.documentTitle": "velmora-Einstellungen",
-  "settings.exported": "Exportiert: {path}",
-  "settings.hotkey.hint": "Beispiele: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Geben Sie eine Zusatztaste und eine Taste ein.",
-  "settings.hotkey.label": "Tastenkürzel für Bereichsaufnahme",
-  "settings.import.done": "Fertig: {imported} hinzugefügt / {skipped} Duplikate / {failed} fehlgeschlagen ({total_files} insgesamt)",
-  "settings.import.enterPath": "Geben Sie einen Ordnerpfad ein",
-  "settings.import.placeholder": "/home/benutzer/Bilder/Bildschirmfotos",
-  "settings.import.progress": "Import läuft: {done} / {total}",
-  "settings.import.queued": { one: "{n} Element wird importiert", other: "{n} Elemente werden importiert" },
-  "settings.import.run": "Importieren",
-  "settings.import.startFailed": "Import konnte nicht gestartet werden: {error}",
-  "settings.imported": "Einstellungen importiert",
-  "settings.language.heading": "Sprache",
-  "settings.language.hint": "Ändert die Sprache aller Fenster sofort; mit „Speichern und anwenden“ bleibt sie auch nach dem nächsten Start erhalten.",
-  "settings.language.label": "Anzeigesprache",
-  "settings.lock.currentPin": "Geben Sie Ihre aktuelle PIN ein",
-  "settings.lock.disabled": "App-Sperre deaktiviert",
-  "settings.lock.pinSet": "PIN festgelegt",
-  "settings.maintenance.description": "Einen Ordner mit Bildern importieren, die Texterkennung verfolgen und die Bibliothek reparieren.",
-  "settings.maintenance.heading": "Import & Wartung",
-  "settings.ocr.hint": "Durch Kommas getrennt, die erste Sprache wird bevorzugt. Beispiel: <code>ja-JP,en-US</code>",
-  "settings.ocr.label": "Erkennungssprachen",
-  "settings.privacy.excludedApps": "Ausgeschlossene Apps (ein App-Name pro Zeile)",
-  "settings.privacy.excludedAppsHint": "Solange eine dieser Apps im Vordergrund ist, wird nichts gespeichert. Groß- und Kleinschreibung der Namen spielt keine Rolle.",
-  "settings.privacy.heading": "Datenschutz",
-  "settings.reindex.done": { one: "{n} Element vom Datenträger neu aufgebaut", other: "{n} Elemente vom Datenträger neu aufgebaut" },
-  "settings.reindex.failed": "Neuaufbau vom Datenträger fehlgeschlagen: {error}",
-  "settings.reindex.run": "Vom Datenträger neu aufbauen",
-  "settings.reocr.failed": "OCR konnte nicht gestartet werden: {error}",
-  "settings.reocr.queued": { one: "OCR wird für {n} Element erneut ausgeführt", other: "OCR wird für {n} Elemente erneut ausgeführt" },
-  "settings.reocr.run": "OCR wiederholen (fehlgeschlagen/ausstehend)",
-  "settings.resident.autostart": "Bei der Anmeldung starten",
-  "settings.resident.autostartHint": "Startet velmora im Hintergrund, wenn Sie sich anmelden.",
-  "settings.resident.closeToTray": "Beim Schließen im Infobereich weiterlaufen",
-  "settings.resident.closeToTrayHint": "Nach dem Schließen läuft velmora im Infobereich weiter. Mit „Beenden“ im Menü des Infobereichs wird es vollständig beendet.",
-  "settings.resident.heading": "Hintergrund",
-  "settings.restore.confirm": "Die aktuelle Bibliothek durch diese Sicherung ersetzen? Die App wird neu gestartet.",
-  "settings.save": "Speichern und anwenden",
-  "settings.saved": "Gespeichert",
-  "settings.savedPurged": { one: "Gespeichert ({n} Element automatisch gelöscht)", other: "Gespeichert ({n} Elemente automatisch gelöscht)" },
-  "settings.searchHotkey.hint": "Öffnet das Hauptfenster und setzt den Fokus in die Suche. Beispiel: <code>CommandOrControl+Shift+F</code>",
-  "settings.searchHotkey.label": "Tastenkürzel für die Suche",
-  "settings.stats.done": "Erledigt",
-  "settings.stats.failed": "Statistik konnte nicht abgerufen werden: {error}",
-  "settings.stats.failedLabel": "Fehlgeschlagen",
-  "settings.stats.failureRate": "Fehlerquote",
-  "settings.stats.pending": "Ausstehend",
-  "settings.stats.refresh": "Statistik aktualisieren",
-  "settings.stats.total": "Gesamt",
-  "settings.status.checking": "Wird geprüft …",
-  "settings.theme.dark": "Dunkel",
-  "settings.theme.heading": "Darstellung",
-  "settings.theme.hint": "Gilt sofort für alle Fenster.",
-  "settings.theme.label": "Design",
-  "settings.theme.light": "Hell",
-  "settings.title": "Einstellungen",
-  "settings.trashRetention.hint": "Aufnahmen, die länger als diese Zeit im Papierkorb liegen, werden beim Start endgültig gelöscht.",
-  "settings.trashRetention.label": "Papierkorb automatisch leeren nach (Tagen); 0 = nie",
-  "settings.update.check": "Nach Updates suchen",
-  "settings.update.checking": "Wird geprüft …",
-  "settings.update.downloading": "Version {version} wird heruntergeladen …",
-  "settings.update.failed": "Suche nach Updates fehlgeschlagen: {error}",
-  "settings.update.heading": "Update",
-  "settings.update.hint": "Ein Update wird nur installiert, wenn seine Signatur stimmt; danach startet die App neu.",
-  "settings.update.latest": "Sie verwenden die neueste Version",
-  "settings.update.restarting": "Update installiert. Neustart …",
-  "settings.update.version": "Version",
+  'settings.appLock.clear': 'App-Sperre deaktivieren',
+  'settings.appLock.currentState': 'Aktueller Status:',
+  'settings.appLock.heading': 'App-Sperre',
+  'settings.appLock.set': 'PIN festlegen',
+  'settings.backedUp': 'Sicherung erstellt: {path}',
+  'settings.backup.export': 'Exportieren',
+  'settings.backup.heading': 'Sicherung',
+  'settings.backup.import': 'Importieren',
+  'settings.backup.library': 'Sichern',
+  'settings.backup.libraryHint':
+    'Kopiert die Datenbank und alle Bilder in einen Ordner Ihrer Wahl. Eine Wiederherstellung ersetzt die aktuelle Bibliothek und startet die App neu.',
+  'settings.backup.libraryLabel': 'Bibliothek',
+  'settings.backup.restore': 'Wiederherstellen',
+  'settings.backup.settingsHint':
+    'Speichert diese Einstellungen in einer JSON-Datei oder lädt sie aus einer. Die PIN der App-Sperre ist nicht enthalten.',
+  'settings.backup.settingsLabel': 'Einstellungsdatei',
+  'settings.capture.heading': 'Aufnahme',
+  'settings.data.folder': 'Datenordner',
+  'settings.data.folderHint':
+    'Bilder und Datenbank liegen im Ordner velmora Ihres Bilderordners, meist ~/Bilder/velmora (bzw. in $VELMORA_DATA_DIR, wenn gesetzt).',
+  'settings.data.heading': 'Daten',
+  'settings.data.openFolder': 'Ordner öffnen',
+  'settings.documentTitle': 'velmora-Einstellungen',
+  'settings.exported': 'Exportiert: {path}',
+  'settings.hotkey.hint':
+    'Beispiele: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Geben Sie eine Zusatztaste und eine Taste ein.',
+  'settings.hotkey.label': 'Tastenkürzel für Bereichsaufnahme',
+  'settings.import.done':
+    'Fertig: {imported} hinzugefügt / {skipped} Duplikate / {failed} fehlgeschlagen ({total_files} insgesamt)',
+  'settings.import.enterPath': 'Geben Sie einen Ordnerpfad ein',
+  'settings.import.placeholder': '/home/benutzer/Bilder/Bildschirmfotos',
+  'settings.import.progress': 'Import läuft: {done} / {total}',
+  'settings.import.queued': { one: '{n} Element wird importiert', other: '{n} Elemente werden importiert' },
+  'settings.import.run': 'Importieren',
+  'settings.import.startFailed': 'Import konnte nicht gestartet werden: {error}',
+  'settings.imported': 'Einstellungen importiert',
+  'settings.language.heading': 'Sprache',
+  'settings.language.hint':
+    'Ändert die Sprache aller Fenster sofort; mit „Speichern und anwenden“ bleibt sie auch nach dem nächsten Start erhalten.',
+  'settings.language.label': 'Anzeigesprache',
+  'settings.lock.currentPin': 'Geben Sie Ihre aktuelle PIN ein',
+  'settings.lock.disabled': 'App-Sperre deaktiviert',
+  'settings.lock.pinSet': 'PIN festgelegt',
+  'settings.maintenance.description':
+    'Einen Ordner mit Bildern importieren, die Texterkennung verfolgen und die Bibliothek reparieren.',
+  'settings.maintenance.heading': 'Import & Wartung',
+  'settings.ocr.hint': 'Durch Kommas getrennt, die erste Sprache wird bevorzugt. Beispiel: <code>ja-JP,en-US</code>',
+  'settings.ocr.label': 'Erkennungssprachen',
+  'settings.privacy.excludedApps': 'Ausgeschlossene Apps (ein App-Name pro Zeile)',
+  'settings.privacy.excludedAppsHint':
+    'Solange eine dieser Apps im Vordergrund ist, wird nichts gespeichert. Groß- und Kleinschreibung der Namen spielt keine Rolle.',
+  'settings.privacy.heading': 'Datenschutz',
+  'settings.reindex.done': {
+    one: '{n} Element vom Datenträger neu aufgebaut',
+    other: '{n} Elemente vom Datenträger neu aufgebaut',
+  },
+  'settings.reindex.failed': 'Neuaufbau vom Datenträger fehlgeschlagen: {error}',
+  'settings.reindex.run': 'Vom Datenträger neu aufbauen',
+  'settings.reocr.failed': 'OCR konnte nicht gestartet werden: {error}',
+  'settings.reocr.queued': {
+    one: 'OCR wird für {n} Element erneut ausgeführt',
+    other: 'OCR wird für {n} Elemente erneut ausgeführt',
+  },
+  'settings.reocr.run': 'OCR wiederholen (fehlgeschlagen/ausstehend)',
+  'settings.resident.autostart': 'Bei der Anmeldung starten',
+  'settings.resident.autostartHint': 'Startet velmora im Hintergrund, wenn Sie sich anmelden.',
+  'settings.resident.closeToTray': 'Beim Schließen im Infobereich weiterlaufen',
+  'settings.resident.closeToTrayHint':
+    'Nach dem Schließen läuft velmora im Infobereich weiter. Mit „Beenden“ im Menü des Infobereichs wird es vollständig beendet.',
+  'settings.resident.heading': 'Hintergrund',
+  'settings.restore.confirm': 'Die aktuelle Bibliothek durch diese Sicherung ersetzen? Die App wird neu gestartet.',
+  'settings.save': 'Speichern und anwenden',
+  'settings.saved': 'Gespeichert',
+  'settings.savedPurged': {
+    one: 'Gespeichert ({n} Element automatisch gelöscht)',
+    other: 'Gespeichert ({n} Elemente automatisch gelöscht)',
+  },
+  'settings.searchHotkey.hint':
+    'Öffnet das Hauptfenster und setzt den Fokus in die Suche. Beispiel: <code>CommandOrControl+Shift+F</code>',
+  'settings.searchHotkey.label': 'Tastenkürzel für die Suche',
+  'settings.stats.done': 'Erledigt',
+  'settings.stats.failed': 'Statistik konnte nicht abgerufen werden: {error}',
+  'settings.stats.failedLabel': 'Fehlgeschlagen',
+  'settings.stats.failureRate': 'Fehlerquote',
+  'settings.stats.pending': 'Ausstehend',
+  'settings.stats.refresh': 'Statistik aktualisieren',
+  'settings.stats.total': 'Gesamt',
+  'settings.status.checking': 'Wird geprüft …',
+  'settings.theme.dark': 'Dunkel',
+  'settings.theme.heading': 'Darstellung',
+  'settings.theme.hint': 'Gilt sofort für alle Fenster.',
+  'settings.theme.label': 'Design',
+  'settings.theme.light': 'Hell',
+  'settings.title': 'Einstellungen',
+  'settings.trashRetention.hint':
+    'Aufnahmen, die länger als diese Zeit im Papierkorb liegen, werden beim Start endgültig gelöscht.',
+  'settings.trashRetention.label': 'Papierkorb automatisch leeren nach (Tagen); 0 = nie',
+  'settings.update.check': 'Nach Updates suchen',
+  'settings.update.checking': 'Wird geprüft …',
+  'settings.update.downloading': 'Version {version} wird heruntergeladen …',
+  'settings.update.failed': 'Suche nach Updates fehlgeschlagen: {error}',
+  'settings.update.heading': 'Update',
+  'settings.update.hint': 'Ein Update wird nur installiert, wenn seine Signatur stimmt; danach startet die App neu.',
+  'settings.update.latest': 'Sie verwenden die neueste Version',
+  'settings.update.restarting': 'Update installiert. Neustart …',
+  'settings.update.version': 'Version',
   // ---- /settings
 
   // ---- overlay
-  "overlay.instructions": "Ziehen, um einen Bereich auszuwählen · Esc zum Abbrechen",
+  'overlay.instructions': 'Ziehen, um einen Bereich auszuwählen · Esc zum Abbrechen',
   // ---- /overlay
 
   // ---- common
-  "common.clear": "Zurücksetzen",
-  "common.close": "Schließen",
-  "common.copy": "Kopieren",
-  "common.delete": "Löschen",
-  "common.disabled": "Deaktiviert",
-  "common.enabled": "Aktiviert",
-  "common.help": "Hilfe",
-  "common.loadFailed": "Laden fehlgeschlagen: {error}",
-  "common.save": "Speichern",
-  "common.text": "Text",
+  'common.clear': 'Zurücksetzen',
+  'common.close': 'Schließen',
+  'common.copy': 'Kopieren',
+  'common.delete': 'Löschen',
+  'common.disabled': 'Deaktiviert',
+  'common.enabled': 'Aktiviert',
+  'common.help': 'Hilfe',
+  'common.loadFailed': 'Laden fehlgeschlagen: {error}',
+  'common.save': 'Speichern',
+  'common.text': 'Text',
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "{action} fehlgeschlagen: {error}",
-  "annotate.color": "Farbe",
-  "annotate.colorAria": "Farbe der Anmerkung",
-  "annotate.confirmDiscard": "Die ungespeicherte Zeichnung verwerfen und zur Suche wechseln?",
-  "annotate.copied": "In die Zwischenablage kopiert",
-  "annotate.dialog": "Anmerkungseditor",
-  "annotate.error.createPng": "PNG konnte nicht erstellt werden",
-  "annotate.error.loadImage": "Das Bild konnte nicht geladen werden",
-  "annotate.loadFailed": "Laden fehlgeschlagen: {error}",
-  "annotate.loading": "Bild wird geladen …",
-  "annotate.promptText": "Einzufügender Text",
-  "annotate.tool.arrow": "Pfeil",
-  "annotate.tool.mosaic": "Mosaik",
-  "annotate.tool.rect": "Rechteck",
-  "annotate.tool.text": "Text",
-  "annotate.undo": "Rückgängig",
+  'annotate.actionFailed': '{action} fehlgeschlagen: {error}',
+  'annotate.color': 'Farbe',
+  'annotate.colorAria': 'Farbe der Anmerkung',
+  'annotate.confirmDiscard': 'Die ungespeicherte Zeichnung verwerfen und zur Suche wechseln?',
+  'annotate.copied': 'In die Zwischenablage kopiert',
+  'annotate.dialog': 'Anmerkungseditor',
+  'annotate.error.createPng': 'PNG konnte nicht erstellt werden',
+  'annotate.error.loadImage': 'Das Bild konnte nicht geladen werden',
+  'annotate.loadFailed': 'Laden fehlgeschlagen: {error}',
+  'annotate.loading': 'Bild wird geladen …',
+  'annotate.promptText': 'Einzufügender Text',
+  'annotate.tool.arrow': 'Pfeil',
+  'annotate.tool.mosaic': 'Mosaik',
+  'annotate.tool.rect': 'Rechteck',
+  'annotate.tool.text': 'Text',
+  'annotate.undo': 'Rückgängig',
   // ---- /annotate
 
   // ---- lock
-  "lock.instructions": "Geben Sie Ihre PIN ein, um zu entsperren.",
-  "lock.title": "velmora ist gesperrt",
-  "lock.unlock": "Entsperren",
-  "lock.wait": "Zu viele falsche PINs. Nächster Versuch in {n} s.",
-  "lock.wrongPin": "Falsche PIN",
+  'lock.instructions': 'Geben Sie Ihre PIN ein, um zu entsperren.',
+  'lock.title': 'velmora ist gesperrt',
+  'lock.unlock': 'Entsperren',
+  'lock.wait': 'Zu viele falsche PINs. Nächster Versuch in {n} s.',
+  'lock.wrongPin': 'Falsche PIN',
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Auswahl aufheben",
-  "bulk.confirmDelete": { one: "{n} Element löschen?", other: "{n} Elemente löschen?" },
-  "bulk.exportPdf": "Exportieren (PDF)",
-  "bulk.exportPng": "Exportieren (PNG)",
-  "bulk.exportText": "Exportieren (Text)",
-  "bulk.favorite": "Favorisieren",
-  "bulk.none": "0 ausgewählt",
-  "bulk.select": "Auswählen",
-  "bulk.selected": "{n} ausgewählt",
-  "bulk.tag": "Tag hinzufügen",
+  'bulk.clear': 'Auswahl aufheben',
+  'bulk.confirmDelete': { one: '{n} Element löschen?', other: '{n} Elemente löschen?' },
+  'bulk.exportPdf': 'Exportieren (PDF)',
+  'bulk.exportPng': 'Exportieren (PNG)',
+  'bulk.exportText': 'Exportieren (Text)',
+  'bulk.favorite': 'Favorisieren',
+  'bulk.none': '0 ausgewählt',
+  'bulk.select': 'Auswählen',
+  'bulk.selected': '{n} ausgewählt',
+  'bulk.tag': 'Tag hinzufügen',
   // ---- /bulk
 
   // ---- trash
-  "trash.confirmEmpty": "Papierkorb leeren? Das kann nicht rückgängig gemacht werden.",
-  "trash.confirmPurge": "Dieses Bild endgültig löschen? Das kann nicht rückgängig gemacht werden.",
-  "trash.empty": "Papierkorb leeren",
-  "trash.purge": "Endgültig löschen",
-  "trash.restore": "Wiederherstellen",
-  "trash.title": "Papierkorb",
-  "trash.withCount": "Papierkorb ({n})",
+  'trash.confirmEmpty': 'Papierkorb leeren? Das kann nicht rückgängig gemacht werden.',
+  'trash.confirmPurge': 'Dieses Bild endgültig löschen? Das kann nicht rückgängig gemacht werden.',
+  'trash.empty': 'Papierkorb leeren',
+  'trash.purge': 'Endgültig löschen',
+  'trash.restore': 'Wiederherstellen',
+  'trash.title': 'Papierkorb',
+  'trash.withCount': 'Papierkorb ({n})',
   // ---- /trash
 
   // ---- capture
-  "capture.confirmDelete": "Dieses Bild löschen?",
-  "capture.ocrFailed": "OCR fehlgeschlagen",
-  "capture.ocrPending": "OCR ausstehend",
-  "capture.untitled": "(Ohne Titel)",
+  'capture.confirmDelete': 'Dieses Bild löschen?',
+  'capture.ocrFailed': 'OCR fehlgeschlagen',
+  'capture.ocrPending': 'OCR ausstehend',
+  'capture.untitled': '(Ohne Titel)',
   // ---- /capture
 
   // ---- toast
-  "toast.annotated": "Bild mit Anmerkungen gespeichert",
-  "toast.captureCountdown": { one: "Aufnahme in {n} Sekunde …", other: "Aufnahme in {n} Sekunden …" },
-  "toast.captureFailed": "Aufnahme fehlgeschlagen: {error}",
-  "toast.copied": "In die Zwischenablage kopiert",
-  "toast.copyFailed": "Kopieren fehlgeschlagen: {error}",
-  "toast.delayedCaptureFailed": "Verzögerte Aufnahme fehlgeschlagen: {error}",
-  "toast.deleteFailed": "Löschen fehlgeschlagen: {error}",
-  "toast.deleted": "In den Papierkorb verschoben",
-  "toast.exported": "Exportiert: {path}",
-  "toast.favoriteFailed": "Favorit konnte nicht geändert werden: {error}",
-  "toast.importFailed": "Import fehlgeschlagen: {error}",
-  "toast.importing": { one: "{n} Element wird importiert", other: "{n} Elemente werden importiert" },
-  "toast.masked": "Verpixelte Kopie gespeichert",
-  "toast.ocrCopied": "OCR-Text kopiert",
-  "toast.purgeFailed": "Endgültiges Löschen fehlgeschlagen: {error}",
-  "toast.purged": "Endgültig gelöscht",
-  "toast.purgedCount": { one: "{n} Element endgültig gelöscht", other: "{n} Elemente endgültig gelöscht" },
-  "toast.renameFailed": "Umbenennen fehlgeschlagen: {error}",
-  "toast.renamed": "Umbenannt",
-  "toast.reocrFailed": "OCR fehlgeschlagen: {error}",
-  "toast.reocrStarted": "OCR wird erneut ausgeführt",
-  "toast.restored": "Wiederhergestellt",
-  "toast.revealFailed": "Datei konnte nicht angezeigt werden: {error}",
-  "toast.searchFailed": "Suche fehlgeschlagen: {error}",
-  "toast.tagFailed": "Tag konnte nicht hinzugefügt werden: {error}",
-  "toast.tagsFailed": "Tags konnten nicht abgerufen werden: {error}",
-  "toast.updateAvailable": "Version {version} ist verfügbar (installieren unter Einstellungen → Update)",
+  'toast.annotated': 'Bild mit Anmerkungen gespeichert',
+  'toast.captureCountdown': { one: 'Aufnahme in {n} Sekunde …', other: 'Aufnahme in {n} Sekunden …' },
+  'toast.captureFailed': 'Aufnahme fehlgeschlagen: {error}',
+  'toast.copied': 'In die Zwischenablage kopiert',
+  'toast.copyFailed': 'Kopieren fehlgeschlagen: {error}',
+  'toast.delayedCaptureFailed': 'Verzögerte Aufnahme fehlgeschlagen: {error}',
+  'toast.deleteFailed': 'Löschen fehlgeschlagen: {error}',
+  'toast.deleted': 'In den Papierkorb verschoben',
+  'toast.exported': 'Exportiert: {path}',
+  'toast.favoriteFailed': 'Favorit konnte nicht geändert werden: {error}',
+  'toast.importFailed': 'Import fehlgeschlagen: {error}',
+  'toast.importing': { one: '{n} Element wird importiert', other: '{n} Elemente werden importiert' },
+  'toast.masked': 'Verpixelte Kopie gespeichert',
+  'toast.ocrCopied': 'OCR-Text kopiert',
+  'toast.purgeFailed': 'Endgültiges Löschen fehlgeschlagen: {error}',
+  'toast.purged': 'Endgültig gelöscht',
+  'toast.purgedCount': { one: '{n} Element endgültig gelöscht', other: '{n} Elemente endgültig gelöscht' },
+  'toast.renameFailed': 'Umbenennen fehlgeschlagen: {error}',
+  'toast.renamed': 'Umbenannt',
+  'toast.reocrFailed': 'OCR fehlgeschlagen: {error}',
+  'toast.reocrStarted': 'OCR wird erneut ausgeführt',
+  'toast.restored': 'Wiederhergestellt',
+  'toast.revealFailed': 'Datei konnte nicht angezeigt werden: {error}',
+  'toast.searchFailed': 'Suche fehlgeschlagen: {error}',
+  'toast.tagFailed': 'Tag konnte nicht hinzugefügt werden: {error}',
+  'toast.tagsFailed': 'Tags konnten nicht abgerufen werden: {error}',
+  'toast.updateAvailable': 'Version {version} ist verfügbar (installieren unter Einstellungen → Update)',
   // ---- /toast
 
   // ---- filters
-  "filters.all": "Alle",
-  "filters.allTags": "Tags: alle",
-  "filters.favorites": "★ Favoriten",
+  'filters.all': 'Alle',
+  'filters.allTags': 'Tags: alle',
+  'filters.favorites': '★ Favoriten',
   // ---- /filters
 
   // ---- tags
-  "tags.add": "＋ Tag",
-  "tags.prompt": "Geben Sie einen Tag-Namen ein",
-  "tags.removeAria": "Tag {name} entfernen",
+  'tags.add': '＋ Tag',
+  'tags.prompt': 'Geben Sie einen Tag-Namen ein',
+  'tags.removeAria': 'Tag {name} entfernen',
   // ---- /tags
 
   // ---- favorite
-  "favorite.add": "Zu Favoriten hinzufügen",
-  "favorite.remove": "Aus Favoriten entfernen",
+  'favorite.add': 'Zu Favoriten hinzufügen',
+  'favorite.remove': 'Aus Favoriten entfernen',
   // ---- /favorite
 
   // ---- viewer
-  "viewer.copyText": "Text kopieren",
-  "viewer.edit": "Bearbeiten",
-  "viewer.export": "Exportieren",
-  "viewer.mask": "Sensible Daten verpixeln",
-  "viewer.rename": "Umbenennen",
-  "viewer.renamePrompt": "Neuer Titel (leer lassen, um ihn zu entfernen)",
-  "viewer.reocr": "OCR erneut ausführen",
-  "viewer.reveal": "Im Dateimanager anzeigen",
+  'viewer.copyText': 'Text kopieren',
+  'viewer.edit': 'Bearbeiten',
+  'viewer.export': 'Exportieren',
+  'viewer.mask': 'Sensible Daten verpixeln',
+  'viewer.rename': 'Umbenennen',
+  'viewer.renamePrompt': 'Neuer Titel (leer lassen, um ihn zu entfernen)',
+  'viewer.reocr': 'OCR erneut ausführen',
+  'viewer.reveal': 'Im Dateimanager anzeigen',
   // ---- /viewer
 
   // ---- titlebar
-  "titlebar.closeTitle": "Schließen (in den Infobereich minimieren)",
-  "titlebar.maximize": "Maximieren",
-  "titlebar.minimize": "Minimieren",
-  "titlebar.theme": "Design wechseln",
+  'titlebar.closeTitle': 'Schließen (in den Infobereich minimieren)',
+  'titlebar.maximize': 'Maximieren',
+  'titlebar.minimize': 'Minimieren',
+  'titlebar.theme': 'Design wechseln',
   // ---- /titlebar
 
   // ---- search
-  "search.aria": "Aufnahmen durchsuchen",
-  "search.placeholder": "Aufnahmen durchsuchen … (OCR-Text / Fenster / App / URL)",
-  "search.syntax": "-exclude  app:App-Name  \"Wortgruppe\"",
+  'search.aria': 'Aufnahmen durchsuchen',
+  'search.placeholder': 'Aufnahmen durchsuchen … (OCR-Text / Fenster / App / URL)',
+  'search.syntax': '-exclude  app:App-Name  "Wortgruppe"',
   // ---- /search
 
   // ---- topbar
-  "topbar.captureRegion": "Bereich aufnehmen",
-  "topbar.clipboard": "Zwischenablage",
-  "topbar.clipboardTitle": "Das Bild in der Zwischenablage importieren",
-  "topbar.delay3": "In 3 s",
-  "topbar.delay3Title": "Vollbild in 3 Sekunden aufnehmen",
-  "topbar.delay5": "5 s",
-  "topbar.delay5Title": "Vollbild in 5 Sekunden aufnehmen",
-  "topbar.fullscreen": "Vollbild",
-  "topbar.fullscreenTitle": "Den ganzen Bildschirm aufnehmen",
-  "topbar.window": "Fenster",
-  "topbar.windowTitle": "Das Fenster im Vordergrund aufnehmen",
+  'topbar.captureRegion': 'Bereich aufnehmen',
+  'topbar.clipboard': 'Zwischenablage',
+  'topbar.clipboardTitle': 'Das Bild in der Zwischenablage importieren',
+  'topbar.delay3': 'In 3 s',
+  'topbar.delay3Title': 'Vollbild in 3 Sekunden aufnehmen',
+  'topbar.delay5': '5 s',
+  'topbar.delay5Title': 'Vollbild in 5 Sekunden aufnehmen',
+  'topbar.fullscreen': 'Vollbild',
+  'topbar.fullscreenTitle': 'Den ganzen Bildschirm aufnehmen',
+  'topbar.window': 'Fenster',
+  'topbar.windowTitle': 'Das Fenster im Vordergrund aufnehmen',
   // ---- /topbar
 
   // ---- ocr
-  "ocr.openSettings": "Installationsanleitung",
-  "ocr.warning": "Die japanischen OCR-Sprachdaten für Tesseract (tesseract-ocr-jpn) wurden nicht gefunden. Die Suche in japanischen Aufnahmen wird deutlich ungenauer.",
+  'ocr.openSettings': 'Installationsanleitung',
+  'ocr.warning':
+    'Die japanischen OCR-Sprachdaten für Tesseract (tesseract-ocr-jpn) wurden nicht gefunden. Die Suche in japanischen Aufnahmen wird deutlich ungenauer.',
   // ---- /ocr
 
   // ---- date
-  "date.aria": "Zeitraum",
-  "date.end": "Enddatum",
-  "date.range": "Datum",
-  "date.start": "Startdatum",
+  'date.aria': 'Zeitraum',
+  'date.end': 'Enddatum',
+  'date.range': 'Datum',
+  'date.start': 'Startdatum',
   // ---- /date
 
   // ---- sort
-  "sort.aria": "Sortierung",
-  "sort.newest": "Neueste zuerst",
-  "sort.oldest": "Älteste zuerst",
+  'sort.aria': 'Sortierung',
+  'sort.newest': 'Neueste zuerst',
+  'sort.oldest': 'Älteste zuerst',
   // ---- /sort
 
   // ---- empty
-  "empty.message": "Noch nichts hier. Machen Sie mit <b>Bereich aufnehmen</b> oder <code>Ctrl+Shift+2</code> eine Aufnahme.",
-  "empty.noResults": "Keine Aufnahmen passen zu dieser Suche oder diesem Filter.",
-  "empty.trash": "Der Papierkorb ist leer.",
+  'empty.message':
+    'Noch nichts hier. Machen Sie mit <b>Bereich aufnehmen</b> oder <code>Ctrl+Shift+2</code> eine Aufnahme.',
+  'empty.noResults': 'Keine Aufnahmen passen zu dieser Suche oder diesem Filter.',
+  'empty.trash': 'Der Papierkorb ist leer.',
   // ---- /empty
 
   // ---- onboarding
-  "onboarding.capture": "Drücken Sie <code id=\"onboarding-hotkey\">Ctrl+Shift+2</code>, um einen Bereich aufzunehmen.",
-  "onboarding.ocr": "Der Text jeder Aufnahme wird im Hintergrund per OCR gelesen.",
-  "onboarding.search": "Die Suche findet eine Aufnahme anhand des Textes, der auf dem Bildschirm stand.",
-  "onboarding.settings": "Tastenkürzel, OCR-Sprachen und mehr finden Sie in den Einstellungen.",
-  "onboarding.start": "Los geht’s",
-  "onboarding.title": "Willkommen bei velmora",
+  'onboarding.capture': 'Drücken Sie <code id="onboarding-hotkey">Ctrl+Shift+2</code>, um einen Bereich aufzunehmen.',
+  'onboarding.ocr': 'Der Text jeder Aufnahme wird im Hintergrund per OCR gelesen.',
+  'onboarding.search': 'Die Suche findet eine Aufnahme anhand des Textes, der auf dem Bildschirm stand.',
+  'onboarding.settings': 'Tastenkürzel, OCR-Sprachen und mehr finden Sie in den Einstellungen.',
+  'onboarding.start': 'Los geht’s',
+  'onboarding.title': 'Willkommen bei velmora',
   // ---- /onboarding
 };

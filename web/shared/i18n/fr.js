@@ -2,16 +2,16 @@
 
 export default {
   // ---- help
-  "help.documentTitle": "Aide de velmora",
-  "help.nav.aria": "Sommaire de l’aide",
-  "help.nav.data": "Données et stockage",
-  "help.nav.faq": "Questions fréquentes",
-  "help.nav.features": "Fonctionnalités",
-  "help.nav.mcp": "Serveur MCP",
-  "help.nav.organize": "Rechercher et organiser",
-  "help.nav.shortcuts": "Raccourcis",
-  "help.nav.usage": "Prise en main / Utilisation",
-  "help.page.data": `<h1>Données et stockage</h1>
+  'help.documentTitle': 'Aide de velmora',
+  'help.nav.aria': 'Sommaire de l’aide',
+  'help.nav.data': 'Données et stockage',
+  'help.nav.faq': 'Questions fréquentes',
+  'help.nav.features': 'Fonctionnalités',
+  'help.nav.mcp': 'Serveur MCP',
+  'help.nav.organize': 'Rechercher et organiser',
+  'help.nav.shortcuts': 'Raccourcis',
+  'help.nav.usage': 'Prise en main / Utilisation',
+  'help.page.data': `<h1>Données et stockage</h1>
 <p class="lead">La bibliothèque se trouve dans le dossier <code>velmora</code> de votre dossier Images et est créée au premier démarrage. Le dossier Images est celui que désigne votre bureau (<code>XDG_PICTURES_DIR</code> dans <code>user-dirs.dirs</code>), sinon <code>~/Pictures</code> ; sur un bureau en français, la bibliothèque est donc en général <code>~/Images/velmora</code>. Si <code>$VELMORA_DATA_DIR</code> est défini, c’est ce dossier qui est utilisé ; ce n’est que sans dossier personnel (<code>$HOME</code> non défini) que la bibliothèque va dans <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
 <pre><code>~/Images/velmora/
   db.sqlite
@@ -31,7 +31,7 @@ export default {
 <li>Une sauvegarde fait une copie cohérente de la base de données avec VACUUM INTO et copie <code>data/</code> dans le dossier de votre choix.</li>
 <li>Une restauration vérifie la sauvegarde, redémarre le programme et remplace les données avant l’ouverture de la base de données.</li>
 </ul>`,
-  "help.page.faq": `<h1>Questions fréquentes</h1>
+  'help.page.faq': `<h1>Questions fréquentes</h1>
 <details open>
 <summary>La recherche de texte japonais ne trouve rien</summary>
 <p>Installez les données de langue japonaise de Tesseract (sous Debian et Ubuntu : <code>sudo apt install tesseract-ocr-jpn</code>) et gardez <code>ja-JP</code> dans les langues OCR des paramètres. Relancez ensuite l’OCR des captures en échec et en attente dans la section Import et maintenance des paramètres.</p>
@@ -48,7 +48,7 @@ export default {
 <summary>Sur quels systèmes velmora fonctionne-t-il ?</summary>
 <p>Sur les bureaux Linux avec une session X11. Les sessions Wayland ne sont pas prises en charge pour la capture d’écran. La reconnaissance de texte n’utilise que les données de langue de Tesseract installées sur l’ordinateur.</p>
 </details>`,
-  "help.page.features": `<h1>Fonctionnalités</h1>
+  'help.page.features': `<h1>Fonctionnalités</h1>
 <h2>Capture</h2>
 <ul>
 <li>Capture d’une zone, de l’écran entier, de la fenêtre au premier plan, et capture différée de 3 ou 5 secondes</li>
@@ -80,7 +80,7 @@ export default {
 <li>Import de dossier, statistiques OCR, nouvelle tentative d’OCR et reconstruction depuis le disque</li>
 <li>Une courte présentation au premier démarrage, export et import des paramètres en JSON, sauvegarde et restauration de la bibliothèque</li>
 </ul>`,
-  "help.page.mcp": `<h1>Serveur MCP</h1>
+  'help.page.mcp': `<h1>Serveur MCP</h1>
 <p class="lead">Le serveur MCP <code>velmora-mcp</code> permet à des agents d’IA externes comme Claude et Codex de rechercher et de récupérer vos captures, ainsi que d’en faire, d’en supprimer et d’en importer. Il partage la base de données de l’application, <code>db.sqlite</code> dans le dossier de la bibliothèque (en général <code>~/Images/velmora/db.sqlite</code>).</p>
 <h2>Outils</h2>
 <table class="kv">
@@ -106,7 +106,7 @@ command = "/path/to/velmora-mcp"
   }
 }</code></pre>
 <p class="dim">Le programme s’appelle <code>velmora-mcp</code> ; indiquez son chemin complet, ou simplement <code>velmora-mcp</code> s’il se trouve dans votre PATH. Le transport passe par l’entrée et la sortie standard, en JSON-RPC 2.0 délimité par des retours à la ligne, avec la version 2024-11-05 de MCP ; le README donne les détails.</p>`,
-  "help.page.organize": `<h1>Rechercher et organiser</h1>
+  'help.page.organize': `<h1>Rechercher et organiser</h1>
 <h2>Opérateurs de recherche</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Écarte les résultats qui contiennent le terme.</td></tr>
@@ -123,7 +123,7 @@ command = "/path/to/velmora-mcp"
 <h2>Corbeille et conservation</h2>
 <p>Les captures supprimées vont d’abord dans la corbeille, où elles peuvent être restaurées ou supprimées définitivement. La suppression définitive retire l’image, son texte OCR et ses entrées dans l’index de recherche, ses étiquettes, son fichier annexe et sa miniature, et ne peut pas être annulée.</p>
 <p><code>trash_retention_days</code> supprime au démarrage les éléments expirés de la corbeille ; 0 désactive cette suppression.</p>`,
-  "help.page.shortcuts": `<h1>Raccourcis</h1>
+  'help.page.shortcuts': `<h1>Raccourcis</h1>
 <table class="kv">
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Lance une capture de zone (modifiable).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Met la fenêtre principale au premier plan et place le curseur dans la zone de recherche (par défaut ; modifiable).</td></tr>
@@ -134,7 +134,7 @@ command = "/path/to/velmora-mcp"
 <tr><td>Glisser</td><td>Sélectionne une zone, ou dessine des annotations dans l’éditeur.</td></tr>
 </table>
 <p class="dim">Les raccourcis de capture se changent dans la section Capture des paramètres. Les raccourcis globaux fonctionnent dans les sessions X11.</p>`,
-  "help.page.start": `<h1>Prise en main / Utilisation</h1>
+  'help.page.start': `<h1>Prise en main / Utilisation</h1>
 <p class="lead">velmora est une archive entièrement locale de vos captures d’écran : tout ce que vous capturez peut être retrouvé. Les images ne quittent jamais cet ordinateur, et la reconnaissance de texte (OCR) fonctionne entièrement hors ligne, si bien que vous pouvez rechercher le texte de chaque capture.</p>
 <h2>1. Capturer</h2>
 <ul>
@@ -150,287 +150,308 @@ command = "/path/to/velmora-mcp"
 <h2>3. Visionneuse</h2>
 <p>Cliquez sur une miniature pour l’ouvrir. Vous pouvez alors copier l’image, copier le texte OCR, afficher le fichier dans le gestionnaire de fichiers, relancer l’OCR, la modifier ou la placer dans la corbeille.</p>
 <div class="tip"><b>OCR du japonais</b> : le texte est reconnu par Tesseract avec les données de langue installées sur cet ordinateur. Si le texte japonais n’est pas reconnu, vérifiez les langues OCR dans les paramètres et installez les données de langue japonaise (le paquet <code>tesseract-ocr-jpn</code> ; pour l’anglais, <code>tesseract-ocr-eng</code>), puis relancez l’OCR des captures en échec et en attente dans la section Import et maintenance des paramètres.</div>`,
-  "help.title": "Aide de velmora",
+  'help.title': 'Aide de velmora',
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Désactiver le verrouillage",
-  "settings.appLock.currentState": "État actuel :",
-  "settings.appLock.heading": "Verrouillage de l’application",
-  "settings.appLock.set": "Définir le code PIN",
-  "settings.backedUp": "Sauvegarde créée : {path}",
-  "settings.backup.export": "Exporter",
-  "settings.backup.heading": "Sauvegarde",
-  "settings.backup.import": "Importer",
-  "settings.backup.library": "Sauvegarder",
-  "settings.backup.libraryHint": "Copie la base de données et toutes les images dans le dossier de votre choix. Une restauration remplace la bibliothèque actuelle et redémarre l’application.",
-  "settings.backup.libraryLabel": "Bibliothèque",
-  "settings.backup.restore": "Restaurer",
-  "settings.backup.settingsHint": "Enregistre ces paramètres dans un fichier JSON ou les charge depuis un tel fichier. Le code PIN du verrouillage n’y figure pas.",
-  "settings.backup.settingsLabel": "Fichier de paramètres",
-  "settings.capture.heading": "Capture",
-  "settings.data.folder": "Dossier de données",
-  "settings.data.folderHint": "Les images et la base de données se trouvent dans le dossier velmora de votre dossier Images, en général ~/Images/velmora (ou dans $VELMORA_DATA_DIR s’il est défini).",
-  "settings.data.heading": "Données",
-  "settings.data.openFolder": "Ouvrir le dossier",
-  "settings.documentTitle": "Paramètres de velmora",
-  "settings.exported": "Exporté : {path}",
-  "settings.hotkey.hint": "Exemples : <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Saisissez une touche de modification et une touche.",
-  "settings.hotkey.label": "Raccourci de capture de zone",
-  "settings.import.done": "Terminé : {imported} ajoutés / {skipped} doublons / {failed} en échec ({total_files} au total)",
-  "settings.import.enterPath": "Saisissez le chemin d’un dossier",
-  "settings.import.placeholder": "/home/vous/Images/Captures d’écran",
-  "settings.import.progress": "Import en cours : {done} / {total}",
-  "settings.import.queued": { one: "Import de {n} élément en cours", other: "Import de {n} éléments en cours" },
-  "settings.import.run": "Importer",
-  "settings.import.startFailed": "Impossible de lancer l’import : {error}",
-  "settings.imported": "Paramètres importés",
-  "settings.language.heading": "Langue",
-  "settings.language.hint": "Change aussitôt la langue de toutes les fenêtres ; « Enregistrer et appliquer » la conserve pour le prochain démarrage.",
-  "settings.language.label": "Langue d’affichage",
-  "settings.lock.currentPin": "Saisissez votre code PIN actuel",
-  "settings.lock.disabled": "Verrouillage de l’application désactivé",
-  "settings.lock.pinSet": "Code PIN défini",
-  "settings.maintenance.description": "Importez un dossier d’images, suivez la reconnaissance de texte et réparez la bibliothèque.",
-  "settings.maintenance.heading": "Import et maintenance",
-  "settings.ocr.hint": "Séparées par des virgules, la première langue étant préférée. Exemple : <code>ja-JP,en-US</code>",
-  "settings.ocr.label": "Langues de reconnaissance",
-  "settings.privacy.excludedApps": "Applications exclues (un nom d’application par ligne)",
-  "settings.privacy.excludedAppsHint": "Rien n’est enregistré tant que l’une de ces applications est au premier plan. Les noms sont comparés sans tenir compte de la casse.",
-  "settings.privacy.heading": "Confidentialité",
-  "settings.reindex.done": { one: "{n} élément reconstruit depuis le disque", other: "{n} éléments reconstruits depuis le disque" },
-  "settings.reindex.failed": "Impossible de reconstruire depuis le disque : {error}",
-  "settings.reindex.run": "Reconstruire depuis le disque",
-  "settings.reocr.failed": "Impossible de lancer l’OCR : {error}",
-  "settings.reocr.queued": { one: "OCR relancée pour {n} élément", other: "OCR relancée pour {n} éléments" },
-  "settings.reocr.run": "Relancer l’OCR des éléments en échec et en attente",
-  "settings.resident.autostart": "Démarrer à l’ouverture de session",
-  "settings.resident.autostartHint": "Lance velmora en arrière-plan à l’ouverture de votre session.",
-  "settings.resident.closeToTray": "Rester dans la zone de notification après la fermeture",
-  "settings.resident.closeToTrayHint": "À la fermeture, velmora continue de tourner dans la zone de notification. Utilisez Quitter dans son menu pour le fermer complètement.",
-  "settings.resident.heading": "Arrière-plan",
-  "settings.restore.confirm": "Remplacer la bibliothèque actuelle par cette sauvegarde ? L’application va redémarrer.",
-  "settings.save": "Enregistrer et appliquer",
-  "settings.saved": "Enregistré",
-  "settings.savedPurged": { one: "Enregistré ({n} élément supprimé automatiquement)", other: "Enregistré ({n} éléments supprimés automatiquement)" },
-  "settings.searchHotkey.hint": "Ouvre la fenêtre principale et place le curseur dans la recherche. Exemple : <code>CommandOrControl+Shift+F</code>",
-  "settings.searchHotkey.label": "Raccourci de recherche",
-  "settings.stats.done": "Terminées",
-  "settings.stats.failed": "Impossible d’obtenir les statistiques : {error}",
-  "settings.stats.failedLabel": "En échec",
-  "settings.stats.failureRate": "Taux d’échec",
-  "settings.stats.pending": "En attente",
-  "settings.stats.refresh": "Actualiser les statistiques",
-  "settings.stats.total": "Total",
-  "settings.status.checking": "Vérification…",
-  "settings.theme.dark": "Sombre",
-  "settings.theme.heading": "Apparence",
-  "settings.theme.hint": "S’applique aussitôt à toutes les fenêtres.",
-  "settings.theme.label": "Thème",
-  "settings.theme.light": "Clair",
-  "settings.title": "Paramètres",
-  "settings.trashRetention.hint": "Les captures restées dans la corbeille plus longtemps que ce délai sont supprimées définitivement au démarrage.",
-  "settings.trashRetention.label": "Vider automatiquement la corbeille après (jours) ; 0 désactive",
-  "settings.update.check": "Rechercher des mises à jour",
-  "settings.update.checking": "Vérification…",
-  "settings.update.downloading": "Téléchargement de la version {version}…",
-  "settings.update.failed": "Échec de la recherche de mises à jour : {error}",
-  "settings.update.heading": "Mise à jour",
-  "settings.update.hint": "Une mise à jour n’est installée que si sa signature est valide ; l’application redémarre ensuite.",
-  "settings.update.latest": "Vous avez la dernière version",
-  "settings.update.restarting": "Mise à jour installée. Redémarrage…",
-  "settings.update.version": "Version",
+  'settings.appLock.clear': 'Désactiver le verrouillage',
+  'settings.appLock.currentState': 'État actuel :',
+  'settings.appLock.heading': 'Verrouillage de l’application',
+  'settings.appLock.set': 'Définir le code PIN',
+  'settings.backedUp': 'Sauvegarde créée : {path}',
+  'settings.backup.export': 'Exporter',
+  'settings.backup.heading': 'Sauvegarde',
+  'settings.backup.import': 'Importer',
+  'settings.backup.library': 'Sauvegarder',
+  'settings.backup.libraryHint':
+    'Copie la base de données et toutes les images dans le dossier de votre choix. Une restauration remplace la bibliothèque actuelle et redémarre l’application.',
+  'settings.backup.libraryLabel': 'Bibliothèque',
+  'settings.backup.restore': 'Restaurer',
+  'settings.backup.settingsHint':
+    'Enregistre ces paramètres dans un fichier JSON ou les charge depuis un tel fichier. Le code PIN du verrouillage n’y figure pas.',
+  'settings.backup.settingsLabel': 'Fichier de paramètres',
+  'settings.capture.heading': 'Capture',
+  'settings.data.folder': 'Dossier de données',
+  'settings.data.folderHint':
+    'Les images et la base de données se trouvent dans le dossier velmora de votre dossier Images, en général ~/Images/velmora (ou dans $VELMORA_DATA_DIR s’il est défini).',
+  'settings.data.heading': 'Données',
+  'settings.data.openFolder': 'Ouvrir le dossier',
+  'settings.documentTitle': 'Paramètres de velmora',
+  'settings.exported': 'Exporté : {path}',
+  'settings.hotkey.hint':
+    'Exemples : <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Saisissez une touche de modification et une touche.',
+  'settings.hotkey.label': 'Raccourci de capture de zone',
+  'settings.import.done':
+    'Terminé : {imported} ajoutés / {skipped} doublons / {failed} en échec ({total_files} au total)',
+  'settings.import.enterPath': 'Saisissez le chemin d’un dossier',
+  'settings.import.placeholder': '/home/vous/Images/Captures d’écran',
+  'settings.import.progress': 'Import en cours : {done} / {total}',
+  'settings.import.queued': { one: 'Import de {n} élément en cours', other: 'Import de {n} éléments en cours' },
+  'settings.import.run': 'Importer',
+  'settings.import.startFailed': 'Impossible de lancer l’import : {error}',
+  'settings.imported': 'Paramètres importés',
+  'settings.language.heading': 'Langue',
+  'settings.language.hint':
+    'Change aussitôt la langue de toutes les fenêtres ; « Enregistrer et appliquer » la conserve pour le prochain démarrage.',
+  'settings.language.label': 'Langue d’affichage',
+  'settings.lock.currentPin': 'Saisissez votre code PIN actuel',
+  'settings.lock.disabled': 'Verrouillage de l’application désactivé',
+  'settings.lock.pinSet': 'Code PIN défini',
+  'settings.maintenance.description':
+    'Importez un dossier d’images, suivez la reconnaissance de texte et réparez la bibliothèque.',
+  'settings.maintenance.heading': 'Import et maintenance',
+  'settings.ocr.hint':
+    'Séparées par des virgules, la première langue étant préférée. Exemple : <code>ja-JP,en-US</code>',
+  'settings.ocr.label': 'Langues de reconnaissance',
+  'settings.privacy.excludedApps': 'Applications exclues (un nom d’application par ligne)',
+  'settings.privacy.excludedAppsHint':
+    'Rien n’est enregistré tant que l’une de ces applications est au premier plan. Les noms sont comparés sans tenir compte de la casse.',
+  'settings.privacy.heading': 'Confidentialité',
+  'settings.reindex.done': {
+    one: '{n} élément reconstruit depuis le disque',
+    other: '{n} éléments reconstruits depuis le disque',
+  },
+  'settings.reindex.failed': 'Impossible de reconstruire depuis le disque : {error}',
+  'settings.reindex.run': 'Reconstruire depuis le disque',
+  'settings.reocr.failed': 'Impossible de lancer l’OCR : {error}',
+  'settings.reocr.queued': { one: 'OCR relancée pour {n} élément', other: 'OCR relancée pour {n} éléments' },
+  'settings.reocr.run': 'Relancer l’OCR des éléments en échec et en attente',
+  'settings.resident.autostart': 'Démarrer à l’ouverture de session',
+  'settings.resident.autostartHint': 'Lance velmora en arrière-plan à l’ouverture de votre session.',
+  'settings.resident.closeToTray': 'Rester dans la zone de notification après la fermeture',
+  'settings.resident.closeToTrayHint':
+    'À la fermeture, velmora continue de tourner dans la zone de notification. Utilisez Quitter dans son menu pour le fermer complètement.',
+  'settings.resident.heading': 'Arrière-plan',
+  'settings.restore.confirm': 'Remplacer la bibliothèque actuelle par cette sauvegarde ? L’application va redémarrer.',
+  'settings.save': 'Enregistrer et appliquer',
+  'settings.saved': 'Enregistré',
+  'settings.savedPurged': {
+    one: 'Enregistré ({n} élément supprimé automatiquement)',
+    other: 'Enregistré ({n} éléments supprimés automatiquement)',
+  },
+  'settings.searchHotkey.hint':
+    'Ouvre la fenêtre principale et place le curseur dans la recherche. Exemple : <code>CommandOrControl+Shift+F</code>',
+  'settings.searchHotkey.label': 'Raccourci de recherche',
+  'settings.stats.done': 'Terminées',
+  'settings.stats.failed': 'Impossible d’obtenir les statistiques : {error}',
+  'settings.stats.failedLabel': 'En échec',
+  'settings.stats.failureRate': 'Taux d’échec',
+  'settings.stats.pending': 'En attente',
+  'settings.stats.refresh': 'Actualiser les statistiques',
+  'settings.stats.total': 'Total',
+  'settings.status.checking': 'Vérification…',
+  'settings.theme.dark': 'Sombre',
+  'settings.theme.heading': 'Apparence',
+  'settings.theme.hint': 'S’applique aussitôt à toutes les fenêtres.',
+  'settings.theme.label': 'Thème',
+  'settings.theme.light': 'Clair',
+  'settings.title': 'Paramètres',
+  'settings.trashRetention.hint':
+    'Les captures restées dans la corbeille plus longtemps que ce délai sont supprimées définitivement au démarrage.',
+  'settings.trashRetention.label': 'Vider automatiquement la corbeille après (jours) ; 0 désactive',
+  'settings.update.check': 'Rechercher des mises à jour',
+  'settings.update.checking': 'Vérification…',
+  'settings.update.downloading': 'Téléchargement de la version {version}…',
+  'settings.update.failed': 'Échec de la recherche de mises à jour : {error}',
+  'settings.update.heading': 'Mise à jour',
+  'settings.update.hint':
+    'Une mise à jour n’est installée que si sa signature est valide ; l’application redémarre ensuite.',
+  'settings.update.latest': 'Vous avez la dernière version',
+  'settings.update.restarting': 'Mise à jour installée. Redémarrage…',
+  'settings.update.version': 'Version',
   // ---- /settings
 
   // ---- overlay
-  "overlay.instructions": "Faites glisser pour sélectionner une zone · Échap pour annuler",
+  'overlay.instructions': 'Faites glisser pour sélectionner une zone · Échap pour annuler',
   // ---- /overlay
 
   // ---- common
-  "common.clear": "Effacer",
-  "common.close": "Fermer",
-  "common.copy": "Copier",
-  "common.delete": "Supprimer",
-  "common.disabled": "Désactivé",
-  "common.enabled": "Activé",
-  "common.help": "Aide",
-  "common.loadFailed": "Échec du chargement : {error}",
-  "common.save": "Enregistrer",
-  "common.text": "Texte",
+  'common.clear': 'Effacer',
+  'common.close': 'Fermer',
+  'common.copy': 'Copier',
+  'common.delete': 'Supprimer',
+  'common.disabled': 'Désactivé',
+  'common.enabled': 'Activé',
+  'common.help': 'Aide',
+  'common.loadFailed': 'Échec du chargement : {error}',
+  'common.save': 'Enregistrer',
+  'common.text': 'Texte',
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "Échec de l’action {action} : {error}",
-  "annotate.color": "Couleur",
-  "annotate.colorAria": "Couleur de l’annotation",
-  "annotate.confirmDiscard": "Abandonner le dessin non enregistré et passer à la recherche ?",
-  "annotate.copied": "Copié dans le presse-papiers",
-  "annotate.dialog": "Éditeur d’annotations",
-  "annotate.error.createPng": "Impossible de créer le PNG",
-  "annotate.error.loadImage": "Impossible de charger l’image",
-  "annotate.loadFailed": "Échec du chargement : {error}",
-  "annotate.loading": "Chargement de l’image…",
-  "annotate.promptText": "Texte à ajouter",
-  "annotate.tool.arrow": "Flèche",
-  "annotate.tool.mosaic": "Mosaïque",
-  "annotate.tool.rect": "Rectangle",
-  "annotate.tool.text": "Texte",
-  "annotate.undo": "Annuler",
+  'annotate.actionFailed': 'Échec de l’action {action} : {error}',
+  'annotate.color': 'Couleur',
+  'annotate.colorAria': 'Couleur de l’annotation',
+  'annotate.confirmDiscard': 'Abandonner le dessin non enregistré et passer à la recherche ?',
+  'annotate.copied': 'Copié dans le presse-papiers',
+  'annotate.dialog': 'Éditeur d’annotations',
+  'annotate.error.createPng': 'Impossible de créer le PNG',
+  'annotate.error.loadImage': 'Impossible de charger l’image',
+  'annotate.loadFailed': 'Échec du chargement : {error}',
+  'annotate.loading': 'Chargement de l’image…',
+  'annotate.promptText': 'Texte à ajouter',
+  'annotate.tool.arrow': 'Flèche',
+  'annotate.tool.mosaic': 'Mosaïque',
+  'annotate.tool.rect': 'Rectangle',
+  'annotate.tool.text': 'Texte',
+  'annotate.undo': 'Annuler',
   // ---- /annotate
 
   // ---- lock
-  "lock.instructions": "Saisissez votre code PIN pour déverrouiller.",
-  "lock.title": "velmora est verrouillé",
-  "lock.unlock": "Déverrouiller",
-  "lock.wait": "Trop de codes PIN incorrects. Réessayez dans {n} s.",
-  "lock.wrongPin": "Code PIN incorrect",
+  'lock.instructions': 'Saisissez votre code PIN pour déverrouiller.',
+  'lock.title': 'velmora est verrouillé',
+  'lock.unlock': 'Déverrouiller',
+  'lock.wait': 'Trop de codes PIN incorrects. Réessayez dans {n} s.',
+  'lock.wrongPin': 'Code PIN incorrect',
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Tout désélectionner",
-  "bulk.confirmDelete": { one: "Supprimer {n} élément ?", other: "Supprimer {n} éléments ?" },
-  "bulk.exportPdf": "Exporter (PDF)",
-  "bulk.exportPng": "Exporter (PNG)",
-  "bulk.exportText": "Exporter (texte)",
-  "bulk.favorite": "Mettre en favori",
-  "bulk.none": "Sélection : 0",
-  "bulk.select": "Sélectionner",
-  "bulk.selected": "Sélection : {n}",
-  "bulk.tag": "Étiqueter",
+  'bulk.clear': 'Tout désélectionner',
+  'bulk.confirmDelete': { one: 'Supprimer {n} élément ?', other: 'Supprimer {n} éléments ?' },
+  'bulk.exportPdf': 'Exporter (PDF)',
+  'bulk.exportPng': 'Exporter (PNG)',
+  'bulk.exportText': 'Exporter (texte)',
+  'bulk.favorite': 'Mettre en favori',
+  'bulk.none': 'Sélection : 0',
+  'bulk.select': 'Sélectionner',
+  'bulk.selected': 'Sélection : {n}',
+  'bulk.tag': 'Étiqueter',
   // ---- /bulk
 
   // ---- trash
-  "trash.confirmEmpty": "Vider la corbeille ? Cette action est irréversible.",
-  "trash.confirmPurge": "Supprimer définitivement cette image ? Cette action est irréversible.",
-  "trash.empty": "Vider la corbeille",
-  "trash.purge": "Supprimer définitivement",
-  "trash.restore": "Restaurer",
-  "trash.title": "Corbeille",
-  "trash.withCount": "Corbeille ({n})",
+  'trash.confirmEmpty': 'Vider la corbeille ? Cette action est irréversible.',
+  'trash.confirmPurge': 'Supprimer définitivement cette image ? Cette action est irréversible.',
+  'trash.empty': 'Vider la corbeille',
+  'trash.purge': 'Supprimer définitivement',
+  'trash.restore': 'Restaurer',
+  'trash.title': 'Corbeille',
+  'trash.withCount': 'Corbeille ({n})',
   // ---- /trash
 
   // ---- capture
-  "capture.confirmDelete": "Supprimer cette image ?",
-  "capture.ocrFailed": "Échec de l’OCR",
-  "capture.ocrPending": "OCR en attente",
-  "capture.untitled": "(Sans titre)",
+  'capture.confirmDelete': 'Supprimer cette image ?',
+  'capture.ocrFailed': 'Échec de l’OCR',
+  'capture.ocrPending': 'OCR en attente',
+  'capture.untitled': '(Sans titre)',
   // ---- /capture
 
   // ---- toast
-  "toast.annotated": "Image annotée enregistrée",
-  "toast.captureCountdown": { one: "Capture dans {n} seconde…", other: "Capture dans {n} secondes…" },
-  "toast.captureFailed": "Échec de la capture : {error}",
-  "toast.copied": "Copié dans le presse-papiers",
-  "toast.copyFailed": "Échec de la copie : {error}",
-  "toast.delayedCaptureFailed": "Échec de la capture différée : {error}",
-  "toast.deleteFailed": "Échec de la suppression : {error}",
-  "toast.deleted": "Placé dans la corbeille",
-  "toast.exported": "Exporté : {path}",
-  "toast.favoriteFailed": "Impossible de modifier le favori : {error}",
-  "toast.importFailed": "Échec de l’import : {error}",
-  "toast.importing": { one: "Import de {n} élément en cours", other: "Import de {n} éléments en cours" },
-  "toast.masked": "Copie floutée enregistrée",
-  "toast.ocrCopied": "Texte OCR copié",
-  "toast.purgeFailed": "Échec de la suppression définitive : {error}",
-  "toast.purged": "Supprimé définitivement",
-  "toast.purgedCount": { one: "{n} élément supprimé définitivement", other: "{n} éléments supprimés définitivement" },
-  "toast.renameFailed": "Échec du renommage : {error}",
-  "toast.renamed": "Renommé",
-  "toast.reocrFailed": "Échec de l’OCR : {error}",
-  "toast.reocrStarted": "OCR relancée",
-  "toast.restored": "Restauré",
-  "toast.revealFailed": "Impossible d’afficher le fichier : {error}",
-  "toast.searchFailed": "Échec de la recherche : {error}",
-  "toast.tagFailed": "Impossible d’ajouter l’étiquette : {error}",
-  "toast.tagsFailed": "Impossible d’obtenir les étiquettes : {error}",
-  "toast.updateAvailable": "La version {version} est disponible (installez-la depuis Paramètres → Mise à jour)",
+  'toast.annotated': 'Image annotée enregistrée',
+  'toast.captureCountdown': { one: 'Capture dans {n} seconde…', other: 'Capture dans {n} secondes…' },
+  'toast.captureFailed': 'Échec de la capture : {error}',
+  'toast.copied': 'Copié dans le presse-papiers',
+  'toast.copyFailed': 'Échec de la copie : {error}',
+  'toast.delayedCaptureFailed': 'Échec de la capture différée : {error}',
+  'toast.deleteFailed': 'Échec de la suppression : {error}',
+  'toast.deleted': 'Placé dans la corbeille',
+  'toast.exported': 'Exporté : {path}',
+  'toast.favoriteFailed': 'Impossible de modifier le favori : {error}',
+  'toast.importFailed': 'Échec de l’import : {error}',
+  'toast.importing': { one: 'Import de {n} élément en cours', other: 'Import de {n} éléments en cours' },
+  'toast.masked': 'Copie floutée enregistrée',
+  'toast.ocrCopied': 'Texte OCR copié',
+  'toast.purgeFailed': 'Échec de la suppression définitive : {error}',
+  'toast.purged': 'Supprimé définitivement',
+  'toast.purgedCount': { one: '{n} élément supprimé définitivement', other: '{n} éléments supprimés définitivement' },
+  'toast.renameFailed': 'Échec du renommage : {error}',
+  'toast.renamed': 'Renommé',
+  'toast.reocrFailed': 'Échec de l’OCR : {error}',
+  'toast.reocrStarted': 'OCR relancée',
+  'toast.restored': 'Restauré',
+  'toast.revealFailed': 'Impossible d’afficher le fichier : {error}',
+  'toast.searchFailed': 'Échec de la recherche : {error}',
+  'toast.tagFailed': 'Impossible d’ajouter l’étiquette : {error}',
+  'toast.tagsFailed': 'Impossible d’obtenir les étiquettes : {error}',
+  'toast.updateAvailable': 'La version {version} est disponible (installez-la depuis Paramètres → Mise à jour)',
   // ---- /toast
 
   // ---- filters
-  "filters.all": "Toutes",
-  "filters.allTags": "Étiquettes : toutes",
-  "filters.favorites": "★ Favoris",
+  'filters.all': 'Toutes',
+  'filters.allTags': 'Étiquettes : toutes',
+  'filters.favorites': '★ Favoris',
   // ---- /filters
 
   // ---- tags
-  "tags.add": "＋ Étiquette",
-  "tags.prompt": "Saisissez un nom d’étiquette",
-  "tags.removeAria": "Retirer l’étiquette {name}",
+  'tags.add': '＋ Étiquette',
+  'tags.prompt': 'Saisissez un nom d’étiquette',
+  'tags.removeAria': 'Retirer l’étiquette {name}',
   // ---- /tags
 
   // ---- favorite
-  "favorite.add": "Ajouter aux favoris",
-  "favorite.remove": "Retirer des favoris",
+  'favorite.add': 'Ajouter aux favoris',
+  'favorite.remove': 'Retirer des favoris',
   // ---- /favorite
 
   // ---- viewer
-  "viewer.copyText": "Copier le texte",
-  "viewer.edit": "Modifier",
-  "viewer.export": "Exporter",
-  "viewer.mask": "Flouter les données",
-  "viewer.rename": "Renommer",
-  "viewer.renamePrompt": "Nouveau titre (laisser vide pour le supprimer)",
-  "viewer.reocr": "Relancer l’OCR",
-  "viewer.reveal": "Afficher dans le dossier",
+  'viewer.copyText': 'Copier le texte',
+  'viewer.edit': 'Modifier',
+  'viewer.export': 'Exporter',
+  'viewer.mask': 'Flouter les données',
+  'viewer.rename': 'Renommer',
+  'viewer.renamePrompt': 'Nouveau titre (laisser vide pour le supprimer)',
+  'viewer.reocr': 'Relancer l’OCR',
+  'viewer.reveal': 'Afficher dans le dossier',
   // ---- /viewer
 
   // ---- titlebar
-  "titlebar.closeTitle": "Fermer (réduire dans la zone de notification)",
-  "titlebar.maximize": "Agrandir",
-  "titlebar.minimize": "Réduire",
-  "titlebar.theme": "Changer de thème",
+  'titlebar.closeTitle': 'Fermer (réduire dans la zone de notification)',
+  'titlebar.maximize': 'Agrandir',
+  'titlebar.minimize': 'Réduire',
+  'titlebar.theme': 'Changer de thème',
   // ---- /titlebar
 
   // ---- search
-  "search.aria": "Rechercher dans les captures",
-  "search.placeholder": "Rechercher dans les captures… (texte OCR / fenêtre / application / URL)",
-  "search.syntax": "-exclude  app:NomApplication  \"mots exacts\"",
+  'search.aria': 'Rechercher dans les captures',
+  'search.placeholder': 'Rechercher dans les captures… (texte OCR / fenêtre / application / URL)',
+  'search.syntax': '-exclude  app:NomApplication  "mots exacts"',
   // ---- /search
 
   // ---- topbar
-  "topbar.captureRegion": "Capturer une zone",
-  "topbar.clipboard": "Presse-papiers",
-  "topbar.clipboardTitle": "Importer l’image du presse-papiers",
-  "topbar.delay3": "Dans 3 s",
-  "topbar.delay3Title": "Capturer l’écran entier dans 3 secondes",
-  "topbar.delay5": "5 s",
-  "topbar.delay5Title": "Capturer l’écran entier dans 5 secondes",
-  "topbar.fullscreen": "Plein écran",
-  "topbar.fullscreenTitle": "Capturer l’écran entier",
-  "topbar.window": "Fenêtre",
-  "topbar.windowTitle": "Capturer la fenêtre au premier plan",
+  'topbar.captureRegion': 'Capturer une zone',
+  'topbar.clipboard': 'Presse-papiers',
+  'topbar.clipboardTitle': 'Importer l’image du presse-papiers',
+  'topbar.delay3': 'Dans 3 s',
+  'topbar.delay3Title': 'Capturer l’écran entier dans 3 secondes',
+  'topbar.delay5': '5 s',
+  'topbar.delay5Title': 'Capturer l’écran entier dans 5 secondes',
+  'topbar.fullscreen': 'Plein écran',
+  'topbar.fullscreenTitle': 'Capturer l’écran entier',
+  'topbar.window': 'Fenêtre',
+  'topbar.windowTitle': 'Capturer la fenêtre au premier plan',
   // ---- /topbar
 
   // ---- ocr
-  "ocr.openSettings": "Comment l’installer",
-  "ocr.warning": "Les données de langue japonaise de Tesseract pour l’OCR (tesseract-ocr-jpn) sont introuvables. La recherche dans les captures en japonais sera nettement moins précise.",
+  'ocr.openSettings': 'Comment l’installer',
+  'ocr.warning':
+    'Les données de langue japonaise de Tesseract pour l’OCR (tesseract-ocr-jpn) sont introuvables. La recherche dans les captures en japonais sera nettement moins précise.',
   // ---- /ocr
 
   // ---- date
-  "date.aria": "Plage de dates",
-  "date.end": "Date de fin",
-  "date.range": "Date",
-  "date.start": "Date de début",
+  'date.aria': 'Plage de dates',
+  'date.end': 'Date de fin',
+  'date.range': 'Date',
+  'date.start': 'Date de début',
   // ---- /date
 
   // ---- sort
-  "sort.aria": "Ordre de tri",
-  "sort.newest": "Plus récentes d’abord",
-  "sort.oldest": "Plus anciennes d’abord",
+  'sort.aria': 'Ordre de tri',
+  'sort.newest': 'Plus récentes d’abord',
+  'sort.oldest': 'Plus anciennes d’abord',
   // ---- /sort
 
   // ---- empty
-  "empty.message": "Rien pour l’instant. Utilisez <b>Capturer une zone</b> ou <code>Ctrl+Shift+2</code> pour faire une capture.",
-  "empty.noResults": "Aucune capture ne correspond à cette recherche ou à ce filtre.",
-  "empty.trash": "La corbeille est vide.",
+  'empty.message':
+    'Rien pour l’instant. Utilisez <b>Capturer une zone</b> ou <code>Ctrl+Shift+2</code> pour faire une capture.',
+  'empty.noResults': 'Aucune capture ne correspond à cette recherche ou à ce filtre.',
+  'empty.trash': 'La corbeille est vide.',
   // ---- /empty
 
   // ---- onboarding
-  "onboarding.capture": "Appuyez sur <code id=\"onboarding-hotkey\">Ctrl+Shift+2</code> pour capturer une zone.",
-  "onboarding.ocr": "Le texte de chaque capture est lu par OCR en arrière-plan.",
-  "onboarding.search": "La recherche retrouve une capture grâce au texte qui était à l’écran.",
-  "onboarding.settings": "Les raccourcis, les langues d’OCR et plus encore se trouvent dans les Paramètres.",
-  "onboarding.start": "Commencer",
-  "onboarding.title": "Bienvenue dans velmora",
+  'onboarding.capture': 'Appuyez sur <code id="onboarding-hotkey">Ctrl+Shift+2</code> pour capturer une zone.',
+  'onboarding.ocr': 'Le texte de chaque capture est lu par OCR en arrière-plan.',
+  'onboarding.search': 'La recherche retrouve une capture grâce au texte qui était à l’écran.',
+  'onboarding.settings': 'Les raccourcis, les langues d’OCR et plus encore se trouvent dans les Paramètres.',
+  'onboarding.start': 'Commencer',
+  'onboarding.title': 'Bienvenue dans velmora',
   // ---- /onboarding
 };

@@ -2,16 +2,16 @@
 
 export default {
   // ---- help
-  "help.documentTitle": "Bantuan velmora",
-  "help.nav.aria": "Daftar isi bantuan",
-  "help.nav.data": "Data & Penyimpanan",
-  "help.nav.faq": "Tanya Jawab",
-  "help.nav.features": "Fitur",
-  "help.nav.mcp": "Server MCP",
-  "help.nav.organize": "Cari & Atur",
-  "help.nav.shortcuts": "Pintasan",
-  "help.nav.usage": "Memulai / Penggunaan",
-  "help.page.data": `<h1>Data &amp; Penyimpanan</h1>
+  'help.documentTitle': 'Bantuan velmora',
+  'help.nav.aria': 'Daftar isi bantuan',
+  'help.nav.data': 'Data & Penyimpanan',
+  'help.nav.faq': 'Tanya Jawab',
+  'help.nav.features': 'Fitur',
+  'help.nav.mcp': 'Server MCP',
+  'help.nav.organize': 'Cari & Atur',
+  'help.nav.shortcuts': 'Pintasan',
+  'help.nav.usage': 'Memulai / Penggunaan',
+  'help.page.data': `<h1>Data &amp; Penyimpanan</h1>
 <p class="lead">Pustaka disimpan di folder <code>velmora</code> di dalam folder Gambar Anda dan dibuat saat pertama kali dijalankan. Folder Gambar adalah folder yang ditetapkan desktop Anda (<code>XDG_PICTURES_DIR</code> di <code>user-dirs.dirs</code>), atau <code>~/Pictures</code> jika tidak ada; karena itu pada desktop berbahasa Indonesia pustaka biasanya ada di <code>~/Gambar/velmora</code>. Jika <code>$VELMORA_DATA_DIR</code> diatur, folder itulah yang digunakan; hanya jika tidak ada folder home (<code>$HOME</code> tidak diatur) pustaka disimpan di <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
 <pre><code>~/Gambar/velmora/
   db.sqlite
@@ -31,7 +31,7 @@ export default {
 <li>Pencadangan membuat salinan basis data yang konsisten dengan VACUUM INTO dan menyalin <code>data/</code> ke folder yang Anda pilih.</li>
 <li>Pemulihan memeriksa cadangan, memulai ulang program, dan mengganti data sebelum basis data dibuka.</li>
 </ul>`,
-  "help.page.faq": `<h1>Tanya Jawab</h1>
+  'help.page.faq': `<h1>Tanya Jawab</h1>
 <details open>
 <summary>Pencarian teks Jepang tidak menemukan apa pun</summary>
 <p>Pasang data bahasa Jepang untuk Tesseract (di Debian dan Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) dan pertahankan <code>ja-JP</code> di bahasa OCR pada pengaturan. Lalu jalankan ulang OCR untuk tangkapan layar yang gagal dan tertunda di bagian impor dan pemeliharaan pada pengaturan.</p>
@@ -48,7 +48,7 @@ export default {
 <summary>Di sistem apa program ini berjalan?</summary>
 <p>Desktop Linux dengan sesi X11. Sesi Wayland tidak didukung untuk menangkap layar. Pengenalan teks hanya menggunakan data bahasa Tesseract yang terpasang di komputer.</p>
 </details>`,
-  "help.page.features": `<h1>Fitur</h1>
+  'help.page.features': `<h1>Fitur</h1>
 <h2>Tangkapan layar</h2>
 <ul>
 <li>Tangkapan area, layar penuh, jendela terdepan, dan tangkapan dengan jeda 3 atau 5 detik</li>
@@ -80,7 +80,7 @@ export default {
 <li>Impor folder, statistik OCR, OCR ulang, dan bangun ulang dari disk</li>
 <li>Pengenalan singkat saat pertama kali dijalankan, ekspor dan impor pengaturan sebagai JSON, pencadangan dan pemulihan pustaka</li>
 </ul>`,
-  "help.page.mcp": `<h1>Server MCP</h1>
+  'help.page.mcp': `<h1>Server MCP</h1>
 <p class="lead">Server MCP <code>velmora-mcp</code> memungkinkan agen AI eksternal seperti Claude dan Codex mencari dan mengambil tangkapan layar Anda, serta membuat, menghapus, dan mengimpornya. Server ini memakai basis data aplikasi yang sama, yaitu <code>db.sqlite</code> di folder pustaka (biasanya <code>~/Gambar/velmora/db.sqlite</code>).</p>
 <h2>Alat</h2>
 <table class="kv">
@@ -106,7 +106,7 @@ command = "/path/to/velmora-mcp"
   }
 }</code></pre>
 <p class="dim">Programnya adalah <code>velmora-mcp</code>; berikan jalur lengkapnya, atau cukup <code>velmora-mcp</code> jika program itu ada di PATH Anda. Transportasinya melalui masukan dan keluaran standar dengan JSON-RPC 2.0 yang dipisahkan baris baru dan MCP versi 2024-11-05; rinciannya ada di README.</p>`,
-  "help.page.organize": `<h1>Cari &amp; Atur</h1>
+  'help.page.organize': `<h1>Cari &amp; Atur</h1>
 <h2>Operator pencarian</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Mengecualikan hasil yang berisi kata tersebut.</td></tr>
@@ -123,7 +123,7 @@ command = "/path/to/velmora-mcp"
 <h2>Tempat sampah dan masa simpan</h2>
 <p>Tangkapan layar yang dihapus masuk ke tempat sampah terlebih dahulu, tempat tangkapan layar itu dapat dipulihkan atau dihapus permanen. Penghapusan permanen menghapus gambar, teks OCR dan entri indeks pencariannya, labelnya, berkas pendampingnya, dan gambar mininya, serta tidak dapat dibatalkan.</p>
 <p><code>trash_retention_days</code> menghapus item tempat sampah yang kedaluwarsa saat program dimulai; 0 menonaktifkannya.</p>`,
-  "help.page.shortcuts": `<h1>Pintasan</h1>
+  'help.page.shortcuts': `<h1>Pintasan</h1>
 <table class="kv">
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Memulai tangkapan area (dapat diubah).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Menampilkan jendela utama ke depan dan memfokuskan kotak pencarian (bawaan; dapat diubah).</td></tr>
@@ -134,7 +134,7 @@ command = "/path/to/velmora-mcp"
 <tr><td>Seret</td><td>Memilih area, atau menggambar anotasi di editor.</td></tr>
 </table>
 <p class="dim">Ubah pintasan tangkapan layar di bagian Tangkapan layar pada pengaturan. Pintasan global berfungsi di sesi X11.</p>`,
-  "help.page.start": `<h1>Memulai / Penggunaan</h1>
+  'help.page.start': `<h1>Memulai / Penggunaan</h1>
 <p class="lead">velmora adalah arsip tangkapan layar Anda yang sepenuhnya lokal: semua yang Anda tangkap dapat ditemukan kembali. Gambar tidak pernah meninggalkan komputer ini, dan pengenalan teks (OCR) berjalan sepenuhnya tanpa internet, sehingga teks di setiap tangkapan layar dapat dicari.</p>
 <h2>1. Tangkap</h2>
 <ul>
@@ -150,287 +150,298 @@ command = "/path/to/velmora-mcp"
 <h2>3. Penampil</h2>
 <p>Klik gambar mini untuk membukanya. Dari sana Anda dapat menyalin gambar, menyalin teks OCR, menampilkan berkas di pengelola berkas, menjalankan ulang OCR, menyuntingnya, atau memindahkannya ke tempat sampah.</p>
 <div class="tip"><b>OCR bahasa Jepang</b>: teks dikenali oleh Tesseract dengan data bahasa yang terpasang di komputer ini. Jika teks Jepang tidak dikenali, periksa bahasa OCR di pengaturan dan pasang data bahasa Jepang (paket <code>tesseract-ocr-jpn</code>; untuk bahasa Inggris <code>tesseract-ocr-eng</code>), lalu jalankan ulang OCR untuk tangkapan layar yang gagal dan tertunda di bagian impor dan pemeliharaan pada pengaturan.</div>`,
-  "help.title": "Bantuan velmora",
+  'help.title': 'Bantuan velmora',
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Nonaktifkan kunci aplikasi",
-  "settings.appLock.currentState": "Status saat ini:",
-  "settings.appLock.heading": "Kunci aplikasi",
-  "settings.appLock.set": "Atur PIN",
-  "settings.backedUp": "Cadangan dibuat: {path}",
-  "settings.backup.export": "Ekspor",
-  "settings.backup.heading": "Cadangan",
-  "settings.backup.import": "Impor",
-  "settings.backup.library": "Cadangkan",
-  "settings.backup.libraryHint": "Menyalin basis data dan semua gambar ke folder yang Anda pilih. Pemulihan mengganti pustaka saat ini dan memulai ulang aplikasi.",
-  "settings.backup.libraryLabel": "Pustaka",
-  "settings.backup.restore": "Pulihkan",
-  "settings.backup.settingsHint": "Menyimpan pengaturan ini ke berkas JSON atau memuatnya dari berkas tersebut. PIN kunci aplikasi tidak disertakan.",
-  "settings.backup.settingsLabel": "Berkas pengaturan",
-  "settings.capture.heading": "Tangkapan layar",
-  "settings.data.folder": "Folder data",
-  "settings.data.folderHint": "Gambar dan basis data disimpan di folder velmora di dalam folder Gambar Anda, biasanya ~/Gambar/velmora (atau $VELMORA_DATA_DIR jika diatur).",
-  "settings.data.heading": "Data",
-  "settings.data.openFolder": "Buka folder",
-  "settings.documentTitle": "Pengaturan velmora",
-  "settings.exported": "Diekspor: {path}",
-  "settings.hotkey.hint": "Contoh: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Masukkan tombol pengubah ditambah satu tombol.",
-  "settings.hotkey.label": "Pintasan tangkapan area",
-  "settings.import.done": "Selesai: {imported} ditambahkan / {skipped} duplikat / {failed} gagal ({total_files} total)",
-  "settings.import.enterPath": "Masukkan jalur folder",
-  "settings.import.placeholder": "/home/anda/Gambar/Tangkapan layar",
-  "settings.import.progress": "Mengimpor: {done} / {total}",
-  "settings.import.queued": "Mengimpor {n} item",
-  "settings.import.run": "Impor",
-  "settings.import.startFailed": "Tidak dapat memulai impor: {error}",
-  "settings.imported": "Pengaturan diimpor",
-  "settings.language.heading": "Bahasa",
-  "settings.language.hint": "Mengubah bahasa semua jendela sekaligus; Simpan dan Terapkan mempertahankannya saat aplikasi dijalankan lagi.",
-  "settings.language.label": "Bahasa tampilan",
-  "settings.lock.currentPin": "Masukkan PIN Anda saat ini",
-  "settings.lock.disabled": "Kunci aplikasi dinonaktifkan",
-  "settings.lock.pinSet": "PIN diatur",
-  "settings.maintenance.description": "Impor folder berisi gambar, pantau pengenalan teks, dan perbaiki pustaka.",
-  "settings.maintenance.heading": "Impor & pemeliharaan",
-  "settings.ocr.hint": "Dipisahkan koma, bahasa pertama diutamakan. Contoh: <code>ja-JP,en-US</code>",
-  "settings.ocr.label": "Bahasa pengenalan",
-  "settings.privacy.excludedApps": "Aplikasi yang dikecualikan (satu nama aplikasi per baris)",
-  "settings.privacy.excludedAppsHint": "Tidak ada yang disimpan selama salah satu aplikasi ini berada di depan. Nama dibandingkan tanpa membedakan huruf besar dan kecil.",
-  "settings.privacy.heading": "Privasi",
-  "settings.reindex.done": "{n} item dibangun ulang dari disk",
-  "settings.reindex.failed": "Tidak dapat membangun ulang dari disk: {error}",
-  "settings.reindex.run": "Bangun ulang dari disk",
-  "settings.reocr.failed": "Tidak dapat memulai OCR: {error}",
-  "settings.reocr.queued": "Menjalankan ulang OCR untuk {n} item",
-  "settings.reocr.run": "Jalankan ulang OCR untuk yang gagal dan tertunda",
-  "settings.resident.autostart": "Mulai saat masuk",
-  "settings.resident.autostartHint": "Memulai velmora di latar belakang saat Anda masuk.",
-  "settings.resident.closeToTray": "Tetap berjalan di baki sistem saat ditutup",
-  "settings.resident.closeToTrayHint": "Setelah ditutup, velmora tetap berjalan di baki sistem. Gunakan Keluar di menu baki sistem untuk keluar sepenuhnya.",
-  "settings.resident.heading": "Berjalan di latar belakang",
-  "settings.restore.confirm": "Ganti pustaka saat ini dengan cadangan ini? Aplikasi akan dimulai ulang.",
-  "settings.save": "Simpan dan Terapkan",
-  "settings.saved": "Tersimpan",
-  "settings.savedPurged": "Tersimpan ({n} item dihapus otomatis)",
-  "settings.searchHotkey.hint": "Membuka jendela utama dan memfokuskan pencarian. Contoh: <code>CommandOrControl+Shift+F</code>",
-  "settings.searchHotkey.label": "Pintasan pencarian",
-  "settings.stats.done": "Selesai",
-  "settings.stats.failed": "Tidak dapat mengambil statistik: {error}",
-  "settings.stats.failedLabel": "Gagal",
-  "settings.stats.failureRate": "Tingkat kegagalan",
-  "settings.stats.pending": "Tertunda",
-  "settings.stats.refresh": "Segarkan statistik",
-  "settings.stats.total": "Jumlah",
-  "settings.status.checking": "Memeriksa…",
-  "settings.theme.dark": "Gelap",
-  "settings.theme.heading": "Tampilan",
-  "settings.theme.hint": "Berlaku untuk semua jendela sekaligus.",
-  "settings.theme.label": "Tema",
-  "settings.theme.light": "Terang",
-  "settings.title": "Pengaturan",
-  "settings.trashRetention.hint": "Tangkapan layar yang berada di tempat sampah lebih lama dari ini akan dihapus permanen saat program dimulai.",
-  "settings.trashRetention.label": "Kosongkan tempat sampah otomatis setelah (hari); 0 menonaktifkan",
-  "settings.update.check": "Periksa pembaruan",
-  "settings.update.checking": "Memeriksa…",
-  "settings.update.downloading": "Mengunduh versi {version}…",
-  "settings.update.failed": "Pemeriksaan pembaruan gagal: {error}",
-  "settings.update.heading": "Pembaruan",
-  "settings.update.hint": "Pembaruan hanya dipasang jika tanda tangannya valid; setelah itu aplikasi dimulai ulang.",
-  "settings.update.latest": "Anda sudah menggunakan versi terbaru",
-  "settings.update.restarting": "Pembaruan diterapkan. Memulai ulang…",
-  "settings.update.version": "Versi",
+  'settings.appLock.clear': 'Nonaktifkan kunci aplikasi',
+  'settings.appLock.currentState': 'Status saat ini:',
+  'settings.appLock.heading': 'Kunci aplikasi',
+  'settings.appLock.set': 'Atur PIN',
+  'settings.backedUp': 'Cadangan dibuat: {path}',
+  'settings.backup.export': 'Ekspor',
+  'settings.backup.heading': 'Cadangan',
+  'settings.backup.import': 'Impor',
+  'settings.backup.library': 'Cadangkan',
+  'settings.backup.libraryHint':
+    'Menyalin basis data dan semua gambar ke folder yang Anda pilih. Pemulihan mengganti pustaka saat ini dan memulai ulang aplikasi.',
+  'settings.backup.libraryLabel': 'Pustaka',
+  'settings.backup.restore': 'Pulihkan',
+  'settings.backup.settingsHint':
+    'Menyimpan pengaturan ini ke berkas JSON atau memuatnya dari berkas tersebut. PIN kunci aplikasi tidak disertakan.',
+  'settings.backup.settingsLabel': 'Berkas pengaturan',
+  'settings.capture.heading': 'Tangkapan layar',
+  'settings.data.folder': 'Folder data',
+  'settings.data.folderHint':
+    'Gambar dan basis data disimpan di folder velmora di dalam folder Gambar Anda, biasanya ~/Gambar/velmora (atau $VELMORA_DATA_DIR jika diatur).',
+  'settings.data.heading': 'Data',
+  'settings.data.openFolder': 'Buka folder',
+  'settings.documentTitle': 'Pengaturan velmora',
+  'settings.exported': 'Diekspor: {path}',
+  'settings.hotkey.hint':
+    'Contoh: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Masukkan tombol pengubah ditambah satu tombol.',
+  'settings.hotkey.label': 'Pintasan tangkapan area',
+  'settings.import.done': 'Selesai: {imported} ditambahkan / {skipped} duplikat / {failed} gagal ({total_files} total)',
+  'settings.import.enterPath': 'Masukkan jalur folder',
+  'settings.import.placeholder': '/home/anda/Gambar/Tangkapan layar',
+  'settings.import.progress': 'Mengimpor: {done} / {total}',
+  'settings.import.queued': 'Mengimpor {n} item',
+  'settings.import.run': 'Impor',
+  'settings.import.startFailed': 'Tidak dapat memulai impor: {error}',
+  'settings.imported': 'Pengaturan diimpor',
+  'settings.language.heading': 'Bahasa',
+  'settings.language.hint':
+    'Mengubah bahasa semua jendela sekaligus; Simpan dan Terapkan mempertahankannya saat aplikasi dijalankan lagi.',
+  'settings.language.label': 'Bahasa tampilan',
+  'settings.lock.currentPin': 'Masukkan PIN Anda saat ini',
+  'settings.lock.disabled': 'Kunci aplikasi dinonaktifkan',
+  'settings.lock.pinSet': 'PIN diatur',
+  'settings.maintenance.description': 'Impor folder berisi gambar, pantau pengenalan teks, dan perbaiki pustaka.',
+  'settings.maintenance.heading': 'Impor & pemeliharaan',
+  'settings.ocr.hint': 'Dipisahkan koma, bahasa pertama diutamakan. Contoh: <code>ja-JP,en-US</code>',
+  'settings.ocr.label': 'Bahasa pengenalan',
+  'settings.privacy.excludedApps': 'Aplikasi yang dikecualikan (satu nama aplikasi per baris)',
+  'settings.privacy.excludedAppsHint':
+    'Tidak ada yang disimpan selama salah satu aplikasi ini berada di depan. Nama dibandingkan tanpa membedakan huruf besar dan kecil.',
+  'settings.privacy.heading': 'Privasi',
+  'settings.reindex.done': '{n} item dibangun ulang dari disk',
+  'settings.reindex.failed': 'Tidak dapat membangun ulang dari disk: {error}',
+  'settings.reindex.run': 'Bangun ulang dari disk',
+  'settings.reocr.failed': 'Tidak dapat memulai OCR: {error}',
+  'settings.reocr.queued': 'Menjalankan ulang OCR untuk {n} item',
+  'settings.reocr.run': 'Jalankan ulang OCR untuk yang gagal dan tertunda',
+  'settings.resident.autostart': 'Mulai saat masuk',
+  'settings.resident.autostartHint': 'Memulai velmora di latar belakang saat Anda masuk.',
+  'settings.resident.closeToTray': 'Tetap berjalan di baki sistem saat ditutup',
+  'settings.resident.closeToTrayHint':
+    'Setelah ditutup, velmora tetap berjalan di baki sistem. Gunakan Keluar di menu baki sistem untuk keluar sepenuhnya.',
+  'settings.resident.heading': 'Berjalan di latar belakang',
+  'settings.restore.confirm': 'Ganti pustaka saat ini dengan cadangan ini? Aplikasi akan dimulai ulang.',
+  'settings.save': 'Simpan dan Terapkan',
+  'settings.saved': 'Tersimpan',
+  'settings.savedPurged': 'Tersimpan ({n} item dihapus otomatis)',
+  'settings.searchHotkey.hint':
+    'Membuka jendela utama dan memfokuskan pencarian. Contoh: <code>CommandOrControl+Shift+F</code>',
+  'settings.searchHotkey.label': 'Pintasan pencarian',
+  'settings.stats.done': 'Selesai',
+  'settings.stats.failed': 'Tidak dapat mengambil statistik: {error}',
+  'settings.stats.failedLabel': 'Gagal',
+  'settings.stats.failureRate': 'Tingkat kegagalan',
+  'settings.stats.pending': 'Tertunda',
+  'settings.stats.refresh': 'Segarkan statistik',
+  'settings.stats.total': 'Jumlah',
+  'settings.status.checking': 'Memeriksa…',
+  'settings.theme.dark': 'Gelap',
+  'settings.theme.heading': 'Tampilan',
+  'settings.theme.hint': 'Berlaku untuk semua jendela sekaligus.',
+  'settings.theme.label': 'Tema',
+  'settings.theme.light': 'Terang',
+  'settings.title': 'Pengaturan',
+  'settings.trashRetention.hint':
+    'Tangkapan layar yang berada di tempat sampah lebih lama dari ini akan dihapus permanen saat program dimulai.',
+  'settings.trashRetention.label': 'Kosongkan tempat sampah otomatis setelah (hari); 0 menonaktifkan',
+  'settings.update.check': 'Periksa pembaruan',
+  'settings.update.checking': 'Memeriksa…',
+  'settings.update.downloading': 'Mengunduh versi {version}…',
+  'settings.update.failed': 'Pemeriksaan pembaruan gagal: {error}',
+  'settings.update.heading': 'Pembaruan',
+  'settings.update.hint': 'Pembaruan hanya dipasang jika tanda tangannya valid; setelah itu aplikasi dimulai ulang.',
+  'settings.update.latest': 'Anda sudah menggunakan versi terbaru',
+  'settings.update.restarting': 'Pembaruan diterapkan. Memulai ulang…',
+  'settings.update.version': 'Versi',
   // ---- /settings
 
   // ---- overlay
-  "overlay.instructions": "Seret untuk memilih area · Esc untuk membatalkan",
+  'overlay.instructions': 'Seret untuk memilih area · Esc untuk membatalkan',
   // ---- /overlay
 
   // ---- common
-  "common.clear": "Atur ulang",
-  "common.close": "Tutup",
-  "common.copy": "Salin",
-  "common.delete": "Hapus",
-  "common.disabled": "Nonaktif",
-  "common.enabled": "Aktif",
-  "common.help": "Bantuan",
-  "common.loadFailed": "Gagal memuat: {error}",
-  "common.save": "Simpan",
-  "common.text": "Teks",
+  'common.clear': 'Atur ulang',
+  'common.close': 'Tutup',
+  'common.copy': 'Salin',
+  'common.delete': 'Hapus',
+  'common.disabled': 'Nonaktif',
+  'common.enabled': 'Aktif',
+  'common.help': 'Bantuan',
+  'common.loadFailed': 'Gagal memuat: {error}',
+  'common.save': 'Simpan',
+  'common.text': 'Teks',
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "{action} gagal: {error}",
-  "annotate.color": "Warna",
-  "annotate.colorAria": "Warna anotasi",
-  "annotate.confirmDiscard": "Buang gambar yang belum disimpan dan beralih ke pencarian?",
-  "annotate.copied": "Disalin ke papan klip",
-  "annotate.dialog": "Editor anotasi",
-  "annotate.error.createPng": "Tidak dapat membuat PNG",
-  "annotate.error.loadImage": "Tidak dapat memuat gambar",
-  "annotate.loadFailed": "Gagal memuat: {error}",
-  "annotate.loading": "Memuat gambar…",
-  "annotate.promptText": "Teks yang akan ditambahkan",
-  "annotate.tool.arrow": "Panah",
-  "annotate.tool.mosaic": "Mosaik",
-  "annotate.tool.rect": "Persegi panjang",
-  "annotate.tool.text": "Teks",
-  "annotate.undo": "Urungkan",
+  'annotate.actionFailed': '{action} gagal: {error}',
+  'annotate.color': 'Warna',
+  'annotate.colorAria': 'Warna anotasi',
+  'annotate.confirmDiscard': 'Buang gambar yang belum disimpan dan beralih ke pencarian?',
+  'annotate.copied': 'Disalin ke papan klip',
+  'annotate.dialog': 'Editor anotasi',
+  'annotate.error.createPng': 'Tidak dapat membuat PNG',
+  'annotate.error.loadImage': 'Tidak dapat memuat gambar',
+  'annotate.loadFailed': 'Gagal memuat: {error}',
+  'annotate.loading': 'Memuat gambar…',
+  'annotate.promptText': 'Teks yang akan ditambahkan',
+  'annotate.tool.arrow': 'Panah',
+  'annotate.tool.mosaic': 'Mosaik',
+  'annotate.tool.rect': 'Persegi panjang',
+  'annotate.tool.text': 'Teks',
+  'annotate.undo': 'Urungkan',
   // ---- /annotate
 
   // ---- lock
-  "lock.instructions": "Masukkan PIN Anda untuk membuka kunci.",
-  "lock.title": "velmora terkunci",
-  "lock.unlock": "Buka kunci",
-  "lock.wait": "Terlalu banyak PIN salah. Coba lagi dalam {n} dtk.",
-  "lock.wrongPin": "PIN salah",
+  'lock.instructions': 'Masukkan PIN Anda untuk membuka kunci.',
+  'lock.title': 'velmora terkunci',
+  'lock.unlock': 'Buka kunci',
+  'lock.wait': 'Terlalu banyak PIN salah. Coba lagi dalam {n} dtk.',
+  'lock.wrongPin': 'PIN salah',
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Batalkan Pilihan",
-  "bulk.confirmDelete": "Hapus {n} item?",
-  "bulk.exportPdf": "Ekspor (PDF)",
-  "bulk.exportPng": "Ekspor (PNG)",
-  "bulk.exportText": "Ekspor (Teks)",
-  "bulk.favorite": "Jadikan Favorit",
-  "bulk.none": "0 dipilih",
-  "bulk.select": "Pilih",
-  "bulk.selected": "{n} dipilih",
-  "bulk.tag": "Tambah Label",
+  'bulk.clear': 'Batalkan Pilihan',
+  'bulk.confirmDelete': 'Hapus {n} item?',
+  'bulk.exportPdf': 'Ekspor (PDF)',
+  'bulk.exportPng': 'Ekspor (PNG)',
+  'bulk.exportText': 'Ekspor (Teks)',
+  'bulk.favorite': 'Jadikan Favorit',
+  'bulk.none': '0 dipilih',
+  'bulk.select': 'Pilih',
+  'bulk.selected': '{n} dipilih',
+  'bulk.tag': 'Tambah Label',
   // ---- /bulk
 
   // ---- trash
-  "trash.confirmEmpty": "Kosongkan tempat sampah? Tindakan ini tidak dapat dibatalkan.",
-  "trash.confirmPurge": "Hapus gambar ini secara permanen? Tindakan ini tidak dapat dibatalkan.",
-  "trash.empty": "Kosongkan Tempat Sampah",
-  "trash.purge": "Hapus permanen",
-  "trash.restore": "Pulihkan",
-  "trash.title": "Tempat Sampah",
-  "trash.withCount": "Tempat Sampah ({n})",
+  'trash.confirmEmpty': 'Kosongkan tempat sampah? Tindakan ini tidak dapat dibatalkan.',
+  'trash.confirmPurge': 'Hapus gambar ini secara permanen? Tindakan ini tidak dapat dibatalkan.',
+  'trash.empty': 'Kosongkan Tempat Sampah',
+  'trash.purge': 'Hapus permanen',
+  'trash.restore': 'Pulihkan',
+  'trash.title': 'Tempat Sampah',
+  'trash.withCount': 'Tempat Sampah ({n})',
   // ---- /trash
 
   // ---- capture
-  "capture.confirmDelete": "Hapus gambar ini?",
-  "capture.ocrFailed": "OCR gagal",
-  "capture.ocrPending": "OCR tertunda",
-  "capture.untitled": "(Tanpa judul)",
+  'capture.confirmDelete': 'Hapus gambar ini?',
+  'capture.ocrFailed': 'OCR gagal',
+  'capture.ocrPending': 'OCR tertunda',
+  'capture.untitled': '(Tanpa judul)',
   // ---- /capture
 
   // ---- toast
-  "toast.annotated": "Gambar beranotasi disimpan",
-  "toast.captureCountdown": "Menangkap layar dalam {n} detik…",
-  "toast.captureFailed": "Tangkapan layar gagal: {error}",
-  "toast.copied": "Disalin ke papan klip",
-  "toast.copyFailed": "Gagal menyalin: {error}",
-  "toast.delayedCaptureFailed": "Gagal menangkap layar dengan jeda: {error}",
-  "toast.deleteFailed": "Gagal menghapus: {error}",
-  "toast.deleted": "Dipindahkan ke tempat sampah",
-  "toast.exported": "Diekspor: {path}",
-  "toast.favoriteFailed": "Tidak dapat memperbarui favorit: {error}",
-  "toast.importFailed": "Impor gagal: {error}",
-  "toast.importing": "Mengimpor {n} item",
-  "toast.masked": "Salinan tersamar disimpan",
-  "toast.ocrCopied": "Teks OCR disalin",
-  "toast.purgeFailed": "Penghapusan permanen gagal: {error}",
-  "toast.purged": "Dihapus permanen",
-  "toast.purgedCount": "{n} item dihapus permanen",
-  "toast.renameFailed": "Gagal mengganti nama: {error}",
-  "toast.renamed": "Nama diganti",
-  "toast.reocrFailed": "OCR gagal: {error}",
-  "toast.reocrStarted": "OCR dimulai ulang",
-  "toast.restored": "Dipulihkan",
-  "toast.revealFailed": "Tidak dapat menampilkan berkas: {error}",
-  "toast.searchFailed": "Pencarian gagal: {error}",
-  "toast.tagFailed": "Tidak dapat menambahkan label: {error}",
-  "toast.tagsFailed": "Tidak dapat mengambil label: {error}",
-  "toast.updateAvailable": "Versi {version} tersedia (terapkan dari Pengaturan → Pembaruan)",
+  'toast.annotated': 'Gambar beranotasi disimpan',
+  'toast.captureCountdown': 'Menangkap layar dalam {n} detik…',
+  'toast.captureFailed': 'Tangkapan layar gagal: {error}',
+  'toast.copied': 'Disalin ke papan klip',
+  'toast.copyFailed': 'Gagal menyalin: {error}',
+  'toast.delayedCaptureFailed': 'Gagal menangkap layar dengan jeda: {error}',
+  'toast.deleteFailed': 'Gagal menghapus: {error}',
+  'toast.deleted': 'Dipindahkan ke tempat sampah',
+  'toast.exported': 'Diekspor: {path}',
+  'toast.favoriteFailed': 'Tidak dapat memperbarui favorit: {error}',
+  'toast.importFailed': 'Impor gagal: {error}',
+  'toast.importing': 'Mengimpor {n} item',
+  'toast.masked': 'Salinan tersamar disimpan',
+  'toast.ocrCopied': 'Teks OCR disalin',
+  'toast.purgeFailed': 'Penghapusan permanen gagal: {error}',
+  'toast.purged': 'Dihapus permanen',
+  'toast.purgedCount': '{n} item dihapus permanen',
+  'toast.renameFailed': 'Gagal mengganti nama: {error}',
+  'toast.renamed': 'Nama diganti',
+  'toast.reocrFailed': 'OCR gagal: {error}',
+  'toast.reocrStarted': 'OCR dimulai ulang',
+  'toast.restored': 'Dipulihkan',
+  'toast.revealFailed': 'Tidak dapat menampilkan berkas: {error}',
+  'toast.searchFailed': 'Pencarian gagal: {error}',
+  'toast.tagFailed': 'Tidak dapat menambahkan label: {error}',
+  'toast.tagsFailed': 'Tidak dapat mengambil label: {error}',
+  'toast.updateAvailable': 'Versi {version} tersedia (terapkan dari Pengaturan → Pembaruan)',
   // ---- /toast
 
   // ---- filters
-  "filters.all": "Semua",
-  "filters.allTags": "Label: Semua",
-  "filters.favorites": "★ Favorit",
+  'filters.all': 'Semua',
+  'filters.allTags': 'Label: Semua',
+  'filters.favorites': '★ Favorit',
   // ---- /filters
 
   // ---- tags
-  "tags.add": "＋ Label",
-  "tags.prompt": "Masukkan nama label",
-  "tags.removeAria": "Hapus label {name}",
+  'tags.add': '＋ Label',
+  'tags.prompt': 'Masukkan nama label',
+  'tags.removeAria': 'Hapus label {name}',
   // ---- /tags
 
   // ---- favorite
-  "favorite.add": "Tambahkan ke favorit",
-  "favorite.remove": "Hapus dari favorit",
+  'favorite.add': 'Tambahkan ke favorit',
+  'favorite.remove': 'Hapus dari favorit',
   // ---- /favorite
 
   // ---- viewer
-  "viewer.copyText": "Salin Teks",
-  "viewer.edit": "Sunting",
-  "viewer.export": "Ekspor",
-  "viewer.mask": "Samarkan data sensitif",
-  "viewer.rename": "Ganti Nama",
-  "viewer.renamePrompt": "Judul baru (kosongkan untuk menghapusnya)",
-  "viewer.reocr": "Jalankan Ulang OCR",
-  "viewer.reveal": "Tampilkan di Pengelola Berkas",
+  'viewer.copyText': 'Salin Teks',
+  'viewer.edit': 'Sunting',
+  'viewer.export': 'Ekspor',
+  'viewer.mask': 'Samarkan data sensitif',
+  'viewer.rename': 'Ganti Nama',
+  'viewer.renamePrompt': 'Judul baru (kosongkan untuk menghapusnya)',
+  'viewer.reocr': 'Jalankan Ulang OCR',
+  'viewer.reveal': 'Tampilkan di Pengelola Berkas',
   // ---- /viewer
 
   // ---- titlebar
-  "titlebar.closeTitle": "Tutup (perkecil ke baki sistem)",
-  "titlebar.maximize": "Maksimalkan",
-  "titlebar.minimize": "Minimalkan",
-  "titlebar.theme": "Ganti tema",
+  'titlebar.closeTitle': 'Tutup (perkecil ke baki sistem)',
+  'titlebar.maximize': 'Maksimalkan',
+  'titlebar.minimize': 'Minimalkan',
+  'titlebar.theme': 'Ganti tema',
   // ---- /titlebar
 
   // ---- search
-  "search.aria": "Cari tangkapan layar",
-  "search.placeholder": "Cari tangkapan layar… (teks OCR / jendela / aplikasi / URL)",
-  "search.syntax": "-exclude  app:NamaAplikasi  \"frasa persis\"",
+  'search.aria': 'Cari tangkapan layar',
+  'search.placeholder': 'Cari tangkapan layar… (teks OCR / jendela / aplikasi / URL)',
+  'search.syntax': '-exclude  app:NamaAplikasi  "frasa persis"',
   // ---- /search
 
   // ---- topbar
-  "topbar.captureRegion": "Tangkap Area",
-  "topbar.clipboard": "Papan Klip",
-  "topbar.clipboardTitle": "Impor gambar di papan klip",
-  "topbar.delay3": "Tunda 3 dtk",
-  "topbar.delay3Title": "Tangkap layar penuh dalam 3 detik",
-  "topbar.delay5": "5 dtk",
-  "topbar.delay5Title": "Tangkap layar penuh dalam 5 detik",
-  "topbar.fullscreen": "Layar Penuh",
-  "topbar.fullscreenTitle": "Tangkap seluruh layar",
-  "topbar.window": "Jendela",
-  "topbar.windowTitle": "Tangkap jendela yang berada di depan",
+  'topbar.captureRegion': 'Tangkap Area',
+  'topbar.clipboard': 'Papan Klip',
+  'topbar.clipboardTitle': 'Impor gambar di papan klip',
+  'topbar.delay3': 'Tunda 3 dtk',
+  'topbar.delay3Title': 'Tangkap layar penuh dalam 3 detik',
+  'topbar.delay5': '5 dtk',
+  'topbar.delay5Title': 'Tangkap layar penuh dalam 5 detik',
+  'topbar.fullscreen': 'Layar Penuh',
+  'topbar.fullscreenTitle': 'Tangkap seluruh layar',
+  'topbar.window': 'Jendela',
+  'topbar.windowTitle': 'Tangkap jendela yang berada di depan',
   // ---- /topbar
 
   // ---- ocr
-  "ocr.openSettings": "Cara memasang",
-  "ocr.warning": "Data bahasa Jepang untuk OCR Tesseract (tesseract-ocr-jpn) tidak ditemukan. Akurasi pencarian untuk tangkapan layar berbahasa Jepang akan jauh berkurang.",
+  'ocr.openSettings': 'Cara memasang',
+  'ocr.warning':
+    'Data bahasa Jepang untuk OCR Tesseract (tesseract-ocr-jpn) tidak ditemukan. Akurasi pencarian untuk tangkapan layar berbahasa Jepang akan jauh berkurang.',
   // ---- /ocr
 
   // ---- date
-  "date.aria": "Rentang tanggal",
-  "date.end": "Tanggal akhir",
-  "date.range": "Tanggal",
-  "date.start": "Tanggal mulai",
+  'date.aria': 'Rentang tanggal',
+  'date.end': 'Tanggal akhir',
+  'date.range': 'Tanggal',
+  'date.start': 'Tanggal mulai',
   // ---- /date
 
   // ---- sort
-  "sort.aria": "Urutan",
-  "sort.newest": "Terbaru dulu",
-  "sort.oldest": "Terlama dulu",
+  'sort.aria': 'Urutan',
+  'sort.newest': 'Terbaru dulu',
+  'sort.oldest': 'Terlama dulu',
   // ---- /sort
 
   // ---- empty
-  "empty.message": "Belum ada apa pun di sini. Gunakan <b>Tangkap Area</b> atau <code>Ctrl+Shift+2</code> untuk membuat tangkapan layar.",
-  "empty.noResults": "Tidak ada tangkapan layar yang cocok dengan pencarian atau filter ini.",
-  "empty.trash": "Tempat sampah kosong.",
+  'empty.message':
+    'Belum ada apa pun di sini. Gunakan <b>Tangkap Area</b> atau <code>Ctrl+Shift+2</code> untuk membuat tangkapan layar.',
+  'empty.noResults': 'Tidak ada tangkapan layar yang cocok dengan pencarian atau filter ini.',
+  'empty.trash': 'Tempat sampah kosong.',
   // ---- /empty
 
   // ---- onboarding
-  "onboarding.capture": "Tekan <code id=\"onboarding-hotkey\">Ctrl+Shift+2</code> untuk menangkap sebuah area.",
-  "onboarding.ocr": "Teks di setiap tangkapan layar dibaca dengan OCR di latar belakang.",
-  "onboarding.search": "Pencarian menemukan tangkapan layar berdasarkan teks yang tampil di layar.",
-  "onboarding.settings": "Pintasan, bahasa OCR, dan lainnya ada di Pengaturan.",
-  "onboarding.start": "Mulai",
-  "onboarding.title": "Selamat datang di velmora",
+  'onboarding.capture': 'Tekan <code id="onboarding-hotkey">Ctrl+Shift+2</code> untuk menangkap sebuah area.',
+  'onboarding.ocr': 'Teks di setiap tangkapan layar dibaca dengan OCR di latar belakang.',
+  'onboarding.search': 'Pencarian menemukan tangkapan layar berdasarkan teks yang tampil di layar.',
+  'onboarding.settings': 'Pintasan, bahasa OCR, dan lainnya ada di Pengaturan.',
+  'onboarding.start': 'Mulai',
+  'onboarding.title': 'Selamat datang di velmora',
   // ---- /onboarding
 };

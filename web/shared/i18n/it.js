@@ -2,16 +2,16 @@
 
 export default {
   // ---- help
-  "help.documentTitle": "Guida di velmora",
-  "help.nav.aria": "Indice della guida",
-  "help.nav.data": "Dati e archiviazione",
-  "help.nav.faq": "Domande frequenti",
-  "help.nav.features": "Funzionalità",
-  "help.nav.mcp": "Server MCP",
-  "help.nav.organize": "Cercare e organizzare",
-  "help.nav.shortcuts": "Scorciatoie",
-  "help.nav.usage": "Per iniziare / Utilizzo",
-  "help.page.data": `<h1>Dati e archiviazione</h1>
+  'help.documentTitle': 'Guida di velmora',
+  'help.nav.aria': 'Indice della guida',
+  'help.nav.data': 'Dati e archiviazione',
+  'help.nav.faq': 'Domande frequenti',
+  'help.nav.features': 'Funzionalità',
+  'help.nav.mcp': 'Server MCP',
+  'help.nav.organize': 'Cercare e organizzare',
+  'help.nav.shortcuts': 'Scorciatoie',
+  'help.nav.usage': 'Per iniziare / Utilizzo',
+  'help.page.data': `<h1>Dati e archiviazione</h1>
 <p class="lead">La libreria si trova nella cartella <code>velmora</code> della tua cartella Immagini e viene creata al primo avvio. La cartella Immagini è quella indicata dal desktop (<code>XDG_PICTURES_DIR</code> in <code>user-dirs.dirs</code>), altrimenti <code>~/Pictures</code>; su un desktop in italiano la libreria si trova quindi di solito in <code>~/Immagini/velmora</code>. Se è impostata <code>$VELMORA_DATA_DIR</code>, viene usata invece quella cartella; solo senza cartella home (<code>$HOME</code> non impostata) la libreria va in <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
 <pre><code>~/Immagini/velmora/
   db.sqlite
@@ -31,7 +31,7 @@ export default {
 <li>Un backup crea una copia coerente del database con VACUUM INTO e copia <code>data/</code> nella cartella che scegli.</li>
 <li>Un ripristino controlla il backup, riavvia il programma e sostituisce i dati prima che il database venga aperto.</li>
 </ul>`,
-  "help.page.faq": `<h1>Domande frequenti</h1>
+  'help.page.faq': `<h1>Domande frequenti</h1>
 <details open>
 <summary>Le ricerche in giapponese non trovano nulla</summary>
 <p>Installa i dati della lingua giapponese di Tesseract (su Debian e Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) e mantieni <code>ja-JP</code> tra le lingue OCR delle impostazioni. Poi, nella sezione Importazione e manutenzione delle impostazioni, esegui di nuovo l'OCR per le acquisizioni non riuscite e in attesa.</p>
@@ -48,7 +48,7 @@ export default {
 <summary>Su quali sistemi funziona?</summary>
 <p>Sui desktop Linux con una sessione X11. Nelle sessioni Wayland l'acquisizione dello schermo non è supportata. Il riconoscimento del testo usa solo i dati linguistici di Tesseract installati sul computer.</p>
 </details>`,
-  "help.page.features": `<h1>Funzionalità</h1>
+  'help.page.features': `<h1>Funzionalità</h1>
 <h2>Acquisizione</h2>
 <ul>
 <li>Acquisizione di un'area, dello schermo intero, della finestra in primo piano e ritardata di 3 o 5 secondi</li>
@@ -80,7 +80,7 @@ export default {
 <li>Importazione di cartelle, statistiche OCR, nuovo tentativo di OCR e ricostruzione dal disco</li>
 <li>Una breve introduzione al primo avvio, esportazione e importazione delle impostazioni in JSON, backup e ripristino della libreria</li>
 </ul>`,
-  "help.page.mcp": `<h1>Server MCP</h1>
+  'help.page.mcp': `<h1>Server MCP</h1>
 <p class="lead">Il server MCP <code>velmora-mcp</code> permette ad agenti IA esterni come Claude e Codex di cercare e recuperare le tue acquisizioni, oltre che di crearle, eliminarle e importarle. Usa lo stesso database dell'app, <code>db.sqlite</code> nella cartella della libreria (di solito <code>~/Immagini/velmora/db.sqlite</code>).</p>
 <h2>Strumenti</h2>
 <table class="kv">
@@ -106,7 +106,7 @@ command = "/path/to/velmora-mcp"
   }
 }</code></pre>
 <p class="dim">Il programma è <code>velmora-mcp</code>; indica il suo percorso completo, oppure solo <code>velmora-mcp</code> se si trova nel tuo PATH. Il trasporto avviene tramite standard input e standard output con JSON-RPC 2.0 delimitato da a capo e la versione MCP 2024-11-05; i dettagli sono nel README.</p>`,
-  "help.page.organize": `<h1>Cercare e organizzare</h1>
+  'help.page.organize': `<h1>Cercare e organizzare</h1>
 <h2>Operatori di ricerca</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Esclude i risultati che contengono il termine.</td></tr>
@@ -123,7 +123,7 @@ command = "/path/to/velmora-mcp"
 <h2>Cestino e conservazione</h2>
 <p>Le acquisizioni eliminate finiscono prima nel cestino, dove si possono ripristinare o eliminare definitivamente. L'eliminazione definitiva rimuove l'immagine, il suo testo OCR e le voci dell'indice di ricerca, le sue etichette, il file associato e la miniatura, e non si può annullare.</p>
 <p><code>trash_retention_days</code> elimina all'avvio gli elementi scaduti del cestino; 0 disattiva questa funzione.</p>`,
-  "help.page.shortcuts": `<h1>Scorciatoie</h1>
+  'help.page.shortcuts': `<h1>Scorciatoie</h1>
 <table class="kv">
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Avvia l'acquisizione di un'area (modificabile).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Porta in primo piano la finestra principale e attiva la casella di ricerca (predefinita; modificabile).</td></tr>
@@ -134,7 +134,7 @@ command = "/path/to/velmora-mcp"
 <tr><td>Trascinamento</td><td>Seleziona un'area, oppure disegna annotazioni nell'editor.</td></tr>
 </table>
 <p class="dim">Puoi modificare le scorciatoie di acquisizione nella sezione Acquisizione delle impostazioni. Le scorciatoie globali funzionano nelle sessioni X11.</p>`,
-  "help.page.start": `<h1>Per iniziare / Utilizzo</h1>
+  'help.page.start': `<h1>Per iniziare / Utilizzo</h1>
 <p class="lead">velmora è un archivio completamente locale delle tue acquisizioni: tutto ciò che acquisisci si può ritrovare. Le immagini non lasciano mai questo computer e il riconoscimento del testo (OCR) funziona completamente in locale, senza rete, così il testo di ogni acquisizione diventa ricercabile.</p>
 <h2>1. Acquisire</h2>
 <ul>
@@ -150,287 +150,306 @@ command = "/path/to/velmora-mcp"
 <h2>3. Visualizzatore</h2>
 <p>Fai clic su una miniatura per aprirla. Da lì puoi copiare l'immagine, copiare il testo OCR, mostrare il file nel gestore file, eseguire di nuovo l'OCR, modificarla o spostarla nel cestino.</p>
 <div class="tip"><b>OCR giapponese</b>: il testo viene riconosciuto da Tesseract con i dati linguistici installati su questo computer. Se il testo giapponese non viene riconosciuto, controlla le lingue OCR nelle impostazioni e installa i dati della lingua giapponese (il pacchetto <code>tesseract-ocr-jpn</code>; per l'inglese <code>tesseract-ocr-eng</code>), poi esegui di nuovo l'OCR per le acquisizioni non riuscite e in attesa nella sezione Importazione e manutenzione delle impostazioni.</div>`,
-  "help.title": "Guida di velmora",
+  'help.title': 'Guida di velmora',
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Disattiva blocco app",
-  "settings.appLock.currentState": "Stato attuale:",
-  "settings.appLock.heading": "Blocco dell'app",
-  "settings.appLock.set": "Imposta PIN",
-  "settings.backedUp": "Backup creato: {path}",
-  "settings.backup.export": "Esporta",
-  "settings.backup.heading": "Backup e ripristino",
-  "settings.backup.import": "Importa",
-  "settings.backup.library": "Esegui backup",
-  "settings.backup.libraryHint": "Copia il database e tutte le immagini in una cartella a tua scelta. Il ripristino sostituisce la libreria attuale e riavvia l'app.",
-  "settings.backup.libraryLabel": "Libreria",
-  "settings.backup.restore": "Ripristina",
-  "settings.backup.settingsHint": "Salva queste impostazioni in un file JSON o le carica da un file. Il PIN del blocco dell'app non è incluso.",
-  "settings.backup.settingsLabel": "File delle impostazioni",
-  "settings.capture.heading": "Acquisizione",
-  "settings.data.folder": "Cartella dei dati",
-  "settings.data.folderHint": "Le immagini e il database si trovano nella cartella velmora della tua cartella Immagini, di solito ~/Immagini/velmora ($VELMORA_DATA_DIR se impostata).",
-  "settings.data.heading": "Dati",
-  "settings.data.openFolder": "Apri cartella",
-  "settings.documentTitle": "Impostazioni di velmora",
-  "settings.exported": "Esportato: {path}",
-  "settings.hotkey.hint": "Esempi: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Inserisci un tasto modificatore più un tasto.",
-  "settings.hotkey.label": "Scorciatoia per acquisire un'area",
-  "settings.import.done": "Completato: {imported} aggiunti / {skipped} duplicati / {failed} non riusciti ({total_files} in totale)",
-  "settings.import.enterPath": "Inserisci il percorso di una cartella",
-  "settings.import.placeholder": "/home/utente/Immagini/Schermate",
-  "settings.import.progress": "Importazione: {done} / {total}",
-  "settings.import.queued": { one: "Importazione di {n} elemento", other: "Importazione di {n} elementi" },
-  "settings.import.run": "Importa",
-  "settings.import.startFailed": "Impossibile avviare l'importazione: {error}",
-  "settings.imported": "Impostazioni importate",
-  "settings.language.heading": "Lingua",
-  "settings.language.hint": "Cambia subito la lingua di tutte le finestre; «Salva e applica» la mantiene anche al prossimo avvio.",
-  "settings.language.label": "Lingua dell'interfaccia",
-  "settings.lock.currentPin": "Inserisci il PIN attuale",
-  "settings.lock.disabled": "Blocco dell'app disattivato",
-  "settings.lock.pinSet": "PIN impostato",
-  "settings.maintenance.description": "Importa una cartella di immagini, segui il riconoscimento del testo e ripara la libreria.",
-  "settings.maintenance.heading": "Importazione e manutenzione",
-  "settings.ocr.hint": "Separate da virgole, con la prima lingua preferita. Esempio: <code>ja-JP,en-US</code>",
-  "settings.ocr.label": "Lingue di riconoscimento",
-  "settings.privacy.excludedApps": "App escluse (un nome di app per riga)",
-  "settings.privacy.excludedAppsHint": "Non viene salvato nulla mentre una di queste app è in primo piano. I nomi vengono confrontati senza distinguere maiuscole e minuscole.",
-  "settings.privacy.heading": "Privacy",
-  "settings.reindex.done": { one: "{n} elemento ricostruito dal disco", other: "{n} elementi ricostruiti dal disco" },
-  "settings.reindex.failed": "Impossibile ricostruire dal disco: {error}",
-  "settings.reindex.run": "Ricostruisci dal disco",
-  "settings.reocr.failed": "Impossibile avviare l'OCR: {error}",
-  "settings.reocr.queued": { one: "Nuovo OCR per {n} elemento", other: "Nuovo OCR per {n} elementi" },
-  "settings.reocr.run": "Riesegui l'OCR (non riuscite e in attesa)",
-  "settings.resident.autostart": "Avvia all'accesso",
-  "settings.resident.autostartHint": "Avvia velmora in secondo piano quando accedi.",
-  "settings.resident.closeToTray": "Resta nell'area di notifica alla chiusura",
-  "settings.resident.closeToTrayHint": "Alla chiusura velmora resta in esecuzione nell'area di notifica. Usa Esci nel menu dell'area di notifica per chiuderlo del tutto.",
-  "settings.resident.heading": "Esecuzione in secondo piano",
-  "settings.restore.confirm": "Sostituire la libreria attuale con questo backup? L'app verrà riavviata.",
-  "settings.save": "Salva e applica",
-  "settings.saved": "Salvato",
-  "settings.savedPurged": { one: "Salvato ({n} elemento eliminato automaticamente)", other: "Salvato ({n} elementi eliminati automaticamente)" },
-  "settings.searchHotkey.hint": "Apre la finestra principale e attiva la ricerca. Esempio: <code>CommandOrControl+Shift+F</code>",
-  "settings.searchHotkey.label": "Scorciatoia per la ricerca",
-  "settings.stats.done": "Completate",
-  "settings.stats.failed": "Impossibile ottenere le statistiche: {error}",
-  "settings.stats.failedLabel": "Non riuscite",
-  "settings.stats.failureRate": "Tasso di errore",
-  "settings.stats.pending": "In attesa",
-  "settings.stats.refresh": "Aggiorna statistiche",
-  "settings.stats.total": "Totale",
-  "settings.status.checking": "Verifica in corso…",
-  "settings.theme.dark": "Scuro",
-  "settings.theme.heading": "Aspetto",
-  "settings.theme.hint": "Si applica subito a tutte le finestre.",
-  "settings.theme.label": "Tema",
-  "settings.theme.light": "Chiaro",
-  "settings.title": "Impostazioni",
-  "settings.trashRetention.hint": "Le acquisizioni rimaste nel cestino oltre questo periodo vengono eliminate definitivamente all'avvio.",
-  "settings.trashRetention.label": "Svuota automaticamente il cestino dopo (giorni); 0 disattiva",
-  "settings.update.check": "Controlla aggiornamenti",
-  "settings.update.checking": "Verifica in corso…",
-  "settings.update.downloading": "Scaricamento della versione {version}…",
-  "settings.update.failed": "Controllo degli aggiornamenti non riuscito: {error}",
-  "settings.update.heading": "Aggiornamenti",
-  "settings.update.hint": "Un aggiornamento viene installato solo se la sua firma è valida; poi l'app si riavvia.",
-  "settings.update.latest": "Hai la versione più recente",
-  "settings.update.restarting": "Aggiornamento installato. Riavvio in corso…",
-  "settings.update.version": "Versione",
+  'settings.appLock.clear': 'Disattiva blocco app',
+  'settings.appLock.currentState': 'Stato attuale:',
+  'settings.appLock.heading': "Blocco dell'app",
+  'settings.appLock.set': 'Imposta PIN',
+  'settings.backedUp': 'Backup creato: {path}',
+  'settings.backup.export': 'Esporta',
+  'settings.backup.heading': 'Backup e ripristino',
+  'settings.backup.import': 'Importa',
+  'settings.backup.library': 'Esegui backup',
+  'settings.backup.libraryHint':
+    "Copia il database e tutte le immagini in una cartella a tua scelta. Il ripristino sostituisce la libreria attuale e riavvia l'app.",
+  'settings.backup.libraryLabel': 'Libreria',
+  'settings.backup.restore': 'Ripristina',
+  'settings.backup.settingsHint':
+    "Salva queste impostazioni in un file JSON o le carica da un file. Il PIN del blocco dell'app non è incluso.",
+  'settings.backup.settingsLabel': 'File delle impostazioni',
+  'settings.capture.heading': 'Acquisizione',
+  'settings.data.folder': 'Cartella dei dati',
+  'settings.data.folderHint':
+    'Le immagini e il database si trovano nella cartella velmora della tua cartella Immagini, di solito ~/Immagini/velmora ($VELMORA_DATA_DIR se impostata).',
+  'settings.data.heading': 'Dati',
+  'settings.data.openFolder': 'Apri cartella',
+  'settings.documentTitle': 'Impostazioni di velmora',
+  'settings.exported': 'Esportato: {path}',
+  'settings.hotkey.hint':
+    'Esempi: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Inserisci un tasto modificatore più un tasto.',
+  'settings.hotkey.label': "Scorciatoia per acquisire un'area",
+  'settings.import.done':
+    'Completato: {imported} aggiunti / {skipped} duplicati / {failed} non riusciti ({total_files} in totale)',
+  'settings.import.enterPath': 'Inserisci il percorso di una cartella',
+  'settings.import.placeholder': '/home/utente/Immagini/Schermate',
+  'settings.import.progress': 'Importazione: {done} / {total}',
+  'settings.import.queued': { one: 'Importazione di {n} elemento', other: 'Importazione di {n} elementi' },
+  'settings.import.run': 'Importa',
+  'settings.import.startFailed': "Impossibile avviare l'importazione: {error}",
+  'settings.imported': 'Impostazioni importate',
+  'settings.language.heading': 'Lingua',
+  'settings.language.hint':
+    'Cambia subito la lingua di tutte le finestre; «Salva e applica» la mantiene anche al prossimo avvio.',
+  'settings.language.label': "Lingua dell'interfaccia",
+  'settings.lock.currentPin': 'Inserisci il PIN attuale',
+  'settings.lock.disabled': "Blocco dell'app disattivato",
+  'settings.lock.pinSet': 'PIN impostato',
+  'settings.maintenance.description':
+    'Importa una cartella di immagini, segui il riconoscimento del testo e ripara la libreria.',
+  'settings.maintenance.heading': 'Importazione e manutenzione',
+  'settings.ocr.hint': 'Separate da virgole, con la prima lingua preferita. Esempio: <code>ja-JP,en-US</code>',
+  'settings.ocr.label': 'Lingue di riconoscimento',
+  'settings.privacy.excludedApps': 'App escluse (un nome di app per riga)',
+  'settings.privacy.excludedAppsHint':
+    'Non viene salvato nulla mentre una di queste app è in primo piano. I nomi vengono confrontati senza distinguere maiuscole e minuscole.',
+  'settings.privacy.heading': 'Privacy',
+  'settings.reindex.done': { one: '{n} elemento ricostruito dal disco', other: '{n} elementi ricostruiti dal disco' },
+  'settings.reindex.failed': 'Impossibile ricostruire dal disco: {error}',
+  'settings.reindex.run': 'Ricostruisci dal disco',
+  'settings.reocr.failed': "Impossibile avviare l'OCR: {error}",
+  'settings.reocr.queued': { one: 'Nuovo OCR per {n} elemento', other: 'Nuovo OCR per {n} elementi' },
+  'settings.reocr.run': "Riesegui l'OCR (non riuscite e in attesa)",
+  'settings.resident.autostart': "Avvia all'accesso",
+  'settings.resident.autostartHint': 'Avvia velmora in secondo piano quando accedi.',
+  'settings.resident.closeToTray': "Resta nell'area di notifica alla chiusura",
+  'settings.resident.closeToTrayHint':
+    "Alla chiusura velmora resta in esecuzione nell'area di notifica. Usa Esci nel menu dell'area di notifica per chiuderlo del tutto.",
+  'settings.resident.heading': 'Esecuzione in secondo piano',
+  'settings.restore.confirm': "Sostituire la libreria attuale con questo backup? L'app verrà riavviata.",
+  'settings.save': 'Salva e applica',
+  'settings.saved': 'Salvato',
+  'settings.savedPurged': {
+    one: 'Salvato ({n} elemento eliminato automaticamente)',
+    other: 'Salvato ({n} elementi eliminati automaticamente)',
+  },
+  'settings.searchHotkey.hint':
+    'Apre la finestra principale e attiva la ricerca. Esempio: <code>CommandOrControl+Shift+F</code>',
+  'settings.searchHotkey.label': 'Scorciatoia per la ricerca',
+  'settings.stats.done': 'Completate',
+  'settings.stats.failed': 'Impossibile ottenere le statistiche: {error}',
+  'settings.stats.failedLabel': 'Non riuscite',
+  'settings.stats.failureRate': 'Tasso di errore',
+  'settings.stats.pending': 'In attesa',
+  'settings.stats.refresh': 'Aggiorna statistiche',
+  'settings.stats.total': 'Totale',
+  'settings.status.checking': 'Verifica in corso…',
+  'settings.theme.dark': 'Scuro',
+  'settings.theme.heading': 'Aspetto',
+  'settings.theme.hint': 'Si applica subito a tutte le finestre.',
+  'settings.theme.label': 'Tema',
+  'settings.theme.light': 'Chiaro',
+  'settings.title': 'Impostazioni',
+  'settings.trashRetention.hint':
+    "Le acquisizioni rimaste nel cestino oltre questo periodo vengono eliminate definitivamente all'avvio.",
+  'settings.trashRetention.label': 'Svuota automaticamente il cestino dopo (giorni); 0 disattiva',
+  'settings.update.check': 'Controlla aggiornamenti',
+  'settings.update.checking': 'Verifica in corso…',
+  'settings.update.downloading': 'Scaricamento della versione {version}…',
+  'settings.update.failed': 'Controllo degli aggiornamenti non riuscito: {error}',
+  'settings.update.heading': 'Aggiornamenti',
+  'settings.update.hint': "Un aggiornamento viene installato solo se la sua firma è valida; poi l'app si riavvia.",
+  'settings.update.latest': 'Hai la versione più recente',
+  'settings.update.restarting': 'Aggiornamento installato. Riavvio in corso…',
+  'settings.update.version': 'Versione',
   // ---- /settings
 
   // ---- overlay
-  "overlay.instructions": "Trascina per selezionare un'area · Esc per annullare",
+  'overlay.instructions': "Trascina per selezionare un'area · Esc per annullare",
   // ---- /overlay
 
   // ---- common
-  "common.clear": "Azzera",
-  "common.close": "Chiudi",
-  "common.copy": "Copia",
-  "common.delete": "Elimina",
-  "common.disabled": "Disattivato",
-  "common.enabled": "Attivato",
-  "common.help": "Guida",
-  "common.loadFailed": "Caricamento non riuscito: {error}",
-  "common.save": "Salva",
-  "common.text": "Testo",
+  'common.clear': 'Azzera',
+  'common.close': 'Chiudi',
+  'common.copy': 'Copia',
+  'common.delete': 'Elimina',
+  'common.disabled': 'Disattivato',
+  'common.enabled': 'Attivato',
+  'common.help': 'Guida',
+  'common.loadFailed': 'Caricamento non riuscito: {error}',
+  'common.save': 'Salva',
+  'common.text': 'Testo',
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "Operazione «{action}» non riuscita: {error}",
-  "annotate.color": "Colore",
-  "annotate.colorAria": "Colore dell'annotazione",
-  "annotate.confirmDiscard": "Eliminare il disegno non salvato e passare alla ricerca?",
-  "annotate.copied": "Copiato negli appunti",
-  "annotate.dialog": "Editor delle annotazioni",
-  "annotate.error.createPng": "Impossibile creare il PNG",
-  "annotate.error.loadImage": "Impossibile caricare l'immagine",
-  "annotate.loadFailed": "Caricamento non riuscito: {error}",
-  "annotate.loading": "Caricamento dell'immagine…",
-  "annotate.promptText": "Testo da aggiungere",
-  "annotate.tool.arrow": "Freccia",
-  "annotate.tool.mosaic": "Mosaico",
-  "annotate.tool.rect": "Rettangolo",
-  "annotate.tool.text": "Testo",
-  "annotate.undo": "Annulla",
+  'annotate.actionFailed': 'Operazione «{action}» non riuscita: {error}',
+  'annotate.color': 'Colore',
+  'annotate.colorAria': "Colore dell'annotazione",
+  'annotate.confirmDiscard': 'Eliminare il disegno non salvato e passare alla ricerca?',
+  'annotate.copied': 'Copiato negli appunti',
+  'annotate.dialog': 'Editor delle annotazioni',
+  'annotate.error.createPng': 'Impossibile creare il PNG',
+  'annotate.error.loadImage': "Impossibile caricare l'immagine",
+  'annotate.loadFailed': 'Caricamento non riuscito: {error}',
+  'annotate.loading': "Caricamento dell'immagine…",
+  'annotate.promptText': 'Testo da aggiungere',
+  'annotate.tool.arrow': 'Freccia',
+  'annotate.tool.mosaic': 'Mosaico',
+  'annotate.tool.rect': 'Rettangolo',
+  'annotate.tool.text': 'Testo',
+  'annotate.undo': 'Annulla',
   // ---- /annotate
 
   // ---- lock
-  "lock.instructions": "Inserisci il PIN per sbloccare.",
-  "lock.title": "velmora è bloccato",
-  "lock.unlock": "Sblocca",
-  "lock.wait": "Troppi PIN errati. Riprova tra {n} s.",
-  "lock.wrongPin": "PIN errato",
+  'lock.instructions': 'Inserisci il PIN per sbloccare.',
+  'lock.title': 'velmora è bloccato',
+  'lock.unlock': 'Sblocca',
+  'lock.wait': 'Troppi PIN errati. Riprova tra {n} s.',
+  'lock.wrongPin': 'PIN errato',
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Annulla selezione",
-  "bulk.confirmDelete": { one: "Eliminare {n} elemento?", other: "Eliminare {n} elementi?" },
-  "bulk.exportPdf": "Esporta (PDF)",
-  "bulk.exportPng": "Esporta (PNG)",
-  "bulk.exportText": "Esporta (testo)",
-  "bulk.favorite": "Preferito",
-  "bulk.none": "Selezionati: 0",
-  "bulk.select": "Seleziona",
-  "bulk.selected": "Selezionati: {n}",
-  "bulk.tag": "Aggiungi etichetta",
+  'bulk.clear': 'Annulla selezione',
+  'bulk.confirmDelete': { one: 'Eliminare {n} elemento?', other: 'Eliminare {n} elementi?' },
+  'bulk.exportPdf': 'Esporta (PDF)',
+  'bulk.exportPng': 'Esporta (PNG)',
+  'bulk.exportText': 'Esporta (testo)',
+  'bulk.favorite': 'Preferito',
+  'bulk.none': 'Selezionati: 0',
+  'bulk.select': 'Seleziona',
+  'bulk.selected': 'Selezionati: {n}',
+  'bulk.tag': 'Aggiungi etichetta',
   // ---- /bulk
 
   // ---- trash
-  "trash.confirmEmpty": "Svuotare il cestino? L'operazione non può essere annullata.",
-  "trash.confirmPurge": "Eliminare definitivamente questa immagine? L'operazione non può essere annullata.",
-  "trash.empty": "Svuota cestino",
-  "trash.purge": "Elimina definitivamente",
-  "trash.restore": "Ripristina",
-  "trash.title": "Cestino",
-  "trash.withCount": "Cestino ({n})",
+  'trash.confirmEmpty': "Svuotare il cestino? L'operazione non può essere annullata.",
+  'trash.confirmPurge': "Eliminare definitivamente questa immagine? L'operazione non può essere annullata.",
+  'trash.empty': 'Svuota cestino',
+  'trash.purge': 'Elimina definitivamente',
+  'trash.restore': 'Ripristina',
+  'trash.title': 'Cestino',
+  'trash.withCount': 'Cestino ({n})',
   // ---- /trash
 
   // ---- capture
-  "capture.confirmDelete": "Eliminare questa immagine?",
-  "capture.ocrFailed": "OCR non riuscito",
-  "capture.ocrPending": "OCR in attesa",
-  "capture.untitled": "(Senza titolo)",
+  'capture.confirmDelete': 'Eliminare questa immagine?',
+  'capture.ocrFailed': 'OCR non riuscito',
+  'capture.ocrPending': 'OCR in attesa',
+  'capture.untitled': '(Senza titolo)',
   // ---- /capture
 
   // ---- toast
-  "toast.annotated": "Immagine annotata salvata",
-  "toast.captureCountdown": { one: "Acquisizione tra {n} secondo…", other: "Acquisizione tra {n} secondi…" },
-  "toast.captureFailed": "Acquisizione non riuscita: {error}",
-  "toast.copied": "Copiato negli appunti",
-  "toast.copyFailed": "Copia non riuscita: {error}",
-  "toast.delayedCaptureFailed": "Acquisizione ritardata non riuscita: {error}",
-  "toast.deleteFailed": "Eliminazione non riuscita: {error}",
-  "toast.deleted": "Spostato nel cestino",
-  "toast.exported": "Esportato: {path}",
-  "toast.favoriteFailed": "Impossibile aggiornare i preferiti: {error}",
-  "toast.importFailed": "Importazione non riuscita: {error}",
-  "toast.importing": { one: "Importazione di {n} elemento", other: "Importazione di {n} elementi" },
-  "toast.masked": "Copia mascherata salvata",
-  "toast.ocrCopied": "Testo OCR copiato",
-  "toast.purgeFailed": "Eliminazione definitiva non riuscita: {error}",
-  "toast.purged": "Eliminato definitivamente",
-  "toast.purgedCount": { one: "{n} elemento eliminato definitivamente", other: "{n} elementi eliminati definitivamente" },
-  "toast.renameFailed": "Rinomina non riuscita: {error}",
-  "toast.renamed": "Rinominato",
-  "toast.reocrFailed": "OCR non riuscito: {error}",
-  "toast.reocrStarted": "OCR avviato di nuovo",
-  "toast.restored": "Ripristinato",
-  "toast.revealFailed": "Impossibile mostrare il file: {error}",
-  "toast.searchFailed": "Ricerca non riuscita: {error}",
-  "toast.tagFailed": "Impossibile aggiungere l'etichetta: {error}",
-  "toast.tagsFailed": "Impossibile ottenere le etichette: {error}",
-  "toast.updateAvailable": "È disponibile la versione {version} (installala da Impostazioni → Aggiornamenti)",
+  'toast.annotated': 'Immagine annotata salvata',
+  'toast.captureCountdown': { one: 'Acquisizione tra {n} secondo…', other: 'Acquisizione tra {n} secondi…' },
+  'toast.captureFailed': 'Acquisizione non riuscita: {error}',
+  'toast.copied': 'Copiato negli appunti',
+  'toast.copyFailed': 'Copia non riuscita: {error}',
+  'toast.delayedCaptureFailed': 'Acquisizione ritardata non riuscita: {error}',
+  'toast.deleteFailed': 'Eliminazione non riuscita: {error}',
+  'toast.deleted': 'Spostato nel cestino',
+  'toast.exported': 'Esportato: {path}',
+  'toast.favoriteFailed': 'Impossibile aggiornare i preferiti: {error}',
+  'toast.importFailed': 'Importazione non riuscita: {error}',
+  'toast.importing': { one: 'Importazione di {n} elemento', other: 'Importazione di {n} elementi' },
+  'toast.masked': 'Copia mascherata salvata',
+  'toast.ocrCopied': 'Testo OCR copiato',
+  'toast.purgeFailed': 'Eliminazione definitiva non riuscita: {error}',
+  'toast.purged': 'Eliminato definitivamente',
+  'toast.purgedCount': {
+    one: '{n} elemento eliminato definitivamente',
+    other: '{n} elementi eliminati definitivamente',
+  },
+  'toast.renameFailed': 'Rinomina non riuscita: {error}',
+  'toast.renamed': 'Rinominato',
+  'toast.reocrFailed': 'OCR non riuscito: {error}',
+  'toast.reocrStarted': 'OCR avviato di nuovo',
+  'toast.restored': 'Ripristinato',
+  'toast.revealFailed': 'Impossibile mostrare il file: {error}',
+  'toast.searchFailed': 'Ricerca non riuscita: {error}',
+  'toast.tagFailed': "Impossibile aggiungere l'etichetta: {error}",
+  'toast.tagsFailed': 'Impossibile ottenere le etichette: {error}',
+  'toast.updateAvailable': 'È disponibile la versione {version} (installala da Impostazioni → Aggiornamenti)',
   // ---- /toast
 
   // ---- filters
-  "filters.all": "Tutte",
-  "filters.allTags": "Etichette: tutte",
-  "filters.favorites": "★ Preferiti",
+  'filters.all': 'Tutte',
+  'filters.allTags': 'Etichette: tutte',
+  'filters.favorites': '★ Preferiti',
   // ---- /filters
 
   // ---- tags
-  "tags.add": "＋ Etichetta",
-  "tags.prompt": "Inserisci il nome dell'etichetta",
-  "tags.removeAria": "Rimuovi l'etichetta {name}",
+  'tags.add': '＋ Etichetta',
+  'tags.prompt': "Inserisci il nome dell'etichetta",
+  'tags.removeAria': "Rimuovi l'etichetta {name}",
   // ---- /tags
 
   // ---- favorite
-  "favorite.add": "Aggiungi ai preferiti",
-  "favorite.remove": "Rimuovi dai preferiti",
+  'favorite.add': 'Aggiungi ai preferiti',
+  'favorite.remove': 'Rimuovi dai preferiti',
   // ---- /favorite
 
   // ---- viewer
-  "viewer.copyText": "Copia testo",
-  "viewer.edit": "Modifica",
-  "viewer.export": "Esporta",
-  "viewer.mask": "Maschera dati sensibili",
-  "viewer.rename": "Rinomina",
-  "viewer.renamePrompt": "Nuovo titolo (lascia vuoto per rimuoverlo)",
-  "viewer.reocr": "Esegui di nuovo l'OCR",
-  "viewer.reveal": "Mostra nel gestore file",
+  'viewer.copyText': 'Copia testo',
+  'viewer.edit': 'Modifica',
+  'viewer.export': 'Esporta',
+  'viewer.mask': 'Maschera dati sensibili',
+  'viewer.rename': 'Rinomina',
+  'viewer.renamePrompt': 'Nuovo titolo (lascia vuoto per rimuoverlo)',
+  'viewer.reocr': "Esegui di nuovo l'OCR",
+  'viewer.reveal': 'Mostra nel gestore file',
   // ---- /viewer
 
   // ---- titlebar
-  "titlebar.closeTitle": "Chiudi (riduci nell'area di notifica)",
-  "titlebar.maximize": "Ingrandisci",
-  "titlebar.minimize": "Riduci a icona",
-  "titlebar.theme": "Cambia tema",
+  'titlebar.closeTitle': "Chiudi (riduci nell'area di notifica)",
+  'titlebar.maximize': 'Ingrandisci',
+  'titlebar.minimize': 'Riduci a icona',
+  'titlebar.theme': 'Cambia tema',
   // ---- /titlebar
 
   // ---- search
-  "search.aria": "Cerca nelle acquisizioni",
-  "search.placeholder": "Cerca nelle acquisizioni… (testo OCR / finestra / app / URL)",
-  "search.syntax": "-exclude  app:NomeApp  \"frase esatta\"",
+  'search.aria': 'Cerca nelle acquisizioni',
+  'search.placeholder': 'Cerca nelle acquisizioni… (testo OCR / finestra / app / URL)',
+  'search.syntax': '-exclude  app:NomeApp  "frase esatta"',
   // ---- /search
 
   // ---- topbar
-  "topbar.captureRegion": "Acquisisci area",
-  "topbar.clipboard": "Appunti",
-  "topbar.clipboardTitle": "Importa l'immagine dagli appunti",
-  "topbar.delay3": "Ritardo 3 s",
-  "topbar.delay3Title": "Acquisisci lo schermo intero tra 3 secondi",
-  "topbar.delay5": "5 s",
-  "topbar.delay5Title": "Acquisisci lo schermo intero tra 5 secondi",
-  "topbar.fullscreen": "Schermo intero",
-  "topbar.fullscreenTitle": "Acquisisci l'intero schermo",
-  "topbar.window": "Finestra",
-  "topbar.windowTitle": "Acquisisci la finestra in primo piano",
+  'topbar.captureRegion': 'Acquisisci area',
+  'topbar.clipboard': 'Appunti',
+  'topbar.clipboardTitle': "Importa l'immagine dagli appunti",
+  'topbar.delay3': 'Ritardo 3 s',
+  'topbar.delay3Title': 'Acquisisci lo schermo intero tra 3 secondi',
+  'topbar.delay5': '5 s',
+  'topbar.delay5Title': 'Acquisisci lo schermo intero tra 5 secondi',
+  'topbar.fullscreen': 'Schermo intero',
+  'topbar.fullscreenTitle': "Acquisisci l'intero schermo",
+  'topbar.window': 'Finestra',
+  'topbar.windowTitle': 'Acquisisci la finestra in primo piano',
   // ---- /topbar
 
   // ---- ocr
-  "ocr.openSettings": "Come installarli",
-  "ocr.warning": "I dati della lingua giapponese di Tesseract per l'OCR (tesseract-ocr-jpn) non sono stati trovati. La precisione della ricerca nelle acquisizioni in giapponese sarà molto ridotta.",
+  'ocr.openSettings': 'Come installarli',
+  'ocr.warning':
+    "I dati della lingua giapponese di Tesseract per l'OCR (tesseract-ocr-jpn) non sono stati trovati. La precisione della ricerca nelle acquisizioni in giapponese sarà molto ridotta.",
   // ---- /ocr
 
   // ---- date
-  "date.aria": "Intervallo di date",
-  "date.end": "Data di fine",
-  "date.range": "Data",
-  "date.start": "Data di inizio",
+  'date.aria': 'Intervallo di date',
+  'date.end': 'Data di fine',
+  'date.range': 'Data',
+  'date.start': 'Data di inizio',
   // ---- /date
 
   // ---- sort
-  "sort.aria": "Ordinamento",
-  "sort.newest": "Prima le più recenti",
-  "sort.oldest": "Prima le meno recenti",
+  'sort.aria': 'Ordinamento',
+  'sort.newest': 'Prima le più recenti',
+  'sort.oldest': 'Prima le meno recenti',
   // ---- /sort
 
   // ---- empty
-  "empty.message": "Non c'è ancora nulla. Usa <b>Acquisisci area</b> o <code>Ctrl+Shift+2</code> per creare un'acquisizione.",
-  "empty.noResults": "Nessuna acquisizione corrisponde a questa ricerca o a questo filtro.",
-  "empty.trash": "Il cestino è vuoto.",
+  'empty.message':
+    "Non c'è ancora nulla. Usa <b>Acquisisci area</b> o <code>Ctrl+Shift+2</code> per creare un'acquisizione.",
+  'empty.noResults': 'Nessuna acquisizione corrisponde a questa ricerca o a questo filtro.',
+  'empty.trash': 'Il cestino è vuoto.',
   // ---- /empty
 
   // ---- onboarding
-  "onboarding.capture": "Premi <code id=\"onboarding-hotkey\">Ctrl+Shift+2</code> per acquisire un'area.",
-  "onboarding.ocr": "Il testo di ogni acquisizione viene letto in secondo piano tramite OCR.",
-  "onboarding.search": "La ricerca trova un'acquisizione dal testo che era sullo schermo.",
-  "onboarding.settings": "Scorciatoie, lingue OCR e altro si trovano nelle Impostazioni.",
-  "onboarding.start": "Inizia",
-  "onboarding.title": "Ti diamo il benvenuto in velmora",
+  'onboarding.capture': 'Premi <code id="onboarding-hotkey">Ctrl+Shift+2</code> per acquisire un\'area.',
+  'onboarding.ocr': 'Il testo di ogni acquisizione viene letto in secondo piano tramite OCR.',
+  'onboarding.search': "La ricerca trova un'acquisizione dal testo che era sullo schermo.",
+  'onboarding.settings': 'Scorciatoie, lingue OCR e altro si trovano nelle Impostazioni.',
+  'onboarding.start': 'Inizia',
+  'onboarding.title': 'Ti diamo il benvenuto in velmora',
   // ---- /onboarding
 };

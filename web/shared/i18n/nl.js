@@ -2,16 +2,16 @@
 
 export default {
   // ---- help
-  "help.documentTitle": "velmora-help",
-  "help.nav.aria": "Inhoud van de help",
-  "help.nav.data": "Gegevens en opslag",
-  "help.nav.faq": "Veelgestelde vragen",
-  "help.nav.features": "Functies",
-  "help.nav.mcp": "MCP-server",
-  "help.nav.organize": "Zoeken en ordenen",
-  "help.nav.shortcuts": "Sneltoetsen",
-  "help.nav.usage": "Aan de slag / Gebruik",
-  "help.page.data": `<h1>Gegevens en opslag</h1>
+  'help.documentTitle': 'velmora-help',
+  'help.nav.aria': 'Inhoud van de help',
+  'help.nav.data': 'Gegevens en opslag',
+  'help.nav.faq': 'Veelgestelde vragen',
+  'help.nav.features': 'Functies',
+  'help.nav.mcp': 'MCP-server',
+  'help.nav.organize': 'Zoeken en ordenen',
+  'help.nav.shortcuts': 'Sneltoetsen',
+  'help.nav.usage': 'Aan de slag / Gebruik',
+  'help.page.data': `<h1>Gegevens en opslag</h1>
 <p class="lead">De bibliotheek staat in de map <code>velmora</code> in je map Afbeeldingen en wordt bij de eerste start aangemaakt. De map Afbeeldingen is de map die je bureaublad opgeeft (<code>XDG_PICTURES_DIR</code> in <code>user-dirs.dirs</code>), anders <code>~/Pictures</code>; op een Nederlandstalig bureaublad staat de bibliotheek dus meestal in <code>~/Afbeeldingen/velmora</code>. Als <code>$VELMORA_DATA_DIR</code> is ingesteld, wordt die map gebruikt; alleen zonder thuismap (<code>$HOME</code> niet ingesteld) staat de bibliotheek in <code>$XDG_DATA_HOME/com.velmora.app</code>.</p>
 <pre><code>~/Afbeeldingen/velmora/
   db.sqlite
@@ -31,7 +31,7 @@ export default {
 <li>Een back-up maakt met VACUUM INTO een consistente kopie van de database en kopieert <code>data/</code> naar de map die je kiest.</li>
 <li>Bij het terugzetten wordt de back-up gecontroleerd, het programma opnieuw gestart en worden de gegevens vervangen voordat de database wordt geopend.</li>
 </ul>`,
-  "help.page.faq": `<h1>Veelgestelde vragen</h1>
+  'help.page.faq': `<h1>Veelgestelde vragen</h1>
 <details open>
 <summary>Zoeken naar Japanse tekst vindt niets</summary>
 <p>Installeer de Japanse taalgegevens van Tesseract (op Debian en Ubuntu: <code>sudo apt install tesseract-ocr-jpn</code>) en houd <code>ja-JP</code> in de OCR-talen van de instellingen. Voer daarna in het onderdeel Importeren en onderhoud van de instellingen de OCR opnieuw uit voor mislukte en wachtende schermafbeeldingen.</p>
@@ -48,7 +48,7 @@ export default {
 <summary>Op welke systemen werkt het?</summary>
 <p>Op Linux-desktops met een X11-sessie. In Wayland-sessies wordt het vastleggen van het scherm niet ondersteund. Tekstherkenning gebruikt alleen de taalgegevens van Tesseract die op de computer zijn geïnstalleerd.</p>
 </details>`,
-  "help.page.features": `<h1>Functies</h1>
+  'help.page.features': `<h1>Functies</h1>
 <h2>Vastleggen</h2>
 <ul>
 <li>Een gebied, het volledige scherm of het voorste venster vastleggen, ook met 3 of 5 seconden vertraging</li>
@@ -80,7 +80,7 @@ export default {
 <li>Map importeren, OCR-statistieken, OCR opnieuw proberen en opnieuw opbouwen vanaf schijf</li>
 <li>Een korte introductie bij de eerste start, instellingen exporteren en importeren als JSON, back-up en terugzetten van de bibliotheek</li>
 </ul>`,
-  "help.page.mcp": `<h1>MCP-server</h1>
+  'help.page.mcp': `<h1>MCP-server</h1>
 <p class="lead">Met de MCP-server <code>velmora-mcp</code> kunnen externe AI-agents zoals Claude en Codex je schermafbeeldingen doorzoeken en ophalen, en ook schermafbeeldingen maken, verwijderen en importeren. De server gebruikt de database van de app, <code>db.sqlite</code> in de bibliotheekmap (meestal <code>~/Afbeeldingen/velmora/db.sqlite</code>).</p>
 <h2>Hulpmiddelen</h2>
 <table class="kv">
@@ -106,7 +106,7 @@ command = "/path/to/velmora-mcp"
   }
 }</code></pre>
 <p class="dim">Het programma heet <code>velmora-mcp</code>; geef het volledige pad op, of alleen <code>velmora-mcp</code> als het in je PATH staat. Het transport loopt via standaardinvoer en -uitvoer met JSON-RPC 2.0, één bericht per regel, en MCP-versie 2024-11-05; de details staan in de README.</p>`,
-  "help.page.organize": `<h1>Zoeken en ordenen</h1>
+  'help.page.organize': `<h1>Zoeken en ordenen</h1>
 <h2>Zoekoperatoren</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Laat resultaten weg die de term bevatten.</td></tr>
@@ -123,7 +123,7 @@ command = "/path/to/velmora-mcp"
 <h2>Prullenbak en bewaartermijn</h2>
 <p>Verwijderde schermafbeeldingen gaan eerst naar de prullenbak, waar je ze kunt terugzetten of definitief verwijderen. Definitief verwijderen wist de afbeelding, de OCR-tekst en de items in de zoekindex, de labels, het begeleidende bestand en de miniatuur, en kan niet ongedaan worden gemaakt.</p>
 <p><code>trash_retention_days</code> verwijdert verlopen items uit de prullenbak bij het opstarten; 0 zet dit uit.</p>`,
-  "help.page.shortcuts": `<h1>Sneltoetsen</h1>
+  'help.page.shortcuts': `<h1>Sneltoetsen</h1>
 <table class="kv">
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Start het vastleggen van een gebied (te wijzigen).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Haalt het hoofdvenster naar voren en zet de focus in het zoekveld (standaard; te wijzigen).</td></tr>
@@ -134,7 +134,7 @@ command = "/path/to/velmora-mcp"
 <tr><td>Slepen</td><td>Selecteert een gebied, of tekent annotaties in de editor.</td></tr>
 </table>
 <p class="dim">Wijzig de sneltoetsen voor vastleggen in het onderdeel Vastleggen van de instellingen. De globale sneltoetsen werken in X11-sessies.</p>`,
-  "help.page.start": `<h1>Aan de slag / Gebruik</h1>
+  'help.page.start': `<h1>Aan de slag / Gebruik</h1>
 <p class="lead">velmora is een volledig lokaal archief van je schermafbeeldingen: alles wat je vastlegt, vind je terug. Afbeeldingen verlaten deze computer nooit en tekstherkenning (OCR) werkt volledig zonder internet, zodat de tekst in elke schermafbeelding doorzoekbaar wordt.</p>
 <h2>1. Vastleggen</h2>
 <ul>
@@ -150,287 +150,310 @@ command = "/path/to/velmora-mcp"
 <h2>3. Afbeeldingsweergave</h2>
 <p>Klik op een miniatuur om die te openen. Daar kun je de afbeelding kopiëren, de OCR-tekst kopiëren, het bestand tonen in bestandsbeheer, de OCR opnieuw uitvoeren, de afbeelding bewerken of naar de prullenbak verplaatsen.</p>
 <div class="tip"><b>Japanse OCR</b>: tekst wordt herkend door Tesseract met de taalgegevens die op deze computer zijn geïnstalleerd. Wordt Japanse tekst niet herkend, controleer dan de OCR-talen in de instellingen en installeer de Japanse taalgegevens (het pakket <code>tesseract-ocr-jpn</code>; Engels is <code>tesseract-ocr-eng</code>), en voer daarna in het onderdeel Importeren en onderhoud van de instellingen de OCR opnieuw uit voor mislukte en wachtende schermafbeeldingen.</div>`,
-  "help.title": "velmora-help",
+  'help.title': 'velmora-help',
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Appvergrendeling uitschakelen",
-  "settings.appLock.currentState": "Huidige status:",
-  "settings.appLock.heading": "Appvergrendeling",
-  "settings.appLock.set": "PIN-code instellen",
-  "settings.backedUp": "Back-up gemaakt: {path}",
-  "settings.backup.export": "Exporteren",
-  "settings.backup.heading": "Back-up",
-  "settings.backup.import": "Importeren",
-  "settings.backup.library": "Back-up maken",
-  "settings.backup.libraryHint": "Kopieert de database en alle afbeeldingen naar een map naar keuze. Terugzetten vervangt de huidige bibliotheek en start de app opnieuw.",
-  "settings.backup.libraryLabel": "Bibliotheek",
-  "settings.backup.restore": "Terugzetten",
-  "settings.backup.settingsHint": "Slaat deze instellingen op in een JSON-bestand of laadt ze daaruit. De PIN-code van de appvergrendeling wordt niet meegenomen.",
-  "settings.backup.settingsLabel": "Instellingenbestand",
-  "settings.capture.heading": "Vastleggen",
-  "settings.data.folder": "Gegevensmap",
-  "settings.data.folderHint": "Afbeeldingen en de database staan in de map velmora in je map Afbeeldingen, meestal ~/Afbeeldingen/velmora (of in $VELMORA_DATA_DIR als die is ingesteld).",
-  "settings.data.heading": "Gegevens",
-  "settings.data.openFolder": "Map openen",
-  "settings.documentTitle": "velmora-instellingen",
-  "settings.exported": "Geëxporteerd: {path}",
-  "settings.hotkey.hint": "Voorbeelden: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Voer een modificatietoets plus een toets in.",
-  "settings.hotkey.label": "Sneltoets voor gebied vastleggen",
-  "settings.import.done": "Klaar: {imported} toegevoegd / {skipped} duplicaten / {failed} mislukt ({total_files} in totaal)",
-  "settings.import.enterPath": "Voer het pad van een map in",
-  "settings.import.placeholder": "/home/jij/Afbeeldingen/Schermafbeeldingen",
-  "settings.import.progress": "Bezig met importeren: {done} / {total}",
-  "settings.import.queued": { one: "{n} item wordt geïmporteerd", other: "{n} items worden geïmporteerd" },
-  "settings.import.run": "Importeren",
-  "settings.import.startFailed": "Kan importeren niet starten: {error}",
-  "settings.imported": "Instellingen geïmporteerd",
-  "settings.language.heading": "Taal",
-  "settings.language.hint": "Wijzigt meteen de taal van alle vensters; met Opslaan en toepassen blijft die bewaard voor de volgende start.",
-  "settings.language.label": "Weergavetaal",
-  "settings.lock.currentPin": "Voer je huidige PIN-code in",
-  "settings.lock.disabled": "Appvergrendeling uitgeschakeld",
-  "settings.lock.pinSet": "PIN-code ingesteld",
-  "settings.maintenance.description": "Importeer een map met afbeeldingen, volg de tekstherkenning en herstel de bibliotheek.",
-  "settings.maintenance.heading": "Importeren en onderhoud",
-  "settings.ocr.hint": "Gescheiden door komma's, de eerste taal heeft de voorkeur. Voorbeeld: <code>ja-JP,en-US</code>",
-  "settings.ocr.label": "Herkenningstalen",
-  "settings.privacy.excludedApps": "Uitgesloten apps (één appnaam per regel)",
-  "settings.privacy.excludedAppsHint": "Er wordt niets opgeslagen zolang een van deze apps op de voorgrond staat. Hoofdletters en kleine letters in de namen maken niet uit.",
-  "settings.privacy.heading": "Privacy",
-  "settings.reindex.done": { one: "{n} item opnieuw opgebouwd vanaf schijf", other: "{n} items opnieuw opgebouwd vanaf schijf" },
-  "settings.reindex.failed": "Kan niet opnieuw opbouwen vanaf schijf: {error}",
-  "settings.reindex.run": "Opnieuw opbouwen vanaf schijf",
-  "settings.reocr.failed": "Kan OCR niet starten: {error}",
-  "settings.reocr.queued": { one: "OCR wordt opnieuw uitgevoerd voor {n} item", other: "OCR wordt opnieuw uitgevoerd voor {n} items" },
-  "settings.reocr.run": "Mislukte en wachtende OCR opnieuw uitvoeren",
-  "settings.resident.autostart": "Starten bij aanmelden",
-  "settings.resident.autostartHint": "Start velmora op de achtergrond wanneer je je aanmeldt.",
-  "settings.resident.closeToTray": "Actief blijven in het systeemvak na sluiten",
-  "settings.resident.closeToTrayHint": "Na het sluiten blijft velmora actief in het systeemvak. Kies Afsluiten in het menu van het systeemvak om het helemaal af te sluiten.",
-  "settings.resident.heading": "Achtergrond",
-  "settings.restore.confirm": "De huidige bibliotheek vervangen door deze back-up? De app wordt opnieuw gestart.",
-  "settings.save": "Opslaan en toepassen",
-  "settings.saved": "Opgeslagen",
-  "settings.savedPurged": { one: "Opgeslagen ({n} item automatisch verwijderd)", other: "Opgeslagen ({n} items automatisch verwijderd)" },
-  "settings.searchHotkey.hint": "Opent het hoofdvenster en zet de focus in het zoekveld. Voorbeeld: <code>CommandOrControl+Shift+F</code>",
-  "settings.searchHotkey.label": "Sneltoets voor zoeken",
-  "settings.stats.done": "Klaar",
-  "settings.stats.failed": "Kan statistieken niet ophalen: {error}",
-  "settings.stats.failedLabel": "Mislukt",
-  "settings.stats.failureRate": "Foutpercentage",
-  "settings.stats.pending": "In wachtrij",
-  "settings.stats.refresh": "Statistieken vernieuwen",
-  "settings.stats.total": "Totaal",
-  "settings.status.checking": "Controleren…",
-  "settings.theme.dark": "Donker",
-  "settings.theme.heading": "Weergave",
-  "settings.theme.hint": "Geldt meteen voor alle vensters.",
-  "settings.theme.label": "Thema",
-  "settings.theme.light": "Licht",
-  "settings.title": "Instellingen",
-  "settings.trashRetention.hint": "Schermafbeeldingen die langer dan het ingestelde aantal dagen in de prullenbak liggen, worden bij het opstarten definitief verwijderd.",
-  "settings.trashRetention.label": "Prullenbak automatisch legen na (dagen); 0 schakelt dit uit",
-  "settings.update.check": "Controleren op updates",
-  "settings.update.checking": "Controleren…",
-  "settings.update.downloading": "Versie {version} downloaden…",
-  "settings.update.failed": "Controleren op updates mislukt: {error}",
-  "settings.update.heading": "Bijwerken",
-  "settings.update.hint": "Een update wordt alleen geïnstalleerd als de handtekening klopt; daarna start de app opnieuw.",
-  "settings.update.latest": "Je gebruikt de nieuwste versie",
-  "settings.update.restarting": "Update geïnstalleerd. Opnieuw starten…",
-  "settings.update.version": "Versie",
+  'settings.appLock.clear': 'Appvergrendeling uitschakelen',
+  'settings.appLock.currentState': 'Huidige status:',
+  'settings.appLock.heading': 'Appvergrendeling',
+  'settings.appLock.set': 'PIN-code instellen',
+  'settings.backedUp': 'Back-up gemaakt: {path}',
+  'settings.backup.export': 'Exporteren',
+  'settings.backup.heading': 'Back-up',
+  'settings.backup.import': 'Importeren',
+  'settings.backup.library': 'Back-up maken',
+  'settings.backup.libraryHint':
+    'Kopieert de database en alle afbeeldingen naar een map naar keuze. Terugzetten vervangt de huidige bibliotheek en start de app opnieuw.',
+  'settings.backup.libraryLabel': 'Bibliotheek',
+  'settings.backup.restore': 'Terugzetten',
+  'settings.backup.settingsHint':
+    'Slaat deze instellingen op in een JSON-bestand of laadt ze daaruit. De PIN-code van de appvergrendeling wordt niet meegenomen.',
+  'settings.backup.settingsLabel': 'Instellingenbestand',
+  'settings.capture.heading': 'Vastleggen',
+  'settings.data.folder': 'Gegevensmap',
+  'settings.data.folderHint':
+    'Afbeeldingen en de database staan in de map velmora in je map Afbeeldingen, meestal ~/Afbeeldingen/velmora (of in $VELMORA_DATA_DIR als die is ingesteld).',
+  'settings.data.heading': 'Gegevens',
+  'settings.data.openFolder': 'Map openen',
+  'settings.documentTitle': 'velmora-instellingen',
+  'settings.exported': 'Geëxporteerd: {path}',
+  'settings.hotkey.hint':
+    'Voorbeelden: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Voer een modificatietoets plus een toets in.',
+  'settings.hotkey.label': 'Sneltoets voor gebied vastleggen',
+  'settings.import.done':
+    'Klaar: {imported} toegevoegd / {skipped} duplicaten / {failed} mislukt ({total_files} in totaal)',
+  'settings.import.enterPath': 'Voer het pad van een map in',
+  'settings.import.placeholder': '/home/jij/Afbeeldingen/Schermafbeeldingen',
+  'settings.import.progress': 'Bezig met importeren: {done} / {total}',
+  'settings.import.queued': { one: '{n} item wordt geïmporteerd', other: '{n} items worden geïmporteerd' },
+  'settings.import.run': 'Importeren',
+  'settings.import.startFailed': 'Kan importeren niet starten: {error}',
+  'settings.imported': 'Instellingen geïmporteerd',
+  'settings.language.heading': 'Taal',
+  'settings.language.hint':
+    'Wijzigt meteen de taal van alle vensters; met Opslaan en toepassen blijft die bewaard voor de volgende start.',
+  'settings.language.label': 'Weergavetaal',
+  'settings.lock.currentPin': 'Voer je huidige PIN-code in',
+  'settings.lock.disabled': 'Appvergrendeling uitgeschakeld',
+  'settings.lock.pinSet': 'PIN-code ingesteld',
+  'settings.maintenance.description':
+    'Importeer een map met afbeeldingen, volg de tekstherkenning en herstel de bibliotheek.',
+  'settings.maintenance.heading': 'Importeren en onderhoud',
+  'settings.ocr.hint': "Gescheiden door komma's, de eerste taal heeft de voorkeur. Voorbeeld: <code>ja-JP,en-US</code>",
+  'settings.ocr.label': 'Herkenningstalen',
+  'settings.privacy.excludedApps': 'Uitgesloten apps (één appnaam per regel)',
+  'settings.privacy.excludedAppsHint':
+    'Er wordt niets opgeslagen zolang een van deze apps op de voorgrond staat. Hoofdletters en kleine letters in de namen maken niet uit.',
+  'settings.privacy.heading': 'Privacy',
+  'settings.reindex.done': {
+    one: '{n} item opnieuw opgebouwd vanaf schijf',
+    other: '{n} items opnieuw opgebouwd vanaf schijf',
+  },
+  'settings.reindex.failed': 'Kan niet opnieuw opbouwen vanaf schijf: {error}',
+  'settings.reindex.run': 'Opnieuw opbouwen vanaf schijf',
+  'settings.reocr.failed': 'Kan OCR niet starten: {error}',
+  'settings.reocr.queued': {
+    one: 'OCR wordt opnieuw uitgevoerd voor {n} item',
+    other: 'OCR wordt opnieuw uitgevoerd voor {n} items',
+  },
+  'settings.reocr.run': 'Mislukte en wachtende OCR opnieuw uitvoeren',
+  'settings.resident.autostart': 'Starten bij aanmelden',
+  'settings.resident.autostartHint': 'Start velmora op de achtergrond wanneer je je aanmeldt.',
+  'settings.resident.closeToTray': 'Actief blijven in het systeemvak na sluiten',
+  'settings.resident.closeToTrayHint':
+    'Na het sluiten blijft velmora actief in het systeemvak. Kies Afsluiten in het menu van het systeemvak om het helemaal af te sluiten.',
+  'settings.resident.heading': 'Achtergrond',
+  'settings.restore.confirm': 'De huidige bibliotheek vervangen door deze back-up? De app wordt opnieuw gestart.',
+  'settings.save': 'Opslaan en toepassen',
+  'settings.saved': 'Opgeslagen',
+  'settings.savedPurged': {
+    one: 'Opgeslagen ({n} item automatisch verwijderd)',
+    other: 'Opgeslagen ({n} items automatisch verwijderd)',
+  },
+  'settings.searchHotkey.hint':
+    'Opent het hoofdvenster en zet de focus in het zoekveld. Voorbeeld: <code>CommandOrControl+Shift+F</code>',
+  'settings.searchHotkey.label': 'Sneltoets voor zoeken',
+  'settings.stats.done': 'Klaar',
+  'settings.stats.failed': 'Kan statistieken niet ophalen: {error}',
+  'settings.stats.failedLabel': 'Mislukt',
+  'settings.stats.failureRate': 'Foutpercentage',
+  'settings.stats.pending': 'In wachtrij',
+  'settings.stats.refresh': 'Statistieken vernieuwen',
+  'settings.stats.total': 'Totaal',
+  'settings.status.checking': 'Controleren…',
+  'settings.theme.dark': 'Donker',
+  'settings.theme.heading': 'Weergave',
+  'settings.theme.hint': 'Geldt meteen voor alle vensters.',
+  'settings.theme.label': 'Thema',
+  'settings.theme.light': 'Licht',
+  'settings.title': 'Instellingen',
+  'settings.trashRetention.hint':
+    'Schermafbeeldingen die langer dan het ingestelde aantal dagen in de prullenbak liggen, worden bij het opstarten definitief verwijderd.',
+  'settings.trashRetention.label': 'Prullenbak automatisch legen na (dagen); 0 schakelt dit uit',
+  'settings.update.check': 'Controleren op updates',
+  'settings.update.checking': 'Controleren…',
+  'settings.update.downloading': 'Versie {version} downloaden…',
+  'settings.update.failed': 'Controleren op updates mislukt: {error}',
+  'settings.update.heading': 'Bijwerken',
+  'settings.update.hint':
+    'Een update wordt alleen geïnstalleerd als de handtekening klopt; daarna start de app opnieuw.',
+  'settings.update.latest': 'Je gebruikt de nieuwste versie',
+  'settings.update.restarting': 'Update geïnstalleerd. Opnieuw starten…',
+  'settings.update.version': 'Versie',
   // ---- /settings
 
   // ---- overlay
-  "overlay.instructions": "Sleep om een gebied te selecteren · Esc om te annuleren",
+  'overlay.instructions': 'Sleep om een gebied te selecteren · Esc om te annuleren',
   // ---- /overlay
 
   // ---- common
-  "common.clear": "Wissen",
-  "common.close": "Sluiten",
-  "common.copy": "Kopiëren",
-  "common.delete": "Verwijderen",
-  "common.disabled": "Uitgeschakeld",
-  "common.enabled": "Ingeschakeld",
-  "common.help": "Help",
-  "common.loadFailed": "Laden mislukt: {error}",
-  "common.save": "Opslaan",
-  "common.text": "Tekst",
+  'common.clear': 'Wissen',
+  'common.close': 'Sluiten',
+  'common.copy': 'Kopiëren',
+  'common.delete': 'Verwijderen',
+  'common.disabled': 'Uitgeschakeld',
+  'common.enabled': 'Ingeschakeld',
+  'common.help': 'Help',
+  'common.loadFailed': 'Laden mislukt: {error}',
+  'common.save': 'Opslaan',
+  'common.text': 'Tekst',
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "{action} mislukt: {error}",
-  "annotate.color": "Kleur",
-  "annotate.colorAria": "Kleur van de annotatie",
-  "annotate.confirmDiscard": "De niet-opgeslagen tekening verwerpen en naar zoeken gaan?",
-  "annotate.copied": "Naar het klembord gekopieerd",
-  "annotate.dialog": "Annotatie-editor",
-  "annotate.error.createPng": "Kan geen PNG maken",
-  "annotate.error.loadImage": "Kan de afbeelding niet laden",
-  "annotate.loadFailed": "Laden mislukt: {error}",
-  "annotate.loading": "Afbeelding laden…",
-  "annotate.promptText": "Toe te voegen tekst",
-  "annotate.tool.arrow": "Pijl",
-  "annotate.tool.mosaic": "Mozaïek",
-  "annotate.tool.rect": "Rechthoek",
-  "annotate.tool.text": "Tekst",
-  "annotate.undo": "Ongedaan maken",
+  'annotate.actionFailed': '{action} mislukt: {error}',
+  'annotate.color': 'Kleur',
+  'annotate.colorAria': 'Kleur van de annotatie',
+  'annotate.confirmDiscard': 'De niet-opgeslagen tekening verwerpen en naar zoeken gaan?',
+  'annotate.copied': 'Naar het klembord gekopieerd',
+  'annotate.dialog': 'Annotatie-editor',
+  'annotate.error.createPng': 'Kan geen PNG maken',
+  'annotate.error.loadImage': 'Kan de afbeelding niet laden',
+  'annotate.loadFailed': 'Laden mislukt: {error}',
+  'annotate.loading': 'Afbeelding laden…',
+  'annotate.promptText': 'Toe te voegen tekst',
+  'annotate.tool.arrow': 'Pijl',
+  'annotate.tool.mosaic': 'Mozaïek',
+  'annotate.tool.rect': 'Rechthoek',
+  'annotate.tool.text': 'Tekst',
+  'annotate.undo': 'Ongedaan maken',
   // ---- /annotate
 
   // ---- lock
-  "lock.instructions": "Voer je PIN-code in om te ontgrendelen.",
-  "lock.title": "velmora is vergrendeld",
-  "lock.unlock": "Ontgrendelen",
-  "lock.wait": "Te vaak een onjuiste PIN-code. Probeer het over {n} s opnieuw.",
-  "lock.wrongPin": "Onjuiste PIN-code",
+  'lock.instructions': 'Voer je PIN-code in om te ontgrendelen.',
+  'lock.title': 'velmora is vergrendeld',
+  'lock.unlock': 'Ontgrendelen',
+  'lock.wait': 'Te vaak een onjuiste PIN-code. Probeer het over {n} s opnieuw.',
+  'lock.wrongPin': 'Onjuiste PIN-code',
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Selectie opheffen",
-  "bulk.confirmDelete": { one: "{n} item verwijderen?", other: "{n} items verwijderen?" },
-  "bulk.exportPdf": "Exporteren (PDF)",
-  "bulk.exportPng": "Exporteren (PNG)",
-  "bulk.exportText": "Exporteren (tekst)",
-  "bulk.favorite": "Favoriet maken",
-  "bulk.none": "0 geselecteerd",
-  "bulk.select": "Selecteren",
-  "bulk.selected": "{n} geselecteerd",
-  "bulk.tag": "Label toevoegen",
+  'bulk.clear': 'Selectie opheffen',
+  'bulk.confirmDelete': { one: '{n} item verwijderen?', other: '{n} items verwijderen?' },
+  'bulk.exportPdf': 'Exporteren (PDF)',
+  'bulk.exportPng': 'Exporteren (PNG)',
+  'bulk.exportText': 'Exporteren (tekst)',
+  'bulk.favorite': 'Favoriet maken',
+  'bulk.none': '0 geselecteerd',
+  'bulk.select': 'Selecteren',
+  'bulk.selected': '{n} geselecteerd',
+  'bulk.tag': 'Label toevoegen',
   // ---- /bulk
 
   // ---- trash
-  "trash.confirmEmpty": "De prullenbak legen? Dit kan niet ongedaan worden gemaakt.",
-  "trash.confirmPurge": "Deze afbeelding definitief verwijderen? Dit kan niet ongedaan worden gemaakt.",
-  "trash.empty": "Prullenbak legen",
-  "trash.purge": "Definitief verwijderen",
-  "trash.restore": "Terugzetten",
-  "trash.title": "Prullenbak",
-  "trash.withCount": "Prullenbak ({n})",
+  'trash.confirmEmpty': 'De prullenbak legen? Dit kan niet ongedaan worden gemaakt.',
+  'trash.confirmPurge': 'Deze afbeelding definitief verwijderen? Dit kan niet ongedaan worden gemaakt.',
+  'trash.empty': 'Prullenbak legen',
+  'trash.purge': 'Definitief verwijderen',
+  'trash.restore': 'Terugzetten',
+  'trash.title': 'Prullenbak',
+  'trash.withCount': 'Prullenbak ({n})',
   // ---- /trash
 
   // ---- capture
-  "capture.confirmDelete": "Deze afbeelding verwijderen?",
-  "capture.ocrFailed": "OCR mislukt",
-  "capture.ocrPending": "OCR in wachtrij",
-  "capture.untitled": "(Naamloos)",
+  'capture.confirmDelete': 'Deze afbeelding verwijderen?',
+  'capture.ocrFailed': 'OCR mislukt',
+  'capture.ocrPending': 'OCR in wachtrij',
+  'capture.untitled': '(Naamloos)',
   // ---- /capture
 
   // ---- toast
-  "toast.annotated": "Geannoteerde afbeelding opgeslagen",
-  "toast.captureCountdown": { one: "Vastleggen over {n} seconde…", other: "Vastleggen over {n} seconden…" },
-  "toast.captureFailed": "Vastleggen mislukt: {error}",
-  "toast.copied": "Naar klembord gekopieerd",
-  "toast.copyFailed": "Kopiëren mislukt: {error}",
-  "toast.delayedCaptureFailed": "Vertraagd vastleggen mislukt: {error}",
-  "toast.deleteFailed": "Verwijderen mislukt: {error}",
-  "toast.deleted": "Naar de prullenbak verplaatst",
-  "toast.exported": "Geëxporteerd: {path}",
-  "toast.favoriteFailed": "Kan favoriet niet bijwerken: {error}",
-  "toast.importFailed": "Importeren mislukt: {error}",
-  "toast.importing": { one: "{n} item wordt geïmporteerd", other: "{n} items worden geïmporteerd" },
-  "toast.masked": "Gemaskeerde kopie opgeslagen",
-  "toast.ocrCopied": "OCR-tekst gekopieerd",
-  "toast.purgeFailed": "Definitief verwijderen mislukt: {error}",
-  "toast.purged": "Definitief verwijderd",
-  "toast.purgedCount": { one: "{n} item definitief verwijderd", other: "{n} items definitief verwijderd" },
-  "toast.renameFailed": "Naam wijzigen mislukt: {error}",
-  "toast.renamed": "Naam gewijzigd",
-  "toast.reocrFailed": "OCR mislukt: {error}",
-  "toast.reocrStarted": "OCR opnieuw gestart",
-  "toast.restored": "Teruggezet",
-  "toast.revealFailed": "Kan bestand niet tonen: {error}",
-  "toast.searchFailed": "Zoeken mislukt: {error}",
-  "toast.tagFailed": "Kan label niet toevoegen: {error}",
-  "toast.tagsFailed": "Kan labels niet ophalen: {error}",
-  "toast.updateAvailable": "Versie {version} is beschikbaar (installeer die via Instellingen → Bijwerken)",
+  'toast.annotated': 'Geannoteerde afbeelding opgeslagen',
+  'toast.captureCountdown': { one: 'Vastleggen over {n} seconde…', other: 'Vastleggen over {n} seconden…' },
+  'toast.captureFailed': 'Vastleggen mislukt: {error}',
+  'toast.copied': 'Naar klembord gekopieerd',
+  'toast.copyFailed': 'Kopiëren mislukt: {error}',
+  'toast.delayedCaptureFailed': 'Vertraagd vastleggen mislukt: {error}',
+  'toast.deleteFailed': 'Verwijderen mislukt: {error}',
+  'toast.deleted': 'Naar de prullenbak verplaatst',
+  'toast.exported': 'Geëxporteerd: {path}',
+  'toast.favoriteFailed': 'Kan favoriet niet bijwerken: {error}',
+  'toast.importFailed': 'Importeren mislukt: {error}',
+  'toast.importing': { one: '{n} item wordt geïmporteerd', other: '{n} items worden geïmporteerd' },
+  'toast.masked': 'Gemaskeerde kopie opgeslagen',
+  'toast.ocrCopied': 'OCR-tekst gekopieerd',
+  'toast.purgeFailed': 'Definitief verwijderen mislukt: {error}',
+  'toast.purged': 'Definitief verwijderd',
+  'toast.purgedCount': { one: '{n} item definitief verwijderd', other: '{n} items definitief verwijderd' },
+  'toast.renameFailed': 'Naam wijzigen mislukt: {error}',
+  'toast.renamed': 'Naam gewijzigd',
+  'toast.reocrFailed': 'OCR mislukt: {error}',
+  'toast.reocrStarted': 'OCR opnieuw gestart',
+  'toast.restored': 'Teruggezet',
+  'toast.revealFailed': 'Kan bestand niet tonen: {error}',
+  'toast.searchFailed': 'Zoeken mislukt: {error}',
+  'toast.tagFailed': 'Kan label niet toevoegen: {error}',
+  'toast.tagsFailed': 'Kan labels niet ophalen: {error}',
+  'toast.updateAvailable': 'Versie {version} is beschikbaar (installeer die via Instellingen → Bijwerken)',
   // ---- /toast
 
   // ---- filters
-  "filters.all": "Alle",
-  "filters.allTags": "Labels: alle",
-  "filters.favorites": "★ Favorieten",
+  'filters.all': 'Alle',
+  'filters.allTags': 'Labels: alle',
+  'filters.favorites': '★ Favorieten',
   // ---- /filters
 
   // ---- tags
-  "tags.add": "＋ Label",
-  "tags.prompt": "Voer een labelnaam in",
-  "tags.removeAria": "Label {name} verwijderen",
+  'tags.add': '＋ Label',
+  'tags.prompt': 'Voer een labelnaam in',
+  'tags.removeAria': 'Label {name} verwijderen',
   // ---- /tags
 
   // ---- favorite
-  "favorite.add": "Aan favorieten toevoegen",
-  "favorite.remove": "Uit favorieten verwijderen",
+  'favorite.add': 'Aan favorieten toevoegen',
+  'favorite.remove': 'Uit favorieten verwijderen',
   // ---- /favorite
 
   // ---- viewer
-  "viewer.copyText": "Tekst kopiëren",
-  "viewer.edit": "Bewerken",
-  "viewer.export": "Exporteren",
-  "viewer.mask": "Gevoelige gegevens maskeren",
-  "viewer.rename": "Naam wijzigen",
-  "viewer.renamePrompt": "Nieuwe titel (laat leeg om die te verwijderen)",
-  "viewer.reocr": "OCR opnieuw uitvoeren",
-  "viewer.reveal": "Tonen in bestandsbeheer",
+  'viewer.copyText': 'Tekst kopiëren',
+  'viewer.edit': 'Bewerken',
+  'viewer.export': 'Exporteren',
+  'viewer.mask': 'Gevoelige gegevens maskeren',
+  'viewer.rename': 'Naam wijzigen',
+  'viewer.renamePrompt': 'Nieuwe titel (laat leeg om die te verwijderen)',
+  'viewer.reocr': 'OCR opnieuw uitvoeren',
+  'viewer.reveal': 'Tonen in bestandsbeheer',
   // ---- /viewer
 
   // ---- titlebar
-  "titlebar.closeTitle": "Sluiten (naar het systeemvak minimaliseren)",
-  "titlebar.maximize": "Maximaliseren",
-  "titlebar.minimize": "Minimaliseren",
-  "titlebar.theme": "Thema wisselen",
+  'titlebar.closeTitle': 'Sluiten (naar het systeemvak minimaliseren)',
+  'titlebar.maximize': 'Maximaliseren',
+  'titlebar.minimize': 'Minimaliseren',
+  'titlebar.theme': 'Thema wisselen',
   // ---- /titlebar
 
   // ---- search
-  "search.aria": "Schermafbeeldingen doorzoeken",
-  "search.placeholder": "Schermafbeeldingen doorzoeken… (OCR-tekst / venster / app / URL)",
-  "search.syntax": "-exclude  app:AppNaam  \"exacte woorden\"",
+  'search.aria': 'Schermafbeeldingen doorzoeken',
+  'search.placeholder': 'Schermafbeeldingen doorzoeken… (OCR-tekst / venster / app / URL)',
+  'search.syntax': '-exclude  app:AppNaam  "exacte woorden"',
   // ---- /search
 
   // ---- topbar
-  "topbar.captureRegion": "Gebied vastleggen",
-  "topbar.clipboard": "Klembord",
-  "topbar.clipboardTitle": "De afbeelding op het klembord importeren",
-  "topbar.delay3": "Over 3 s",
-  "topbar.delay3Title": "Volledig scherm vastleggen over 3 seconden",
-  "topbar.delay5": "5 s",
-  "topbar.delay5Title": "Volledig scherm vastleggen over 5 seconden",
-  "topbar.fullscreen": "Volledig scherm",
-  "topbar.fullscreenTitle": "Het hele scherm vastleggen",
-  "topbar.window": "Venster",
-  "topbar.windowTitle": "Het venster op de voorgrond vastleggen",
+  'topbar.captureRegion': 'Gebied vastleggen',
+  'topbar.clipboard': 'Klembord',
+  'topbar.clipboardTitle': 'De afbeelding op het klembord importeren',
+  'topbar.delay3': 'Over 3 s',
+  'topbar.delay3Title': 'Volledig scherm vastleggen over 3 seconden',
+  'topbar.delay5': '5 s',
+  'topbar.delay5Title': 'Volledig scherm vastleggen over 5 seconden',
+  'topbar.fullscreen': 'Volledig scherm',
+  'topbar.fullscreenTitle': 'Het hele scherm vastleggen',
+  'topbar.window': 'Venster',
+  'topbar.windowTitle': 'Het venster op de voorgrond vastleggen',
   // ---- /topbar
 
   // ---- ocr
-  "ocr.openSettings": "Zo installeer je ze",
-  "ocr.warning": "De Japanse OCR-taalgegevens voor Tesseract (tesseract-ocr-jpn) zijn niet gevonden. Zoeken in Japanse schermafbeeldingen wordt daardoor veel minder nauwkeurig.",
+  'ocr.openSettings': 'Zo installeer je ze',
+  'ocr.warning':
+    'De Japanse OCR-taalgegevens voor Tesseract (tesseract-ocr-jpn) zijn niet gevonden. Zoeken in Japanse schermafbeeldingen wordt daardoor veel minder nauwkeurig.',
   // ---- /ocr
 
   // ---- date
-  "date.aria": "Datumbereik",
-  "date.end": "Einddatum",
-  "date.range": "Datum",
-  "date.start": "Begindatum",
+  'date.aria': 'Datumbereik',
+  'date.end': 'Einddatum',
+  'date.range': 'Datum',
+  'date.start': 'Begindatum',
   // ---- /date
 
   // ---- sort
-  "sort.aria": "Sorteervolgorde",
-  "sort.newest": "Nieuwste eerst",
-  "sort.oldest": "Oudste eerst",
+  'sort.aria': 'Sorteervolgorde',
+  'sort.newest': 'Nieuwste eerst',
+  'sort.oldest': 'Oudste eerst',
   // ---- /sort
 
   // ---- empty
-  "empty.message": "Hier is nog niets. Gebruik <b>Gebied vastleggen</b> of <code>Ctrl+Shift+2</code> om een schermafbeelding te maken.",
-  "empty.noResults": "Geen schermafbeeldingen komen overeen met deze zoekopdracht of dit filter.",
-  "empty.trash": "De prullenbak is leeg.",
+  'empty.message':
+    'Hier is nog niets. Gebruik <b>Gebied vastleggen</b> of <code>Ctrl+Shift+2</code> om een schermafbeelding te maken.',
+  'empty.noResults': 'Geen schermafbeeldingen komen overeen met deze zoekopdracht of dit filter.',
+  'empty.trash': 'De prullenbak is leeg.',
   // ---- /empty
 
   // ---- onboarding
-  "onboarding.capture": "Druk op <code id=\"onboarding-hotkey\">Ctrl+Shift+2</code> om een gebied vast te leggen.",
-  "onboarding.ocr": "De tekst in elke schermafbeelding wordt op de achtergrond met OCR gelezen.",
-  "onboarding.search": "Zoeken vindt een schermafbeelding aan de hand van de tekst die op het scherm stond.",
-  "onboarding.settings": "Sneltoetsen, OCR-talen en meer vind je in Instellingen.",
-  "onboarding.start": "Aan de slag",
-  "onboarding.title": "Welkom bij velmora",
+  'onboarding.capture': 'Druk op <code id="onboarding-hotkey">Ctrl+Shift+2</code> om een gebied vast te leggen.',
+  'onboarding.ocr': 'De tekst in elke schermafbeelding wordt op de achtergrond met OCR gelezen.',
+  'onboarding.search': 'Zoeken vindt een schermafbeelding aan de hand van de tekst die op het scherm stond.',
+  'onboarding.settings': 'Sneltoetsen, OCR-talen en meer vind je in Instellingen.',
+  'onboarding.start': 'Aan de slag',
+  'onboarding.title': 'Welkom bij velmora',
   // ---- /onboarding
 };

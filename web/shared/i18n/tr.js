@@ -2,16 +2,16 @@
 
 export default {
   // ---- help
-  "help.documentTitle": "velmora Yardımı",
-  "help.nav.aria": "Yardım içeriği",
-  "help.nav.data": "Veriler ve depolama",
-  "help.nav.faq": "Sık sorulan sorular",
-  "help.nav.features": "Özellikler",
-  "help.nav.mcp": "MCP sunucusu",
-  "help.nav.organize": "Arama ve düzenleme",
-  "help.nav.shortcuts": "Klavye kısayolları",
-  "help.nav.usage": "Başlarken / Kullanım",
-  "help.page.data": `<h1>Veriler ve depolama</h1>
+  'help.documentTitle': 'velmora Yardımı',
+  'help.nav.aria': 'Yardım içeriği',
+  'help.nav.data': 'Veriler ve depolama',
+  'help.nav.faq': 'Sık sorulan sorular',
+  'help.nav.features': 'Özellikler',
+  'help.nav.mcp': 'MCP sunucusu',
+  'help.nav.organize': 'Arama ve düzenleme',
+  'help.nav.shortcuts': 'Klavye kısayolları',
+  'help.nav.usage': 'Başlarken / Kullanım',
+  'help.page.data': `<h1>Veriler ve depolama</h1>
 <p class="lead">Kitaplık, Resimler klasörünüzdeki <code>velmora</code> klasöründedir ve ilk başlatmada oluşturulur. Resimler klasörü, masaüstü ortamınızın belirttiği klasördür (<code>user-dirs.dirs</code> içindeki <code>XDG_PICTURES_DIR</code>), belirtilmemişse <code>~/Pictures</code>; bu yüzden Türkçe bir masaüstünde kitaplık genellikle <code>~/Resimler/velmora</code> konumundadır. <code>$VELMORA_DATA_DIR</code> ayarlanmışsa onun yerine bu klasör kullanılır; yalnızca ev klasörü yoksa (<code>$HOME</code> ayarlanmamışsa) kitaplık <code>$XDG_DATA_HOME/com.velmora.app</code> konumunda tutulur.</p>
 <pre><code>~/Resimler/velmora/
   db.sqlite
@@ -31,7 +31,7 @@ export default {
 <li>Yedekleme, veritabanının VACUUM INTO ile tutarlı bir kopyasını alır ve <code>data/</code> klasörünü seçtiğiniz klasöre kopyalar.</li>
 <li>Geri yükleme, yedeği denetler, programı yeniden başlatır ve veritabanı açılmadan önce verileri değiştirir.</li>
 </ul>`,
-  "help.page.faq": `<h1>Sık sorulan sorular</h1>
+  'help.page.faq': `<h1>Sık sorulan sorular</h1>
 <details open>
 <summary>Japonca aramalar hiçbir şey bulmuyor</summary>
 <p>Tesseract'ın Japonca dil verilerini yükleyin (Debian ve Ubuntu'da: <code>sudo apt install tesseract-ocr-jpn</code>) ve ayarlardaki OCR dilleri arasında <code>ja-JP</code> değerini tutun. Ardından ayarların İçe aktarma ve bakım bölümünden başarısız ve bekleyen ekran görüntülerine yeniden OCR uygulayın.</p>
@@ -48,7 +48,7 @@ export default {
 <summary>Hangi sistemlerde çalışır?</summary>
 <p>X11 oturumu kullanan Linux masaüstlerinde. Wayland oturumlarında ekran yakalama desteklenmez. Metin tanıma yalnızca bilgisayarda yüklü Tesseract dil verilerini kullanır.</p>
 </details>`,
-  "help.page.features": `<h1>Özellikler</h1>
+  'help.page.features': `<h1>Özellikler</h1>
 <h2>Yakalama</h2>
 <ul>
 <li>Bölge, tam ekran ve öndeki pencere yakalama ile 3 veya 5 saniye gecikmeli yakalama</li>
@@ -80,7 +80,7 @@ export default {
 <li>Klasör içe aktarma, OCR istatistikleri, yeniden OCR ve diskten yeniden oluşturma</li>
 <li>İlk başlatmada kısa bir tanıtım, ayarların JSON olarak dışa ve içe aktarılması, kitaplığın yedeklenmesi ve geri yüklenmesi</li>
 </ul>`,
-  "help.page.mcp": `<h1>MCP sunucusu</h1>
+  'help.page.mcp': `<h1>MCP sunucusu</h1>
 <p class="lead"><code>velmora-mcp</code> MCP sunucusu, Claude ve Codex gibi harici yapay zekâ ajanlarının ekran görüntülerinizi aramasını ve almasını, ayrıca yeni ekran görüntüleri yakalamasını, silmesini ve içe aktarmasını sağlar. Uygulamanın veritabanını paylaşır: kitaplık klasöründeki <code>db.sqlite</code> (genellikle <code>~/Resimler/velmora/db.sqlite</code>).</p>
 <h2>Araçlar</h2>
 <table class="kv">
@@ -106,7 +106,7 @@ command = "/path/to/velmora-mcp"
   }
 }</code></pre>
 <p class="dim">Programın adı <code>velmora-mcp</code>'dir; tam yolunu ya da PATH üzerindeyse yalnızca <code>velmora-mcp</code> yazın. Aktarım, satır sonlarıyla ayrılmış JSON-RPC 2.0 ve MCP 2024-11-05 sürümüyle standart giriş ve çıkış üzerinden yapılır; ayrıntılar README'de bulunur.</p>`,
-  "help.page.organize": `<h1>Arama ve düzenleme</h1>
+  'help.page.organize': `<h1>Arama ve düzenleme</h1>
 <h2>Arama işleçleri</h2>
 <table class="kv">
 <tr><td><code>-exclude</code></td><td>Terimi içeren sonuçları dışarıda bırakır.</td></tr>
@@ -123,7 +123,7 @@ command = "/path/to/velmora-mcp"
 <h2>Çöp kutusu ve saklama süresi</h2>
 <p>Silinen ekran görüntüleri önce çöp kutusuna gider; buradan geri yüklenebilir veya kalıcı olarak silinebilir. Kalıcı silme; görüntüyü, OCR metnini ve arama dizini kayıtlarını, etiketlerini, yardımcı dosyasını ve küçük resmini kaldırır ve geri alınamaz.</p>
 <p><code>trash_retention_days</code>, başlangıçta süresi dolan çöp kutusu öğelerini siler; 0 bunu kapatır.</p>`,
-  "help.page.shortcuts": `<h1>Klavye kısayolları</h1>
+  'help.page.shortcuts': `<h1>Klavye kısayolları</h1>
 <table class="kv">
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">2</span></td><td>Bölge yakalamayı başlatır (değiştirilebilir).</td></tr>
 <tr><td><span class="kbd">Ctrl</span>+<span class="kbd">Shift</span>+<span class="kbd">F</span></td><td>Ana pencereyi öne getirir ve arama kutusuna odaklanır (varsayılan; değiştirilebilir).</td></tr>
@@ -134,7 +134,7 @@ command = "/path/to/velmora-mcp"
 <tr><td>Sürükleme</td><td>Bir bölge seçer veya düzenleyicide ek açıklama çizer.</td></tr>
 </table>
 <p class="dim">Yakalama kısayollarını ayarların Yakalama bölümünden değiştirebilirsiniz. Genel kısayollar X11 oturumlarında çalışır.</p>`,
-  "help.page.start": `<h1>Başlarken / Kullanım</h1>
+  'help.page.start': `<h1>Başlarken / Kullanım</h1>
 <p class="lead">velmora, ekran görüntülerinizin tamamen yerel bir arşividir: yakaladığınız her şey yeniden bulunabilir. Görüntüler bu bilgisayardan hiç çıkmaz ve metin tanıma (OCR) tamamen çevrim dışı çalışır; böylece her ekran görüntüsündeki metin aranabilir hâle gelir.</p>
 <h2>1. Yakalama</h2>
 <ul>
@@ -150,287 +150,298 @@ command = "/path/to/velmora-mcp"
 <h2>3. Görüntüleyici</h2>
 <p>Açmak için bir küçük resme tıklayın. Buradan görüntüyü kopyalayabilir, OCR metnini kopyalayabilir, dosyayı dosya yöneticisinde gösterebilir, yeniden OCR uygulayabilir, görüntüyü düzenleyebilir veya çöp kutusuna taşıyabilirsiniz.</p>
 <div class="tip"><b>Japonca OCR</b>: metin, bu bilgisayarda yüklü dil verileriyle Tesseract tarafından tanınır. Japonca metin tanınmıyorsa ayarlardaki OCR dillerini denetleyin ve Japonca dil verilerini yükleyin (<code>tesseract-ocr-jpn</code> paketi; İngilizce için <code>tesseract-ocr-eng</code>), ardından ayarların İçe aktarma ve bakım bölümünden başarısız ve bekleyen ekran görüntülerine yeniden OCR uygulayın.</div>`,
-  "help.title": "velmora Yardımı",
+  'help.title': 'velmora Yardımı',
   // ---- /help
 
   // ---- settings
-  "settings.appLock.clear": "Uygulama kilidini kapat",
-  "settings.appLock.currentState": "Geçerli durum:",
-  "settings.appLock.heading": "Uygulama kilidi",
-  "settings.appLock.set": "PIN kodu belirle",
-  "settings.backedUp": "Yedek oluşturuldu: {path}",
-  "settings.backup.export": "Dışa aktar",
-  "settings.backup.heading": "Yedekleme",
-  "settings.backup.import": "İçe aktar",
-  "settings.backup.library": "Yedekle",
-  "settings.backup.libraryHint": "Veritabanını ve tüm görüntüleri seçtiğiniz klasöre kopyalar. Geri yükleme, geçerli kitaplığın yerini alır ve uygulamayı yeniden başlatır.",
-  "settings.backup.libraryLabel": "Kitaplık",
-  "settings.backup.restore": "Geri yükle",
-  "settings.backup.settingsHint": "Bu ayarları bir JSON dosyasına kaydeder veya böyle bir dosyadan yükler. Uygulama kilidinin PIN kodu dahil edilmez.",
-  "settings.backup.settingsLabel": "Ayar dosyası",
-  "settings.capture.heading": "Yakalama",
-  "settings.data.folder": "Veri klasörü",
-  "settings.data.folderHint": "Görüntüler ve veritabanı, Resimler klasörünüzdeki velmora klasöründe (genellikle ~/Resimler/velmora; ayarlanmışsa $VELMORA_DATA_DIR içinde) bulunur.",
-  "settings.data.heading": "Veriler",
-  "settings.data.openFolder": "Klasörü aç",
-  "settings.documentTitle": "velmora Ayarları",
-  "settings.exported": "Dışa aktarıldı: {path}",
-  "settings.hotkey.hint": "Örnekler: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Bir değiştirici tuş ile bir tuş girin.",
-  "settings.hotkey.label": "Bölge yakalama kısayolu",
-  "settings.import.done": "Tamamlandı: {imported} eklendi / {skipped} yinelenen / {failed} başarısız (toplam {total_files})",
-  "settings.import.enterPath": "Bir klasör yolu girin",
-  "settings.import.placeholder": "/home/kullanici/Resimler/Ekran Görüntüleri",
-  "settings.import.progress": "İçe aktarılıyor: {done} / {total}",
-  "settings.import.queued": "{n} öğe içe aktarılıyor",
-  "settings.import.run": "İçe aktar",
-  "settings.import.startFailed": "İçe aktarma başlatılamadı: {error}",
-  "settings.imported": "Ayarlar içe aktarıldı",
-  "settings.language.heading": "Dil",
-  "settings.language.hint": "Tüm pencerelerin dilini hemen değiştirir; “Kaydet ve uygula” bir sonraki başlatma için saklar.",
-  "settings.language.label": "Arayüz dili",
-  "settings.lock.currentPin": "Geçerli PIN kodunuzu girin",
-  "settings.lock.disabled": "Uygulama kilidi kapatıldı",
-  "settings.lock.pinSet": "PIN kodu belirlendi",
-  "settings.maintenance.description": "Bir görüntü klasörünü içe aktarın, metin tanımayı izleyin ve kitaplığı onarın.",
-  "settings.maintenance.heading": "İçe aktarma ve bakım",
-  "settings.ocr.hint": "Virgülle ayrılmış; ilk dil tercih edilir. Örnek: <code>ja-JP,en-US</code>",
-  "settings.ocr.label": "Tanıma dilleri",
-  "settings.privacy.excludedApps": "Hariç tutulan uygulamalar (her satıra bir uygulama adı)",
-  "settings.privacy.excludedAppsHint": "Bu uygulamalardan biri öndeyken hiçbir şey kaydedilmez. Adlar büyük/küçük harf ayrımı yapılmadan karşılaştırılır.",
-  "settings.privacy.heading": "Gizlilik",
-  "settings.reindex.done": "{n} öğe diskten yeniden oluşturuldu",
-  "settings.reindex.failed": "Diskten yeniden oluşturulamadı: {error}",
-  "settings.reindex.run": "Diskten yeniden oluştur",
-  "settings.reocr.failed": "OCR başlatılamadı: {error}",
-  "settings.reocr.queued": "{n} öğeye yeniden OCR uygulanıyor",
-  "settings.reocr.run": "Başarısız ve bekleyenlere yeniden OCR uygula",
-  "settings.resident.autostart": "Oturum açılınca başlat",
-  "settings.resident.autostartHint": "Oturum açtığınızda velmora'yı arka planda başlatır.",
-  "settings.resident.closeToTray": "Kapatınca sistem tepsisinde çalışmaya devam et",
-  "settings.resident.closeToTrayHint": "Pencere kapatıldığında velmora sistem tepsisinde çalışmaya devam eder. Tamamen çıkmak için tepsi menüsündeki Çıkış komutunu kullanın.",
-  "settings.resident.heading": "Arka plan",
-  "settings.restore.confirm": "Geçerli kitaplık bu yedekle değiştirilsin mi? Uygulama yeniden başlatılacak.",
-  "settings.save": "Kaydet ve uygula",
-  "settings.saved": "Kaydedildi",
-  "settings.savedPurged": "Kaydedildi ({n} öğe otomatik olarak silindi)",
-  "settings.searchHotkey.hint": "Ana pencereyi açar ve aramaya odaklanır. Örnek: <code>CommandOrControl+Shift+F</code>",
-  "settings.searchHotkey.label": "Arama kısayolu",
-  "settings.stats.done": "Tamamlanan",
-  "settings.stats.failed": "İstatistikler alınamadı: {error}",
-  "settings.stats.failedLabel": "Başarısız",
-  "settings.stats.failureRate": "Başarısızlık oranı",
-  "settings.stats.pending": "Bekleyen",
-  "settings.stats.refresh": "İstatistikleri yenile",
-  "settings.stats.total": "Toplam",
-  "settings.status.checking": "Denetleniyor…",
-  "settings.theme.dark": "Koyu",
-  "settings.theme.heading": "Görünüm",
-  "settings.theme.hint": "Tüm pencerelere hemen uygulanır.",
-  "settings.theme.label": "Tema",
-  "settings.theme.light": "Açık",
-  "settings.title": "Ayarlar",
-  "settings.trashRetention.hint": "Çöp kutusunda bu süreden uzun kalan ekran görüntüleri başlangıçta kalıcı olarak silinir.",
-  "settings.trashRetention.label": "Çöp kutusunu otomatik boşaltma süresi (gün); 0 = kapalı",
-  "settings.update.check": "Güncellemeleri denetle",
-  "settings.update.checking": "Denetleniyor…",
-  "settings.update.downloading": "{version} sürümü indiriliyor…",
-  "settings.update.failed": "Güncelleme denetimi başarısız: {error}",
-  "settings.update.heading": "Güncelleme",
-  "settings.update.hint": "Bir güncelleme yalnızca imzası doğrulanırsa yüklenir; ardından uygulama yeniden başlar.",
-  "settings.update.latest": "En son sürümü kullanıyorsunuz",
-  "settings.update.restarting": "Güncelleme uygulandı. Yeniden başlatılıyor…",
-  "settings.update.version": "Sürüm",
+  'settings.appLock.clear': 'Uygulama kilidini kapat',
+  'settings.appLock.currentState': 'Geçerli durum:',
+  'settings.appLock.heading': 'Uygulama kilidi',
+  'settings.appLock.set': 'PIN kodu belirle',
+  'settings.backedUp': 'Yedek oluşturuldu: {path}',
+  'settings.backup.export': 'Dışa aktar',
+  'settings.backup.heading': 'Yedekleme',
+  'settings.backup.import': 'İçe aktar',
+  'settings.backup.library': 'Yedekle',
+  'settings.backup.libraryHint':
+    'Veritabanını ve tüm görüntüleri seçtiğiniz klasöre kopyalar. Geri yükleme, geçerli kitaplığın yerini alır ve uygulamayı yeniden başlatır.',
+  'settings.backup.libraryLabel': 'Kitaplık',
+  'settings.backup.restore': 'Geri yükle',
+  'settings.backup.settingsHint':
+    'Bu ayarları bir JSON dosyasına kaydeder veya böyle bir dosyadan yükler. Uygulama kilidinin PIN kodu dahil edilmez.',
+  'settings.backup.settingsLabel': 'Ayar dosyası',
+  'settings.capture.heading': 'Yakalama',
+  'settings.data.folder': 'Veri klasörü',
+  'settings.data.folderHint':
+    'Görüntüler ve veritabanı, Resimler klasörünüzdeki velmora klasöründe (genellikle ~/Resimler/velmora; ayarlanmışsa $VELMORA_DATA_DIR içinde) bulunur.',
+  'settings.data.heading': 'Veriler',
+  'settings.data.openFolder': 'Klasörü aç',
+  'settings.documentTitle': 'velmora Ayarları',
+  'settings.exported': 'Dışa aktarıldı: {path}',
+  'settings.hotkey.hint':
+    'Örnekler: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Bir değiştirici tuş ile bir tuş girin.',
+  'settings.hotkey.label': 'Bölge yakalama kısayolu',
+  'settings.import.done':
+    'Tamamlandı: {imported} eklendi / {skipped} yinelenen / {failed} başarısız (toplam {total_files})',
+  'settings.import.enterPath': 'Bir klasör yolu girin',
+  'settings.import.placeholder': '/home/kullanici/Resimler/Ekran Görüntüleri',
+  'settings.import.progress': 'İçe aktarılıyor: {done} / {total}',
+  'settings.import.queued': '{n} öğe içe aktarılıyor',
+  'settings.import.run': 'İçe aktar',
+  'settings.import.startFailed': 'İçe aktarma başlatılamadı: {error}',
+  'settings.imported': 'Ayarlar içe aktarıldı',
+  'settings.language.heading': 'Dil',
+  'settings.language.hint':
+    'Tüm pencerelerin dilini hemen değiştirir; “Kaydet ve uygula” bir sonraki başlatma için saklar.',
+  'settings.language.label': 'Arayüz dili',
+  'settings.lock.currentPin': 'Geçerli PIN kodunuzu girin',
+  'settings.lock.disabled': 'Uygulama kilidi kapatıldı',
+  'settings.lock.pinSet': 'PIN kodu belirlendi',
+  'settings.maintenance.description': 'Bir görüntü klasörünü içe aktarın, metin tanımayı izleyin ve kitaplığı onarın.',
+  'settings.maintenance.heading': 'İçe aktarma ve bakım',
+  'settings.ocr.hint': 'Virgülle ayrılmış; ilk dil tercih edilir. Örnek: <code>ja-JP,en-US</code>',
+  'settings.ocr.label': 'Tanıma dilleri',
+  'settings.privacy.excludedApps': 'Hariç tutulan uygulamalar (her satıra bir uygulama adı)',
+  'settings.privacy.excludedAppsHint':
+    'Bu uygulamalardan biri öndeyken hiçbir şey kaydedilmez. Adlar büyük/küçük harf ayrımı yapılmadan karşılaştırılır.',
+  'settings.privacy.heading': 'Gizlilik',
+  'settings.reindex.done': '{n} öğe diskten yeniden oluşturuldu',
+  'settings.reindex.failed': 'Diskten yeniden oluşturulamadı: {error}',
+  'settings.reindex.run': 'Diskten yeniden oluştur',
+  'settings.reocr.failed': 'OCR başlatılamadı: {error}',
+  'settings.reocr.queued': '{n} öğeye yeniden OCR uygulanıyor',
+  'settings.reocr.run': 'Başarısız ve bekleyenlere yeniden OCR uygula',
+  'settings.resident.autostart': 'Oturum açılınca başlat',
+  'settings.resident.autostartHint': "Oturum açtığınızda velmora'yı arka planda başlatır.",
+  'settings.resident.closeToTray': 'Kapatınca sistem tepsisinde çalışmaya devam et',
+  'settings.resident.closeToTrayHint':
+    'Pencere kapatıldığında velmora sistem tepsisinde çalışmaya devam eder. Tamamen çıkmak için tepsi menüsündeki Çıkış komutunu kullanın.',
+  'settings.resident.heading': 'Arka plan',
+  'settings.restore.confirm': 'Geçerli kitaplık bu yedekle değiştirilsin mi? Uygulama yeniden başlatılacak.',
+  'settings.save': 'Kaydet ve uygula',
+  'settings.saved': 'Kaydedildi',
+  'settings.savedPurged': 'Kaydedildi ({n} öğe otomatik olarak silindi)',
+  'settings.searchHotkey.hint': 'Ana pencereyi açar ve aramaya odaklanır. Örnek: <code>CommandOrControl+Shift+F</code>',
+  'settings.searchHotkey.label': 'Arama kısayolu',
+  'settings.stats.done': 'Tamamlanan',
+  'settings.stats.failed': 'İstatistikler alınamadı: {error}',
+  'settings.stats.failedLabel': 'Başarısız',
+  'settings.stats.failureRate': 'Başarısızlık oranı',
+  'settings.stats.pending': 'Bekleyen',
+  'settings.stats.refresh': 'İstatistikleri yenile',
+  'settings.stats.total': 'Toplam',
+  'settings.status.checking': 'Denetleniyor…',
+  'settings.theme.dark': 'Koyu',
+  'settings.theme.heading': 'Görünüm',
+  'settings.theme.hint': 'Tüm pencerelere hemen uygulanır.',
+  'settings.theme.label': 'Tema',
+  'settings.theme.light': 'Açık',
+  'settings.title': 'Ayarlar',
+  'settings.trashRetention.hint':
+    'Çöp kutusunda bu süreden uzun kalan ekran görüntüleri başlangıçta kalıcı olarak silinir.',
+  'settings.trashRetention.label': 'Çöp kutusunu otomatik boşaltma süresi (gün); 0 = kapalı',
+  'settings.update.check': 'Güncellemeleri denetle',
+  'settings.update.checking': 'Denetleniyor…',
+  'settings.update.downloading': '{version} sürümü indiriliyor…',
+  'settings.update.failed': 'Güncelleme denetimi başarısız: {error}',
+  'settings.update.heading': 'Güncelleme',
+  'settings.update.hint': 'Bir güncelleme yalnızca imzası doğrulanırsa yüklenir; ardından uygulama yeniden başlar.',
+  'settings.update.latest': 'En son sürümü kullanıyorsunuz',
+  'settings.update.restarting': 'Güncelleme uygulandı. Yeniden başlatılıyor…',
+  'settings.update.version': 'Sürüm',
   // ---- /settings
 
   // ---- overlay
-  "overlay.instructions": "Bir bölge seçmek için sürükleyin · İptal için Esc",
+  'overlay.instructions': 'Bir bölge seçmek için sürükleyin · İptal için Esc',
   // ---- /overlay
 
   // ---- common
-  "common.clear": "Temizle",
-  "common.close": "Kapat",
-  "common.copy": "Kopyala",
-  "common.delete": "Sil",
-  "common.disabled": "Devre dışı",
-  "common.enabled": "Etkin",
-  "common.help": "Yardım",
-  "common.loadFailed": "Yükleme başarısız: {error}",
-  "common.save": "Kaydet",
-  "common.text": "Metin",
+  'common.clear': 'Temizle',
+  'common.close': 'Kapat',
+  'common.copy': 'Kopyala',
+  'common.delete': 'Sil',
+  'common.disabled': 'Devre dışı',
+  'common.enabled': 'Etkin',
+  'common.help': 'Yardım',
+  'common.loadFailed': 'Yükleme başarısız: {error}',
+  'common.save': 'Kaydet',
+  'common.text': 'Metin',
   // ---- /common
 
   // ---- annotate
-  "annotate.actionFailed": "“{action}” işlemi başarısız: {error}",
-  "annotate.color": "Renk",
-  "annotate.colorAria": "Ek açıklama rengi",
-  "annotate.confirmDiscard": "Kaydedilmemiş çizim silinip aramaya geçilsin mi?",
-  "annotate.copied": "Panoya kopyalandı",
-  "annotate.dialog": "Ek açıklama düzenleyicisi",
-  "annotate.error.createPng": "PNG oluşturulamadı",
-  "annotate.error.loadImage": "Görüntü yüklenemedi",
-  "annotate.loadFailed": "Yükleme başarısız: {error}",
-  "annotate.loading": "Görüntü yükleniyor…",
-  "annotate.promptText": "Eklenecek metin",
-  "annotate.tool.arrow": "Ok",
-  "annotate.tool.mosaic": "Mozaik",
-  "annotate.tool.rect": "Dikdörtgen",
-  "annotate.tool.text": "Metin",
-  "annotate.undo": "Geri al",
+  'annotate.actionFailed': '“{action}” işlemi başarısız: {error}',
+  'annotate.color': 'Renk',
+  'annotate.colorAria': 'Ek açıklama rengi',
+  'annotate.confirmDiscard': 'Kaydedilmemiş çizim silinip aramaya geçilsin mi?',
+  'annotate.copied': 'Panoya kopyalandı',
+  'annotate.dialog': 'Ek açıklama düzenleyicisi',
+  'annotate.error.createPng': 'PNG oluşturulamadı',
+  'annotate.error.loadImage': 'Görüntü yüklenemedi',
+  'annotate.loadFailed': 'Yükleme başarısız: {error}',
+  'annotate.loading': 'Görüntü yükleniyor…',
+  'annotate.promptText': 'Eklenecek metin',
+  'annotate.tool.arrow': 'Ok',
+  'annotate.tool.mosaic': 'Mozaik',
+  'annotate.tool.rect': 'Dikdörtgen',
+  'annotate.tool.text': 'Metin',
+  'annotate.undo': 'Geri al',
   // ---- /annotate
 
   // ---- lock
-  "lock.instructions": "Kilidi açmak için PIN kodunuzu girin.",
-  "lock.title": "velmora kilitli",
-  "lock.unlock": "Kilidi aç",
-  "lock.wait": "Çok fazla yanlış PIN. {n} sn sonra yeniden deneyin.",
-  "lock.wrongPin": "Yanlış PIN kodu",
+  'lock.instructions': 'Kilidi açmak için PIN kodunuzu girin.',
+  'lock.title': 'velmora kilitli',
+  'lock.unlock': 'Kilidi aç',
+  'lock.wait': 'Çok fazla yanlış PIN. {n} sn sonra yeniden deneyin.',
+  'lock.wrongPin': 'Yanlış PIN kodu',
   // ---- /lock
 
   // ---- bulk
-  "bulk.clear": "Seçimi temizle",
-  "bulk.confirmDelete": "{n} öğe silinsin mi?",
-  "bulk.exportPdf": "Dışa aktar (PDF)",
-  "bulk.exportPng": "Dışa aktar (PNG)",
-  "bulk.exportText": "Dışa aktar (metin)",
-  "bulk.favorite": "Favorilere ekle",
-  "bulk.none": "0 seçili",
-  "bulk.select": "Seç",
-  "bulk.selected": "{n} seçili",
-  "bulk.tag": "Etiket ekle",
+  'bulk.clear': 'Seçimi temizle',
+  'bulk.confirmDelete': '{n} öğe silinsin mi?',
+  'bulk.exportPdf': 'Dışa aktar (PDF)',
+  'bulk.exportPng': 'Dışa aktar (PNG)',
+  'bulk.exportText': 'Dışa aktar (metin)',
+  'bulk.favorite': 'Favorilere ekle',
+  'bulk.none': '0 seçili',
+  'bulk.select': 'Seç',
+  'bulk.selected': '{n} seçili',
+  'bulk.tag': 'Etiket ekle',
   // ---- /bulk
 
   // ---- trash
-  "trash.confirmEmpty": "Çöp kutusu boşaltılsın mı? Bu işlem geri alınamaz.",
-  "trash.confirmPurge": "Bu görüntü kalıcı olarak silinsin mi? Bu işlem geri alınamaz.",
-  "trash.empty": "Çöp kutusunu boşalt",
-  "trash.purge": "Kalıcı olarak sil",
-  "trash.restore": "Geri yükle",
-  "trash.title": "Çöp kutusu",
-  "trash.withCount": "Çöp kutusu ({n})",
+  'trash.confirmEmpty': 'Çöp kutusu boşaltılsın mı? Bu işlem geri alınamaz.',
+  'trash.confirmPurge': 'Bu görüntü kalıcı olarak silinsin mi? Bu işlem geri alınamaz.',
+  'trash.empty': 'Çöp kutusunu boşalt',
+  'trash.purge': 'Kalıcı olarak sil',
+  'trash.restore': 'Geri yükle',
+  'trash.title': 'Çöp kutusu',
+  'trash.withCount': 'Çöp kutusu ({n})',
   // ---- /trash
 
   // ---- capture
-  "capture.confirmDelete": "Bu görüntü silinsin mi?",
-  "capture.ocrFailed": "OCR başarısız",
-  "capture.ocrPending": "OCR bekliyor",
-  "capture.untitled": "(Adsız)",
+  'capture.confirmDelete': 'Bu görüntü silinsin mi?',
+  'capture.ocrFailed': 'OCR başarısız',
+  'capture.ocrPending': 'OCR bekliyor',
+  'capture.untitled': '(Adsız)',
   // ---- /capture
 
   // ---- toast
-  "toast.annotated": "Ek açıklamalı görüntü kaydedildi",
-  "toast.captureCountdown": "{n} saniye sonra yakalanacak…",
-  "toast.captureFailed": "Yakalama başarısız: {error}",
-  "toast.copied": "Panoya kopyalandı",
-  "toast.copyFailed": "Kopyalama başarısız: {error}",
-  "toast.delayedCaptureFailed": "Gecikmeli yakalama başarısız: {error}",
-  "toast.deleteFailed": "Silme başarısız: {error}",
-  "toast.deleted": "Çöp kutusuna taşındı",
-  "toast.exported": "Dışa aktarıldı: {path}",
-  "toast.favoriteFailed": "Favori güncellenemedi: {error}",
-  "toast.importFailed": "İçe aktarma başarısız: {error}",
-  "toast.importing": "{n} öğe içe aktarılıyor",
-  "toast.masked": "Maskelenmiş kopya kaydedildi",
-  "toast.ocrCopied": "OCR metni kopyalandı",
-  "toast.purgeFailed": "Kalıcı silme başarısız: {error}",
-  "toast.purged": "Kalıcı olarak silindi",
-  "toast.purgedCount": "{n} öğe kalıcı olarak silindi",
-  "toast.renameFailed": "Yeniden adlandırma başarısız: {error}",
-  "toast.renamed": "Yeniden adlandırıldı",
-  "toast.reocrFailed": "OCR başarısız: {error}",
-  "toast.reocrStarted": "OCR yeniden başlatıldı",
-  "toast.restored": "Geri yüklendi",
-  "toast.revealFailed": "Dosya gösterilemedi: {error}",
-  "toast.searchFailed": "Arama başarısız: {error}",
-  "toast.tagFailed": "Etiket eklenemedi: {error}",
-  "toast.tagsFailed": "Etiketler alınamadı: {error}",
-  "toast.updateAvailable": "{version} sürümü kullanılabilir (Ayarlar → Güncelleme bölümünden uygulayın)",
+  'toast.annotated': 'Ek açıklamalı görüntü kaydedildi',
+  'toast.captureCountdown': '{n} saniye sonra yakalanacak…',
+  'toast.captureFailed': 'Yakalama başarısız: {error}',
+  'toast.copied': 'Panoya kopyalandı',
+  'toast.copyFailed': 'Kopyalama başarısız: {error}',
+  'toast.delayedCaptureFailed': 'Gecikmeli yakalama başarısız: {error}',
+  'toast.deleteFailed': 'Silme başarısız: {error}',
+  'toast.deleted': 'Çöp kutusuna taşındı',
+  'toast.exported': 'Dışa aktarıldı: {path}',
+  'toast.favoriteFailed': 'Favori güncellenemedi: {error}',
+  'toast.importFailed': 'İçe aktarma başarısız: {error}',
+  'toast.importing': '{n} öğe içe aktarılıyor',
+  'toast.masked': 'Maskelenmiş kopya kaydedildi',
+  'toast.ocrCopied': 'OCR metni kopyalandı',
+  'toast.purgeFailed': 'Kalıcı silme başarısız: {error}',
+  'toast.purged': 'Kalıcı olarak silindi',
+  'toast.purgedCount': '{n} öğe kalıcı olarak silindi',
+  'toast.renameFailed': 'Yeniden adlandırma başarısız: {error}',
+  'toast.renamed': 'Yeniden adlandırıldı',
+  'toast.reocrFailed': 'OCR başarısız: {error}',
+  'toast.reocrStarted': 'OCR yeniden başlatıldı',
+  'toast.restored': 'Geri yüklendi',
+  'toast.revealFailed': 'Dosya gösterilemedi: {error}',
+  'toast.searchFailed': 'Arama başarısız: {error}',
+  'toast.tagFailed': 'Etiket eklenemedi: {error}',
+  'toast.tagsFailed': 'Etiketler alınamadı: {error}',
+  'toast.updateAvailable': '{version} sürümü kullanılabilir (Ayarlar → Güncelleme bölümünden uygulayın)',
   // ---- /toast
 
   // ---- filters
-  "filters.all": "Tümü",
-  "filters.allTags": "Etiketler: Tümü",
-  "filters.favorites": "★ Favoriler",
+  'filters.all': 'Tümü',
+  'filters.allTags': 'Etiketler: Tümü',
+  'filters.favorites': '★ Favoriler',
   // ---- /filters
 
   // ---- tags
-  "tags.add": "＋ Etiket",
-  "tags.prompt": "Bir etiket adı girin",
-  "tags.removeAria": "{name} etiketini kaldır",
+  'tags.add': '＋ Etiket',
+  'tags.prompt': 'Bir etiket adı girin',
+  'tags.removeAria': '{name} etiketini kaldır',
   // ---- /tags
 
   // ---- favorite
-  "favorite.add": "Favorilere ekle",
-  "favorite.remove": "Favorilerden kaldır",
+  'favorite.add': 'Favorilere ekle',
+  'favorite.remove': 'Favorilerden kaldır',
   // ---- /favorite
 
   // ---- viewer
-  "viewer.copyText": "Metni kopyala",
-  "viewer.edit": "Düzenle",
-  "viewer.export": "Dışa aktar",
-  "viewer.mask": "Hassas verileri maskele",
-  "viewer.rename": "Yeniden adlandır",
-  "viewer.renamePrompt": "Yeni başlık (kaldırmak için boş bırakın)",
-  "viewer.reocr": "Yeniden OCR uygula",
-  "viewer.reveal": "Dosya yöneticisinde göster",
+  'viewer.copyText': 'Metni kopyala',
+  'viewer.edit': 'Düzenle',
+  'viewer.export': 'Dışa aktar',
+  'viewer.mask': 'Hassas verileri maskele',
+  'viewer.rename': 'Yeniden adlandır',
+  'viewer.renamePrompt': 'Yeni başlık (kaldırmak için boş bırakın)',
+  'viewer.reocr': 'Yeniden OCR uygula',
+  'viewer.reveal': 'Dosya yöneticisinde göster',
   // ---- /viewer
 
   // ---- titlebar
-  "titlebar.closeTitle": "Kapat (sistem tepsisine küçült)",
-  "titlebar.maximize": "Ekranı kapla",
-  "titlebar.minimize": "Simge durumuna küçült",
-  "titlebar.theme": "Temayı değiştir",
+  'titlebar.closeTitle': 'Kapat (sistem tepsisine küçült)',
+  'titlebar.maximize': 'Ekranı kapla',
+  'titlebar.minimize': 'Simge durumuna küçült',
+  'titlebar.theme': 'Temayı değiştir',
   // ---- /titlebar
 
   // ---- search
-  "search.aria": "Ekran görüntülerinde ara",
-  "search.placeholder": "Ekran görüntülerinde ara… (OCR metni / pencere / uygulama / URL)",
-  "search.syntax": "-exclude  app:UygulamaAdı  \"tam ifade\"",
+  'search.aria': 'Ekran görüntülerinde ara',
+  'search.placeholder': 'Ekran görüntülerinde ara… (OCR metni / pencere / uygulama / URL)',
+  'search.syntax': '-exclude  app:UygulamaAdı  "tam ifade"',
   // ---- /search
 
   // ---- topbar
-  "topbar.captureRegion": "Bölge yakala",
-  "topbar.clipboard": "Pano",
-  "topbar.clipboardTitle": "Panodaki görüntüyü içe aktar",
-  "topbar.delay3": "3 sn gecikme",
-  "topbar.delay3Title": "3 saniye sonra tam ekranı yakala",
-  "topbar.delay5": "5 sn",
-  "topbar.delay5Title": "5 saniye sonra tam ekranı yakala",
-  "topbar.fullscreen": "Tam ekran",
-  "topbar.fullscreenTitle": "Tüm ekranı yakala",
-  "topbar.window": "Pencere",
-  "topbar.windowTitle": "Öndeki pencereyi yakala",
+  'topbar.captureRegion': 'Bölge yakala',
+  'topbar.clipboard': 'Pano',
+  'topbar.clipboardTitle': 'Panodaki görüntüyü içe aktar',
+  'topbar.delay3': '3 sn gecikme',
+  'topbar.delay3Title': '3 saniye sonra tam ekranı yakala',
+  'topbar.delay5': '5 sn',
+  'topbar.delay5Title': '5 saniye sonra tam ekranı yakala',
+  'topbar.fullscreen': 'Tam ekran',
+  'topbar.fullscreenTitle': 'Tüm ekranı yakala',
+  'topbar.window': 'Pencere',
+  'topbar.windowTitle': 'Öndeki pencereyi yakala',
   // ---- /topbar
 
   // ---- ocr
-  "ocr.openSettings": "Nasıl yüklenir",
-  "ocr.warning": "Tesseract için Japonca OCR dil verileri (tesseract-ocr-jpn) bulunamadı. Japonca ekran görüntülerinde arama doğruluğu önemli ölçüde düşecek.",
+  'ocr.openSettings': 'Nasıl yüklenir',
+  'ocr.warning':
+    'Tesseract için Japonca OCR dil verileri (tesseract-ocr-jpn) bulunamadı. Japonca ekran görüntülerinde arama doğruluğu önemli ölçüde düşecek.',
   // ---- /ocr
 
   // ---- date
-  "date.aria": "Tarih aralığı",
-  "date.end": "Bitiş tarihi",
-  "date.range": "Tarih",
-  "date.start": "Başlangıç tarihi",
+  'date.aria': 'Tarih aralığı',
+  'date.end': 'Bitiş tarihi',
+  'date.range': 'Tarih',
+  'date.start': 'Başlangıç tarihi',
   // ---- /date
 
   // ---- sort
-  "sort.aria": "Sıralama",
-  "sort.newest": "Önce en yeni",
-  "sort.oldest": "Önce en eski",
+  'sort.aria': 'Sıralama',
+  'sort.newest': 'Önce en yeni',
+  'sort.oldest': 'Önce en eski',
   // ---- /sort
 
   // ---- empty
-  "empty.message": "Henüz burada bir şey yok. Ekran görüntüsü almak için <b>Bölge yakala</b> düğmesini veya <code>Ctrl+Shift+2</code> kısayolunu kullanın.",
-  "empty.noResults": "Bu arama veya filtreyle eşleşen ekran görüntüsü yok.",
-  "empty.trash": "Çöp kutusu boş.",
+  'empty.message':
+    'Henüz burada bir şey yok. Ekran görüntüsü almak için <b>Bölge yakala</b> düğmesini veya <code>Ctrl+Shift+2</code> kısayolunu kullanın.',
+  'empty.noResults': 'Bu arama veya filtreyle eşleşen ekran görüntüsü yok.',
+  'empty.trash': 'Çöp kutusu boş.',
   // ---- /empty
 
   // ---- onboarding
-  "onboarding.capture": "Bir bölgeyi yakalamak için <code id=\"onboarding-hotkey\">Ctrl+Shift+2</code> tuşlarına basın.",
-  "onboarding.ocr": "Her ekran görüntüsündeki metin arka planda OCR ile okunur.",
-  "onboarding.search": "Arama, bir ekran görüntüsünü ekranda görünen metne göre bulur.",
-  "onboarding.settings": "Kısayol tuşları, OCR dilleri ve daha fazlası Ayarlar'da.",
-  "onboarding.start": "Başlayın",
-  "onboarding.title": "velmora'ya hoş geldiniz",
+  'onboarding.capture': 'Bir bölgeyi yakalamak için <code id="onboarding-hotkey">Ctrl+Shift+2</code> tuşlarına basın.',
+  'onboarding.ocr': 'Her ekran görüntüsündeki metin arka planda OCR ile okunur.',
+  'onboarding.search': 'Arama, bir ekran görüntüsünü ekranda görünen metne göre bulur.',
+  'onboarding.settings': "Kısayol tuşları, OCR dilleri ve daha fazlası Ayarlar'da.",
+  'onboarding.start': 'Başlayın',
+  'onboarding.title': "velmora'ya hoş geldiniz",
   // ---- /onboarding
 };
