@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
+#include <optional>
 #include <unordered_map>
 
 #include "library/paths.h"
@@ -26,18 +29,23 @@ constexpr const char* kLiveThumbnails =
     "AND typeof(format) = 'text' AND typeof(app_name) IN ('text', 'null')\n"
     "AND typeof(window_title) IN ('text', 'null') AND typeof(source_url) IN ('text', 'null')\n"
     "AND typeof(created_at) = 'integer' AND typeof(ocr_state) = 'integer' AND typeof(favorite) = 'integer'\n"
-    "FROM captures WHERE deleted_at IS NULL";
+    "FROM captures WHERE deleted_at IS NULL AND id > ?1 ORDER BY id LIMIT ?2";
 
 struct LiveThumbnail {
   int64_t id;
   std::string thumb_abs;
 };
 
-// Nothing when some live row would fail to map: the caller then runs the
-// full statement, whose error names that row's column.
-Result<std::optional<std::vector<LiveThumbnail>>> live_thumbnails(Database& db, const std::string& data_dir) {
+// The live rows after id `after`, at most `limit` of them, in id order (the
+// row order of the table). Nothing when some live row would fail to map:
+// the caller then runs the full statement, whose error names that row's
+// column.
+Result<std::optional<std::vector<LiveThumbnail>>> live_thumbnails(Database& db, const std::string& data_dir,
+                                                                  int64_t after, int64_t limit) {
   using Rows = std::optional<std::vector<LiveThumbnail>>;
   VELMORA_ASSIGN(Statement stmt, db.cached(kLiveThumbnails));
+  VELMORA_TRY(stmt.bind(1, after));
+  VELMORA_TRY(stmt.bind(2, limit));
   std::vector<LiveThumbnail> rows;
   while (true) {
     VELMORA_ASSIGN(bool has_row, stmt.step());
@@ -123,8 +131,26 @@ bool thumbnail_missing(const std::string& thumb_abs) {
   return ::stat(thumb_abs.c_str(), &st) != 0 || S_ISDIR(st.st_mode);
 }
 
-Result<std::vector<CaptureRow>> live_captures_missing_thumbnails(SharedDatabase& db, const std::string& data_dir) {
-  VELMORA_ASSIGN(auto live, db.with([&](Database& d) { return live_thumbnails(d, data_dir); }));
+Result<std::vector<CaptureRow>> live_captures_missing_thumbnails(SharedDatabase& db, const std::string& data_dir,
+                                                                 int64_t rows_per_lock) {
+  // The scan takes the lock once per slice of rows, so a page command
+  // waiting for the database meanwhile waits for one slice, not for the
+  // whole library (1.5 s at 300,000 captures in one take). A capture
+  // stored between two slices is seen when its id is beyond the slice
+  // read; one trashed meanwhile is dropped by the full read below.
+  std::optional<std::vector<LiveThumbnail>> live(std::in_place);
+  const int64_t slice = std::max<int64_t>(rows_per_lock, 1);
+  for (int64_t after = 0;;) {
+    VELMORA_ASSIGN(auto part, db.with([&](Database& d) { return live_thumbnails(d, data_dir, after, slice); }));
+    if (!part) {
+      live.reset();
+      break;
+    }
+    const bool last = static_cast<int64_t>(part->size()) < slice;
+    if (!part->empty()) after = part->back().id;
+    live->insert(live->end(), std::make_move_iterator(part->begin()), std::make_move_iterator(part->end()));
+    if (last) break;
+  }
   if (!live) {
     // Rare: a row of the wrong types. The full statement gives its error
     // (or, should the row have changed since, the answer).

@@ -6,6 +6,7 @@
 // alone, never during the file checks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ bool thumbnail_missing(const std::string& thumb_abs);
 // Only the ids and hashes of the live captures are read for the check; the
 // full rows are read afterwards for the few captures it keeps, and a capture
 // trashed or deleted in between is left out, as it needs no thumbnail.
-Result<std::vector<CaptureRow>> live_captures_missing_thumbnails(SharedDatabase& db, const std::string& data_dir);
+// The ids are read `rows_per_lock` at a time, each slice under its own take
+// of the lock.
+Result<std::vector<CaptureRow>> live_captures_missing_thumbnails(SharedDatabase& db, const std::string& data_dir,
+                                                                 int64_t rows_per_lock = 2000);
 
 }  // namespace velmora

@@ -45,7 +45,9 @@ class ThumbnailCheck : public ::testing::Test {
     return std::make_unique<SharedDatabase>(std::move(*second));
   }();
 
-  Result<std::vector<CaptureRow>> check() { return live_captures_missing_thumbnails(*shared, lib.data_dir()); }
+  Result<std::vector<CaptureRow>> check(int64_t rows_per_lock = 2000) {
+    return live_captures_missing_thumbnails(*shared, lib.data_dir(), rows_per_lock);
+  }
 };
 
 TEST_F(ThumbnailCheck, KeepsTheLiveCapturesWithoutAThumbnailFileInRowOrder) {
@@ -103,6 +105,9 @@ TEST_F(ThumbnailCheck, KeepsTheLiveCapturesWithoutAThumbnailFileInRowOrder) {
     if (c.trashed) lib.trash(row.id, 5);
     if (c.missing) expected.push_back(row.id);
   }
+  // Slices of one, two and three rows end on trashed rows, on missing ones
+  // and exactly at the table's end: each must give the one-take answer.
+  for (const int64_t slice : {1, 2, 3, 9, 10}) EXPECT_EQ(ids_of(check(slice)), expected) << "slices of " << slice;
   const auto missing = check();
   EXPECT_EQ(ids_of(missing), expected);
   const auto full = reference(lib.db(), lib.data_dir());
