@@ -25,9 +25,12 @@ export default defineConfig({
     assetsDir: 'assets',
     // Nothing may be inlined as a data: URL or an inline script.
     assetsInlineLimit: 0,
-    // WebKitGTK and Chromium both know <link rel="modulepreload">; the
-    // polyfill would only add code to every entry.
-    modulePreload: { polyfill: false },
+    // No <link rel="modulepreload">: WebKitGTK does not hand a preloaded
+    // module to the module loader that imports it, so every preloaded chunk
+    // was read, decompressed and parsed twice at every page load ("preloaded
+    // ... but not used within a few seconds"). The entry's own imports find
+    // the chunks on the pages' local scheme within a few milliseconds.
+    modulePreload: false,
     target: 'es2022',
     minify: true,
     sourcemap: false,

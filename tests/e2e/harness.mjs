@@ -14,6 +14,7 @@ import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import http from 'node:http';
 import { chromium } from 'playwright-core';
+import { CHUNK_URL } from '../support/chunk-url.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const ROOT = resolve(here, '..', '..');
@@ -295,8 +296,10 @@ export function mixedLibrary(now = Math.floor(Date.now() / 1000)) {
 
 /** Imports the shared page chunk into the page (the same module instance the page uses). */
 export async function sharedChunk(page) {
-  return page.evaluateHandle(async () => {
-    const link = document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]');
-    return import(link.href);
-  });
+  return page.evaluateHandle(`(async () => { ${CHUNK_URL}; return import(await chunkUrl('i18n')); })()`);
+}
+
+/** The address of one of the build's chunks ('i18n', 'window', 'index') in this page. */
+export async function chunkUrl(page, name) {
+  return page.evaluate(`(async () => { ${CHUNK_URL}; return chunkUrl(${JSON.stringify(name)}); })()`);
 }

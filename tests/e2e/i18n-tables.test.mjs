@@ -14,6 +14,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { ROOT, startHost, launchBrowser, openPage, waitFor } from './harness.mjs';
+import { CHUNK_URL } from '../support/chunk-url.mjs';
 import { LOADERS } from '../../web/shared/i18n/index.js';
 import { LANGUAGES } from '../../web/shared/languages.js';
 import { TRANSLATIONS, loadLanguage, translate, setLanguage } from '../../web/shared/translation.js';
@@ -742,8 +743,8 @@ describe('pages in every written language', () => {
       // The page's own copy of the runtime, reached over the debugging
       // protocol, which the page's policy (no eval) does not govern.
       const got = await view.page.evaluate(`(async (cases) => {
-        const link = document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]');
-        const m = await import(link.href);
+        ${CHUNK_URL};
+        const m = await import(await chunkUrl('i18n'));
         await Promise.all(cases.map(([code]) => m.loadLanguage(code)));
         const out = cases.map(([code, key, n]) => { m.setLanguage(code); return m.translate(key, { n }); });
         m.setLanguage('en');

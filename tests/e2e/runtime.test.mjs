@@ -4,7 +4,7 @@
 // its content security policy.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser, mixedLibrary, openPage, startHost, waitFor } from './harness.mjs';
+import { chunkUrl, launchBrowser, mixedLibrary, openPage, startHost, waitFor } from './harness.mjs';
 import de from '../../web/shared/i18n/de.js';
 import ja from '../../web/shared/i18n/ja.js';
 import { LOADERS } from '../../web/shared/i18n/index.js';
@@ -13,12 +13,10 @@ import { LOADERS } from '../../web/shared/i18n/index.js';
 // module instance the page itself uses). The function goes over the
 // debugging protocol, which the page's policy (no eval) does not govern.
 async function withChunk(page, fn, arg) {
-  await page.evaluate(async () => {
-    if (!window.__chunk) {
-      const link = document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]');
-      window.__chunk = await import(link.href);
-    }
-  });
+  const url = await chunkUrl(page, 'i18n');
+  await page.evaluate(async (url) => {
+    if (!window.__chunk) window.__chunk = await import(url);
+  }, url);
   return page.evaluate(`(${fn.toString()})(window.__chunk, ${JSON.stringify(arg ?? null)})`);
 }
 
@@ -300,9 +298,8 @@ describe('translation tables on demand', () => {
       await waitFor(async () => (await lang(view)) === 'de', { message: 'German' });
       release();
       // A wait for the same fetch from here ends after the page's own wait for it.
-      const m = await view.page.evaluateHandle(
-        () => import(document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]').href),
-      );
+      const url = await chunkUrl(view.page, 'i18n');
+      const m = await view.page.evaluateHandle((url) => import(url), url);
       await m.evaluate((m) => m.loadLanguage('ja'));
       assert.equal(await lang(view), 'de');
       assert.equal(await shot(view), de['topbar.captureRegion']);
@@ -616,10 +613,10 @@ describe('updater and window modules', () => {
   test('check answers null or an update whose install reports its progress in order', async () => {
     const view = await openPage(browser, host, 'settings.html');
     try {
+      const url = await chunkUrl(view.page, 'index');
       const run = () =>
-        view.page.evaluate(async () => {
-          const link = document.querySelector('link[rel="modulepreload"][href*="/assets/index-"]');
-          const updater = await import(link.href);
+        view.page.evaluate(async (url) => {
+          const updater = await import(url);
           const update = await updater.check();
           if (!update) return null;
           const events = [];
@@ -631,7 +628,7 @@ describe('updater and window modules', () => {
             );
           await new Promise((r) => setTimeout(r, 200));
           return { version: update.version, current: update.currentVersion, result, events };
-        });
+        }, url);
       await host.setUpdater({ check: null });
       assert.equal(await run(), null);
       await host.setUpdater({ check: { version: '0.4.0', body: 'notes' }, content_length: 30, chunks: [10, 20] });
@@ -658,12 +655,12 @@ describe('updater and window modules', () => {
   test('file drops reach onDragDropEvent of the dropped-on view only', async () => {
     const main = await openPage(browser, host, 'index.html', { label: 'main' });
     try {
-      await main.page.evaluate(async () => {
-        const link = document.querySelector('link[rel="modulepreload"][href*="/assets/window-"]');
-        const mod = await import(link.href);
+      const url = await chunkUrl(main.page, 'window');
+      await main.page.evaluate(async (url) => {
+        const mod = await import(url);
         window.__drops = [];
         await mod.getCurrentWindow().onDragDropEvent((e) => window.__drops.push(e.payload));
-      });
+      }, url);
       await host.emit(
         'shell://drag-drop',
         { paths: ['/tmp/elsewhere.png'], position: { x: 0, y: 0 } },

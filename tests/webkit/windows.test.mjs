@@ -26,6 +26,7 @@ import {
   waitFor,
   windowGeometry,
 } from './webkit.support.mjs';
+import { CHUNK_URL } from '../support/chunk-url.mjs';
 import de from '../../web/shared/i18n/de.js';
 import en from '../../web/shared/i18n/en.js';
 import ja from '../../web/shared/i18n/ja.js';
@@ -53,8 +54,8 @@ async function tablesIn(label) {
   await app.switchTo(label);
   return app.driver.executeAsyncScript(`
     const done = arguments[arguments.length - 1];
-    const link = document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]');
-    import(link.href).then((m) => done(Object.keys(m.TRANSLATIONS).sort()), (e) => done('not imported: ' + e));`);
+    ${CHUNK_URL};
+    chunkUrl('i18n').then((url) => import(url)).then((m) => done(Object.keys(m.TRANSLATIONS).sort()), (e) => done('not imported: ' + e));`);
 }
 
 describe('settings, help and overlay windows in WebKitGTK', () => {
@@ -136,7 +137,8 @@ describe('settings, help and overlay windows in WebKitGTK', () => {
       // The shared chunk the program serves carries English and no other table.
       const shared = await app.driver.executeAsyncScript(`
         const done = arguments[arguments.length - 1];
-        fetch(document.querySelector('link[rel="modulepreload"][href*="/assets/i18n-"]').href)
+        ${CHUNK_URL};
+        chunkUrl('i18n').then((url) => fetch(url))
           .then((r) => r.text()).then(done, (e) => done('not fetched: ' + e));`);
       assert.ok(shared.includes(en['topbar.captureRegion']), 'English in the shared chunk');
       for (const [code, table] of [
