@@ -305,6 +305,26 @@ describe('selection and the bulk bar', () => {
       await page.waitForFunction(() => !document.getElementById('bulk-actions').hidden);
       await page.evaluate(() => window.scrollTo(0, 1200));
       await page.waitForFunction(() => window.scrollY > 0);
+      // A busy machine may still be laying out the translated top bar (it
+      // can wrap) or finishing the scroll: the point is read once the bar
+      // has stood still for a few frames, so the click lands where it was read.
+      await page.waitForFunction(
+        () =>
+          new Promise((resolve) => {
+            const place = () => {
+              const r = document.getElementById('bulk-clear').getBoundingClientRect();
+              return `${r.left},${r.top},${r.width},${r.height},${window.scrollY}`;
+            };
+            const first = place();
+            let frames = 0;
+            const step = () => {
+              if (place() !== first) return resolve(false);
+              if (++frames >= 3) return resolve(true);
+              requestAnimationFrame(step);
+            };
+            requestAnimationFrame(step);
+          }),
+      );
       const geo = await page.evaluate(() => {
         const top = document.querySelector('.topbar').getBoundingClientRect();
         const bar = document.getElementById('bulk-actions').getBoundingClientRect();
