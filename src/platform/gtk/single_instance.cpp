@@ -111,11 +111,18 @@ struct Listener {
   std::function<void()> on_activate;
 };
 
+constexpr guint kAcceptRetryMs = 100;
+
 gboolean on_incoming(gint fd, GIOCondition, gpointer data);
 
 void watch_accepts(Listener* listener) {
   if (listener->accept_source == 0 && listener->peers.size() < kMaxPeers)
     listener->accept_source = g_unix_fd_add(listener->fd, G_IO_IN, on_incoming, listener);
+}
+
+gboolean on_accept_retry(gpointer data) {
+  watch_accepts(static_cast<Listener*>(data));
+  return G_SOURCE_REMOVE;
 }
 
 void end_peer(Peer* peer) {
@@ -165,7 +172,12 @@ gboolean on_incoming(gint fd, GIOCondition, gpointer data) {
     const int peer_fd = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
     if (peer_fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      return G_SOURCE_CONTINUE;  // none waiting (EAGAIN), or none to take now
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return G_SOURCE_CONTINUE;  // none waiting
+      // No descriptor or memory to take it now: the queue is read again in
+      // a moment instead of at every turn of the loop.
+      listener->accept_source = 0;
+      g_timeout_add(kAcceptRetryMs, on_accept_retry, listener);
+      return G_SOURCE_REMOVE;
     }
     auto* peer = new Peer{listener, peer_fd, {}, 0, 0};
     listener->peers.insert(peer);
