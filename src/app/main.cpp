@@ -162,7 +162,14 @@ std::function<void()>* guard_single_instance() {
   char* resolved = realpath(data_dir->c_str(), nullptr);
   const std::string library = resolved ? resolved : *data_dir;
   std::free(resolved);
-  const std::string path = gtk::instance_socket_path(g_get_user_runtime_dir(), library);
+  const std::string cache = g_get_user_cache_dir();
+  (void)g_mkdir_with_parents(cache.c_str(), 0700);
+  const Result<std::string> folder = gtk::instance_socket_folder(g_get_user_runtime_dir(), cache + "/velmora-run");
+  if (!folder) {
+    std::cerr << "velmora: " << folder.error().message << std::endl;
+    return activate;
+  }
+  const std::string path = gtk::instance_socket_path(*folder, library);
   const Result<gtk::InstanceRole> role = gtk::claim_instance(path, [activate] {
     if (*activate) (*activate)();
   });

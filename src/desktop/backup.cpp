@@ -231,6 +231,9 @@ Status check_backup_contents(const std::string& folder, Database& db, const Mani
   auto audit = audit_schema(db);
   if (!audit) return fail(kBackupDbInvalidMessage);
   if (!audit->mismatched_table.empty()) return fail(desktop::text::backup_table_differs(audit->mismatched_table));
+  auto mistyped = find_mistyped_row(db);
+  if (!mistyped) return fail(desktop::text::backup_db_foreign_because(mistyped.error().message));
+  if (*mistyped) return fail(desktop::text::backup_db_foreign_because(**mistyped));
   auto images = named_images(db);
   if (!images) return fail(desktop::text::backup_db_foreign_because(images.error().message));
   if (static_cast<int64_t>(images->size()) != manifest.images) return fail(desktop::text::backup_image_count_differs());
@@ -334,10 +337,16 @@ std::expected<std::vector<std::string>, StagingFailure> stage_database(Database&
   if (!staged) return std::unexpected(StagingFailure{false, staged.error()});
   harden_connection(**staged);
   auto dropped = drop_foreign_schema(**staged);
+  // The index passes its own check, or the library could store and find
+  // nothing after the swap. It is checked, not rebuilt: a backup the
+  // program made holds an index that passes, and rebuilding the index of
+  // a large library would hold the start for minutes.
+  Status indexed = ok();
+  if (dropped) indexed = check_full_text_index(**staged);
   staged->reset();
-  if (!dropped) {
+  if (!dropped || !indexed) {
     (void)remove_file_if_present(incoming_db);
-    return std::unexpected(StagingFailure{true, dropped.error()});
+    return std::unexpected(StagingFailure{true, dropped ? indexed.error() : dropped.error()});
   }
   return std::move(*dropped);
 }
@@ -432,9 +441,11 @@ Result<std::string> canonical_path(const std::string& path) {
 }
 
 bool is_valid_backup(const std::string& folder) {
+  // A backup the program made holds a file and a folder, never links: a
+  // linked data folder would bring whatever it points at into the library.
   struct stat st;
-  if (::stat(join(folder, "db.sqlite").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  if (::stat(join(folder, "data").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (::lstat(join(folder, "db.sqlite").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (::lstat(join(folder, "data").c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   return true;
 }
 
@@ -480,9 +491,13 @@ Status vacuum_into(Database& db, const std::string& target) {
 }
 
 Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string& destination) {
+  // The folder itself is not followed through a link either, as none of
+  // its entries are.
+  struct stat st;
+  if (::lstat(source.c_str(), &st) != 0) return fail(os_error(errno));
+  if (!S_ISDIR(st.st_mode)) return fail(os_error(S_ISLNK(st.st_mode) ? ELOOP : ENOTDIR));
   VELMORA_ASSIGN(const std::string src, canonical_path(source));
   std::string dest;
-  struct stat st;
   if (::stat(destination.c_str(), &st) == 0) {
     VELMORA_ASSIGN(dest, canonical_path(destination));
   } else {
@@ -576,6 +591,15 @@ Status complete_backup(const std::string& backup_folder, const std::string& data
 
 Status verify_backup(const std::string& folder) {
   VELMORA_ASSIGN(auto db, open_verified_backup(folder));
+  return ok();
+}
+
+Status verify_backup_staged(const std::string& folder, const std::string& scratch) {
+  VELMORA_ASSIGN(auto db, open_verified_backup(folder));
+  auto staged = stage_database(*db, scratch);
+  db.reset();
+  (void)remove_database_files(scratch);
+  if (!staged) return fail(staged.error().error);
   return ok();
 }
 

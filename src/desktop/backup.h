@@ -101,6 +101,12 @@ Status complete_backup(const std::string& backup_folder, const std::string& data
 // read-only and changes nothing.
 Status verify_backup(const std::string& folder);
 
+// verify_backup, and then the database copied to `scratch` as a restore
+// stages it, where the full-text index must pass its own check (which needs
+// a copy it may write): what the restore at the next start would refuse is
+// refused now. The copy is removed again.
+Status verify_backup_staged(const std::string& folder, const std::string& scratch);
+
 // True when some process has the SQLite database at `db_path` open: a lock
 // that a SQLite connection holds on the file or on its shared-memory file
 // (every connection to a WAL database keeps a shared lock for its whole

@@ -1,7 +1,10 @@
 #include "library/captures.h"
 
+#include <iostream>
+
 #include "library/paths.h"
 #include "library/text.h"
+#include "library/texts.h"
 
 namespace velmora {
 
@@ -84,13 +87,22 @@ Result<CaptureRow> capture_from_row(const std::string& data_dir, const Statement
   return row;
 }
 
+std::optional<CaptureRow> capture_or_skip(const std::string& data_dir, const Statement& stmt) {
+  Result<CaptureRow> row = capture_from_row(data_dir, stmt);
+  if (row) return std::move(*row);
+  // One row the program did not write (a restored or edited database) must
+  // not take every other capture out of the list: it is left out and named.
+  const int id = stmt.column_index("id");
+  std::cerr << library::text::listing_row_skipped(id >= 0 ? stmt.column_int(id) : 0, row.error().message) << std::endl;
+  return std::nullopt;
+}
+
 Result<std::vector<CaptureRow>> collect_captures(const std::string& data_dir, Statement& stmt) {
   std::vector<CaptureRow> rows;
   while (true) {
     VELMORA_ASSIGN(bool has_row, stmt.step());
     if (!has_row) break;
-    VELMORA_ASSIGN(CaptureRow row, capture_from_row(data_dir, stmt));
-    rows.push_back(std::move(row));
+    if (std::optional<CaptureRow> row = capture_or_skip(data_dir, stmt)) rows.push_back(std::move(*row));
   }
   return rows;
 }

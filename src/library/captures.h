@@ -52,7 +52,11 @@ extern const char* const kCaptureColumns;
 
 // Maps the current row of `stmt` (columns read by name).
 Result<CaptureRow> capture_from_row(const std::string& data_dir, const Statement& stmt);
-// Steps `stmt` to the end, mapping every row; the first failing row fails all.
+// The row as capture_from_row reads it, or none after a log line naming the
+// row and why it cannot be read.
+std::optional<CaptureRow> capture_or_skip(const std::string& data_dir, const Statement& stmt);
+// Steps `stmt` to the end, mapping every row; a row that cannot be read is
+// passed over (capture_or_skip). Fails only on the statement's own error.
 Result<std::vector<CaptureRow>> collect_captures(const std::string& data_dir, Statement& stmt);
 
 Result<std::optional<CaptureRow>> find_by_id(Database& db, const std::string& data_dir, int64_t id);

@@ -194,10 +194,6 @@ const Result<ReferenceSchema>& reference_schema() {
   return reference;
 }
 
-// The full-text table's own tables are defined by SQLite's version, not by
-// the script: their names are what counts.
-bool is_full_text_shadow(const std::string& name) { return name.starts_with("captures_fts_"); }
-
 std::string quoted_identifier(const std::string& name) {
   std::string out = "\"";
   for (char c : name) {
@@ -233,7 +229,9 @@ Result<SchemaAudit> audit_schema(Database& db) {
     auto ref = reference->by_name.find(o.name);
     const bool named_by_script = ref != reference->by_name.end() && ref->second.type == o.type;
     if (named_by_script) {
-      if (o.type == "table" && is_full_text_shadow(o.name)) continue;
+      // The full-text index's own tables are held to the definitions this
+      // SQLite gives them: one recreated with a constraint of its own would
+      // refuse every later write of the index.
       const std::optional<std::string> definition = o.sql ? std::optional<std::string>(squeezed(*o.sql)) : std::nullopt;
       if (ref->second.definitions.count(definition)) continue;
       if (o.type == "table") {
@@ -259,6 +257,86 @@ Result<std::vector<std::string>> drop_foreign_schema(Database& db) {
   }
   VELMORA_TRY(tx.commit());
   return audit.foreign;
+}
+
+namespace {
+
+// The storage classes each column of the script may hold; "null" only where
+// the column takes none. SQLite keeps whatever a statement stored, so a
+// database from outside may hold a blob where the program reads a text.
+struct ColumnTypes {
+  const char* table;
+  const char* column;
+  const char* allowed;  // SQL list of typeof() answers
+};
+constexpr ColumnTypes kColumnTypes[] = {
+    {"captures", "id", "'integer'"},
+    {"captures", "sha256", "'text'"},
+    {"captures", "rel_path", "'text'"},
+    {"captures", "width", "'integer'"},
+    {"captures", "height", "'integer'"},
+    {"captures", "bytes", "'integer'"},
+    {"captures", "format", "'text'"},
+    {"captures", "app_name", "'text','null'"},
+    {"captures", "window_title", "'text','null'"},
+    {"captures", "source_url", "'text','null'"},
+    {"captures", "display_id", "'text','null'"},
+    {"captures", "created_at", "'integer'"},
+    {"captures", "deleted_at", "'integer','null'"},
+    {"captures", "ocr_state", "'integer'"},
+    {"captures", "ocr_error", "'text','null'"},
+    {"captures", "favorite", "'integer'"},
+    {"tags", "id", "'integer'"},
+    {"tags", "name", "'text'"},
+    {"capture_tags", "capture_id", "'integer'"},
+    {"capture_tags", "tag_id", "'integer'"},
+    {"ocr_lines", "id", "'integer'"},
+    {"ocr_lines", "capture_id", "'integer'"},
+    {"ocr_lines", "text", "'text'"},
+    {"ocr_lines", "confidence", "'real'"},
+    {"ocr_lines", "x", "'real'"},
+    {"ocr_lines", "y", "'real'"},
+    {"ocr_lines", "w", "'real'"},
+    {"ocr_lines", "h", "'real'"},
+    {"settings", "key", "'text'"},
+    {"settings", "value", "'text'"},
+    {"schema_version", "version", "'integer'"},
+};
+
+Result<bool> has_column(Database& db, const char* table, const char* column) {
+  VELMORA_ASSIGN(Statement stmt, db.prepare("SELECT COUNT(*) FROM pragma_table_info(?1) WHERE name = ?2"));
+  VELMORA_TRY(stmt.bind(1, std::string_view(table)));
+  VELMORA_TRY(stmt.bind(2, std::string_view(column)));
+  VELMORA_ASSIGN(bool row, stmt.step());
+  return row && stmt.column_int(0) > 0;
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> find_mistyped_row(Database& db) {
+  for (const ColumnTypes& c : kColumnTypes) {
+    // A table or column the database lacks is made by its next open.
+    VELMORA_ASSIGN(bool present, has_column(db, c.table, c.column));
+    if (!present) continue;
+    const std::string column = quoted_identifier(c.column);
+    VELMORA_ASSIGN(Statement stmt,
+                   db.prepare("SELECT rowid, typeof(" + column + ") FROM " + quoted_identifier(c.table) +
+                              " WHERE typeof(" + column + ") NOT IN (" + c.allowed + ") LIMIT 1"));
+    VELMORA_ASSIGN(bool row, stmt.step());
+    if (row)
+      return std::optional<std::string>(
+          library::text::mistyped_row(c.table, stmt.column_int(0), c.column, stmt.column_text(1)));
+  }
+  return std::optional<std::string>();
+}
+
+Status check_full_text_index(Database& db) {
+  VELMORA_ASSIGN(Statement table, db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE name = 'captures_fts'"));
+  VELMORA_ASSIGN(bool row, table.step());
+  if (!row || table.column_int(0) == 0) return ok();  // the next open makes an empty one
+  Status checked = db.exec("INSERT INTO captures_fts(captures_fts) VALUES('integrity-check')");
+  if (!checked) return fail(library::text::full_text_index_damaged(checked.error().message));
+  return ok();
 }
 
 void harden_connection(Database& db) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,20 @@ Result<SchemaAudit> audit_schema(Database& db);
 // with "テーブル NAME の定義がこのプログラムのものと異なります" and drops
 // nothing. REQUIRES: nobody else uses `db`.
 Result<std::vector<std::string>> drop_foreign_schema(Database& db);
+
+// The first row of a table of the script holding a value of another type
+// than its column takes (a blob or a number where a text belongs, a text
+// where an integer belongs, NULL where one is required), described as
+// library::text::mistyped_row; none when every row is as the program writes
+// it. Read-only.
+Result<std::optional<std::string>> find_mistyped_row(Database& db);
+
+// FTS5's own integrity check of captures_fts (its format version, its
+// segments and the sizes record): an index that fails it makes every later
+// store and search fail. Ok when the database has no index yet; otherwise
+// library::text::full_text_index_damaged with SQLite's reason. Writes
+// nothing, but needs a connection that may write.
+Status check_full_text_index(Database& db);
 
 // Turns off what a connection to an outside database must not do: writing
 // the schema or shadow tables directly, and running functions named by the

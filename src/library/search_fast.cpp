@@ -121,8 +121,7 @@ Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, cons
     VELMORA_TRY(row.bind(1, id));
     VELMORA_ASSIGN(bool has_row, row.step());
     if (!has_row) return Page();  // cannot happen inside one read; let the reference answer
-    VELMORA_ASSIGN(CaptureRow mapped, capture_from_row(data_dir, row));
-    page.push_back(std::move(mapped));
+    if (std::optional<CaptureRow> mapped = capture_or_skip(data_dir, row)) page.push_back(std::move(*mapped));
     sqlite3_reset(row.raw());
   }
   return Page(std::move(page));
@@ -207,8 +206,7 @@ Result<std::optional<std::vector<CaptureRow>>> walk_testing(Database& db, const 
     VELMORA_TRY(row.bind(1, id));
     VELMORA_ASSIGN(bool has_row, row.step());
     if (!has_row) return Page();
-    VELMORA_ASSIGN(CaptureRow mapped, capture_from_row(data_dir, row));
-    page.push_back(std::move(mapped));
+    if (std::optional<CaptureRow> mapped = capture_or_skip(data_dir, row)) page.push_back(std::move(*mapped));
     sqlite3_reset(row.raw());
   }
   return Page(std::move(page));

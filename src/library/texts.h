@@ -33,6 +33,22 @@ inline std::string table_definition_differs(std::string_view table) {
   return "テーブル " + std::string(table) + " の定義がこのプログラムのものと異なります";
 }
 
+// "Row ROWID of table TABLE holds a TYPE in column COLUMN".
+inline std::string mistyped_row(std::string_view table, int64_t rowid, std::string_view column, std::string_view type) {
+  return "テーブル " + std::string(table) + " の行 " + std::to_string(rowid) + " の列 " + std::string(column) +
+         " の型が違います (" + std::string(type) + ")";
+}
+
+// "The full-text index is damaged: ERROR".
+inline std::string full_text_index_damaged(std::string_view error) {
+  return "全文検索インデックスが壊れています: " + std::string(error);
+}
+
+// Log: "The list passed over a row it cannot read (id ID): ERROR".
+inline std::string listing_row_skipped(int64_t id, std::string_view error) {
+  return "一覧で読めない行をスキップしました (id " + std::to_string(id) + "): " + std::string(error);
+}
+
 // Log: "The database cannot be opened, so it is made anew (PATH): ERROR".
 inline std::string database_recreated(std::string_view path, std::string_view error) {
   return "DBを開けないため再作成します (" + std::string(path) + "): " + std::string(error);

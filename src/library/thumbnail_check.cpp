@@ -152,8 +152,8 @@ Result<std::vector<CaptureRow>> live_captures_missing_thumbnails(SharedDatabase&
     if (last) break;
   }
   if (!live) {
-    // Rare: a row of the wrong types. The full statement gives its error
-    // (or, should the row have changed since, the answer).
+    // Rare: a row of the wrong types. The full statement passes over it
+    // with a log line and checks the others.
     VELMORA_ASSIGN(std::vector<CaptureRow> rows, db.with([&](Database& d) -> Result<std::vector<CaptureRow>> {
       VELMORA_ASSIGN(Statement stmt,
                      d.cached(std::string("SELECT ") + kCaptureColumns + " FROM captures WHERE deleted_at IS NULL"));

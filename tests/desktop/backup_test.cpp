@@ -19,6 +19,7 @@
 #include "desktop/commands/backup_commands.h"
 #include "desktop/commands/file_manager_commands.h"
 #include "library/captures.h"
+#include "library/file_store.h"
 #include "library/paths.h"
 #include "library/schema.h"
 #include "library/text.h"
@@ -125,6 +126,15 @@ std::vector<std::string> backup_images(const std::string& dir) {
   return stmt->collect_texts().value();
 }
 
+// Runs `sql` on a backup's database the way another program would, with
+// none of the library's guards.
+void altered(const std::string& backup, const std::string& sql) {
+  auto db = Database::open(backup + "/db.sqlite", SQLITE_OPEN_READWRITE);
+  ASSERT_TRUE(db) << db.error().message;
+  auto done = (*db)->exec(sql);
+  ASSERT_TRUE(done) << sql << ": " << done.error().message;
+}
+
 std::string apply_and_capture_stderr(const std::string& data_dir) {
   ::testing::internal::CaptureStderr();
   apply_pending_restore(data_dir, RestoreOptions{std::chrono::milliseconds(0)});
@@ -164,6 +174,12 @@ TEST(CopyDirRecursive, CopiesFoldersAndRegularFilesButNoLinksOrSpecialFiles) {
   EXPECT_FALSE(file_exists(tmp.file("dst/link-to-dir")));
   EXPECT_FALSE(file_exists(tmp.file("dst/link-to-file")));
   EXPECT_FALSE(file_exists(tmp.file("dst/fifo")));
+
+  // The folder named is not followed through a link either.
+  auto linked = copy_dir_recursive(src + "/link-to-dir", tmp.file("dst-of-link"));
+  ASSERT_FALSE(linked);
+  EXPECT_EQ(linked.error().message, os_error(ELOOP).message);
+  EXPECT_FALSE(file_exists(tmp.file("dst-of-link")));
 }
 
 TEST(CopyDirRecursive, RefusesDestinationsInsideTheSource) {
@@ -287,11 +303,22 @@ TEST_F(BackupCommands, RestoreRefusesWhatIsNotABackupOutsideTheLibrary) {
   fs::create_directories(outside.file("data-only/data"));
   fs::create_directories(data_dir + "/data");
   make_backup_folder(data_dir + "/data/nested-backup", 0);
+  // Backups whose data folder or database is a link to one elsewhere.
+  make_backup_folder(outside.file("linked-data"), 1);
+  fs::rename(outside.file("linked-data/data"), outside.file("elsewhere"));
+  fs::create_directory_symlink(outside.file("elsewhere"), outside.file("linked-data/data"));
+  make_backup_folder(outside.file("linked-db"), 1);
+  fs::rename(outside.file("linked-db/db.sqlite"), outside.file("elsewhere.sqlite"));
+  fs::create_symlink(outside.file("elsewhere.sqlite"), outside.file("linked-db/db.sqlite"));
   struct Case {
     const char* name;
     std::function<void()> answer;
     std::string error;
   } cases[] = {
+      {"data a link", [&] { dialogs.answer_path(DialogKind::kFolder, outside.file("linked-data")); },
+       kNotABackupMessage},
+      {"db.sqlite a link", [&] { dialogs.answer_path(DialogKind::kFolder, outside.file("linked-db")); },
+       kNotABackupMessage},
       {"cancelled", [&] { dialogs.answer_cancel(DialogKind::kFolder); }, "キャンセルしました"},
       {"not a path", [&] { dialogs.answer_error(DialogKind::kFolder, "remote location"); }, "remote location"},
       {"no data folder", [&] { dialogs.answer_path(DialogKind::kFolder, outside.file("db-only")); },
@@ -411,6 +438,29 @@ TEST_F(BackupCommands, RestoreRefusesAnIncompleteOrForeignBackupBeforeTheRestart
          return folder;
        },
        std::string(kBackupDbForeignMessage) + "（テーブル tags の定義が異なります）"},
+      {"the index's sizes table recreated with a check of its own",
+       [&] {
+         const std::string folder = made("docsize", 1);
+         altered(folder,
+                 "DROP TABLE captures_fts_docsize; "
+                 "CREATE TABLE captures_fts_docsize(id INTEGER PRIMARY KEY, sz BLOB, CHECK(length(sz)<0))");
+         return folder;
+       },
+       std::string(kBackupDbForeignMessage) + "（テーブル captures_fts_docsize の定義が異なります）"},
+      {"the index's format version changed",
+       [&] {
+         const std::string folder = made("fts-version", 1);
+         altered(folder, "UPDATE captures_fts_config SET v = 99 WHERE k = 'version'");
+         return folder;
+       },
+       "全文検索インデックスが壊れています: invalid fts5 file format (found 99, expected 4) - run 'rebuild'"},
+      {"a path stored as a blob",
+       [&] {
+         const std::string folder = made("blob-path", 2);
+         altered(folder, "UPDATE captures SET rel_path = CAST(rel_path AS BLOB) WHERE id = 2");
+         return folder;
+       },
+       std::string(kBackupDbForeignMessage) + "（テーブル captures の行 2 の列 rel_path の型が違います (blob)）"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -418,6 +468,7 @@ TEST_F(BackupCommands, RestoreRefusesAnIncompleteOrForeignBackupBeforeTheRestart
     EXPECT_EQ(h.error("restore_library"), c.error);
   }
   EXPECT_FALSE(file_exists(data_dir + "/.pending_restore"));
+  EXPECT_FALSE(file_exists(data_dir + "/" + kRestoreIncomingDb));
   EXPECT_EQ(h.app.fake.process.restarts(), 0);
   EXPECT_EQ(tree_files(data_dir + "/data"), library_before);
 }
@@ -584,6 +635,14 @@ TEST(ApplyPendingRestore, SkipsAndRemovesAMarkerOfAnInvalidBackup) {
        },
        std::string(kBackupImagesMissingMessage) +
            "（1 件、例: " + capture_rel_path(testing::LibraryFixture::sha_for(502), 1000) + "）"},
+      {"data a link to another folder",
+       [&] {
+         make_backup_folder(tmp.file("linked"), 1);
+         fs::rename(tmp.file("linked/data"), tmp.file("linked-target"));
+         fs::create_directory_symlink(tmp.file("linked-target"), tmp.file("linked/data"));
+         return tmp.file("linked");
+       },
+       "db.sqlite と data/ がありません"},
       {"the library itself", [&] { return target; }, "ライブラリの中にあります"},
       {"a backup inside the library",
        [&] {
@@ -606,6 +665,104 @@ TEST(ApplyPendingRestore, SkipsAndRemovesAMarkerOfAnInvalidBackup) {
     EXPECT_EQ(tree_files(target + "/data"), before) << c.name;
     EXPECT_FALSE(file_exists(target + "/" + kRestoreOldData)) << c.name;
   }
+}
+
+// Backups that pass SQLite's quick check and hold every image, but whose
+// full-text index or rows would leave the restored library unable to store
+// or find a capture. Each is passed over with its reason before the swap,
+// and the library keeps working as it was.
+TEST(ApplyPendingRestore, RefusesABackupWhoseIndexOrRowsWouldBreakTheLibrary) {
+  TempDir tmp;
+  const std::string target = tmp.file("lib");
+  const std::string foreign = std::string(kBackupDbForeignMessage);
+  const std::string damaged = "全文検索インデックスが壊れています: ";
+  struct Case {
+    const char* name;
+    const char* sql;
+    std::string reason_start;
+    std::string reason_part;  // SQLite's own words, where they are the reason
+  } cases[] = {
+      {"index format version 99", "UPDATE captures_fts_config SET v = 99 WHERE k = 'version'", damaged,
+       "found 99, expected 4"},
+      {"index sizes table recreated with a check",
+       "DROP TABLE captures_fts_docsize; "
+       "CREATE TABLE captures_fts_docsize(id INTEGER PRIMARY KEY, sz BLOB, CHECK(length(sz)<0))",
+       foreign + "（テーブル captures_fts_docsize の定義が異なります）", ""},
+      {"random bytes in the index's segments",
+       "UPDATE captures_fts_data SET block = X'DEADBEEF0102030405060708090A0B0C0D0E0F10' WHERE id > 10", damaged,
+       "malformed"},
+      {"index configuration table dropped", "DROP TABLE captures_fts_config", damaged, ""},
+      {"path as a blob", "UPDATE captures SET rel_path = CAST(rel_path AS BLOB) WHERE id = 2",
+       foreign + "（テーブル captures の行 2 の列 rel_path の型が違います (blob)）", ""},
+      {"width as text", "UPDATE captures SET width = 'wide' WHERE id = 1",
+       foreign + "（テーブル captures の行 1 の列 width の型が違います (text)）", ""},
+      {"title as a blob", "UPDATE captures SET window_title = X'41' WHERE id = 2",
+       foreign + "（テーブル captures の行 2 の列 window_title の型が違います (blob)）", ""},
+      {"trash time as text", "UPDATE captures SET deleted_at = 'soon' WHERE id = 1",
+       foreign + "（テーブル captures の行 1 の列 deleted_at の型が違います (text)）", ""},
+      {"tag name as a blob", "INSERT INTO tags(id, name) VALUES (7, X'00')",
+       foreign + "（テーブル tags の行 7 の列 name の型が違います (blob)）", ""},
+      {"text line position as text",
+       "INSERT INTO ocr_lines(id, capture_id, text, confidence, x, y, w, h) VALUES (3, 1, 'a', 0.5, 'left', 0, 0, 0)",
+       foreign + "（テーブル ocr_lines の行 3 の列 x の型が違います (text)）", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(target);
+    make_closed_library(target, 1);
+    const std::string backup = tmp.file(std::string("backup-") + std::to_string(&c - cases));
+    make_backup_folder(backup, 2);
+    // Words in the index, so that its segments hold data.
+    altered(backup,
+            "INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, source_url) "
+            "VALUES (1000, 'total due friday', 'Invoice', 'mail', NULL)");
+    altered(backup, c.sql);
+    write_text_file(target + "/.pending_restore", backup);
+    const auto before = tree_files(target + "/data");
+
+    const std::string log = apply_and_capture_stderr(target);
+    const std::string head = "復元バックアップが無効なためスキップしました (" + backup + ")\n理由: " + c.reason_start;
+    EXPECT_EQ(log.substr(0, head.size()), head) << log;
+    EXPECT_THAT(log, HasSubstr(c.reason_part));
+    EXPECT_FALSE(file_exists(target + "/.pending_restore"));
+    EXPECT_FALSE(file_exists(target + "/" + kRestoreIncomingDb));
+    EXPECT_EQ(tree_files(target + "/data"), before);
+
+    // The library is the one it was, and still stores and finds.
+    auto db = open_database(target + "/db.sqlite");
+    ASSERT_TRUE(db) << db.error().message;
+    EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM captures"), 1);
+    NewCapture added;
+    added.sha256 = testing::LibraryFixture::sha_for(900);
+    added.rel_path = capture_rel_path(added.sha256, 2000);
+    added.width = added.height = 1;
+    added.created_at = 2000;
+    added.window_title = "Receipt";
+    auto stored = insert_capture(**db, target, added);
+    ASSERT_TRUE(stored) << stored.error().message;
+    EXPECT_TRUE(check_full_text_index(**db));
+  }
+}
+
+// A backup holds what the program copied into it; links planted in it
+// afterwards are not followed into the library, whatever they point at.
+TEST(ApplyPendingRestore, CopiesNoLinkOfTheBackup) {
+  TempDir tmp;
+  const std::string backup = tmp.file("backup");
+  make_backup_folder(backup, 2);
+  const auto held = tree_files(backup + "/data");
+  write_text_file(tmp.file("private/secret.txt"), "not a picture");
+  fs::create_directory_symlink(tmp.file("private"), backup + "/data/linked-folder");
+  fs::create_symlink(tmp.file("private/secret.txt"), backup + "/" + backup_images(backup)[0] + ".link");
+  const std::string target = tmp.file("target");
+  make_closed_library(target, 0);
+  write_text_file(target + "/.pending_restore", backup);
+
+  EXPECT_EQ(apply_and_capture_stderr(target), "バックアップから復元しました\n");
+  EXPECT_EQ(tree_files(target + "/data"), held);
+  struct stat st {};
+  EXPECT_NE(::lstat((target + "/data/linked-folder").c_str(), &st), 0);
+  EXPECT_NE(::lstat((target + "/" + backup_images(backup)[0] + ".link").c_str(), &st), 0);
 }
 
 TEST(ApplyPendingRestore, IgnoresAMissingBlankOrUnreadableMarker) {

@@ -33,6 +33,22 @@ class BrowseCommands : public ::testing::Test {
   }
 };
 
+// A restored row with a path stored as a blob: the grid and the search of
+// the library window list every other capture.
+TEST_F(BrowseCommands, ARowOfTheWrongTypesLeavesTheOthersListed) {
+  const int64_t a = lib.add(1, 1000, "App", "shared words").id;
+  const int64_t bad = lib.add(2, 2000, "App", "shared words").id;
+  const int64_t c = lib.add(3, 3000, "App", "shared words").id;
+  ASSERT_TRUE(lib.db().exec("UPDATE captures SET rel_path = CAST(rel_path AS BLOB) WHERE id = " + std::to_string(bad)));
+  ::testing::internal::CaptureStderr();
+  const auto listed = ids_of(h.ok("list_recent", R"({"limit":10,"offset":0,"filters":{}})"));
+  const auto found = ids_of(h.ok("search", R"({"query":"shared","filters":{}})"));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(listed, (std::vector<int64_t>{c, a}));
+  EXPECT_EQ(found, (std::vector<int64_t>{c, a}));
+  EXPECT_NE(log.find("(id " + std::to_string(bad) + "): Invalid column type Blob"), std::string::npos) << log;
+}
+
 TEST_F(BrowseCommands, OnlyExactlyAscListsOldestFirst) {
   const int64_t a = lib.add(1, 1000, "App", "shared words").id;
   const int64_t b = lib.add(2, 2000, "App", "shared words").id;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "library/paths.h"
+#include "library/search.h"
 #include "library/text.h"
 #include "support/library_fixture.h"
 
@@ -115,9 +118,68 @@ TEST(CaptureFromRow, MissingColumnOrWrongTypeIsAnError) {
       lib.db().prepare(std::string("SELECT id, sha256, rel_path, width, height, bytes, format, app_name, "
                                    "window_title, source_url, 'late' AS created_at, ocr_state, favorite "
                                    "FROM captures"));
-  auto rows = collect_captures(lib.data_dir(), *wrong);
-  ASSERT_FALSE(rows);
-  EXPECT_NE(rows.error().message.find("created_at"), std::string::npos);
+  ASSERT_TRUE(wrong->step().value());
+  auto row = capture_from_row(lib.data_dir(), *wrong);
+  ASSERT_FALSE(row);
+  EXPECT_NE(row.error().message.find("created_at"), std::string::npos);
+}
+
+// One row the program did not write (a restored or edited database) leaves
+// the others listed: it is passed over and named in a log line, by every
+// listing and search of both programs, which all read rows this way.
+TEST(ListCaptures, ARowOfTheWrongTypesIsSkippedAndNamed) {
+  const struct {
+    const char* name;
+    const char* change;
+    const char* column;
+  } cases[] = {
+      {"path as a blob", "rel_path = CAST(rel_path AS BLOB)", "rel_path"},
+      {"hash as a blob", "sha256 = CAST(sha256 AS BLOB)", "sha256"},
+      {"width as text", "width = 'wide'", "width"},
+      {"size as a real", "bytes = 1.5", "bytes"},
+      {"title as a blob", "window_title = CAST(window_title AS BLOB)", "window_title"},
+      {"application as a blob", "app_name = X'00'", "app_name"},
+      {"time as text", "created_at = 'late'", "created_at"},
+      {"favourite as text", "favorite = 'yes'", "favorite"},
+      {"format as a blob", "format = X'00'", "format"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LibraryFixture lib;
+    const CaptureRow a = lib.add(1, 10, "editor", "Alpha notes");
+    const CaptureRow bad = lib.add(2, 20, "editor", "Alpha draft");
+    const CaptureRow b = lib.add(3, 30, "editor", "Alpha plan");
+    ASSERT_TRUE(
+        lib.db().exec(std::string("UPDATE captures SET ") + c.change + " WHERE id = " + std::to_string(bad.id)));
+    auto ids = [](const Result<std::vector<CaptureRow>>& rows) {
+      std::vector<int64_t> out;
+      if (!rows) return std::vector<int64_t>{-1};
+      for (const auto& r : *rows) out.push_back(r.id);
+      return out;
+    };
+    SearchFilters by_app;
+    by_app.app_name = "editor";
+    const std::vector<std::function<Result<std::vector<CaptureRow>>()>> readers = {
+        [&] { return list_captures(lib.db(), lib.data_dir(), 50, 0, SearchFilters{}, true); },
+        [&] { return list_captures(lib.db(), lib.data_dir(), 50, 0, by_app, false); },
+        [&] { return search_captures(lib.db(), lib.data_dir(), "alpha", SearchFilters{}, 50, 0, true); },
+        [&] { return search_captures(lib.db(), lib.data_dir(), "al", SearchFilters{}, 50, 0, true); },
+    };
+    for (size_t r = 0; r < readers.size(); ++r) {
+      ::testing::internal::CaptureStderr();
+      const auto rows = readers[r]();
+      const std::string log = ::testing::internal::GetCapturedStderr();
+      std::vector<int64_t> expected = {b.id, a.id};
+      if (r == 1) expected = {a.id, b.id};
+      EXPECT_EQ(ids(rows), expected) << "reader " << r;
+      // Only the whole list reads every row; a filter or a search may pass
+      // over the bad one by itself.
+      if (r != 0) continue;
+      EXPECT_NE(log.find("一覧で読めない行をスキップしました (id " + std::to_string(bad.id) + "): "), std::string::npos)
+          << "reader " << r << ": " << log;
+      EXPECT_NE(log.find(c.column), std::string::npos) << "reader " << r << ": " << log;
+    }
+  }
 }
 
 TEST(CaptureOcrText, LinesJoinedInIdOrder) {

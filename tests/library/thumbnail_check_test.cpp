@@ -117,7 +117,7 @@ TEST_F(ThumbnailCheck, KeepsTheLiveCapturesWithoutAThumbnailFileInRowOrder) {
   }
 }
 
-TEST_F(ThumbnailCheck, ARowThatCannotBeMappedGivesTheErrorOfTheFullStatement) {
+TEST_F(ThumbnailCheck, ARowThatCannotBeMappedIsPassedOverAsByTheFullStatement) {
   const struct {
     const char* name;
     const char* change;
@@ -137,11 +137,14 @@ TEST_F(ThumbnailCheck, ARowThatCannotBeMappedGivesTheErrorOfTheFullStatement) {
     fresh.add(3, 30);
     ASSERT_TRUE(
         fresh.db().exec(std::string("UPDATE captures SET ") + c.change + " WHERE id = " + std::to_string(bad.id)));
+    // No thumbnail is there: every readable row is missing one.
+    ::testing::internal::CaptureStderr();
     const auto expected = reference(fresh.db(), fresh.data_dir());
-    ASSERT_FALSE(expected.has_value()) << c.name;
     const auto actual = live_captures_missing_thumbnails(db, fresh.data_dir());
-    ASSERT_FALSE(actual.has_value()) << c.name;
-    EXPECT_EQ(actual.error().message, expected.error().message) << c.name;
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ids_of(actual), (std::vector<int64_t>{1, 3})) << c.name;
+    EXPECT_EQ(ids_of(actual), ids_of(expected)) << c.name;
+    EXPECT_NE(log.find("(id " + std::to_string(bad.id) + ")"), std::string::npos) << c.name << ": " << log;
   }
 }
 

@@ -119,6 +119,24 @@ TEST_F(ReadingToolsTest, GetCaptureTextAnswersForAnyStateIncludingTheTrash) {
   EXPECT_EQ(call("get_capture_text", R"({"id":7.0})"), "!Argument 'id' must be an integer");
 }
 
+// A restored row with a path stored as a blob: the listing and the search
+// answer the other captures.
+TEST_F(ReadingToolsTest, ARowOfTheWrongTypesLeavesTheOthersListed) {
+  const CaptureRow a = add(1, 100, "mail", "Invoice one");
+  const CaptureRow bad = add(2, 200, "mail", "Invoice two");
+  const CaptureRow b = add(3, 300, "mail", "Invoice three");
+  exec("UPDATE captures SET rel_path = CAST(rel_path AS BLOB) WHERE id = " + std::to_string(bad.id));
+  ::testing::internal::CaptureStderr();
+  const WireJson listed = value("list_recent");
+  const WireJson found = value("search_screenshots", R"({"query":"invoice"})");
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0]["id"], b.id);
+  EXPECT_EQ(listed[1]["id"], a.id);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_NE(log.find("(id " + std::to_string(bad.id) + "): Invalid column type Blob"), std::string::npos) << log;
+}
+
 TEST_F(ReadingToolsTest, ListRecentWritesFullRecordsNewestFirst) {
   for (int i = 0; i < 25; ++i) add(i, 1000 + i);
   const CaptureRow trashed = add(99, 5000);

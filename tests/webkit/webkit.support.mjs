@@ -370,6 +370,7 @@ export async function startProgram(opts = {}) {
   let marks = 0;
   const app = {
     driver,
+    driverPid: driverProcess.pid,
     root,
     home,
     dataDir: data,

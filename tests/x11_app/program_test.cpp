@@ -6,7 +6,11 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 #include <string>
 
 #include "library/paths.h"
+#include "platform/gtk/single_instance.h"
 #include "intake/image_resize.h"
 #include "support/temp_dir.h"
 #include "x11_app/app_driver.h"
@@ -223,6 +228,47 @@ TEST_F(ProgramTest, ASecondStartBringsTheRunningWindowToTheFrontAndEnds) {
       << "the library window is focused: " << run_command("xprop -root _NET_ACTIVE_WINDOW").out;
   EXPECT_TRUE(app.running());
   EXPECT_EQ(app.windows("velmora", true).size(), 1u) << "one library window";
+}
+
+// With the runtime folder shared with other users (mode 1777), a socket
+// another user planted at the library's name answers as if the program ran:
+// the program does not ask it, runs, and a second start still finds it.
+TEST_F(ProgramTest, ASocketPlantedInASharedRuntimeFolderNeitherAnswersForTheProgramNorStopsIt) {
+  AppDriver app;
+  const std::string runtime = app.root() + "/run";
+  ASSERT_EQ(::chmod(runtime.c_str(), 01777), 0);
+  char* library = ::realpath(app.data_dir().c_str(), nullptr);
+  ASSERT_NE(library, nullptr);
+  const std::string planted = gtk::instance_socket_path(runtime, library);
+  std::free(library);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, planted.data(), planted.size());
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  std::atomic<int> asked{0};
+  std::thread impostor([&] {
+    for (;;) {
+      const int peer = ::accept(listener, nullptr, nullptr);
+      if (peer < 0) return;
+      ++asked;
+      (void)::send(peer, "ok\n", 3, MSG_NOSIGNAL);
+      ::close(peer);
+    }
+  });
+
+  start(app);
+  EXPECT_TRUE(app.main_window()) << app.output();
+  EXPECT_TRUE(app.running()) << app.output();
+  std::string second;
+  EXPECT_EQ(app.start_again(20s, &second), std::optional<int>(0)) << second;
+  EXPECT_NE(second.find("already running"), std::string::npos) << second;
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(asked.load(), 0) << "the planted socket was asked";
+  ::shutdown(listener, SHUT_RDWR);
+  ::close(listener);
+  impostor.join();
 }
 
 TEST_F(ProgramTest, AnImageOnTheClipboardIsImported) {

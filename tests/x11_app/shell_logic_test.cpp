@@ -10,8 +10,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +30,7 @@
 #include "platform/gtk/hotkey_keys.h"
 #include "platform/gtk/script_dialogs.h"
 #include "platform/gtk/single_instance.h"
+#include "platform/gtk/web_sandbox.h"
 #include "platform/gtk/window_frame.h"
 #include "platform/gtk/xdg_autostart.h"
 #include "support/temp_dir.h"
@@ -248,6 +255,257 @@ TEST(SingleInstance, ASecondClaimIsAnsweredByTheFirstAndALeftSocketIsTakenOver) 
     ASSERT_TRUE(second) << second.error().message;
     EXPECT_EQ(*second, InstanceRole::kSecond) << "start " << start;
     EXPECT_EQ(activations, start);
+  }
+}
+
+// The sandbox is asked for only where bubblewrap runs; otherwise the reason
+// is given (and the pages run as before).
+TEST(WebSandbox, TurnedOffWithItsReasonWhereBubblewrapCannotRun) {
+  testing::TempDir dir;
+  auto script = [&](const std::string& name, const std::string& body) {
+    const std::string path = dir.file(name);
+    testing::write_text_file(path, "#!/bin/sh\n" + body + "\n");
+    ::chmod(path.c_str(), 0700);
+    return path;
+  };
+  const std::string works = script("bwrap-works", "exit 0");
+  const std::string refuses =
+      script("bwrap-refuses", "echo 'bwrap: No permissions to creating new namespace' >&2\nexit 1");
+  const std::string proxy = script("proxy", "exit 0");
+  const struct {
+    const char* name;
+    std::string bwrap;
+    std::string proxy;
+    std::optional<std::string> reason;
+  } cases[] = {
+      {"runs", works, proxy, std::nullopt},
+      {"no namespaces", refuses, proxy,
+       "bubblewrap cannot make its namespaces here: bwrap: No permissions to creating new namespace"},
+      {"not installed", dir.file("none"), proxy, "bubblewrap (" + dir.file("none") + ") is not installed"},
+      {"no D-Bus proxy", works, dir.file("none"), "xdg-dbus-proxy (" + dir.file("none") + ") is not installed"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(web_sandbox_unavailable(c.bwrap, c.proxy), c.reason) << c.name;
+}
+
+int connect_to(const std::string& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  EXPECT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+  return fd;
+}
+
+// True once the listener has closed its end: the peer reads the end of
+// the stream (or a reset), not just "nothing yet".
+bool closed_by_listener(int fd) {
+  char c;
+  const ssize_t n = ::recv(fd, &c, 1, MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
+
+// Runs the default main loop until `done` holds.
+void iterate_until(const std::function<bool()>& done) {
+  while (!done()) g_main_context_iteration(nullptr, FALSE);
+}
+
+// Connects `count` peers from another thread while the main loop serves
+// the listener (the listen queue holds only a few unaccepted peers).
+std::vector<int> connect_while_serving(const std::string& path, int count) {
+  std::vector<int> fds;
+  std::atomic<bool> finished{false};
+  std::thread other([&] {
+    for (int i = 0; i < count; ++i) fds.push_back(connect_to(path));
+    finished = true;
+  });
+  iterate_until([&] { return finished.load(); });
+  other.join();
+  return fds;
+}
+
+Result<InstanceRole> claim_from_another_start(const std::string& path) {
+  std::atomic<bool> finished{false};
+  Result<InstanceRole> role = fail("not run");
+  std::thread other([&] {
+    role = claim_instance(path, [] {});
+    finished = true;
+  });
+  iterate_until([&] { return finished.load(); });
+  other.join();
+  return role;
+}
+
+// Local peers of the same user that connect and send nothing, send a byte
+// now and then, or send more than a request: the main loop runs its other
+// work at once, and a real second start is still answered.
+TEST(SingleInstance, PeersThatSendNothingOrTrickleNeitherStallTheLoopNorTakeTheProgramsPlace) {
+  testing::TempDir dir;
+  const std::string path = instance_socket_path(dir.path(), "/library");
+  int activations = 0;
+  auto first = claim_instance(path, [&] { ++activations; });
+  ASSERT_TRUE(first) << first.error().message;
+
+  std::vector<int> silent = connect_while_serving(path, 10);
+  const int flood = silent.back();
+  silent.pop_back();
+  const std::string garbage(64 * 1024, 'x');
+  ASSERT_GT(::send(flood, garbage.data(), garbage.size(), MSG_NOSIGNAL | MSG_DONTWAIT), 0);
+  // A peer sending one byte of a request at a time at its own pace, until
+  // the listener lets it go.
+  const int trickle = silent.back();
+  silent.pop_back();
+  std::atomic<bool> trickle_dropped{false};
+  std::thread trickler([&] {
+    const std::string request = "activate\n";
+    for (size_t i = 0; !trickle_dropped; i = (i + 1) % (request.size() - 1)) {
+      if (::send(trickle, &request[i], 1, MSG_NOSIGNAL) != 1) break;
+      pollfd p{trickle, POLLIN, 0};
+      if (::poll(&p, 1, 200) > 0) break;  // closed by the listener
+    }
+    trickle_dropped = true;
+  });
+
+  // A page command's turn on the main loop comes while every peer is
+  // connected; before, each silent peer held the loop for a second.
+  const auto scheduled = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::duration> ran_after;
+  g_timeout_add(
+      0,
+      [](gpointer data) {
+        auto* pair = static_cast<
+            std::pair<std::chrono::steady_clock::time_point, std::optional<std::chrono::steady_clock::duration>*>*>(
+            data);
+        *pair->second = std::chrono::steady_clock::now() - pair->first;
+        delete pair;
+        return G_SOURCE_REMOVE;
+      },
+      new std::pair<std::chrono::steady_clock::time_point, std::optional<std::chrono::steady_clock::duration>*>(
+          scheduled, &ran_after));
+  iterate_until([&] { return ran_after.has_value(); });
+  EXPECT_LT(*ran_after, std::chrono::milliseconds(1000)) << "the main loop waited for a peer";
+
+  // A second start is answered while those peers are still connected.
+  auto second = claim_from_another_start(path);
+  ASSERT_TRUE(second) << second.error().message;
+  EXPECT_EQ(*second, InstanceRole::kSecond);
+  EXPECT_EQ(activations, 1);
+  // The flood is cut at the length of a request, the others at their
+  // deadline: none keeps a descriptor of the program.
+  iterate_until([&] { return closed_by_listener(flood); });
+  iterate_until([&] { return trickle_dropped.load(); });
+  for (int fd : silent) iterate_until([&] { return closed_by_listener(fd); });
+  trickler.join();
+  for (int fd : silent) ::close(fd);
+  ::close(flood);
+  ::close(trickle);
+  EXPECT_EQ(activations, 1) << "no peer but the real start was taken for one";
+
+  // More silent peers than are served at once: the start waits in the
+  // queue until a place is free, and is answered.
+  silent = connect_while_serving(path, 20);
+  auto third = claim_from_another_start(path);
+  ASSERT_TRUE(third) << third.error().message;
+  EXPECT_EQ(*third, InstanceRole::kSecond);
+  EXPECT_EQ(activations, 2);
+  for (int fd : silent) ::close(fd);
+}
+
+// The socket's folder is the user's own and closed to others, or the
+// program's own folder is taken: in a shared folder another user could
+// plant a socket that answers for the program, or a folder at its name.
+TEST(SingleInstance, ARuntimeFolderOthersMayWriteIsNotUsed) {
+  testing::TempDir dir;
+  const std::string fallback = dir.file("own");
+  enum class Expect { kRuntime, kFallback };
+  const struct {
+    const char* name;
+    std::function<std::string()> make;
+    Expect expect;
+  } cases[] = {
+      {"private, the user's",
+       [&] {
+         const std::string d = dir.file("private");
+         ::mkdir(d.c_str(), 0700);
+         return d;
+       },
+       Expect::kRuntime},
+      {"shared 1777 with a socket planted at the name",
+       [&] {
+         const std::string d = dir.file("shared-socket");
+         ::mkdir(d.c_str(), 0777);
+         ::chmod(d.c_str(), 01777);
+         // Listens and never answers: a start asking it would wait, then fail.
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         const std::string planted = instance_socket_path(d, "/library");
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::memcpy(address.sun_path, planted.data(), planted.size());
+         EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+         EXPECT_EQ(::listen(fd, 8), 0);
+         return d;
+       },
+       Expect::kFallback},
+      {"shared 1777 with a folder planted at the name",
+       [&] {
+         const std::string d = dir.file("shared-folder");
+         ::mkdir(d.c_str(), 0777);
+         ::chmod(d.c_str(), 01777);
+         ::mkdir(instance_socket_path(d, "/library").c_str(), 0777);
+         return d;
+       },
+       Expect::kFallback},
+      {"readable by the group",
+       [&] {
+         const std::string d = dir.file("group");
+         ::mkdir(d.c_str(), 0750);
+         ::chmod(d.c_str(), 0750);
+         return d;
+       },
+       Expect::kFallback},
+      {"a link to a private folder",
+       [&] {
+         const std::string d = dir.file("link");
+         ::mkdir(dir.file("target").c_str(), 0700);
+         EXPECT_EQ(::symlink(dir.file("target").c_str(), d.c_str()), 0);
+         return d;
+       },
+       Expect::kFallback},
+      {"none", [] { return std::string(); }, Expect::kFallback},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string runtime = c.make();
+    const Result<std::string> folder = instance_socket_folder(runtime, fallback);
+    ASSERT_TRUE(folder) << folder.error().message;
+    EXPECT_EQ(*folder, c.expect == Expect::kRuntime ? runtime : fallback);
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder->c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    const std::string path = instance_socket_path(*folder, "/library-" + std::string(c.name));
+    // The program runs the library: it is not told that another one does.
+    auto role = claim_instance(path, [] {});
+    ASSERT_TRUE(role) << role.error().message;
+    EXPECT_EQ(*role, InstanceRole::kFirst);
+  }
+
+  // The program's own folder made private when it was left open, and not
+  // taken when it is a link or not a folder.
+  ::chmod(fallback.c_str(), 0755);
+  ASSERT_TRUE(instance_socket_folder(dir.file("shared-folder"), fallback));
+  struct stat st {};
+  ASSERT_EQ(::stat(fallback.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ::symlink(dir.file("target").c_str(), dir.file("own-link").c_str());
+  EXPECT_FALSE(instance_socket_folder(dir.file("shared-folder"), dir.file("own-link")));
+  testing::write_text_file(dir.file("own-file"), "x");
+  EXPECT_FALSE(instance_socket_folder(dir.file("shared-folder"), dir.file("own-file")));
+  if (::geteuid() == 0) {
+    // Another user's folders, private or not, are not the user's own.
+    const std::string foreign = dir.file("foreign");
+    ::mkdir(foreign.c_str(), 0700);
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(instance_socket_folder(foreign, fallback).value_or(""), fallback);
+    EXPECT_FALSE(instance_socket_folder(dir.file("shared-folder"), foreign));
   }
 }
 

@@ -59,7 +59,7 @@ Status restore_library(const ShellServices& app, AppState& state, std::string_vi
   if (inside) return fail(kRestoreInsideLibraryMessage);
   // Everything the next start would check is checked now, while the user
   // can still be told why the folder cannot be restored.
-  VELMORA_TRY(verify_backup(chosen));
+  VELMORA_TRY(verify_backup_staged(chosen, join_path(state.data_dir, kRestoreIncomingDb)));
   VELMORA_TRY(write_pending_restore(state.data_dir, chosen));
   return app.process->restart();
 }

@@ -16,6 +16,7 @@
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/shell_view.h"
 #include "platform/gtk/user_time.h"
+#include "platform/gtk/web_sandbox.h"
 #include "platform/gtk/window_frame.h"
 
 namespace velmora::gtk {
@@ -386,6 +387,9 @@ Status GtkShell::init(int* argc, char*** argv) {
 
   WebKitWebContext* context = webkit_web_context_get_default();
   web_context_ = context;
+  // Before the first view starts a web process: the pages and the pictures
+  // they show are parsed and decoded inside bubblewrap's namespaces.
+  (void)enable_web_sandbox(context);
   register_page_scheme(context, this);
   // Pages keep nothing in browser storage; no cache of our own pages is
   // wanted either (a new program file brings new pages).

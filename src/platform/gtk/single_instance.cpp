@@ -7,9 +7,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace velmora::gtk {
 
@@ -17,8 +21,6 @@ namespace {
 
 constexpr std::string_view kRequest = "activate\n";
 constexpr std::string_view kAnswer = "ok\n";
-// A peer that connects and sends nothing holds the main loop no longer.
-constexpr int kPeerTimeoutMs = 1000;
 
 std::optional<sockaddr_un> address_of(const std::string& path) {
   sockaddr_un address{};
@@ -82,21 +84,110 @@ Asked ask_running(const sockaddr_un& address, int* error) {
   return confirmed ? Asked::kConfirmed : Asked::kSilent;
 }
 
+// What a peer may do before it is let go: send the request (nothing else
+// is read), within this time from its connection, whatever pace it sends
+// at. The main loop never waits for it: the socket is read when it has
+// bytes.
+constexpr int kPeerDeadlineMs = 2000;
+// Peers served at once; further connections wait in the listen queue until
+// one of these ends, so no number of peers makes the process run out of
+// descriptors.
+constexpr size_t kMaxPeers = 16;
+
+struct Listener;
+
+struct Peer {
+  Listener* listener = nullptr;
+  int fd = -1;
+  std::string received;
+  guint read_source = 0;
+  guint deadline_source = 0;
+};
+
 struct Listener {
   int fd = -1;
+  guint accept_source = 0;
+  std::set<Peer*> peers;
   std::function<void()> on_activate;
 };
 
+constexpr guint kAcceptRetryMs = 100;
+
+gboolean on_incoming(gint fd, GIOCondition, gpointer data);
+
+void watch_accepts(Listener* listener) {
+  if (listener->accept_source == 0 && listener->peers.size() < kMaxPeers)
+    listener->accept_source = g_unix_fd_add(listener->fd, G_IO_IN, on_incoming, listener);
+}
+
+gboolean on_accept_retry(gpointer data) {
+  watch_accepts(static_cast<Listener*>(data));
+  return G_SOURCE_REMOVE;
+}
+
+void end_peer(Peer* peer) {
+  Listener* listener = peer->listener;
+  if (peer->read_source) g_source_remove(peer->read_source);
+  if (peer->deadline_source) g_source_remove(peer->deadline_source);
+  ::close(peer->fd);
+  listener->peers.erase(peer);
+  delete peer;
+  watch_accepts(listener);
+}
+
+gboolean on_peer_deadline(gpointer data) {
+  auto* peer = static_cast<Peer*>(data);
+  peer->deadline_source = 0;
+  end_peer(peer);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_peer_readable(gint fd, GIOCondition, gpointer data) {
+  auto* peer = static_cast<Peer*>(data);
+  char buffer[16];
+  const size_t room = kRequest.size() - peer->received.size();
+  const ssize_t n = ::recv(fd, buffer, std::min(room, sizeof buffer), MSG_DONTWAIT);
+  if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return G_SOURCE_CONTINUE;
+  if (n <= 0) {
+    peer->read_source = 0;
+    end_peer(peer);
+    return G_SOURCE_REMOVE;
+  }
+  peer->received.append(buffer, static_cast<size_t>(n));
+  const bool complete = peer->received.size() == kRequest.size() || peer->received.back() == '\n';
+  if (!complete) return G_SOURCE_CONTINUE;
+  const bool asked = peer->received == kRequest;
+  // The answer fits any socket's send buffer, which nothing has filled.
+  if (asked) (void)::send(fd, kAnswer.data(), kAnswer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  Listener* listener = peer->listener;
+  peer->read_source = 0;
+  end_peer(peer);
+  if (asked && listener->on_activate) listener->on_activate();
+  return G_SOURCE_REMOVE;
+}
+
 gboolean on_incoming(gint fd, GIOCondition, gpointer data) {
   auto* listener = static_cast<Listener*>(data);
-  const int peer = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
-  if (peer < 0) return G_SOURCE_CONTINUE;
-  set_timeout(peer, kPeerTimeoutMs);
-  const bool asked = read_line(peer, kRequest.size()) == kRequest;
-  if (asked) (void)write_all(peer, kAnswer);
-  ::close(peer);
-  if (asked && listener->on_activate) listener->on_activate();
-  return G_SOURCE_CONTINUE;
+  while (listener->peers.size() < kMaxPeers) {
+    const int peer_fd = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (peer_fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) return G_SOURCE_CONTINUE;  // none waiting
+      // No descriptor or memory to take it now: the queue is read again in
+      // a moment instead of at every turn of the loop.
+      listener->accept_source = 0;
+      g_timeout_add(kAcceptRetryMs, on_accept_retry, listener);
+      return G_SOURCE_REMOVE;
+    }
+    auto* peer = new Peer{listener, peer_fd, {}, 0, 0};
+    listener->peers.insert(peer);
+    peer->read_source =
+        g_unix_fd_add(peer_fd, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_peer_readable, peer);
+    peer->deadline_source = g_timeout_add(kPeerDeadlineMs, on_peer_deadline, peer);
+  }
+  // Full: the queue is read again once a peer ends.
+  listener->accept_source = 0;
+  return G_SOURCE_REMOVE;
 }
 
 // -1 with errno set when the socket cannot be made.
@@ -117,6 +208,34 @@ int listen_at(const sockaddr_un& address) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder (not a link) owned by this user that no one else may enter or
+// write: only the user can have put anything in it.
+bool is_private_folder(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+Result<std::string> instance_socket_folder(const std::string& runtime_dir, const std::string& fallback) {
+  struct stat st {};
+  if (!runtime_dir.empty() && ::lstat(runtime_dir.c_str(), &st) == 0 && is_private_folder(st)) return runtime_dir;
+  // A runtime folder others may write (a shared 1777 one) would let them
+  // plant a socket or a folder at the name this library's socket takes.
+  if (::mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST)
+    return fail("cannot make " + fallback + ": " + std::strerror(errno));
+  if (::lstat(fallback.c_str(), &st) != 0) return fail("cannot read " + fallback + ": " + std::strerror(errno));
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return fail(fallback + " is not the user's own folder");
+  if ((st.st_mode & 077) != 0 && ::chmod(fallback.c_str(), 0700) != 0)
+    return fail("cannot make " + fallback + " private: " + std::strerror(errno));
+  std::cerr << "velmora: "
+            << (runtime_dir.empty() ? std::string("no runtime folder is set")
+                                    : runtime_dir + " is not the user's own private folder")
+            << "; the instance socket is made in " << fallback << std::endl;
+  return fallback;
+}
 
 std::string instance_socket_path(std::string_view runtime_dir, std::string_view data_dir) {
   gchar* digest =
@@ -153,8 +272,10 @@ Result<InstanceRole> claim_instance(const std::string& path, std::function<void(
       if (errno == EADDRINUSE) continue;
       return fail("cannot listen at " + path + ": " + std::strerror(errno));
     }
-    auto* listener = new Listener{fd, std::move(on_activate)};  // lives until the process ends
-    g_unix_fd_add(fd, G_IO_IN, on_incoming, listener);
+    auto* listener = new Listener{};  // lives until the process ends
+    listener->fd = fd;
+    listener->on_activate = std::move(on_activate);
+    watch_accepts(listener);
     return InstanceRole::kFirst;
   }
   return fail("cannot claim " + path);

@@ -5,8 +5,11 @@
 // data directories run side by side.
 //
 // The running program listens on a Unix socket in the user's runtime folder
-// ($XDG_RUNTIME_DIR, private to the user; GLib's per-user fallback where it
-// is unset), made 0600, named after the data directory. Its descriptor is
+// ($XDG_RUNTIME_DIR, or GLib's per-user fallback where it is unset) when
+// that folder is private to the user, else in a private folder of its own;
+// the socket is made 0600 and named after the data directory. Peers are read
+// as their bytes come, never waited for on the main loop, and each may send
+// one request line within a deadline. Its descriptor is
 // closed on exec, so a restart of the program (exec of itself) finds the
 // socket unanswered and takes it over.
 //
@@ -21,6 +24,13 @@
 #include "library/result.h"
 
 namespace velmora::gtk {
+
+// The folder the socket is made in: `runtime_dir` when it is the user's own
+// and private (a folder, not a link, owned by the user, closed to others),
+// else `fallback`, the program's own, made 0700 (its parent must exist).
+// Says once on stderr when the fallback is taken. An error when the fallback
+// is a link, another user's, or cannot be made.
+Result<std::string> instance_socket_folder(const std::string& runtime_dir, const std::string& fallback);
 
 // "<runtime_dir>/velmora-<16 hex digits of the SHA-256 of data_dir>.sock":
 // short enough for a socket address whatever the data directory's length.
