@@ -1,14 +1,16 @@
 // Mouse release to the new card painted, in the desktop program as a user
 // meets it, on the X display of DISPLAY (an Xvfb with openbox:
 // scripts/with-display build/bench/capture_bench). Each round the bench
-// paints a plain colour over the screen behind the library window, opens
-// the region overlay with the hotkey and drags over the whole 1920x1080
-// screen with xdotool; from the release it times
+// paints a screen of text behind the library window (dense lines of words
+// on a colour, with a plain band of that colour at the right, as a side
+// panel: text is what makes a lossless encode slow, a plain screen
+// flatters it), opens the region overlay with the hotkey and drags over the
+// whole 1920x1080 screen with xdotool; from the release it times
 //   - the image file stored (its row and file there),
 //   - the thumbnail file stored,
 //   - the card painted with its picture: the library window on the screen
-//     shows that round's colour (only the new card's picture has it; the
-//     colour behind the window is covered by it).
+//     shows that round's colour (only the new card's picture has it, in its
+//     plain band; the colour behind the window is covered by it).
 // Beside them: the goal, and the same region written as a PNG from a
 // picture already held (what a tool that froze the screen does at the
 // release). Prints figures; asserts nothing.
@@ -64,6 +66,25 @@ size_t count_colour(Display* display, const WindowGeometry& g, unsigned long col
   return n;
 }
 
+// Lines of words over the screen but its right fifth, different each round.
+void draw_text_screen(Display* display, Window window, GC gc, int width, int height, int round) {
+  static constexpr const char* kWords[] = {"invoice", "meeting", "project", "release", "budget", "customer",
+                                           "server",  "deploy",  "error",   "report",  "update", "schedule",
+                                           "design",  "review",  "total",   "2026",    "draft",  "approved"};
+  const int text_right = width * 4 / 5;
+  unsigned seed = 7u + static_cast<unsigned>(round) * 7919u;
+  for (int y = 14; y < height; y += 16) {
+    std::string line;
+    while (static_cast<int>(line.size()) * 6 < text_right - 12) {
+      seed = seed * 1103515245u + 12345u;
+      line += kWords[(seed >> 16) % std::size(kWords)];
+      line += ' ';
+    }
+    line.resize(static_cast<size_t>((text_right - 12) / 6));
+    XDrawString(display, window, gc, 6, y, line.data(), static_cast<int>(line.size()));
+  }
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
@@ -99,6 +120,9 @@ int main() {
                                         CWOverrideRedirect | CWBackPixel, &attributes);
   XMapWindow(display, backdrop);
   XLowerWindow(display, backdrop);
+  XGCValues text_values{};
+  text_values.foreground = BlackPixel(display, screen_number);
+  const GC text_gc = XCreateGC(display, backdrop, GCForeground, &text_values);
   XSync(display, False);
 
   AppDriver app;
@@ -119,6 +143,7 @@ int main() {
     const unsigned long colour = kColours[(round + 1) % std::size(kColours)];
     XSetWindowBackground(display, backdrop, colour);
     XClearWindow(display, backdrop);
+    draw_text_screen(display, backdrop, text_gc, screen_w, screen_h, round);
     XLowerWindow(display, backdrop);
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
@@ -168,6 +193,10 @@ int main() {
 
   // The anchor: a tool that froze the screen when the selection began cuts
   // the region out of the picture it holds and writes it as a PNG.
+  // Over the same kind of screen: the text again where the overlays were.
+  XClearWindow(display, backdrop);
+  draw_text_screen(display, backdrop, text_gc, screen_w, screen_h, kRounds);
+  XSync(display, False);
   X11ScreenCapture screen;
   auto monitors = screen.monitors();
   auto whole = monitors ? screen.capture(monitors->front()) : Result<PixelImage>(fail("no monitor"));
@@ -185,6 +214,7 @@ int main() {
     std::printf("  anchor, the region cut from a held picture and written as PNG: p50 %.0f ms\n", median(writes));
   }
   app.stop();
+  XFreeGC(display, text_gc);
   XDestroyWindow(display, backdrop);
   XCloseDisplay(display);
   return 0;

@@ -52,6 +52,8 @@
 //                       imported shape) from these libraries of make_library
 //                       instead of generating them; the sources are only read
 //   --no-imported       leave out the imported shape
+//   --no-large          leave out both libraries of 100,000 captures (a quick
+//                       look at the small ones)
 //   --compare PATH      another build of velmora, started on every library
 //                       too, in the same rounds (a change's before and after,
 //                       under the same load)
@@ -728,7 +730,7 @@ int run_quiet(const std::string& command) {
 
 struct Options {
   int rounds = 10, warmup = 1, settle_ms = 3000, scroll_runs = 2, timeout_s = 90;
-  bool imported = true;
+  bool imported = true, large = true;
   std::string libraries, shots, velmora, anchor, make_library, source_time, source_imported, compare;
 };
 
@@ -1052,6 +1054,8 @@ int main(int argc, char** argv) {
       opt.source_imported = value();
     else if (a == "--no-imported")
       opt.imported = false;
+    else if (a == "--no-large")
+      opt.large = false;
     else if (a == "--compare")
       opt.compare = value();
     else {
@@ -1059,7 +1063,7 @@ int main(int argc, char** argv) {
                    "usage: startup_bench [--rounds N] [--warmup N] [--settle-ms MS] [--scroll-runs N]\n"
                    "       [--timeout-s S] [--libraries DIR] [--shots DIR] [--velmora PATH]\n"
                    "       [--anchor PATH] [--make-library PATH] [--source-100000 DIR]\n"
-                   "       [--source-imported DIR] [--no-imported] [--compare PATH]\n");
+                   "       [--source-imported DIR] [--no-imported] [--no-large] [--compare PATH]\n");
       return 2;
     }
   }
@@ -1106,9 +1110,9 @@ int main(int argc, char** argv) {
     std::string source;
   };
   std::vector<Library> shapes = {{"captures-0", 0, false, ""},
-                                 {"captures-1000", 1000, false, ""},
-                                 {"captures-100000", 100000, false, opt.source_time}};
-  if (opt.imported) shapes.push_back({"imported-100000", 100000, true, opt.source_imported});
+                                 {"captures-1000", 1000, false, ""}};
+  if (opt.large) shapes.push_back({"captures-100000", 100000, false, opt.source_time});
+  if (opt.large && opt.imported) shapes.push_back({"imported-100000", 100000, true, opt.source_imported});
   for (const Library& l : shapes) prepare_library(opt, libraries / l.name, l.captures, l.imported, l.source);
   // More than 1,000 live captures (make_library puts about 5 % in the trash).
   const int scroll_captures = 1100;

@@ -93,27 +93,14 @@ void release_frozen_screens(const ShellServices& shell, const AppState& state) {
   for (const auto& label : overlay_windows(shell)) (void)shell.windows->set_backdrop(label, nullptr);
 }
 
-Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
-                                  uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
-                                  const SleepFunction& sleep) {
-  const auto frozen = state.frozen_screens->get();
-  const std::shared_ptr<const PixelImage> picture = monitor < frozen.size() ? frozen[monitor] : nullptr;
-  const int64_t created_at = now_secs();
-  // A region of the picture needs no screen: it is cut and encoded while the
-  // overlays leave the screen, so the user waits for the slower of the two
-  // only. (The error checks below still come first.)
-  std::optional<Result<RgbaImage>> cut;
-  std::future<Result<EncodedCapture>> encoding;
-  if (picture != nullptr && w >= 1 && h >= 1) {
-    cut = cut_region(*picture, x, y, w, h);
-    if (*cut) {
-      try {
-        encoding = std::async(std::launch::async, [&cut] { return encode_capture(**cut); });
-      } catch (const std::system_error&) {
-        // No thread to be had: encoded below, after the hide.
-      }
-    }
-  }
+namespace {
+
+Result<CaptureRow> finish_region_capture(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
+                                         uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
+                                         const SleepFunction& sleep, const std::shared_ptr<const PixelImage>& picture,
+                                         const std::optional<Result<RgbaImage>>& cut,
+                                         std::future<Result<EncodedCapture>>& encoding, int64_t created_at,
+                                         const WindowContext& context) {
   hide_overlay_windows(shell);
   release_frozen_screens(shell, state);
   // Only the live screen has to wait for the overlays to leave it.
@@ -131,7 +118,6 @@ Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& st
     // the monitor rules below choose first.
     if (!*cut) return fail(cut->error());
     const Result<EncodedCapture> encoded = encoding.valid() ? encoding.get() : encode_capture(**cut);
-    const WindowContext context = state.region_context.get();
     return save_encoded_capture(shell, state, **cut, encoded, created_at, context);
   }
 
@@ -154,8 +140,46 @@ Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& st
   if (chosen == nullptr) return fail(intake::text::kNoMonitorMessage);
 
   VELMORA_ASSIGN(const RgbaImage region, capture_monitor_region(screen, *chosen, x, y, w, h));
-  const WindowContext context = state.region_context.get();
   return save_capture(shell, state, region, context);
+}
+
+}  // namespace
+
+Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
+                                  uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
+                                  const SleepFunction& sleep) {
+  const auto frozen = state.frozen_screens->get();
+  const std::shared_ptr<const PixelImage> picture = monitor < frozen.size() ? frozen[monitor] : nullptr;
+  const int64_t created_at = now_secs();
+  const WindowContext context = state.region_context.get();
+  // A region of the picture needs no screen: it is cut and encoded while the
+  // overlays leave the screen, so the user waits for the slower of the two
+  // only. (The error checks below still come first.) Its card is shown as
+  // soon as its thumbnail is made, long before the image is stored; the
+  // token is written on the thumbnail's thread, which has ended when the
+  // encoding has.
+  std::optional<Result<RgbaImage>> cut;
+  std::optional<uint64_t> pending;
+  std::future<Result<EncodedCapture>> encoding;
+  if (picture != nullptr && w >= 1 && h >= 1) {
+    cut = cut_region(*picture, x, y, w, h);
+    if (*cut) {
+      const auto announce = [&shell, &state, &cut, &pending, &context, created_at](const EncodedImage& thumbnail) {
+        if (is_excluded_app(state, context)) return;
+        pending = announce_pending_capture(shell, thumbnail, (*cut)->width, (*cut)->height, created_at, context);
+      };
+      try {
+        encoding = std::async(std::launch::async, [&cut, announce] { return encode_capture(**cut, announce); });
+      } catch (const std::system_error&) {
+        // No thread to be had: encoded below, after the hide.
+      }
+    }
+  }
+  Result<CaptureRow> outcome = finish_region_capture(shell, state, screen, monitor, x, y, w, h, sleep, picture, cut,
+                                                     encoding, created_at, context);
+  if (encoding.valid()) encoding.wait();
+  if (pending) settle_pending_capture(shell, *pending, outcome);
+  return outcome;
 }
 
 }  // namespace velmora

@@ -15,6 +15,7 @@
 #include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "intake/texts.h"
+#include "platform/thread_priority.h"
 #include "library/file_store.h"
 #include "library/folder_walk.h"
 #include "library/paths.h"
@@ -191,7 +192,10 @@ OrderedRecognition::OrderedRecognition(size_t threads, Recognize recognize, Deli
   threads = std::max<size_t>(threads, 1);
   for (size_t i = 0; i < threads; ++i) {
     try {
-      workers_.emplace_back([this] { work(); });
+      workers_.emplace_back([this] {
+        lower_thread_priority();
+        work();
+      });
     } catch (const std::exception& e) {
       // Fewer workers only make it slower; without any, the jobs are
       // recognised on the importing thread in finish().
@@ -203,10 +207,11 @@ OrderedRecognition::OrderedRecognition(size_t threads, Recognize recognize, Deli
 
 OrderedRecognition::~OrderedRecognition() { finish(); }
 
-size_t OrderedRecognition::threads_for(size_t files) {
-  const size_t processors = std::max<unsigned>(std::thread::hardware_concurrency(), 1);
-  return std::clamp<size_t>(std::min(processors / 2, files), 1, 4);
+size_t OrderedRecognition::threads_for(size_t files, size_t processors) {
+  return std::clamp<size_t>(std::min(processors, files), 1, kMaxThreads);
 }
+
+size_t OrderedRecognition::threads_for(size_t files) { return threads_for(files, std::thread::hardware_concurrency()); }
 
 void OrderedRecognition::submit(OcrJob job) {
   {

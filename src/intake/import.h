@@ -122,9 +122,14 @@ class OrderedRecognition {
   // Nothing may be submitted after it.
   void finish();
 
-  // The worker count for an import of `files` files on this machine: one
-  // thread per two processors (the storing thread needs one too), at least
-  // one, at most four and never more than the files.
+  // The worker count for an import of `files` files on a machine with
+  // `processors` processors: one per processor (the workers run at a lower
+  // priority than the storing thread and every window, so a busy machine
+  // gives them only what is left), at least one, never more than the files
+  // and at most kMaxThreads, where each more engine's memory outweighs what
+  // it adds. The one-argument form asks the machine.
+  static constexpr size_t kMaxThreads = 16;
+  static size_t threads_for(size_t files, size_t processors);
   static size_t threads_for(size_t files);
 
  private:

@@ -1,5 +1,6 @@
 #include "intake/store_pipeline.h"
 
+#include <atomic>
 #include <future>
 #include <iostream>
 #include <system_error>
@@ -176,8 +177,13 @@ Result<CaptureRow> store_encoded(const ShellServices& shell, const AppState& sta
 
 }  // namespace
 
-Result<EncodedCapture> encode_capture(const RgbaImage& image) {
-  const auto thumbnail_of = [&image] { return encode_webp(make_thumbnail_pixels(image)); };
+Result<EncodedCapture> encode_capture(const RgbaImage& image,
+                                      const std::function<void(const EncodedImage&)>& thumbnail_ready) {
+  const auto thumbnail_of = [&image, &thumbnail_ready] {
+    Result<EncodedImage> thumbnail = encode_webp(make_thumbnail_pixels(image));
+    if (thumbnail && thumbnail_ready) thumbnail_ready(*thumbnail);
+    return thumbnail;
+  };
   std::future<Result<EncodedImage>> pending;
   try {
     pending = std::async(std::launch::async, thumbnail_of);
@@ -189,6 +195,34 @@ Result<EncodedCapture> encode_capture(const RgbaImage& image) {
   if (!encoded) return fail(encoded.error());
   return EncodedCapture{std::move(*encoded), std::move(thumbnail)};
 }
+
+uint64_t announce_pending_capture(const ShellServices& shell, const EncodedImage& thumbnail, uint32_t width,
+                                  uint32_t height, int64_t created_at, const WindowContext& context) {
+  static std::atomic<uint64_t> last_token{0};
+  const uint64_t token = last_token.fetch_add(1, std::memory_order_relaxed) + 1;
+  Json payload = Json::object();
+  payload["token"] = token;
+  payload["thumbnail"] = "data:image/webp;base64," + base64_of(thumbnail.bytes);
+  payload["width"] = width;
+  payload["height"] = height;
+  payload["created_at"] = created_at;
+  payload["app_name"] = context.app_name ? Json(*context.app_name) : Json(nullptr);
+  payload["window_title"] = context.window_title ? Json(*context.window_title) : Json(nullptr);
+  (void)shell.broadcaster->emit(kCapturePendingEvent, payload);
+  return token;
+}
+
+void settle_pending_capture(const ShellServices& shell, uint64_t token, const Result<CaptureRow>& outcome) {
+  Json payload = Json::object();
+  payload["token"] = token;
+  if (outcome)
+    payload["id"] = outcome->id;
+  else
+    payload["error"] = outcome.error().message;
+  (void)shell.broadcaster->emit(kCaptureSettledEvent, payload);
+}
+
+bool is_excluded_app(const AppState& state, const WindowContext& context) { return !refuse_excluded(state, context); }
 
 Result<CaptureRow> save_capture(const ShellServices& shell, const AppState& state, const RgbaImage& image,
                                 const WindowContext& context) {

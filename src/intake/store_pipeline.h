@@ -106,8 +106,37 @@ struct EncodedCapture {
 // one after the image when no thread can be had): it depends on the pixels
 // alone, so it is ready when the image is. The bytes are those of the two
 // calls made one after the other.
+// `thumbnail_ready`, when given, is called with the thumbnail as soon as it
+// is encoded (on the thumbnail's thread, before the image is done), and
+// returns before encode_capture does.
 // Returns both, or the image's encode error.
-Result<EncodedCapture> encode_capture(const RgbaImage& image);
+Result<EncodedCapture> encode_capture(const RgbaImage& image,
+                                      const std::function<void(const EncodedImage&)>& thumbnail_ready = {});
+
+// The card of a region capture shown before the capture is stored: the
+// thumbnail is made from the cut pixels in tens of milliseconds, the
+// lossless image takes hundreds. Told to the pages as soon as the
+// thumbnail is there, with the payload {"token": a number of this process
+// naming the pending capture, "thumbnail": the thumbnail's bytes as a
+// "data:image/webp;base64," URL, "width", "height": the image's size,
+// "created_at": its time in seconds, "app_name", "window_title": the window
+// context's, null when absent}. Every pending capture is settled once,
+// after "velmora://captured" when it was stored.
+inline constexpr std::string_view kCapturePendingEvent = "velmora://capture-pending";
+// How a pending capture ended: {"token", "id": the stored capture's id} or
+// {"token", "error": the text the capture failed with}.
+inline constexpr std::string_view kCaptureSettledEvent = "velmora://capture-settled";
+
+// Announces a pending capture (kCapturePendingEvent) and returns its token.
+uint64_t announce_pending_capture(const ShellServices& shell, const EncodedImage& thumbnail, uint32_t width,
+                                  uint32_t height, int64_t created_at, const WindowContext& context);
+// Settles the pending capture `token` with the capture's outcome
+// (kCaptureSettledEvent).
+void settle_pending_capture(const ShellServices& shell, uint64_t token, const Result<CaptureRow>& outcome);
+
+// True when the window context's application is one the user excluded from
+// saving (the setting "excluded_apps"), or the setting cannot be read.
+bool is_excluded_app(const AppState& state, const WindowContext& context);
 
 // The complete pipeline of a screen capture: refuses excluded applications,
 // stores the image and its thumbnail (encode_capture; a thumbnail failure is

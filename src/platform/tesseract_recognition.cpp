@@ -8,6 +8,7 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <condition_variable>
 #include <cstdlib>
@@ -209,7 +210,21 @@ struct Band {
 constexpr uint32_t kMinBandHeight = 200;
 constexpr unsigned kMaxBands = 4;
 
+// Pages being recognised in this process just now. Bands pay off only on
+// processors that would otherwise stand idle: while several pages are read
+// at once (an import's recognition threads) each is read whole, so the
+// threads do not take each other's processors with bands of their own.
+std::atomic<unsigned> g_pages_reading{0};
+
+struct PageReading {
+  PageReading() { g_pages_reading.fetch_add(1, std::memory_order_relaxed); }
+  ~PageReading() { g_pages_reading.fetch_sub(1, std::memory_order_relaxed); }
+  PageReading(const PageReading&) = delete;
+  PageReading& operator=(const PageReading&) = delete;
+};
+
 unsigned band_count(const Page& page) {
+  if (g_pages_reading.load(std::memory_order_relaxed) > 1) return 1;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const unsigned by_height = std::max(1u, page.height / kMinBandHeight);
   return std::min({kMaxBands, cores, by_height});
@@ -411,6 +426,7 @@ class TesseractRecognizer final : public TextRecognizer {
       stride = size_t{4} * image.width;
     }
     const Page page{pixels, image.width, image.height, stride};
+    const PageReading reading;
 
     // A screen full of text takes seconds on one thread. It is read in
     // horizontal bands at once, each by an engine of its own, cut only along

@@ -1,17 +1,24 @@
 #include "desktop/region_capture.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "fakes/fake_screen.h"
+#include "intake/image_encode.h"
+#include "intake/store_pipeline.h"
+#include "intake/thumbnail.h"
+#include "library/settings.h"
 #include "support/app_fixture.h"
 #include "support/capture_checks.h"
+#include "support/temp_dir.h"
 
 namespace velmora {
 namespace {
@@ -210,6 +217,96 @@ TEST(CaptureRegion, CutsFromThePictureTheSelectionBeganWith) {
     }
     ASSERT_TRUE(row) << c.name << ": " << row.error().message;
     EXPECT_EQ(stored_image(*row), expected_cut(*c.seed, *c.cut)) << c.name;
+  }
+}
+
+// The new card is shown from the cut pixels' thumbnail before the image is
+// stored, and settled by the outcome once the capture has ended.
+TEST(CaptureRegion, AnnouncesThePendingCardFromTheCutAndSettlesIt) {
+  const std::vector<MonitorInfo> monitors = {{0, 0, 320, 200, true}};
+  const auto shown = std::make_shared<const PixelImage>(FakeScreenCapture::pattern(320, 200, 4));
+  const ClipRect region{10, 20, 120, 80};
+  struct Case {
+    const char* name;
+    std::optional<std::string> excluded;  // the setting "excluded_apps"
+    bool broken_store;                    // the image's folder cannot be made
+    std::string error;                    // empty: stored
+    bool pending;
+  };
+  const Case cases[] = {
+      {"stored: the card becomes the stored capture", std::nullopt, false, "", true},
+      {"a store that fails takes the card back with its reason", std::nullopt, true, "", true},
+      {"an excluded application shows no card at all", "Editor", false, "除外アプリのため保存しませんでした", false},
+  };
+  for (const auto& c : cases) {
+    AppFixture app;
+    app.state.overlay_monitors.set(rects_of(monitors));
+    ASSERT_TRUE(app.fake.windows.create(WindowSpec{.label = "overlay-0", .page = "overlay.html"}));
+    app.state.frozen_screens->set({shown});
+    app.state.region_context.set(WindowContext{std::string("editor"), std::string("notes.txt")});
+    if (c.excluded)
+      ASSERT_TRUE(app.state.db->with([&](Database& db) { return set_setting(db, "excluded_apps", *c.excluded); }));
+    if (c.broken_store) {
+      std::filesystem::remove_all(app.state.data_dir + "/data");
+      testing::write_text_file(app.state.data_dir + "/data", "not a folder");
+    }
+    FakeScreenCapture screen;
+    screen.set_monitors(monitors);
+    RecordingSleep sleep;
+
+    auto row = capture_region(app.shell(), app.state, screen, 0, region.left, region.top, region.width, region.height,
+                              sleep.fn());
+
+    const auto events = app.fake.broadcaster.events();
+    std::vector<std::string> names;
+    for (const auto& e : events) names.push_back(e.name);
+    const auto at = [&](std::string_view name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    if (!c.pending) {
+      ASSERT_FALSE(row) << c.name;
+      EXPECT_EQ(row.error().message, c.error) << c.name;
+      EXPECT_EQ(app.fake.broadcaster.count(kCapturePendingEvent), 0u) << c.name;
+      EXPECT_EQ(app.fake.broadcaster.count(kCaptureSettledEvent), 0u) << c.name;
+      continue;
+    }
+    ASSERT_EQ(app.fake.broadcaster.count(kCapturePendingEvent), 1u) << c.name;
+    ASSERT_EQ(app.fake.broadcaster.count(kCaptureSettledEvent), 1u) << c.name;
+    EXPECT_EQ(names.back(), kCaptureSettledEvent) << c.name << ": settled once the capture has ended";
+    const Json pending = events[at(kCapturePendingEvent)].payload;
+    const Json settled = events[at(kCaptureSettledEvent)].payload;
+    EXPECT_EQ(settled.at("token"), pending.at("token")) << c.name;
+    EXPECT_EQ(pending.at("width"), Json(region.width)) << c.name;
+    EXPECT_EQ(pending.at("height"), Json(region.height)) << c.name;
+    EXPECT_EQ(pending.at("app_name"), Json("editor")) << c.name;
+    EXPECT_EQ(pending.at("window_title"), Json("notes.txt")) << c.name;
+    // The thumbnail of the very pixels that are stored.
+    const RgbaImage cut = expected_cut(4, region);
+    auto thumbnail = encode_webp(make_thumbnail_pixels(cut));
+    ASSERT_TRUE(thumbnail);
+    const std::string url = pending.at("thumbnail").get<std::string>();
+    const std::string prefix = "data:image/webp;base64,";
+    ASSERT_TRUE(url.starts_with(prefix)) << c.name;
+    std::string base64(4 * ((thumbnail->bytes.size() + 2) / 3) + 1, '\0');
+    base64.resize(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()),
+                                  reinterpret_cast<const unsigned char*>(thumbnail->bytes.data()),
+                                  static_cast<int>(thumbnail->bytes.size())));
+    EXPECT_EQ(url.substr(prefix.size()), base64) << c.name;
+    if (c.broken_store) {
+      ASSERT_FALSE(row) << c.name;
+      EXPECT_EQ(settled.at("error"), Json(row.error().message)) << c.name;
+      EXPECT_FALSE(settled.contains("id")) << c.name;
+      EXPECT_EQ(app.fake.broadcaster.count("velmora://captured"), 0u) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(row) << c.name << ": " << row.error().message;
+    EXPECT_EQ(settled.at("id"), Json(row->id)) << c.name;
+    EXPECT_EQ(pending.at("created_at"), Json(row->created_at)) << c.name;
+    EXPECT_LT(at(kCapturePendingEvent), at("velmora://captured")) << c.name;
+    EXPECT_LT(at("velmora://captured"), at(kCaptureSettledEvent)) << c.name;
+    // The stored capture is the one the pixels always gave.
+    auto alone = encode_webp(cut);
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(row->sha256, alone->sha256) << c.name;
+    EXPECT_EQ(testing::read_text_file(row->abs_path), alone->bytes) << c.name;
   }
 }
 

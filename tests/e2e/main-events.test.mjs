@@ -3,6 +3,7 @@
 // hotkey, file drops, the update and OCR-language notices, the title bar.
 import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 
 import { startHost, launchBrowser, openPage } from './harness.mjs';
 import {
@@ -64,15 +65,24 @@ describe('captures arriving by broadcast', () => {
       stored = (await host.command('list_recent', { limit: 1, offset: 0, filters: {} }))[0];
       assert.equal(stored.id, ids[0]);
       assert.deepEqual([stored.width, stored.height], [200, 140]);
-      // The thumbnail came with the capture's events, just before the capture
+      // The card was announced from the cut pixels before the store, and settled by
+      // it; the thumbnail came with the capture's events, just before the capture
       // itself: the new card shows it without reading the file.
       const told = (await host.events()).filter((e) => e.event.startsWith('velmora://capture'));
-      const [thumbnail, captured] = told.slice(-2);
+      const [pending, thumbnail, captured, settled] = told.slice(-4);
       assert.deepEqual(
-        [thumbnail.event, thumbnail.payload.id, captured.event, captured.payload],
-        ['velmora://capture-thumbnail', stored.id, 'velmora://captured', stored.id],
+        [pending.event, thumbnail.event, thumbnail.payload.id, captured.event, captured.payload],
+        ['velmora://capture-pending', 'velmora://capture-thumbnail', stored.id, 'velmora://captured', stored.id],
       );
+      assert.deepEqual(settled, {
+        ...settled,
+        event: 'velmora://capture-settled',
+        payload: { token: pending.payload.token, id: stored.id },
+      });
+      assert.equal(pending.payload.thumbnail, thumbnail.payload.thumbnail, 'the same picture before and after');
+      assert.deepEqual([pending.payload.width, pending.payload.height], [200, 140]);
       assert.match(thumbnail.payload.thumbnail, /^data:image\/webp;base64,[A-Za-z0-9+/]+=*$/);
+      assert.equal(await main.page.locator('#grid .pending-capture').count(), 0, 'the stored card took its place');
       assert.equal(
         await main.page.$eval('#grid .card img.card-img', (img) => img.getAttribute('src')),
         thumbnail.payload.thumbnail,
@@ -83,6 +93,103 @@ describe('captures arriving by broadcast', () => {
       for (const id of (await liveIds()).filter((x) => !before.includes(x))) await discard(id);
       await main.close();
       await overlay.close();
+    }
+  });
+
+  // A picture the page can show: a seeded capture's own thumbnail file.
+  const pictureUrl = (row) => 'data:image/webp;base64,' + fs.readFileSync(row.thumb_abs).toString('base64');
+  const pendingTitles = (page) =>
+    page.$$eval('#grid .card.pending-capture .card-title', (els) => els.map((e) => e.textContent));
+
+  it('a capture being stored shows its card at once; a failed store takes it back with the reason', async () => {
+    const main = await openMain(browser, host);
+    const { page } = main;
+    const before = await cardIds(page);
+    const titles = await cardTitles(page);
+    try {
+      await host.emit('velmora://capture-pending', {
+        token: 9001,
+        thumbnail: pictureUrl(rows[0]),
+        width: 200,
+        height: 140,
+        created_at: NOW,
+        app_name: 'editor',
+        window_title: 'Being stored',
+      });
+      await page.waitForFunction(() => document.querySelector('#grid .card')?.classList.contains('pending-capture'));
+      assert.deepEqual(await cardTitles(page), ['Being stored', ...titles], 'on top of the cards, which stay');
+      assert.ok(
+        await page.$eval('#grid .pending-capture img.card-img', (img) => img.complete && img.naturalWidth > 0),
+        'its picture is shown from memory',
+      );
+      // A listing asked meanwhile (a recognition done) keeps it on top.
+      await host.emit('velmora://ocr-done', before[0]);
+      await settle(page);
+      assert.deepEqual(await pendingTitles(page), ['Being stored']);
+      assert.equal((await cardTitles(page))[0], 'Being stored');
+      await host.emit('velmora://capture-settled', { token: 9001, error: 'disk full' });
+      await expectNotice(page, 'Capture failed: disk full');
+      assert.deepEqual(await cardIds(page), before, 'the card is gone, the others are as they were');
+      await expectClean(main);
+    } finally {
+      await main.close();
+    }
+  });
+
+  it('the card of a stored capture gives way to the listed one, with the same picture', async () => {
+    const main = await openMain(browser, host);
+    const { page } = main;
+    const before = await cardIds(page);
+    const picture = pictureUrl(rows[2]);
+    try {
+      await host.emit('velmora://capture-pending', {
+        token: 9002,
+        thumbnail: picture,
+        width: 200,
+        height: 140,
+        created_at: NOW,
+        app_name: null,
+        window_title: null,
+      });
+      await page.waitForFunction(() => document.querySelectorAll('#grid .pending-capture').length === 1);
+      assert.deepEqual(await pendingTitles(page), ['(Untitled)']);
+      // The same screen stored before: the capture is one the grid lists already.
+      await host.emit('velmora://captured', rows[0].id);
+      await host.emit('velmora://capture-settled', { token: 9002, id: rows[0].id });
+      await page.waitForFunction(() => document.querySelectorAll('#grid .pending-capture').length === 0);
+      assert.deepEqual(await cardIds(page), before);
+      await main.page.waitForFunction(
+        ([id, src]) =>
+          document.querySelector(`#grid .card[data-capture-id="${id}"] img.card-img`)?.getAttribute('src') === src,
+        [rows[0].id, picture],
+      );
+      await expectClean(main);
+    } finally {
+      await main.close();
+    }
+  });
+
+  it('a search shows no card of a capture being stored', async () => {
+    const main = await openMain(browser, host);
+    const { page } = main;
+    try {
+      await page.fill('#q', 'Third');
+      await page.waitForFunction(() => document.querySelectorAll('#grid .card').length === 1);
+      await host.emit('velmora://capture-pending', {
+        token: 9003,
+        thumbnail: pictureUrl(rows[0]),
+        width: 200,
+        height: 140,
+        created_at: NOW,
+        app_name: 'editor',
+        window_title: 'Not searched for',
+      });
+      await host.emit('velmora://capture-settled', { token: 9003, error: 'disk full' });
+      await expectNotice(page, 'Capture failed: disk full');
+      assert.deepEqual(await cardTitles(page), ['Third']);
+      await expectClean(main);
+    } finally {
+      await main.close();
     }
   });
 

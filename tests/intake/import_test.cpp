@@ -538,8 +538,24 @@ TEST(OrderedRecognition, RunsJobsTogetherAndDeliversThemInSubmitOrder) {
     EXPECT_EQ(delivered, (std::vector<int64_t>{0, 1, 2, 3, 4, 5}));
   }
   EXPECT_EQ(errors, (std::vector<std::string>{"cannot read /img/4"}));
-  EXPECT_EQ(OrderedRecognition::threads_for(1), 1u);
-  EXPECT_LE(OrderedRecognition::threads_for(100), 4u);
+}
+
+TEST(OrderedRecognition, TakesEveryProcessorUpToTheFilesAndTheCap) {
+  struct Case {
+    const char* what;
+    size_t files;
+    size_t processors;
+    size_t threads;
+  };
+  const Case cases[] = {
+      {"one file reads on one thread", 1, 8, 1},
+      {"fewer files than processors: one thread each", 3, 8, 3},
+      {"every processor of an eight-core machine", 1000, 8, 8},
+      {"a large machine stops at the cap", 1000, 64, OrderedRecognition::kMaxThreads},
+      {"an unknown processor count still reads", 1000, 0, 1},
+      {"no file still starts one worker", 0, 8, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OrderedRecognition::threads_for(c.files, c.processors), c.threads) << c.what;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ import { getCurrentWindow } from '../shell/window.js';
 import { check as checkForUpdate } from '../shell/updater.js';
 import { openViewer, closeViewer, isViewerOpen, refreshViewerTexts } from './viewer.js';
 import { isEditorOpen, closeEditor, hasUnsavedDrawing } from './editor.js';
+import { showPendingCapture, settlePendingCapture, setPendingListing } from './pending.js';
 import './viewer.css';
 import './editor.css';
 import {
@@ -41,6 +42,9 @@ import {
   renderEmptyHotkey,
   refreshEmptyHotkeyIfShown,
   placeLaterCards,
+  formatDate,
+  showsNewestLibrary,
+  isListed,
 } from './page.js';
 import { wireModes, toggleTrashMode } from './modes.js';
 import { wireLock, checkLock, checkOnboarding, focusGridAfterUnlock, reapplyGateTexts } from './gate.js';
@@ -542,6 +546,16 @@ function start() {
   // listing is refreshed where it stands instead of starting again from the top.
   // Comes just before the capture it belongs to: the new card's picture.
   subscribe('velmora://capture-thumbnail', (event) => keepHandedThumbnail(event.payload));
+  // A region capture's card is shown from its thumbnail while the image is stored.
+  setPendingListing(showsNewestLibrary, isListed);
+  subscribe(
+    'velmora://capture-pending',
+    whileOpen((event) => showPendingCapture(event.payload, formatDate)),
+  );
+  subscribe(
+    'velmora://capture-settled',
+    whileOpen((event) => settlePendingCapture(event.payload, showNotice)),
+  );
   subscribe(
     'velmora://captured',
     whileOpen(() => {
@@ -573,11 +587,18 @@ function openLibrary() {
   // Listed again once the language is known, so the texts built by the script come
   // in that language; the focus the unlock took away goes to that listing, and the
   // shell hears once its first pictures are on the screen.
-  languageKnown.then(relist).then(focusGridAfterUnlock).then(picturesInView).then(reportSettled);
+  // The check for missing thumbnails reads every live row: it waits until the first
+  // screenful is on the screen, so the listings that paint it go first.
+  languageKnown
+    .then(relist)
+    .then(focusGridAfterUnlock)
+    .then(picturesInView)
+    .then(reportSettled)
+    .then(() => api.generateThumbnails())
+    .catch(() => {});
   checkOcrLanguage();
   checkOnboarding();
   refreshTrashCount();
-  api.generateThumbnails().catch(() => {});
 }
 
 start();

@@ -8,6 +8,7 @@
 
 import { api, translate, imageUrl, thumbUrl, formatHotkey, errorText } from '../shared/index.js';
 import { PAGE_SIZE } from './paging.js';
+import { keepPendingCards, isPendingCard } from './pending.js';
 
 // How long a notice stays on the screen; the editor's notices last as long.
 export const NOTICE_MS = 2200;
@@ -147,11 +148,25 @@ export function showsEmptyLibrary() {
   return Boolean(empty && !empty.hidden && library && !library.hidden);
 }
 
+/**
+ * True while the grid lists the library newest first, without a search or a filter:
+ * the listing where a new capture comes in at the top.
+ */
+export function showsNewestLibrary() {
+  return !trashMode && sortOrder === 'desc' && currentRequest !== null && !isNarrowed(currentRequest);
+}
+
+/** True when the grid's listing holds the capture `id`. */
+export function isListed(id) {
+  return loadedRows.some((r) => Number(r.id) === Number(id));
+}
+
 /** Shows the empty state exactly when no row is listed, in the variant that fits. */
 function showEmptyState() {
   const empty = $('empty');
   if (!empty) return;
-  const none = loadedRows.length === 0;
+  // The card of a capture being stored is not listed yet, but the grid is not empty.
+  const none = loadedRows.length === 0 && !document.querySelector('#grid .pending-capture');
   empty.hidden = !none;
   if (!none) return;
   const kind = emptyKind();
@@ -228,13 +243,21 @@ function showListing(rows) {
   if (!grid) return Promise.resolve();
   forgetPictures();
   dropLaterCards();
-  // The first card is laid out alone to learn the height of a row.
-  const cards = loadedRows.slice(0, 1).map(renderCard);
+  // The first card is laid out alone to learn the height of a row. The pictures of the
+  // first screenful are what the user waits for: asked for at once, not after the
+  // layout that lazy loading waits for.
+  eagerPictures = true;
+  const cards = loadedRows.slice(0, 1).map((row) => renderCard(row));
   grid.replaceChildren(...cards);
   const rowsOf = document.visibilityState === 'hidden' ? null : gridRows(grid);
   const now = rowsOf ? rowsOf.columns * (Math.ceil(window.innerHeight / rowsOf.height) + 1) : loadedRows.length;
-  const more = loadedRows.slice(1, now).map(renderCard);
+  // A hidden page knows no screenful: its cards keep lazy pictures.
+  const inSight = rowsOf ? now : 1;
+  const more = loadedRows.slice(1, inSight).map((row) => renderCard(row));
+  eagerPictures = false;
+  more.push(...loadedRows.slice(inSight, now).map((row) => renderCard(row)));
   grid.append(...more);
+  keepPendingCards(grid, loadedRows);
   cards.push(...more);
   watchPictures(cards);
   if (rows === null) {
@@ -410,6 +433,7 @@ function replaceCards(rows) {
   for (const row of rows) frag.append(renderCard(row));
   forgetPictures();
   grid.replaceChildren(frag);
+  keepPendingCards(grid, rows);
   watchPictures(grid.children);
   showEmptyState();
   if (focusedId !== null) {
@@ -567,6 +591,8 @@ function watchPictures(cards) {
   const observer = pictureObserver();
   if (!observer) return;
   for (const card of cards) {
+    // A pending card's picture is held in memory already: nothing to let go of.
+    if (isPendingCard(card)) continue;
     const img = card.querySelector('img.card-img');
     if (img) observer.observe(img);
   }
@@ -577,10 +603,13 @@ function forgetPictures() {
   if (nearObserver) nearObserver.disconnect();
 }
 
+// True while the cards of a listing's first screenful are made.
+let eagerPictures = false;
+
 function cardImage(row) {
   const img = document.createElement('img');
   img.className = 'card-img';
-  img.loading = 'lazy';
+  img.loading = eagerPictures ? 'eager' : 'lazy';
   img.decoding = 'async';
   img.alt = '';
   img.draggable = false;
