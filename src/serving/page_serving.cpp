@@ -74,6 +74,11 @@ ServedResponse stored_file_response(int status) {
   return r;
 }
 
+std::string_view last_component(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 ServedResponse serve_stored_file(const AssetScope& scope, std::string_view encoded) {
   std::string path;
   if (!percent_decode(encoded, path)) return stored_file_response(403);
@@ -89,6 +94,9 @@ ServedResponse serve_stored_file(const AssetScope& scope, std::string_view encod
   // a byte of it.
   if (!type) return stored_file_response(403);
   ServedResponse r = stored_file_response(200);
+  if (is_content_named_picture(path) && is_content_named_picture(check.resolved) &&
+      last_component(path) == last_component(check.resolved))
+    r.headers.emplace_back("Cache-Control", std::string(kStoredPictureCaching));
   r.content_type = std::string(*type);
   r.body = std::move(bytes);
   return r;
@@ -101,6 +109,15 @@ bool starts_with_bytes(std::span<const uint8_t> bytes, std::string_view prefix, 
 }
 
 }  // namespace
+
+bool is_content_named_picture(std::string_view path) {
+  constexpr std::string_view kExtension = ".webp";
+  constexpr size_t kHexDigits = 64;
+  const std::string_view name = last_component(path);
+  if (name.size() != kHexDigits + kExtension.size() || !ends_with(name, kExtension)) return false;
+  return std::all_of(name.begin(), name.begin() + kHexDigits,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
 
 CspPolicy base_policy() {
   return {

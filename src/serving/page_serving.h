@@ -11,7 +11,12 @@
 //    bytes, not its name, and every such response, errors included,
 //    carries kStoredFilePolicy and "X-Content-Type-Options: nosniff", so a
 //    file left in the data folder (a restored backup, say) that holds HTML
-//    or SVG neither runs as a page nor reaches a page's origin.
+//    or SVG neither runs as a page nor reaches a page's origin. A picture
+//    whose name, asked for and resolved alike, is its content's hash
+//    ("<64 lower-case hex digits>.webp", as the library names its images
+//    and thumbnails, which it never overwrites) also carries
+//    kStoredPictureCaching, so the web view keeps a picture it has shown
+//    instead of asking for it again.
 //  - Any other path is a page file out of the embedded assets: the
 //    candidates of page_candidates in order, else "/index.html"; 404 when
 //    even that is missing.
@@ -50,6 +55,13 @@ inline constexpr std::string_view kAssetPathPrefix = "/asset/";
 // The policy of every stored-file response: nothing it holds may load,
 // run or keep the pages' origin, even when it is opened as a document.
 inline constexpr std::string_view kStoredFilePolicy = "default-src 'none'; sandbox";
+
+// The caching of a stored picture named by its content: the same name
+// always stands for the same bytes.
+inline constexpr std::string_view kStoredPictureCaching = "max-age=31536000, immutable";
+
+// True when the last component of `path` is "<64 lower-case hex>.webp".
+bool is_content_named_picture(std::string_view path);
 
 // Placeholders a page may carry where a fresh nonce is wanted (the pages of
 // this build carry none).

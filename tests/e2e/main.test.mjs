@@ -159,7 +159,8 @@ describe('grid on a mixed library', () => {
     page.on('request', (r) => {
       if (r.url().includes('/asset/')) loads.push(r.url());
     });
-    await host.emit('velmora://ocr-done', null); // lists the grid again
+    // A new listing makes every card anew (a refresh after an event keeps them).
+    await page.selectOption('#sort', 'asc');
     await waitFor(() => loads.length > 0, { message: 'images requested' });
     await settle(page, 800);
     const count = (u) => loads.filter((x) => x === u).length;

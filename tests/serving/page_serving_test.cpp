@@ -259,6 +259,53 @@ TEST_F(StoredFileTest, OnlyRegularFilesResolvedInsideTheDataFolderAreServed) {
   }
 }
 
+// A picture named by its content's hash is the same bytes for good, and may be kept by
+// the web view; any other name, or a link whose name differs from its target's, may
+// change under the same address and is asked for again.
+TEST_F(StoredFileTest, OnlyPicturesNamedByTheirHashAreKeptForGood) {
+  const std::string hash(64, 'a');
+  const std::string other(63, 'b');
+  write_text_file(root_ + "/data/thumbs/aa/" + hash + ".webp", webp_head("thumb"));
+  write_text_file(root_ + "/data/2026/01/aa/" + hash + ".webp", webp_head("image"));
+  write_text_file(root_ + "/data/thumbs/" + std::string(64, 'A') + ".webp", webp_head("upper"));
+  write_text_file(root_ + "/data/thumbs/" + other + "c.png", webp_head("png-name"));
+  write_text_file(root_ + "/data/thumbs/" + other + "g.webp", webp_head("not-hex"));
+  write_text_file(root_ + "/data/thumbs/" + other + ".webp", webp_head("short"));
+  write_text_file(root_ + "/data/thumbs/changing.webp", webp_head("changing"));
+  std::filesystem::create_symlink(root_ + "/data/thumbs/changing.webp",
+                                  root_ + "/data/" + std::string(64, 'c') + ".webp");
+  write_text_file(root_ + "/data/thumbs/aa/" + std::string(64, 'd') + ".webp", "not a picture");
+  struct Case {
+    const char* name;
+    std::string path;
+    int status;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a thumbnail", "/data/thumbs/aa/" + hash + ".webp", 200, true},
+      {"a stored image", "/data/2026/01/aa/" + hash + ".webp", 200, true},
+      {"upper-case digits", "/data/thumbs/" + std::string(64, 'A') + ".webp", 200, false},
+      {"another extension", "/data/thumbs/" + other + "c.png", 200, false},
+      {"a letter past f", "/data/thumbs/" + other + "g.webp", 200, false},
+      {"63 digits", "/data/thumbs/" + other + ".webp", 200, false},
+      {"a plain name", "/data/thumbs/changing.webp", 200, false},
+      {"a hash-named link to a plain name", "/data/" + std::string(64, 'c') + ".webp", 200, false},
+      {"a hash name that is no picture", "/data/thumbs/aa/" + std::string(64, 'd') + ".webp", 403, false},
+      {"a missing hash name", "/data/thumbs/aa/" + std::string(64, 'e') + ".webp", 404, false},
+  };
+  for (const Case& c : cases) {
+    const ServedResponse r = asset(root_ + c.path);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    const std::string* caching = header(r, "Cache-Control");
+    if (c.kept) {
+      ASSERT_NE(caching, nullptr) << c.name;
+      EXPECT_EQ(*caching, "max-age=31536000, immutable") << c.name;
+    } else {
+      EXPECT_EQ(caching, nullptr) << c.name;
+    }
+  }
+}
+
 // Tiny real files of every format the library stores and imports, each one
 // the importer decodes.
 std::string tiny_png() { return encode_png(testing::pattern_image(2, 2, 1)).value(); }

@@ -62,8 +62,12 @@ async function typeQuery(text) {
 // Every request the page sends through its bridge, recorded as {cmd, args}
 // on its way out (the shell's own object is frozen; the transport below it
 // is the page's).
+// The engine hands out its message handler as a wrapper object that it may
+// collect and make anew while nothing holds it; the page then reaches a new
+// wrapper without the recorder. Holding it keeps the recorder in place.
 const RECORD_COMMANDS = `
   const handler = window.webkit.messageHandlers.velmora;
+  window.__recordedHandler = handler;
   const send = handler.postMessage.bind(handler);
   window.__commands = [];
   handler.postMessage = (text) => {
@@ -379,6 +383,137 @@ describe('library window in WebKitGTK', () => {
     assert.equal(after.focused, String(focused), 'the focused card keeps the focus');
     assert.ok(after.changes > 0, 'the grid was listed again');
     assert.ok(after.fewest >= before.length, `the grid never emptied (it held ${after.fewest} cards at the fewest)`);
+    await app.expectClean();
+  });
+
+  // Marks every card and picture of the grid, and counts from now on the
+  // cards that enter and leave it.
+  const MARK_GRID = `
+    const grid = document.getElementById('grid');
+    window.__marked = new Map([...grid.querySelectorAll('.card')].map((c) => [c.dataset.captureId, { card: c, img: c.querySelector('img') }]));
+    window.__entered = [];
+    window.__left = 0;
+    new MutationObserver((records) => {
+      for (const r of records) {
+        for (const n of r.addedNodes) if (n.classList && n.classList.contains('card')) window.__entered.push(n.dataset.captureId);
+        for (const n of r.removedNodes) if (n.classList && n.classList.contains('card') && !n.isConnected) window.__left += 1;
+      }
+    }).observe(grid, { childList: true });`;
+  // The marked cards still listed whose card or picture is another node now.
+  const replacedCards = () =>
+    app.exec(`const replaced = [];
+      for (const [id, was] of window.__marked) {
+        const card = document.querySelector('#grid .card[data-capture-id="' + id + '"]');
+        if (card && (card !== was.card || card.querySelector('img') !== was.img)) replaced.push(id);
+      }
+      return replaced;`);
+  const badgeOf = (id) =>
+    app.exec(
+      `const b = document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"] .badge'); return b ? b.className : null;`,
+      id,
+    );
+
+  test('a capture and OCR results arriving keep every card and picture: one card comes, the place and focus stay, and a result held back by the open viewer shows when it closes', async () => {
+    await fresh();
+    await ocrIdle();
+    const [first] = await allRows();
+    // Its text is to be read again: the grid shows it pending once it lists again.
+    app.query(`UPDATE captures SET ocr_state = 0 WHERE id = ${first.id}`);
+    const before = await cardIds();
+    const focused = before[12];
+    await app.exec(MARK_GRID);
+    const place = await app.exec(
+      `document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]').focus({ preventScroll: true });
+      window.scrollTo(0, 240);
+      return scrollY;`,
+      focused,
+    );
+    assert.ok(place > 0);
+
+    const [added] = await app.importPictures(1, { width: 160, height: 100, from: 300 }).then(() => allRows());
+    await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${added.id}`) !== '0', {
+      timeout: 60000,
+      message: 'the OCR of the new capture',
+    });
+    await waitFor(async () => (await badgeOf(added.id)) === null && (await badgeOf(first.id)) === 'badge pending', {
+      message: 'the new capture with its OCR result, and the first one pending',
+    });
+    const after =
+      await app.exec(`return { ids: [...document.querySelectorAll('#grid .card')].map((c) => Number(c.dataset.captureId)),
+      entered: window.__entered, left: window.__left, y: scrollY, focused: document.activeElement?.dataset?.captureId ?? null }`);
+    assert.deepEqual(after.ids, [added.id, ...before]);
+    assert.deepEqual(after.entered, [String(added.id)], 'one card made, for the new capture');
+    assert.equal(after.left, 0, 'no card left the grid');
+    assert.deepEqual(await replacedCards(), [], 'every card and picture is the same node');
+    assert.ok(Math.abs(after.y - place) <= 3, `the scroll position stays (${place} -> ${after.y})`);
+    assert.equal(after.focused, String(focused), 'the focused card keeps the focus');
+
+    // The first capture's text is read while its viewer is open.
+    await app.exec(`document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]').click()`, first.id);
+    await waitFor(() => visible('viewer'), { message: 'the viewer' });
+    await app.invoke('reocr_capture', { id: first.id });
+    await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${first.id}`) !== '0', {
+      timeout: 60000,
+      message: 'the OCR of the first capture',
+    });
+    // Events reach the page in order: once the theme has changed, the OCR
+    // result before it has been handled, and the grid behind the viewer stood.
+    const emit = (event, payload) => app.invoke('plugin:event|emit', { event, payload });
+    await emit('velmora://theme-changed', 'light');
+    await waitFor(() => app.exec(`return document.documentElement.dataset.theme === 'light'`), {
+      message: 'the theme event',
+    });
+    assert.equal(await badgeOf(first.id), 'badge pending', 'the grid behind the open viewer stays');
+    await app.exec(`document.getElementById('viewer-close').click()`);
+    await waitFor(async () => (await badgeOf(first.id)) === null, { message: 'the badge gone after the viewer' });
+    await emit('velmora://theme-changed', 'dark');
+    assert.deepEqual(await replacedCards(), []);
+    await app.expectClean();
+  });
+
+  test('a burst of events while a listing is on its way brings one listing more', async () => {
+    await fresh();
+    await ocrIdle();
+    // The listings wait in the page until they are let go.
+    await app.exec(`
+      const handler = window.webkit.messageHandlers.velmora;
+      window.__recordedHandler = handler;
+      const send = handler.postMessage.bind(handler);
+      window.__commands = [];
+      window.__held = new Promise((open) => { window.__release = open; });
+      handler.postMessage = (text) => {
+        let c = null;
+        try { c = JSON.parse(text); window.__commands.push(c); } catch {}
+        if (c && c.cmd === 'list_recent') return window.__held.then(() => send(text));
+        return send(text);
+      };`);
+    const emit = (event, payload) => app.invoke('plugin:event|emit', { event, payload });
+    const ids = await cardIds();
+    await emit('velmora://ocr-done', { id: ids[0] });
+    await waitFor(async () => (await sentCommands('list_recent')).length === 1, { message: 'the first refresh' });
+    for (let i = 0; i < 10; i += 1) {
+      await emit('velmora://captured', ids[i]);
+      await emit('velmora://ocr-done', { id: ids[i] });
+    }
+    // Events reach the page in order: once the search box has the focus,
+    // every event before it has been handled.
+    await emit('velmora://focus-search', null);
+    await waitFor(() => app.exec(`return document.activeElement && document.activeElement.id === 'q'`), {
+      message: 'the last event',
+    });
+    assert.equal((await sentCommands('list_recent')).length, 1, 'nothing more asked while the listing is on its way');
+    await app.exec('window.__release()');
+    await waitFor(
+      async () => (await sentCommands('list_recent')).length >= 2 && (await sentCommands('app_names')).length >= 1,
+      { message: 'the listing for the burst and the chips' },
+    );
+    await app.exec(`document.getElementById('q').blur()`);
+    await emit('velmora://focus-search', null);
+    await waitFor(() => app.exec(`return document.activeElement && document.activeElement.id === 'q'`), {
+      message: 'an event after the burst',
+    });
+    assert.equal((await sentCommands('list_recent')).length, 2, 'one listing more for the whole burst');
+    assert.equal((await sentCommands('app_names')).length, 1, 'the chips once');
     await app.expectClean();
   });
 

@@ -30,6 +30,8 @@ import {
   selectMode,
   reloadGrid,
   refreshGrid,
+  refreshForEvent,
+  ocrDone,
   removeCard,
   reloadFilterChips,
   refreshTrashCount,
@@ -399,10 +401,54 @@ function wireCaptureButtons() {
   });
 }
 
+// An import announces every screen it stores with a capture event; its notice is one,
+// following the import's progress ("Imported 40 of 500"), instead of a "Saved" for each
+// screen. An import is taken as running from its start or its last sign of life until
+// it reports its end, or until it has been silent for IMPORT_SILENT_MS (an end that
+// never came must not keep the notice of a later capture away).
+const IMPORT_SILENT_MS = 10000;
+let importHeardAt = -Infinity;
+const importHeard = () => {
+  importHeardAt = performance.now();
+};
+const importRunning = () => performance.now() - importHeardAt < IMPORT_SILENT_MS;
+
+function onImportProgress(event) {
+  const p = event && event.payload;
+  const done = Number(p && p.done);
+  const total = Number(p && p.total);
+  if (!Number.isFinite(done) || !Number.isFinite(total) || total <= 0) return;
+  importHeard();
+  showNotice(translate('toast.imported', { done, total }));
+}
+
+function onImportDone(event) {
+  const p = event && event.payload;
+  importHeardAt = -Infinity;
+  const imported = Number(p && p.imported);
+  const total = Number(p && p.total_files);
+  if (!Number.isFinite(imported) || !Number.isFinite(total) || total <= 0) return;
+  showNotice(translate('toast.imported', { done: imported, total }));
+}
+
+// The chips follow the refresh of a burst of captures once, not once per capture.
+let chipsAfterRefresh = null;
+
+function onCaptured() {
+  if (importRunning()) importHeard();
+  else showNotice(translate('settings.saved'));
+  if (chipsAfterRefresh) return;
+  chipsAfterRefresh = refreshForEvent().then(() => {
+    chipsAfterRefresh = null;
+    return reloadFilterChips();
+  });
+}
+
 async function importDropped(paths) {
   if (!libraryOpen) return; // a drop on the locked window adds nothing to the library
   try {
     const n = await api.importPaths(paths);
+    if (Number(n) > 0) importHeard();
     showNotice(translate('toast.importing', { n: Number(n) || 0 }));
   } catch (e) {
     showNotice(translate('toast.importFailed', { error: errorText(e) }));
@@ -556,22 +602,13 @@ function start() {
     'velmora://capture-settled',
     whileOpen((event) => settlePendingCapture(event.payload, showNotice)),
   );
-  subscribe(
-    'velmora://captured',
-    whileOpen(() => {
-      showNotice(translate('settings.saved'));
-      refreshGrid().then(() => reloadFilterChips());
-    }),
-  );
+  subscribe('velmora://captured', whileOpen(onCaptured));
+  subscribe('velmora://import-progress', whileOpen(onImportProgress));
+  subscribe('velmora://import-done', whileOpen(onImportDone));
   subscribe('velmora://focus-search', whileOpen(focusSearch));
   window.addEventListener('focus', whileOpen(refreshEmptyHotkeyIfShown));
   subscribe('velmora://delayed-capture-due', clearCountdownForShot);
-  subscribe(
-    'velmora://ocr-done',
-    whileOpen(() => {
-      if (!isViewerOpen()) refreshGrid();
-    }),
-  );
+  subscribe('velmora://ocr-done', whileOpen(ocrDone));
   checkUpdate();
   // 8, once the lock (step 5) is open
   checkLock(openLibrary).then(() => {

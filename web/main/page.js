@@ -197,6 +197,7 @@ function isNearBottom() {
  */
 export async function reloadGrid() {
   generation += 1;
+  eventsCovered = eventsAsked;
   const g = generation;
   const q = $('q');
   const query = q ? q.value.trim() : '';
@@ -366,6 +367,65 @@ export function refreshGrid() {
   return refreshRun;
 }
 
+// Broadcast events come in bursts: an import of a folder brings a `captured` for every
+// stored screen and an `ocr-done` for each a moment later, tens a second, and every
+// refresh asks the back end again for each loaded page and walks every card. So the
+// events are gathered: the first after a quiet spell refreshes on the next turn of the
+// loop (which also takes in the ones that came with it), and those that follow within
+// EVENT_REFRESH_MS of that refresh's start are served by one refresh at the end of
+// the interval. 250 ms: four listings a second at most leave the command thread and
+// the page's own thread free between them for the clicks and keys of the user, while
+// a new screen is in the grid within a quarter of a second of its event, shorter than
+// the time a user notices as a lag after the shot they took.
+export const EVENT_REFRESH_MS = 250;
+let eventRefreshAt = -Infinity;
+let eventRefresh = null;
+// Events that asked for a refresh, counted; and the count when the newest listing
+// asked for its rows: a listing asked for after an event takes that event in.
+let eventsAsked = 0;
+let eventsCovered = 0;
+
+/** Refreshes the grid for an event, gathered with the other events of its burst. */
+export function refreshForEvent() {
+  eventsAsked += 1;
+  if (eventRefresh) return eventRefresh;
+  const wait = Math.max(0, eventRefreshAt + EVENT_REFRESH_MS - performance.now());
+  eventRefresh = new Promise((resolve) => {
+    setTimeout(() => {
+      eventRefresh = null;
+      if (eventsCovered >= eventsAsked) {
+        // A listing that began after the newest event already brings it.
+        (refreshRun ?? Promise.resolve()).then(resolve, resolve);
+        return;
+      }
+      eventRefreshAt = performance.now();
+      refreshGrid().then(resolve, resolve);
+    }, wait);
+  });
+  return eventRefresh;
+}
+
+// Results of OCR that came while the viewer was open: the grid behind it stays as it
+// was (the viewer walks its rows), and takes them in when the viewer is gone.
+let staleBehindViewer = false;
+
+/** An OCR result arrived: the grid refreshes now, or when the viewer closes. */
+export function ocrDone() {
+  if (isViewerOpen()) {
+    staleBehindViewer = true;
+    return Promise.resolve();
+  }
+  staleBehindViewer = false;
+  return refreshForEvent();
+}
+
+/** The viewer closed: the grid takes in the OCR results it held back. */
+export function viewerClosed() {
+  if (!staleBehindViewer) return;
+  staleBehindViewer = false;
+  refreshForEvent();
+}
+
 // The page below may already be in sight once these cards are laid out.
 function loadNextPageWhenNear(g) {
   requestAnimationFrame(() => {
@@ -385,6 +445,7 @@ async function refreshInPlace() {
     return;
   }
   generation += 1;
+  eventsCovered = eventsAsked;
   const g = generation;
   // A new snapshot of the same listing: a reply to the one it replaces is dropped.
   const request = { ...currentRequest, filters: { ...currentRequest.filters } };
@@ -411,37 +472,73 @@ async function refreshInPlace() {
 }
 
 /**
- * Swaps every card for the given rows in one step, keeping the scroll position and the
- * focused card; when that card is gone from the rows, the focus goes to the card now at
- * its place (the last one when it was at the end), so the keyboard goes on from there.
+ * Brings the grid to the given rows in one step, keeping the scroll position and the
+ * focused card. The card of every capture still listed stays in the grid, picture and
+ * all, and only what changed on it is written (title, star, date, badge, selection);
+ * cards are made only for captures new to the grid and moved only when their place
+ * changed, so a picture already painted is never loaded or painted again, and a click
+ * that began on a card still ends on it. When the focused card is gone from the rows,
+ * the focus goes to the card now at its place (the last one when it was at the end),
+ * so the keyboard goes on from there.
  */
 function replaceCards(rows) {
   const grid = $('grid');
   if (!grid) return;
   const active = document.activeElement;
   const focused = active instanceof Element && grid.contains(active) ? active.closest('.card') : null;
-  const focusedId = focused ? focused.dataset.captureId : null;
   const focusedAt = focused ? [...grid.children].indexOf(focused) : -1;
   // A chip of the card (the trash's Restore and Delete) keeps the focus too.
   const focusedPart = focused && active !== focused ? [...focused.querySelectorAll('button')].indexOf(active) : -1;
   const x = window.scrollX;
   const y = window.scrollY;
-  // Cards of the listing that still wait to be placed are part of what is replaced.
+  // Cards of the listing that still wait to be placed are made with the others.
   dropLaterCards();
   loadedRows = rows;
-  const frag = document.createDocumentFragment();
-  for (const row of rows) frag.append(renderCard(row));
-  forgetPictures();
-  grid.replaceChildren(frag);
+  const standing = new Map();
+  for (const card of [...grid.children]) {
+    const id = card.dataset.captureId;
+    if (id === undefined || standing.has(id)) card.remove();
+    else standing.set(id, card);
+  }
+  const wanted = [];
+  const made = [];
+  for (const row of rows) {
+    const id = String(row.id);
+    let card = standing.get(id);
+    if (card && cardKeeps(card, row)) {
+      standing.delete(id);
+      updateCard(card, row);
+    } else {
+      card = renderCard(row);
+      made.push(card);
+    }
+    wanted.push(card);
+  }
+  // What is left stands for captures no longer listed (or a picture that changed).
+  for (const card of standing.values()) {
+    const img = card.querySelector('img.card-img');
+    if (img && nearObserver) nearObserver.unobserve(img);
+    card.remove();
+  }
+  // In order, moving only the cards that are not at their place yet: a new capture at
+  // the top moves nothing but itself in.
+  let at = grid.firstElementChild;
+  for (const card of wanted) {
+    if (card === at) at = at.nextElementSibling;
+    else grid.insertBefore(card, at);
+  }
+  // Cards of captures still being stored carry no id: they went above, and come back on top.
   keepPendingCards(grid, rows);
-  watchPictures(grid.children);
+  watchPictures(made);
   showEmptyState();
-  if (focusedId !== null) {
-    const again =
-      grid.querySelector(`.card[data-capture-id="${CSS.escape(focusedId)}"]`) ??
-      grid.children[Math.min(focusedAt, grid.children.length - 1)];
+  if (focused !== null) {
+    const again = focused.isConnected
+      ? focused
+      : (grid.querySelector(`.card[data-capture-id="${CSS.escape(focused.dataset.captureId ?? '')}"]`) ??
+        grid.children[Math.min(focusedAt, grid.children.length - 1)]);
     const part = again && focusedPart >= 0 ? again.querySelectorAll('button')[focusedPart] : null;
-    if (again) (part ?? again).focus({ preventScroll: true });
+    const target = part ?? again;
+    if (target && document.activeElement !== target) target.focus({ preventScroll: true });
   }
   if (window.scrollX !== x || window.scrollY !== y) window.scrollTo(x, y);
 }
@@ -641,6 +738,45 @@ function cardImage(row) {
   return img;
 }
 
+// What each card in the grid shows, so a refresh can tell what changed: the row it was
+// made from (its click opens that row) and the texts it shows.
+const cardShown = new WeakMap();
+
+/** The texts a card shows for a row, in the page's current language. */
+function cardLook(row) {
+  const state = row.ocr_state === 0 ? 'pending' : row.ocr_state === 2 ? 'failed' : null;
+  return {
+    title: cardTitle(row),
+    favorite: row.favorite === true,
+    date: formatDate(row.created_at),
+    badge: state,
+    badgeText: state ? translate(state === 'pending' ? 'capture.ocrPending' : 'capture.ocrFailed') : '',
+  };
+}
+
+function setTitle(title, look) {
+  title.textContent = look.title;
+  title.title = look.title;
+  if (look.favorite) {
+    const star = document.createElement('span');
+    star.className = 'card-favorite';
+    star.textContent = '★';
+    title.append(star);
+  }
+}
+
+function setBadge(sub, look) {
+  const old = sub.querySelector('.badge');
+  if (!look.badge) {
+    if (old) old.remove();
+    return;
+  }
+  const badge = old ?? document.createElement('span');
+  badge.className = `badge ${look.badge}`;
+  badge.textContent = look.badgeText;
+  if (!old) sub.append(badge);
+}
+
 function renderCard(row) {
   const card = document.createElement('div');
   card.className = 'card';
@@ -651,49 +787,79 @@ function renderCard(row) {
 
   card.append(cardImage(row));
 
+  const look = cardLook(row);
   const meta = document.createElement('div');
   meta.className = 'card-meta';
   const title = document.createElement('span');
   title.className = 'card-title';
-  title.textContent = cardTitle(row);
-  title.title = title.textContent;
-  if (row.favorite === true) {
-    const star = document.createElement('span');
-    star.className = 'card-favorite';
-    star.textContent = '★';
-    title.append(star);
-  }
+  setTitle(title, look);
   const sub = document.createElement('div');
   sub.className = 'card-sub';
   const date = document.createElement('span');
   date.className = 'card-date';
-  date.textContent = formatDate(row.created_at);
+  date.textContent = look.date;
   sub.append(date);
-  if (row.ocr_state === 0 || row.ocr_state === 2) {
-    const badge = document.createElement('span');
-    badge.className = row.ocr_state === 0 ? 'badge pending' : 'badge failed';
-    badge.textContent = translate(row.ocr_state === 0 ? 'capture.ocrPending' : 'capture.ocrFailed');
-    sub.append(badge);
-  }
+  setBadge(sub, look);
   meta.append(title, sub);
   card.append(meta);
 
   if (trashMode) card.append(trashActions(row));
+  cardShown.set(card, { row, look, trash: trashMode });
 
   card.addEventListener('click', (ev) => {
     if (ev.target instanceof Element && ev.target.closest('.card-trash-actions')) return;
     if (trashMode) return;
+    const shown = cardShown.get(card)?.row ?? row;
     if (selectMode) {
-      if (ev.shiftKey) selectRangeTo(row);
-      else toggleSelected(Number(row.id));
+      if (ev.shiftKey) selectRangeTo(shown);
+      else toggleSelected(Number(shown.id));
       return;
     }
     if (viewer.open) {
-      const index = loadedRows.indexOf(row);
-      viewer.open(row, loadedRows, index < 0 ? 0 : index);
+      const index = loadedRows.indexOf(shown);
+      viewer.open(shown, loadedRows, index < 0 ? 0 : index);
     }
   });
   return card;
+}
+
+/**
+ * True when the card can show this row as it stands: the same capture with the same
+ * picture, made for the same mode. Anything else it shows is changed in place.
+ */
+function cardKeeps(card, row) {
+  const shown = cardShown.get(card);
+  if (!shown || shown.trash !== trashMode) return false;
+  const was = shown.row;
+  return (
+    Number(was.id) === Number(row.id) &&
+    was.thumb_abs === row.thumb_abs &&
+    was.abs_path === row.abs_path &&
+    Number(was.width) === Number(row.width) &&
+    Number(was.height) === Number(row.height)
+  );
+}
+
+/** Brings a kept card to the row: only the parts that differ are touched. */
+function updateCard(card, row) {
+  const shown = cardShown.get(card);
+  const look = cardLook(row);
+  const was = shown.look;
+  if (look.title !== was.title || look.favorite !== was.favorite) {
+    const title = card.querySelector('.card-title');
+    if (title) setTitle(title, look);
+  }
+  if (look.date !== was.date) {
+    const date = card.querySelector('.card-date');
+    if (date) date.textContent = look.date;
+  }
+  if (look.badge !== was.badge || look.badgeText !== was.badgeText) {
+    const sub = card.querySelector('.card-sub');
+    if (sub) setBadge(sub, look);
+  }
+  const selected = selection.has(Number(row.id));
+  if (card.classList.contains('selected') !== selected) card.classList.toggle('selected', selected);
+  cardShown.set(card, { row, look, trash: shown.trash });
 }
 
 function renderCards(rows) {

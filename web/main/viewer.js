@@ -20,6 +20,7 @@ import {
   reloadGrid,
   removeCard,
   showNotice,
+  viewerClosed,
 } from './page.js';
 
 const $ = (id) => document.getElementById(id);
@@ -152,6 +153,7 @@ function hideLayer() {
   releaseFocus(layer, () =>
     id === null ? null : document.querySelector(`#grid .card[data-capture-id="${CSS.escape(String(id))}"]`),
   );
+  viewerClosed();
 }
 
 export function closeViewer() {

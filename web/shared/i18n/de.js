@@ -348,6 +348,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Exportiert: {path}',
   'toast.favoriteFailed': 'Favorit konnte nicht geändert werden: {error}',
   'toast.importFailed': 'Import fehlgeschlagen: {error}',
+  'toast.imported': '{done} von {total} importiert',
   'toast.importing': { one: '{n} Element wird importiert', other: '{n} Elemente werden importiert' },
   'toast.masked': 'Verpixelte Kopie gespeichert',
   'toast.ocrCopied': 'OCR-Text kopiert',

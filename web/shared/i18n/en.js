@@ -216,6 +216,7 @@ const INTERFACE = {
   'toast.exported': 'Exported: {path}',
   'toast.favoriteFailed': 'Could not update favorite: {error}',
   'toast.importFailed': 'Import failed: {error}',
+  'toast.imported': 'Imported {done} of {total}',
   'toast.importing': { one: 'Importing {n} item', other: 'Importing {n} items' },
   'toast.masked': 'Masked copy saved',
   'toast.ocrCopied': 'OCR text copied',

@@ -347,6 +347,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Exportado: {path}',
   'toast.favoriteFailed': 'No se pudo actualizar el favorito: {error}',
   'toast.importFailed': 'Error al importar: {error}',
+  'toast.imported': 'Importados {done} de {total}',
   'toast.importing': { one: 'Importando {n} elemento', other: 'Importando {n} elementos' },
   'toast.masked': 'Copia enmascarada guardada',
   'toast.ocrCopied': 'Texto OCR copiado',

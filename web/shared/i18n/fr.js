@@ -347,6 +347,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Exporté : {path}',
   'toast.favoriteFailed': 'Impossible de modifier le favori : {error}',
   'toast.importFailed': 'Échec de l’import : {error}',
+  'toast.imported': '{done} sur {total} importés',
   'toast.importing': { one: 'Import de {n} élément en cours', other: 'Import de {n} éléments en cours' },
   'toast.masked': 'Copie floutée enregistrée',
   'toast.ocrCopied': 'Texte OCR copié',

@@ -337,6 +337,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Diekspor: {path}',
   'toast.favoriteFailed': 'Tidak dapat memperbarui favorit: {error}',
   'toast.importFailed': 'Impor gagal: {error}',
+  'toast.imported': 'Diimpor {done} dari {total}',
   'toast.importing': 'Mengimpor {n} item',
   'toast.masked': 'Salinan tersamar disimpan',
   'toast.ocrCopied': 'Teks OCR disalin',

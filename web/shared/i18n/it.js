@@ -342,6 +342,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Esportato: {path}',
   'toast.favoriteFailed': 'Impossibile aggiornare i preferiti: {error}',
   'toast.importFailed': 'Importazione non riuscita: {error}',
+  'toast.imported': 'Importati {done} di {total}',
   'toast.importing': { one: 'Importazione di {n} elemento', other: 'Importazione di {n} elementi' },
   'toast.masked': 'Copia mascherata salvata',
   'toast.ocrCopied': 'Testo OCR copiato',

@@ -215,6 +215,7 @@ const INTERFACE = {
   'toast.exported': 'エクスポートしました: {path}',
   'toast.favoriteFailed': 'お気に入りを更新できませんでした: {error}',
   'toast.importFailed': '取り込みに失敗しました: {error}',
+  'toast.imported': '{total} 件中 {done} 件を取り込みました',
   'toast.importing': '{n} 件を取り込んでいます',
   'toast.masked': 'マスクしたコピーを保存しました',
   'toast.ocrCopied': 'OCR テキストをコピーしました',

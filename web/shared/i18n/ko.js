@@ -334,6 +334,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': '내보냈습니다: {path}',
   'toast.favoriteFailed': '즐겨찾기를 업데이트할 수 없습니다: {error}',
   'toast.importFailed': '가져오기 실패: {error}',
+  'toast.imported': '{total}개 중 {done}개를 가져왔습니다',
   'toast.importing': '{n}개 항목을 가져오는 중',
   'toast.masked': '가린 사본을 저장했습니다',
   'toast.ocrCopied': 'OCR 텍스트를 복사했습니다',

@@ -349,6 +349,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Geëxporteerd: {path}',
   'toast.favoriteFailed': 'Kan favoriet niet bijwerken: {error}',
   'toast.importFailed': 'Importeren mislukt: {error}',
+  'toast.imported': '{done} van {total} geïmporteerd',
   'toast.importing': { one: '{n} item wordt geïmporteerd', other: '{n} items worden geïmporteerd' },
   'toast.masked': 'Gemaskeerde kopie opgeslagen',
   'toast.ocrCopied': 'OCR-tekst gekopieerd',

@@ -363,6 +363,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Wyeksportowano: {path}',
   'toast.favoriteFailed': 'Nie udało się zmienić ulubionych: {error}',
   'toast.importFailed': 'Import nie powiódł się: {error}',
+  'toast.imported': 'Zaimportowano {done} z {total}',
   'toast.importing': {
     one: 'Importowanie {n} elementu',
     few: 'Importowanie {n} elementów',

@@ -346,6 +346,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Exportado: {path}',
   'toast.favoriteFailed': 'Não foi possível atualizar o favorito: {error}',
   'toast.importFailed': 'Falha na importação: {error}',
+  'toast.imported': 'Importados {done} de {total}',
   'toast.importing': { one: 'Importando {n} item', other: 'Importando {n} itens' },
   'toast.masked': 'Cópia mascarada salva',
   'toast.ocrCopied': 'Texto do OCR copiado',

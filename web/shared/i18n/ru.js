@@ -368,6 +368,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Экспортировано: {path}',
   'toast.favoriteFailed': 'Не удалось обновить избранное: {error}',
   'toast.importFailed': 'Ошибка импорта: {error}',
+  'toast.imported': 'Импортировано {done} из {total}',
   'toast.importing': {
     one: 'Импорт {n} элемента',
     few: 'Импорт {n} элементов',

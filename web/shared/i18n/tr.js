@@ -337,6 +337,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Dışa aktarıldı: {path}',
   'toast.favoriteFailed': 'Favori güncellenemedi: {error}',
   'toast.importFailed': 'İçe aktarma başarısız: {error}',
+  'toast.imported': '{total} öğeden {done} tanesi içe aktarıldı',
   'toast.importing': '{n} öğe içe aktarılıyor',
   'toast.masked': 'Maskelenmiş kopya kaydedildi',
   'toast.ocrCopied': 'OCR metni kopyalandı',

@@ -370,6 +370,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Експортовано: {path}',
   'toast.favoriteFailed': 'Не вдалося оновити обране: {error}',
   'toast.importFailed': 'Не вдалося імпортувати: {error}',
+  'toast.imported': 'Імпортовано {done} з {total}',
   'toast.importing': {
     one: 'Імпорт {n} елемента',
     few: 'Імпорт {n} елементів',

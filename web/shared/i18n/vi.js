@@ -339,6 +339,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': 'Đã xuất: {path}',
   'toast.favoriteFailed': 'Không thể cập nhật yêu thích: {error}',
   'toast.importFailed': 'Nhập thất bại: {error}',
+  'toast.imported': 'Đã nhập {done} / {total}',
   'toast.importing': 'Đang nhập {n} mục',
   'toast.masked': 'Đã lưu bản sao đã che',
   'toast.ocrCopied': 'Đã sao chép văn bản OCR',

@@ -329,6 +329,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': '已导出：{path}',
   'toast.favoriteFailed': '无法更新收藏：{error}',
   'toast.importFailed': '导入失败：{error}',
+  'toast.imported': '已导入 {done} / {total}',
   'toast.importing': '正在导入 {n} 项',
   'toast.masked': '已保存打码后的副本',
   'toast.ocrCopied': '已复制 OCR 文本',

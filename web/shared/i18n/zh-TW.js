@@ -330,6 +330,7 @@ command = "/path/to/velmora-mcp"
   'toast.exported': '已匯出：{path}',
   'toast.favoriteFailed': '無法更新我的最愛：{error}',
   'toast.importFailed': '匯入失敗：{error}',
+  'toast.imported': '已匯入 {done} / {total}',
   'toast.importing': '正在匯入 {n} 項',
   'toast.masked': '已儲存遮蔽後的副本',
   'toast.ocrCopied': '已複製 OCR 文字',

@@ -1,0 +1,212 @@
+// Responsiveness benchmark in the real program: the library window of velmora
+// in WebKitGTK (driven through WebKitWebDriver) while the program works, in
+// three phases: idle, during the import of --screens screens, and with an OCR
+// backlog of --screens captures. In each phase it reports
+//   - page commands: the time from a request leaving the page to its answer
+//     (every command the page sends, p50 / p95 / max);
+//   - the web process's timer lag: how late a 50 ms timer of the page fires;
+//   - pictures painted: the share of the card pictures in view that are painted
+//     (the img complete with a natural width), sampled every 200 ms, the mean of
+//     the samples and the share of samples where every visible picture was;
+//   - click on a card to the viewer shown: a real click (WebDriver) on a card in
+//     view, timed in the page from the click event to the frame after the viewer
+//     is shown, every 2 s.
+// It prints figures and asserts none.
+//
+//   scripts/with-display node bench/responsiveness_bench.mjs [--binary build/src/velmora[,OTHER...]]
+//       [--screens 500] [--base 120] [--idle-seconds 8] [--rounds 1]
+//
+// Several programs (a build beside the one it is compared with) take turns,
+// each on a library of its own made the same way, one round after the other,
+// so the machine's load weighs on all of them alike.
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { cpus, loadavg } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const args = process.argv.slice(2);
+const opt = (name, fallback) => {
+  const i = args.indexOf('--' + name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const binaries = String(opt('binary', 'build/src/velmora'))
+  .split(',')
+  .filter(Boolean)
+  .map((b) => resolve(root, b));
+const screens = Math.max(1, Number(opt('screens', 500)));
+const base = Math.max(1, Number(opt('base', 120)));
+const idleSeconds = Math.max(1, Number(opt('idle-seconds', 8)));
+const rounds = Math.max(1, Number(opt('rounds', 1)));
+// Every phase ends by itself: a program that never finishes is reported as such.
+const PHASE_LIMIT_MS = 10 * 60 * 1000;
+
+process.env.VELMORA_BINARY = binaries[0];
+const { startProgram, waitFor, seededPng, sleep } = await import('../tests/webkit/webkit.support.mjs');
+
+// The page's probes: command times, timer lag, painted share, click to viewer.
+const PROBES = `
+  const b = { commands: [], lags: [], painted: [], clicks: [], pendingClick: null };
+  window.__bench = b;
+  const handler = window.webkit.messageHandlers.velmora;
+  b.handler = handler; // held, or the engine makes a new one without the wrapper
+  const send = handler.postMessage.bind(handler);
+  handler.postMessage = (text) => {
+    let cmd = null;
+    try { cmd = JSON.parse(text).cmd; } catch {}
+    const sent = performance.now();
+    const reply = send(text);
+    const done = () => { if (b.commands.length < 200000) b.commands.push({ cmd, ms: performance.now() - sent }); };
+    Promise.resolve(reply).then(done, done);
+    return reply;
+  };
+  let due = performance.now() + 50;
+  const tick = () => {
+    const now = performance.now();
+    b.lags.push(Math.max(0, now - due));
+    due = now + 50;
+    setTimeout(tick, 50);
+  };
+  setTimeout(tick, 50);
+  setInterval(() => {
+    const h = innerHeight;
+    let shown = 0, painted = 0;
+    for (const img of document.querySelectorAll('#grid .card img')) {
+      const r = img.getBoundingClientRect();
+      if (r.bottom <= 0 || r.top >= h || r.height === 0) continue;
+      shown += 1;
+      if (img.complete && img.naturalWidth > 0) painted += 1;
+    }
+    if (shown > 0) b.painted.push(painted / shown);
+  }, 200);
+  document.addEventListener('click', (ev) => {
+    if (ev.target instanceof Element && ev.target.closest('#grid .card')) b.pendingClick = ev.timeStamp;
+  }, true);
+  const viewer = document.getElementById('viewer');
+  new MutationObserver(() => {
+    if (viewer.hidden || b.pendingClick === null) return;
+    const at = b.pendingClick;
+    b.pendingClick = null;
+    requestAnimationFrame(() => requestAnimationFrame(() => b.clicks.push(performance.now() - at)));
+  }).observe(viewer, { attributes: true, attributeFilter: ['hidden'] });
+  return true;`;
+
+const TAKE = `const b = window.__bench; const out = { commands: b.commands.splice(0), lags: b.lags.splice(0),
+  painted: b.painted.splice(0), clicks: b.clicks.splice(0) }; return out;`;
+
+function pct(values, p) {
+  if (values.length === 0) return NaN;
+  const s = [...values].sort((a, c) => a - c);
+  return s[Math.min(s.length - 1, Math.max(0, Math.ceil((p / 100) * s.length) - 1))];
+}
+const ms = (v) => (Number.isFinite(v) ? `${Math.round(v)}` : '-');
+
+function summary(name, phase, t, seconds) {
+  const cmd = t.commands.map((c) => c.ms);
+  const lag = t.lags;
+  const paintedMean = t.painted.length ? t.painted.reduce((a, c) => a + c, 0) / t.painted.length : NaN;
+  const allPainted = t.painted.length ? t.painted.filter((v) => v === 1).length / t.painted.length : NaN;
+  const clicks = t.clicks;
+  return [
+    `${name} ${phase} (${Math.round(seconds)} s, load ${loadavg()[0].toFixed(1)}):`,
+    `  commands n=${cmd.length} p50 ${ms(pct(cmd, 50))} p95 ${ms(pct(cmd, 95))} max ${ms(pct(cmd, 100))} ms`,
+    `  timer lag n=${lag.length} p50 ${ms(pct(lag, 50))} p95 ${ms(pct(lag, 95))} max ${ms(pct(lag, 100))} ms`,
+    `  pictures painted: mean ${(paintedMean * 100).toFixed(1)} % of those in view, all painted in ` +
+      `${(allPainted * 100).toFixed(1)} % of ${t.painted.length} samples`,
+    `  click -> viewer n=${clicks.length} p50 ${ms(pct(clicks, 50))} max ${ms(pct(clicks, 100))} ms` +
+      ` [${clicks.map((c) => Math.round(c)).join(' ')}]`,
+  ].join('\n');
+}
+
+// Clicks a card in view every 2 s (and closes the viewer it opened) until `until` says so.
+async function clickWhile(app, until) {
+  const { By } = await import('selenium-webdriver');
+  let clicks = 0;
+  while (!(await until())) {
+    const id = await app.exec(`const h = innerHeight;
+      const card = [...document.querySelectorAll('#grid .card')].find((c) => { const r = c.getBoundingClientRect(); return r.top > 120 && r.bottom < h; });
+      return card ? card.dataset.captureId : null;`);
+    if (id !== null) {
+      try {
+        await app.driver.findElement(By.css(`#grid .card[data-capture-id="${id}"]`)).click();
+        await waitFor(() => app.exec("return !document.getElementById('viewer').hidden"), {
+          timeout: 15000,
+          message: 'the viewer',
+        }).catch(() => {});
+        await app.exec("document.getElementById('viewer-close').click()");
+        clicks += 1;
+      } catch {
+        // a card that moved away under the pointer: the next round tries another
+      }
+    }
+    await sleep(2000);
+  }
+  return clicks;
+}
+
+async function runOne(binary, name, round) {
+  const app = await startProgram({ binary });
+  try {
+    const dir = join(app.root, 'screens');
+    mkdirSync(dir, { recursive: true });
+    const write = (from, count) =>
+      Array.from({ length: count }, (_, i) => {
+        const p = join(dir, `screen-${round}-${from + i}.png`);
+        writeFileSync(p, seededPng(800, 500, from + i));
+        return p;
+      });
+    await app.switchTo('main');
+    const captured = () => Number(app.query('SELECT count(*) FROM captures'));
+    const pending = () => Number(app.query('SELECT count(*) FROM captures WHERE ocr_state = 0'));
+    // A library to look at, with its text read.
+    await app.invoke('import_paths', { paths: write(1, base) });
+    await waitFor(() => captured() >= base && pending() === 0, {
+      timeout: PHASE_LIMIT_MS,
+      message: 'the base library',
+    });
+    await app.driver.navigate().refresh();
+    await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length >= 100'), {
+      message: 'the first page',
+    });
+    await app.exec(PROBES);
+    const out = [];
+
+    let t0 = performance.now();
+    await clickWhile(app, async () => performance.now() - t0 > idleSeconds * 1000);
+    out.push(summary(name, 'idle', await app.exec(TAKE), (performance.now() - t0) / 1000));
+
+    const paths = write(100000, screens);
+    const before = captured();
+    t0 = performance.now();
+    await app.invoke('import_paths', { paths });
+    await clickWhile(app, async () => captured() >= before + screens || performance.now() - t0 > PHASE_LIMIT_MS);
+    out.push(summary(name, `import of ${screens}`, await app.exec(TAKE), (performance.now() - t0) / 1000));
+    // The import's own OCR finishes before the backlog is made.
+    await waitFor(() => pending() === 0, { timeout: PHASE_LIMIT_MS, message: 'the OCR of the import' });
+    await app.exec(TAKE);
+
+    // The newest screens' text is to be read again, all at once.
+    app.query(
+      `UPDATE captures SET ocr_state = 0 WHERE id IN (SELECT id FROM captures ORDER BY created_at DESC LIMIT ${screens})`,
+    );
+    t0 = performance.now();
+    await app.invoke('reocr_failed', {});
+    await clickWhile(app, async () => pending() === 0 || performance.now() - t0 > PHASE_LIMIT_MS);
+    out.push(summary(name, `OCR backlog of ${screens}`, await app.exec(TAKE), (performance.now() - t0) / 1000));
+    return out.join('\n');
+  } finally {
+    await app.stop();
+  }
+}
+
+console.log(
+  `responsiveness: ${cpus().length} cores, load ${loadavg()
+    .map((l) => l.toFixed(1))
+    .join(' ')}`,
+);
+for (let round = 1; round <= rounds; round += 1) {
+  binaries.forEach((b, i) => console.log(`program ${i + 1}: ${b}`));
+  for (let i = 0; i < binaries.length; i += 1) {
+    console.log(await runOne(binaries[i], `program ${i + 1}`, round));
+  }
+}
