@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,7 +163,10 @@ int main() {
 
     double file_ms = -1, thumb_ms = -1, card_ms = -1;
     std::string sha;
-    while (ms_since(released) < 20000 && card_ms < 0) {
+    // The card may be painted before the image is stored (it is shown from the
+    // thumbnail of the cut pixels): the round lasts until all three are seen, so
+    // that the next one starts from a stored capture.
+    while (ms_since(released) < 20000 && (card_ms < 0 || thumb_ms < 0)) {
       if (file_ms < 0 && app.query("SELECT COUNT(*) FROM captures").value_or(before) != before) {
         auto row = app.query("SELECT sha256 || ' ' || rel_path FROM captures ORDER BY id DESC LIMIT 1");
         const auto space = row ? row->find(' ') : std::string::npos;
@@ -173,7 +177,7 @@ int main() {
       }
       if (file_ms >= 0 && thumb_ms < 0 && file_exists(app.data_dir() + "/" + thumb_rel_path(sha)))
         thumb_ms = ms_since(released);
-      if (count_colour(display, *main_geometry, colour) > 400) card_ms = ms_since(released);
+      if (card_ms < 0 && count_colour(display, *main_geometry, colour) > 400) card_ms = ms_since(released);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // The first round pays for first uses (the grid's first refresh, the
@@ -184,8 +188,10 @@ int main() {
     to_card.push_back(card_ms);
   }
 
-  std::printf("mouse release to ... (%dx%d region, %d rounds after one warm-up; ms):\n", screen_w, screen_h,
-              kRounds - 1);
+  double load[1] = {-1};
+  (void)getloadavg(load, 1);
+  std::printf("mouse release to ... (%dx%d region of text, %d rounds after one warm-up, load %.1f; ms):\n", screen_w,
+              screen_h, kRounds - 1, load[0]);
   print_row("image file stored", to_file);
   print_row("thumbnail file stored", to_thumb);
   print_row("card painted with its picture", to_card);
@@ -211,7 +217,8 @@ int main() {
       if (png) (void)write_file_replacing(dir.file("anchor-" + std::to_string(round) + ".png"), *png);
       writes.push_back(ms_since(t0));
     }
-    std::printf("  anchor, the region cut from a held picture and written as PNG: p50 %.0f ms\n", median(writes));
+    std::printf("  anchor, the region cut from a held picture and written as PNG: p50 %.0f ms; card / anchor %.2fx\n",
+                median(writes), median(to_card) / median(writes));
   }
   app.stop();
   XFreeGC(display, text_gc);

@@ -1109,8 +1109,7 @@ int main(int argc, char** argv) {
     bool imported;
     std::string source;
   };
-  std::vector<Library> shapes = {{"captures-0", 0, false, ""},
-                                 {"captures-1000", 1000, false, ""}};
+  std::vector<Library> shapes = {{"captures-0", 0, false, ""}, {"captures-1000", 1000, false, ""}};
   if (opt.large) shapes.push_back({"captures-100000", 100000, false, opt.source_time});
   if (opt.large && opt.imported) shapes.push_back({"imported-100000", 100000, true, opt.source_imported});
   for (const Library& l : shapes) prepare_library(opt, libraries / l.name, l.captures, l.imported, l.source);

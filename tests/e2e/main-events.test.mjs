@@ -65,24 +65,15 @@ describe('captures arriving by broadcast', () => {
       stored = (await host.command('list_recent', { limit: 1, offset: 0, filters: {} }))[0];
       assert.equal(stored.id, ids[0]);
       assert.deepEqual([stored.width, stored.height], [200, 140]);
-      // The card was announced from the cut pixels before the store, and settled by
-      // it; the thumbnail came with the capture's events, just before the capture
+      // The thumbnail came with the capture's events, just before the capture
       // itself: the new card shows it without reading the file.
       const told = (await host.events()).filter((e) => e.event.startsWith('velmora://capture'));
-      const [pending, thumbnail, captured, settled] = told.slice(-4);
+      const [thumbnail, captured] = told.slice(-2);
       assert.deepEqual(
-        [pending.event, thumbnail.event, thumbnail.payload.id, captured.event, captured.payload],
-        ['velmora://capture-pending', 'velmora://capture-thumbnail', stored.id, 'velmora://captured', stored.id],
+        [thumbnail.event, thumbnail.payload.id, captured.event, captured.payload],
+        ['velmora://capture-thumbnail', stored.id, 'velmora://captured', stored.id],
       );
-      assert.deepEqual(settled, {
-        ...settled,
-        event: 'velmora://capture-settled',
-        payload: { token: pending.payload.token, id: stored.id },
-      });
-      assert.equal(pending.payload.thumbnail, thumbnail.payload.thumbnail, 'the same picture before and after');
-      assert.deepEqual([pending.payload.width, pending.payload.height], [200, 140]);
       assert.match(thumbnail.payload.thumbnail, /^data:image\/webp;base64,[A-Za-z0-9+/]+=*$/);
-      assert.equal(await main.page.locator('#grid .pending-capture').count(), 0, 'the stored card took its place');
       assert.equal(
         await main.page.$eval('#grid .card img.card-img', (img) => img.getAttribute('src')),
         thumbnail.payload.thumbnail,

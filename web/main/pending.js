@@ -123,8 +123,7 @@ export function keepPendingCards(grid, rows) {
     if (!entry.card) continue;
     if (entry.id !== null) entry.listings += 1;
     const done =
-      !accepts ||
-      (entry.id !== null && (listed.has(entry.id) || entry.listings >= LISTINGS_KEPT_AFTER_SETTLED));
+      !accepts || (entry.id !== null && (listed.has(entry.id) || entry.listings >= LISTINGS_KEPT_AFTER_SETTLED));
     if (done) {
       dropEntry(token);
       continue;
