@@ -127,11 +127,12 @@ describe('captures arriving by broadcast', () => {
     }
   });
 
-  it('the card of a stored capture gives way to the listed one, with the same picture', async () => {
+  it('the card of a stored capture gives way to the listed one, which shows the same picture', async () => {
     const main = await openMain(browser, host);
     const { page } = main;
     const before = await cardIds(page);
     const picture = pictureUrl(rows[2]);
+    let fresh = null;
     try {
       await host.emit('velmora://capture-pending', {
         token: 9002,
@@ -144,18 +145,33 @@ describe('captures arriving by broadcast', () => {
       });
       await page.waitForFunction(() => document.querySelectorAll('#grid .pending-capture').length === 1);
       assert.deepEqual(await pendingTitles(page), ['(Untitled)']);
-      // The same screen stored before: the capture is one the grid lists already.
-      await host.emit('velmora://captured', rows[0].id);
-      await host.emit('velmora://capture-settled', { token: 9002, id: rows[0].id });
+      // The capture is stored and told, then settled, as the shell does it.
+      [fresh] = (await host.seed([{ window_title: 'Fresh', created_at: NOW, ocr: { lines: [] } }])).rows;
+      await host.emit('velmora://captured', fresh.id);
+      await host.emit('velmora://capture-settled', { token: 9002, id: fresh.id });
       await page.waitForFunction(() => document.querySelectorAll('#grid .pending-capture').length === 0);
-      assert.deepEqual(await cardIds(page), before);
-      await main.page.waitForFunction(
-        ([id, src]) =>
-          document.querySelector(`#grid .card[data-capture-id="${id}"] img.card-img`)?.getAttribute('src') === src,
-        [rows[0].id, picture],
-      );
+      await waitFor(async () => (await cardIds(page))[0] === fresh.id, { message: 'the stored card listed' });
+      assert.deepEqual(await cardIds(page), [fresh.id, ...before], 'one card for the capture');
+      assert.equal(await page.$eval('#grid .card img.card-img', (img) => img.getAttribute('src')), picture);
+      // The same screen stored long before: its card is listed already, and the
+      // pending one leaves at once.
+      await host.emit('velmora://capture-pending', {
+        token: 9003,
+        thumbnail: picture,
+        width: 200,
+        height: 140,
+        created_at: NOW,
+        app_name: null,
+        window_title: 'Again',
+      });
+      await page.waitForFunction(() => document.querySelectorAll('#grid .pending-capture').length === 1);
+      await host.emit('velmora://captured', rows[2].id);
+      await host.emit('velmora://capture-settled', { token: 9003, id: rows[2].id });
+      await page.waitForFunction(() => document.querySelectorAll('#grid .pending-capture').length === 0);
+      assert.deepEqual(await cardIds(page), [fresh.id, ...before]);
       await expectClean(main);
     } finally {
+      if (fresh) await discard(fresh.id);
       await main.close();
     }
   });
@@ -167,7 +183,7 @@ describe('captures arriving by broadcast', () => {
       await page.fill('#q', 'Third');
       await page.waitForFunction(() => document.querySelectorAll('#grid .card').length === 1);
       await host.emit('velmora://capture-pending', {
-        token: 9003,
+        token: 9004,
         thumbnail: pictureUrl(rows[0]),
         width: 200,
         height: 140,
@@ -175,7 +191,7 @@ describe('captures arriving by broadcast', () => {
         app_name: 'editor',
         window_title: 'Not searched for',
       });
-      await host.emit('velmora://capture-settled', { token: 9003, error: 'disk full' });
+      await host.emit('velmora://capture-settled', { token: 9004, error: 'disk full' });
       await expectNotice(page, 'Capture failed: disk full');
       assert.deepEqual(await cardTitles(page), ['Third']);
       await expectClean(main);
