@@ -169,7 +169,8 @@ async function runOne(binary, name, round) {
       message: 'the first page',
     });
     await app.exec(PROBES);
-    const out = [];
+    // Each phase's figures as soon as it ends: a long run shows what it has.
+    const out = { push: (text) => console.log(text) };
 
     let t0 = performance.now();
     await clickWhile(app, async () => performance.now() - t0 > idleSeconds * 1000);
@@ -193,7 +194,6 @@ async function runOne(binary, name, round) {
     await app.invoke('reocr_failed', {});
     await clickWhile(app, async () => pending() === 0 || performance.now() - t0 > PHASE_LIMIT_MS);
     out.push(summary(name, `OCR backlog of ${screens}`, await app.exec(TAKE), (performance.now() - t0) / 1000));
-    return out.join('\n');
   } finally {
     await app.stop();
   }
@@ -207,6 +207,6 @@ console.log(
 for (let round = 1; round <= rounds; round += 1) {
   binaries.forEach((b, i) => console.log(`program ${i + 1}: ${b}`));
   for (let i = 0; i < binaries.length; i += 1) {
-    console.log(await runOne(binaries[i], `program ${i + 1}`, round));
+    await runOne(binaries[i], `program ${i + 1}`, round);
   }
 }

@@ -100,6 +100,34 @@ describe('the grid takes in events around its cards', () => {
     }
   });
 
+  it('a click in flight when a new capture arrives lands on the card it began on', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    await expectCards(
+      page,
+      rows.map((r) => r.id),
+    );
+    const target = rows[2].id;
+    const box = await cardOf(page, target).boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    await page.mouse.down();
+    const { rows: added } = await host.seed([{ window_title: 'Arrived', created_at: NOW, ocr: { lines: [] } }]);
+    try {
+      ipc.clear();
+      await host.emit('velmora://captured', added[0].id);
+      await waitFor(() => ipc.calls('list_recent').length === 1 && ipc.inflight === 0, { message: 'the listing' });
+      await page.mouse.up();
+      await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+      assert.equal(await page.locator('#viewer .viewer-title').textContent(), rows[2].window_title);
+      await page.waitForSelector(`#grid .card[data-capture-id="${added[0].id}"]`);
+      await expectClean(view);
+    } finally {
+      await host.command('delete_capture', { id: added[0].id });
+      await host.command('purge_capture', { id: added[0].id });
+      await view.close();
+    }
+  });
+
   it('a refresh writes only what changed on a kept card: title, star, badge; a card no longer listed goes', async () => {
     const view = await openMain(browser, host);
     const { page, ipc } = view;

@@ -316,8 +316,10 @@ describe('library window in WebKitGTK', () => {
     await waitFor(async () => JSON.stringify(await cardIds()) === JSON.stringify([invoice.id]), {
       message: 'the search result',
     });
-    // Long past the pause: a second search would have been sent by now.
-    await sleep(1000);
+    // A timer the page sets now comes due after every timer the typing set
+    // (the pause before a search is shorter): once it has fired, a second
+    // search would have been sent.
+    await app.driver.executeAsyncScript('const done = arguments[arguments.length - 1]; setTimeout(done, 500);');
     const searches = await sentCommands('search');
     assert.deepEqual(
       searches.map((c) => c.args.query),
@@ -419,54 +421,64 @@ describe('library window in WebKitGTK', () => {
     const [first] = await allRows();
     // Its text is to be read again: the grid shows it pending once it lists again.
     app.query(`UPDATE captures SET ocr_state = 0 WHERE id = ${first.id}`);
-    const before = await cardIds();
-    const focused = before[12];
-    await app.exec(MARK_GRID);
-    const place = await app.exec(
-      `document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]').focus({ preventScroll: true });
-      window.scrollTo(0, 240);
-      return scrollY;`,
-      focused,
-    );
-    assert.ok(place > 0);
+    try {
+      const before = await cardIds();
+      const focused = before[12];
+      await app.exec(MARK_GRID);
+      const place = await app.exec(
+        `document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]').focus({ preventScroll: true });
+        window.scrollTo(0, 240);
+        return scrollY;`,
+        focused,
+      );
+      assert.ok(place > 0);
 
-    const [added] = await app.importPictures(1, { width: 160, height: 100, from: 300 }).then(() => allRows());
-    await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${added.id}`) !== '0', {
-      timeout: 60000,
-      message: 'the OCR of the new capture',
-    });
-    await waitFor(async () => (await badgeOf(added.id)) === null && (await badgeOf(first.id)) === 'badge pending', {
-      message: 'the new capture with its OCR result, and the first one pending',
-    });
-    const after =
-      await app.exec(`return { ids: [...document.querySelectorAll('#grid .card')].map((c) => Number(c.dataset.captureId)),
-      entered: window.__entered, left: window.__left, y: scrollY, focused: document.activeElement?.dataset?.captureId ?? null }`);
-    assert.deepEqual(after.ids, [added.id, ...before]);
-    assert.deepEqual(after.entered, [String(added.id)], 'one card made, for the new capture');
-    assert.equal(after.left, 0, 'no card left the grid');
-    assert.deepEqual(await replacedCards(), [], 'every card and picture is the same node');
-    assert.ok(Math.abs(after.y - place) <= 3, `the scroll position stays (${place} -> ${after.y})`);
-    assert.equal(after.focused, String(focused), 'the focused card keeps the focus');
+      // A picture of its own (the seeds of the pictures before repeat after 256).
+      const [added] = await app.importPictures(1, { width: 160, height: 100, from: 230 }).then(() => allRows());
+      await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${added.id}`) !== '0', {
+        timeout: 60000,
+        message: 'the OCR of the new capture',
+      });
+      await waitFor(async () => (await badgeOf(added.id)) === null && (await badgeOf(first.id)) === 'badge pending', {
+        message: 'the new capture with its OCR result, and the first one pending',
+      });
+      const after =
+        await app.exec(`return { ids: [...document.querySelectorAll('#grid .card')].map((c) => Number(c.dataset.captureId)),
+        entered: window.__entered, left: window.__left, y: scrollY, focused: document.activeElement?.dataset?.captureId ?? null }`);
+      // As many pages as were loaded are listed again: the last card of a
+      // full page gives way to the new one.
+      const listed = [added.id, ...before].slice(0, Math.ceil(before.length / 100) * 100);
+      assert.deepEqual(after.ids, listed);
+      assert.deepEqual(after.entered, [String(added.id)], 'one card made, for the new capture');
+      assert.equal(after.left, before.length + 1 - listed.length, 'only a card pushed off the page left the grid');
+      assert.deepEqual(await replacedCards(), [], 'every card and picture is the same node');
+      assert.ok(Math.abs(after.y - place) <= 3, `the scroll position stays (${place} -> ${after.y})`);
+      assert.equal(after.focused, String(focused), 'the focused card keeps the focus');
 
-    // The first capture's text is read while its viewer is open.
-    await app.exec(`document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]').click()`, first.id);
-    await waitFor(() => visible('viewer'), { message: 'the viewer' });
-    await app.invoke('reocr_capture', { id: first.id });
-    await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${first.id}`) !== '0', {
-      timeout: 60000,
-      message: 'the OCR of the first capture',
-    });
-    // Events reach the page in order: once the theme has changed, the OCR
-    // result before it has been handled, and the grid behind the viewer stood.
-    const emit = (event, payload) => app.invoke('plugin:event|emit', { event, payload });
-    await emit('velmora://theme-changed', 'light');
-    await waitFor(() => app.exec(`return document.documentElement.dataset.theme === 'light'`), {
-      message: 'the theme event',
-    });
-    assert.equal(await badgeOf(first.id), 'badge pending', 'the grid behind the open viewer stays');
-    await app.exec(`document.getElementById('viewer-close').click()`);
-    await waitFor(async () => (await badgeOf(first.id)) === null, { message: 'the badge gone after the viewer' });
-    await emit('velmora://theme-changed', 'dark');
+      // The first capture's text is read while its viewer is open.
+      await app.exec(`document.querySelector('#grid .card[data-capture-id="' + arguments[0] + '"]').click()`, first.id);
+      await waitFor(() => visible('viewer'), { message: 'the viewer' });
+      await app.invoke('reocr_capture', { id: first.id });
+      await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${first.id}`) !== '0', {
+        timeout: 60000,
+        message: 'the OCR of the first capture',
+      });
+      // Events reach the page in order: once the theme has changed, the OCR
+      // result before it has been handled, and the grid behind the viewer stood.
+      const emit = (event, payload) => app.invoke('plugin:event|emit', { event, payload });
+      await emit('velmora://theme-changed', 'light');
+      await waitFor(() => app.exec(`return document.documentElement.dataset.theme === 'light'`), {
+        message: 'the theme event',
+      });
+      assert.equal(await badgeOf(first.id), 'badge pending', 'the grid behind the open viewer stays');
+      await app.exec(`document.getElementById('viewer-close').click()`);
+      await waitFor(async () => (await badgeOf(first.id)) === null, { message: 'the badge gone after the viewer' });
+      await emit('velmora://theme-changed', 'dark');
+    } finally {
+      // Left pending by a failure, it would hold up the tests that wait for the OCR.
+      if (app.query(`SELECT ocr_state FROM captures WHERE id = ${first.id}`) === '0')
+        await app.invoke('reocr_capture', { id: first.id });
+    }
     assert.deepEqual(await replacedCards(), []);
     await app.expectClean();
   });

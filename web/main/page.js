@@ -439,6 +439,44 @@ function fetchPage(request, offset) {
   return api.listRecent(PAGE_SIZE, offset, request.filters, request.order);
 }
 
+// A press on the page holds back a refresh until it is let go: cards that moved under
+// the pointer between the press and the release would turn the click into one on
+// another card, or on none. The click comes before the refresh (the release's task
+// ends first); a press never let go (the pointer's release went elsewhere) holds it
+// back for PRESS_HOLD_MS at most.
+const PRESS_HOLD_MS = 2000;
+let pressed = false;
+let onRelease = [];
+function released() {
+  pressed = false;
+  const waiting = onRelease;
+  onRelease = [];
+  if (waiting.length > 0) setTimeout(() => waiting.forEach((fn) => fn()), 0);
+}
+window.addEventListener(
+  'pointerdown',
+  () => {
+    pressed = true;
+  },
+  true,
+);
+window.addEventListener('pointerup', released, true);
+window.addEventListener('pointercancel', released, true);
+
+function pressLetGo() {
+  if (!pressed) return Promise.resolve();
+  return new Promise((resolve) => {
+    const timer = setTimeout(() => {
+      pressed = false;
+      resolve();
+    }, PRESS_HOLD_MS);
+    onRelease.push(() => {
+      clearTimeout(timer);
+      resolve();
+    });
+  });
+}
+
 async function refreshInPlace() {
   if (currentRequest === null) {
     await reloadGrid();
@@ -454,6 +492,7 @@ async function refreshInPlace() {
   loading = true;
   try {
     const answers = await Promise.all(Array.from({ length: pages }, (_, i) => fetchPage(request, i * PAGE_SIZE)));
+    await pressLetGo();
     if (g !== generation || request !== currentRequest) return;
     const rows = [];
     for (const page of answers) rows.push(...(Array.isArray(page) ? page : []));
