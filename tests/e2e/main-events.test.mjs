@@ -147,6 +147,7 @@ describe('captures arriving by broadcast', () => {
       assert.deepEqual(await pendingTitles(page), ['(Untitled)']);
       // The capture is stored and told, then settled, as the shell does it.
       [fresh] = (await host.seed([{ window_title: 'Fresh', created_at: NOW, ocr: { lines: [] } }])).rows;
+      await host.emit('velmora://capture-thumbnail', { id: fresh.id, thumbnail: picture });
       await host.emit('velmora://captured', fresh.id);
       await host.emit('velmora://capture-settled', { token: 9002, id: fresh.id });
       await page.waitForFunction(() => document.querySelectorAll('#grid .pending-capture').length === 0);

@@ -127,7 +127,8 @@ describe('grid on a mixed library', () => {
     cards.forEach((c, i) => {
       assert.equal(c.role, 'button');
       assert.equal(c.tab, 0);
-      assert.equal(c.lazy, 'lazy');
+      // Every card is in the first screenful, whose pictures are asked for at once.
+      assert.equal(c.lazy, 'eager');
       assert.deepEqual([Number(c.w), Number(c.h)], [rows[i].width, rows[i].height]);
       assert.equal(c.date, utc(rows[i].created_at));
     });
@@ -1072,6 +1073,25 @@ describe('pictures far from the viewport', () => {
     await expectClean(view, {
       missing: [assetUrl(host, rows[0].thumb_abs), assetUrl(host, rows[1].thumb_abs), assetUrl(host, rows[1].abs_path)],
     });
+    await view.close();
+  });
+
+  it('asks for the pictures of the first screenful at once and for the others as they come near', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    const cards = await page.evaluate(() =>
+      [...document.querySelectorAll('#grid .card')].map((card) => {
+        const r = card.getBoundingClientRect();
+        return { inSight: r.bottom > 0 && r.top < window.innerHeight, loading: card.querySelector('img').loading };
+      }),
+    );
+    const inSight = cards.filter((c) => c.inSight);
+    assert.ok(inSight.length >= 4, 'a screenful of cards');
+    assert.deepEqual(
+      inSight.map((c) => c.loading),
+      inSight.map(() => 'eager'),
+    );
+    assert.equal(cards.at(-1).loading, 'lazy', 'a card far below waits until it comes near');
     await view.close();
   });
 });
