@@ -14,7 +14,7 @@
 // It prints figures and asserts none.
 //
 //   scripts/with-display node bench/responsiveness_bench.mjs [--binary build/src/velmora[,OTHER...]]
-//       [--screens 500] [--base 120] [--idle-seconds 8] [--rounds 1]
+//       [--screens 500] [--base 120] [--size 480x300] [--idle-seconds 8] [--rounds 1]
 //
 // Several programs (a build beside the one it is compared with) take turns,
 // each on a library of its own made the same way, one round after the other,
@@ -36,6 +36,7 @@ const binaries = String(opt('binary', 'build/src/velmora'))
   .map((b) => resolve(root, b));
 const screens = Math.max(1, Number(opt('screens', 500)));
 const base = Math.max(1, Number(opt('base', 120)));
+const [width, height] = String(opt('size', '480x300')).split('x').map(Number);
 const idleSeconds = Math.max(1, Number(opt('idle-seconds', 8)));
 const rounds = Math.max(1, Number(opt('rounds', 1)));
 // Every phase ends by itself: a program that never finishes is reported as such.
@@ -46,7 +47,7 @@ const { startProgram, waitFor, seededPng, sleep } = await import('../tests/webki
 
 // The page's probes: command times, timer lag, painted share, click to viewer.
 const PROBES = `
-  const b = { commands: [], lags: [], painted: [], clicks: [], pendingClick: null };
+  const b = { commands: [], lags: [], painted: [], clicks: [], attempts: 0, pendingClick: null };
   window.__bench = b;
   const handler = window.webkit.messageHandlers.velmora;
   b.handler = handler; // held, or the engine makes a new one without the wrapper
@@ -92,7 +93,7 @@ const PROBES = `
   return true;`;
 
 const TAKE = `const b = window.__bench; const out = { commands: b.commands.splice(0), lags: b.lags.splice(0),
-  painted: b.painted.splice(0), clicks: b.clicks.splice(0) }; return out;`;
+  painted: b.painted.splice(0), clicks: b.clicks.splice(0), attempts: b.attempts }; b.attempts = 0; return out;`;
 
 function pct(values, p) {
   if (values.length === 0) return NaN;
@@ -113,7 +114,7 @@ function summary(name, phase, t, seconds) {
     `  timer lag n=${lag.length} p50 ${ms(pct(lag, 50))} p95 ${ms(pct(lag, 95))} max ${ms(pct(lag, 100))} ms`,
     `  pictures painted: mean ${(paintedMean * 100).toFixed(1)} % of those in view, all painted in ` +
       `${(allPainted * 100).toFixed(1)} % of ${t.painted.length} samples`,
-    `  click -> viewer n=${clicks.length} p50 ${ms(pct(clicks, 50))} max ${ms(pct(clicks, 100))} ms` +
+    `  click -> viewer: ${clicks.length} of ${t.attempts} clicks opened it, p50 ${ms(pct(clicks, 50))} max ${ms(pct(clicks, 100))} ms` +
       ` [${clicks.map((c) => Math.round(c)).join(' ')}]`,
   ].join('\n');
 }
@@ -128,6 +129,7 @@ async function clickWhile(app, until) {
       return card ? card.dataset.captureId : null;`);
     if (id !== null) {
       try {
+        await app.exec('window.__bench.attempts += 1');
         await app.driver.findElement(By.css(`#grid .card[data-capture-id="${id}"]`)).click();
         await waitFor(() => app.exec("return !document.getElementById('viewer').hidden"), {
           timeout: 15000,
@@ -152,7 +154,9 @@ async function runOne(binary, name, round) {
     const write = (from, count) =>
       Array.from({ length: count }, (_, i) => {
         const p = join(dir, `screen-${round}-${from + i}.png`);
-        writeFileSync(p, seededPng(800, 500, from + i));
+        // The seeded colours repeat after 256 seeds: the size makes every screen one of its own.
+        const n = from + i;
+        writeFileSync(p, seededPng(width + (n % 64), height + Math.floor(n / 64), n));
         return p;
       });
     await app.switchTo('main');
@@ -176,7 +180,7 @@ async function runOne(binary, name, round) {
     await clickWhile(app, async () => performance.now() - t0 > idleSeconds * 1000);
     out.push(summary(name, 'idle', await app.exec(TAKE), (performance.now() - t0) / 1000));
 
-    const paths = write(100000, screens);
+    const paths = write(base + 1, screens);
     const before = captured();
     t0 = performance.now();
     await app.invoke('import_paths', { paths });

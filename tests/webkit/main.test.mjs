@@ -434,7 +434,9 @@ describe('library window in WebKitGTK', () => {
       assert.ok(place > 0);
 
       // A picture of its own (the seeds of the pictures before repeat after 256).
-      const [added] = await app.importPictures(1, { width: 160, height: 100, from: 230 }).then(() => allRows());
+      const known = new Set((await allRows()).map((r) => r.id));
+      await app.importPictures(1, { width: 160, height: 100, from: 230 });
+      const added = (await allRows()).find((r) => !known.has(r.id));
       await waitFor(() => app.query(`SELECT ocr_state FROM captures WHERE id = ${added.id}`) !== '0', {
         timeout: 60000,
         message: 'the OCR of the new capture',
@@ -447,7 +449,7 @@ describe('library window in WebKitGTK', () => {
         entered: window.__entered, left: window.__left, y: scrollY, focused: document.activeElement?.dataset?.captureId ?? null }`);
       // As many pages as were loaded are listed again: the last card of a
       // full page gives way to the new one.
-      const listed = [added.id, ...before].slice(0, Math.ceil(before.length / 100) * 100);
+      const listed = (await allRows()).map((r) => r.id).slice(0, Math.ceil(before.length / 100) * 100);
       assert.deepEqual(after.ids, listed);
       assert.deepEqual(after.entered, [String(added.id)], 'one card made, for the new capture');
       assert.equal(after.left, before.length + 1 - listed.length, 'only a card pushed off the page left the grid');
