@@ -137,7 +137,9 @@ describe('first-run card', () => {
     await page.click('#onboarding-start');
     assert.equal(await onboardingShown(page), false);
     await waitFor(() => ipc.calls('set_onboarded').length === 1, { message: 'set_onboarded' });
-    assert.equal((await host.command('get_settings')).onboarded, true);
+    // Sent is not yet stored: the page's commands run one after another, and the
+    // request may wait behind one the page sent before it.
+    await waitFor(async () => (await host.command('get_settings')).onboarded === true, { message: 'onboarded stored' });
     await page.reload();
     await page.waitForLoadState('networkidle');
     assert.equal(await onboardingShown(page), false);
