@@ -19,6 +19,7 @@
 #include "library/folder_walk.h"
 #include "library/paths.h"
 #include "library/text.h"
+#include "platform/thread_priority.h"
 
 namespace velmora {
 
@@ -191,7 +192,10 @@ OrderedRecognition::OrderedRecognition(size_t threads, Recognize recognize, Deli
   threads = std::max<size_t>(threads, 1);
   for (size_t i = 0; i < threads; ++i) {
     try {
-      workers_.emplace_back([this] { work(); });
+      workers_.emplace_back([this] {
+        (void)lower_thread_priority();
+        work();
+      });
     } catch (const std::exception& e) {
       // Fewer workers only make it slower; without any, the jobs are
       // recognised on the importing thread in finish().
@@ -285,6 +289,7 @@ size_t spawn_import(const ShellServices& shell, const AppState& state, std::vect
   const size_t count = files.size();
   try {
     std::thread([shell, library = state.library(), files = std::move(files)] {
+      (void)lower_thread_priority();
       run_import(shell, library, files);
     }).detach();
   } catch (const std::exception& e) {

@@ -56,6 +56,8 @@ export const api = Object.freeze({
   captureFullscreenDelayed: (seconds) => invoke('capture_fullscreen_delayed', { seconds }),
   listTrash: (limit = 200, offset = 0) => invoke('list_trash', { limit, offset }),
   renameCapture: (id, title) => invoke('rename_capture', { id, title }),
+  chooseRestoreBackup: () => invoke('restore_library', { choose: true }),
+  restoreLibraryFrom: (folder) => invoke('restore_library', { folder }),
   saveAnnotated: (png, title) => invoke('save_annotated', { png, title }),
   copyPng: (png) => invoke('copy_png', { png }),
   exportCaptures: (ids, format) => invoke('export_captures', { ids, format }),
