@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     text.width = 1920;
     text.height = 1080;
     int y = 0;
-    for (auto& line : bench::detail::imported_screen_text(rng)) text.lines.push_back(TextLine{line, 0.9f, 10.0, double(y += 20), 800.0, 18.0});
+    for (auto& line : bench::detail::imported_screen_text(rng))
+      text.lines.push_back(TextLine{line, 0.9f, 10.0, double(y += 20), 800.0, 18.0});
     const auto t0 = std::chrono::steady_clock::now();
     if (auto stored = store_ocr_result(**db, id, text); !stored) {
       std::fprintf(stderr, "store: %s\n", stored.error().message.c_str());
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
   }
   std::printf("mode %s, fts automerge %d, %d captures\n", mode.c_str(), automerge, captures);
   report("store transaction", stores);
-  if (checkpointer) std::printf("checkpoints run by the checkpointer: %llu\n", (unsigned long long)checkpointer->runs());
+  if (checkpointer)
+    std::printf("checkpoints run by the checkpointer: %llu\n", (unsigned long long)checkpointer->runs());
   db->reset();
   checkpointer.reset();
   std::filesystem::remove_all(dir);

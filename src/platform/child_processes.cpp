@@ -72,9 +72,8 @@ void note_inherited_children() {
 std::vector<pid_t> own_child_processes() {
   std::vector<pid_t> children = child_processes();
   std::lock_guard lock(inherited_mu);
-  std::erase_if(children, [](pid_t pid) {
-    return std::find(inherited().begin(), inherited().end(), pid) != inherited().end();
-  });
+  std::erase_if(children,
+                [](pid_t pid) { return std::find(inherited().begin(), inherited().end(), pid) != inherited().end(); });
   return children;
 }
 

@@ -81,15 +81,18 @@ describe('a restore restarts the program in place', () => {
       backup,
     );
 
-    await waitFor(() => app.query('SELECT COUNT(*) FROM captures') === '0' && !existsSync(join(app.dataDir, '.pending_restore')), {
-      timeout: 60000,
-      message: 'the restored library',
-    });
-    // The new run has started web processes of its own.
     await waitFor(
-      () => childrenOf(program).some(({ pid }) => !before.some((old) => old.pid === pid)),
-      { timeout: 60000, message: 'the new run web processes' },
+      () => app.query('SELECT COUNT(*) FROM captures') === '0' && !existsSync(join(app.dataDir, '.pending_restore')),
+      {
+        timeout: 60000,
+        message: 'the restored library',
+      },
     );
+    // The new run has started web processes of its own.
+    await waitFor(() => childrenOf(program).some(({ pid }) => !before.some((old) => old.pid === pid)), {
+      timeout: 60000,
+      message: 'the new run web processes',
+    });
     assert.notEqual(processState(program), null, 'the program still runs');
     assert.notEqual(processState(program).state, 'Z');
     for (const old of before) assert.equal(processState(old.pid), null, `old child ${old.pid} is gone, not a zombie`);
