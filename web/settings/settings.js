@@ -307,7 +307,7 @@ async function backupLibrary() {
 async function restoreLibrary() {
   let folder;
   try {
-    folder = await api.chooseRestoreBackup();
+    folder = await api.restoreLibrary({ choose: true });
   } catch (e) {
     showDialogError(e);
     return;
@@ -317,7 +317,7 @@ async function restoreLibrary() {
   const button = $('restore-library');
   button.disabled = true;
   try {
-    await api.restoreLibraryFrom(folder);
+    await api.restoreLibrary({ folder });
   } catch (e) {
     showDialogError(e);
   } finally {
