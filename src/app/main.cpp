@@ -29,6 +29,7 @@
 #include "library/data_dir.h"
 #include "library/paths.h"
 #include "platform/asset_scope.h"
+#include "platform/child_processes.h"
 #include "platform/inspector_environment.h"
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_dialogs.h"
@@ -185,6 +186,10 @@ std::function<void()>* guard_single_instance() {
 
 int run(int argc, char** argv) {
   std::vector<std::string> arguments(argv, argv + argc);
+  // The children this image starts with are not its own (a shell's jobs
+  // handed over by exec); ended ones of an earlier image are reaped.
+  reap_ended_children();
+  note_inherited_children();
   const bool automation = automation_requested(arguments);
   // Before WebKit (and any thread) starts: an inherited inspector address
   // would open every page to whoever reaches it.

@@ -53,6 +53,14 @@ void BridgeCore::add_shell_command(std::string name, ShellCommand command) {
 
 void BridgeCore::set_observer(BridgeObserver observer) { observer_ = std::move(observer); }
 
+namespace {
+
+bool answered_on_arrival(std::string_view cmd) {
+  return cmd == "plugin:event|listen" || cmd == "plugin:event|unlisten";
+}
+
+}  // namespace
+
 void BridgeCore::request(PageRef page, std::string text, Reply reply) {
   // Where a request comes from is judged when it arrives: the document that
   // sent it, not whatever the view shows when its turn comes.
@@ -76,6 +84,13 @@ void BridgeCore::request(PageRef page, std::string text, Reply reply) {
   }
   if (!kind) {
     reply(error_envelope(kind.error().message));
+    return;
+  }
+  // A subscription only changes the listener table (under its own lock):
+  // it is answered at once, so that a page can hear what the program does
+  // while a long job (a restore at start) holds the executor.
+  if (*kind == CommandKind::kShell && answered_on_arrival(trace.cmd)) {
+    run(trace, *kind, parsed->args, reply);
     return;
   }
   executor_.submit([this, trace = std::move(trace), kind = *kind, raw = std::move(parsed->args),

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <expected>
@@ -378,7 +379,13 @@ Status swap_in_backup(const std::string& data_dir, const std::string& backup, co
   const std::string live_db = join(data_dir, "db.sqlite");
 
   VELMORA_TRY(remove_tree(incoming_data));
-  VELMORA_TRY(copy_dir_recursive(join(backup, "data"), incoming_data));
+  const std::string backup_data = join(backup, "data");
+  std::function<void(uint64_t)> copied;
+  if (options.progress) {
+    const uint64_t total = count_files_below(backup_data);
+    copied = [&options, total](uint64_t done) { options.progress(std::min(done, total), total); };
+  }
+  VELMORA_TRY(copy_dir_recursive(backup_data, incoming_data, copied));
   sync_path(data_dir, /*whole_file_system=*/true);
 
   // Renaming the database away under another program's open connection
@@ -490,7 +497,41 @@ Status vacuum_into(Database& db, const std::string& target) {
   return copied;
 }
 
-Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string& destination) {
+uint64_t count_files_below(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+  uint64_t count = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = join(folder, name);
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode))
+      count += count_files_below(path);
+    else if (S_ISREG(st.st_mode))
+      ++count;
+  }
+  return count;
+}
+
+namespace {
+
+Result<uint64_t> copy_dir_counted(const std::string& source, const std::string& destination, uint64_t before,
+                                  const std::function<void(uint64_t)>& copied);
+
+}  // namespace
+
+Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string& destination,
+                                    const std::function<void(uint64_t)>& copied) {
+  return copy_dir_counted(source, destination, 0, copied);
+}
+
+namespace {
+
+Result<uint64_t> copy_dir_counted(const std::string& source, const std::string& destination, uint64_t before,
+                                  const std::function<void(uint64_t)>& copied) {
   // The folder itself is not followed through a link either, as none of
   // its entries are.
   struct stat st;
@@ -530,16 +571,19 @@ Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string
     const std::string to = join(destination, name);
     if (::lstat(from.c_str(), &st) != 0) return fail(os_error(errno));
     if (S_ISDIR(st.st_mode)) {
-      VELMORA_ASSIGN(const uint64_t copied, copy_dir_recursive(from, to));
-      count += copied;
+      VELMORA_ASSIGN(const uint64_t inner, copy_dir_counted(from, to, before + count, copied));
+      count += inner;
     } else if (S_ISREG(st.st_mode)) {
       VELMORA_TRY(copy_regular_file(from, to));
       ++count;
+      if (copied) copied(before + count);
     }
     // Links, FIFOs, sockets and devices are not copied.
   }
   return count;
 }
+
+}  // namespace
 
 bool database_in_use(const std::string& db_path) {
   if (lock_held(db_path, kPendingByte, kDbLockBytes)) return true;
@@ -609,6 +653,8 @@ void apply_pending_restore(const std::string& data_dir, const RestoreOptions& op
   if (!text || sanitize_utf8(*text) != *text) return;
   const std::string backup = trim_unicode(*text);
   if (backup.empty()) return;
+  // The count is not known until the backup has been checked and staged.
+  if (options.progress) options.progress(0, 0);
 
   // A backup inside the library would be swapped away, and deleted with the
   // old data folder, by its own restore.

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "desktop/texts.h"
@@ -78,7 +79,13 @@ Status vacuum_into(Database& db, const std::string& target);
 // first failure (what was copied until then stays): the system's error
 // text, or "destination has no parent", "destination has no name" or
 // "copy destination is inside source".
-Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string& destination);
+// `copied`, where given, is told the running count after each file.
+Result<uint64_t> copy_dir_recursive(const std::string& source, const std::string& destination,
+                                    const std::function<void(uint64_t)>& copied = {});
+
+// The regular files below `folder` that copy_dir_recursive would copy (links
+// not followed); 0 for a folder that cannot be read.
+uint64_t count_files_below(const std::string& folder);
 
 // Makes a backup folder complete once its database and data folder are
 // written: every image the backup's database names must be in its data
@@ -120,6 +127,10 @@ struct RestoreOptions {
   // How long a database in use is waited for before the swap is given up:
   // a restart may start the new program while the old one is still ending.
   std::chrono::milliseconds in_use_wait{5000};
+  // Told how far the restore has come: (0, 0) once a backup is recorded,
+  // then the backup's files copied so far out of their total, on the thread
+  // that applies it.
+  std::function<void(uint64_t done, uint64_t total)> progress;
 };
 
 // Applies the backup that the marker of `data_dir` names, if any, reporting

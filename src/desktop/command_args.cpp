@@ -300,6 +300,11 @@ Result<int64_t> CommandArgs::integer_or(std::string_view key, int64_t fallback) 
   return integer(key);
 }
 
+Result<bool> CommandArgs::boolean_or(std::string_view key, bool fallback) const {
+  if (!bytes_payload_ && !parse_error_ && presence(key) != Presence::kValue) return fallback;
+  return boolean(key);
+}
+
 Result<std::optional<std::string>> CommandArgs::opt_text(std::string_view key) const {
   if (!bytes_payload_ && !parse_error_ && presence(key) != Presence::kValue) return std::optional<std::string>();
   VELMORA_ASSIGN(std::string s, text(key));

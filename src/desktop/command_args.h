@@ -56,6 +56,7 @@ class CommandArgs {
 
   // Optional arguments: absent or null take the default / nothing.
   Result<int64_t> integer_or(std::string_view key, int64_t fallback) const;
+  Result<bool> boolean_or(std::string_view key, bool fallback) const;
   Result<std::optional<std::string>> opt_text(std::string_view key) const;
 
  private:

@@ -1,6 +1,9 @@
 #include "desktop/setup.h"
 
+#include <chrono>
+#include <functional>
 #include <iostream>
+#include <string_view>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +19,7 @@
 #include "library/private_modes.h"
 #include "library/schema.h"
 #include "library/trash.h"
+#include "library/wal_checkpointer.h"
 
 namespace velmora {
 
@@ -40,6 +44,55 @@ int64_t last_capture_id(Database& db) {
   return row && *row ? stmt->column_int(0) : 0;
 }
 
+// The pages hear how far a restore at start has come: the main window is
+// up (and answers its listens) while the start waits for it. At most one
+// event every kRestoreProgressEvery and the last count, then one that says
+// it has ended. Used on the one thread that applies the restore.
+constexpr std::chrono::milliseconds kRestoreProgressEvery{100};
+constexpr std::string_view kRestoreProgressEvent = "velmora://restore-progress";
+constexpr std::string_view kRebuildProgressEvent = "velmora://rebuild-progress";
+// Sidecars read per take of the database lock in the rebuild at start: about
+// a tenth of a second of work on this machine (2,000 took 2.2 s in one take).
+constexpr size_t kRebuildSlice = 100;
+
+class RestoreProgress {
+ public:
+  // `db_path`: the library's database before the restore, whose language
+  // the events name (the pages cannot ask for it until the start is done).
+  RestoreProgress(Broadcaster& events, std::string db_path) : events_(events), db_path_(std::move(db_path)) {}
+
+  RestoreOptions options(RestoreOptions base) {
+    std::function<void(uint64_t, uint64_t)> inner = std::move(base.progress);
+    base.progress = [this, inner = std::move(inner)](uint64_t done, uint64_t total) {
+      if (inner) inner(done, total);
+      const auto now = std::chrono::steady_clock::now();
+      const bool last = total > 0 && done == total;
+      if (begun_ && !last && now - last_ < kRestoreProgressEvery) return;
+      begun_ = true;
+      last_ = now;
+      send(done, total, false);
+    };
+    return base;
+  }
+
+  void ended() {
+    if (begun_) send(0, 0, true);
+  }
+
+ private:
+  void send(uint64_t done, uint64_t total, bool finished) {
+    if (!language_) language_ = peek_language(db_path_);
+    (void)events_.emit(kRestoreProgressEvent,
+                       Json{{"done", done}, {"total", total}, {"finished", finished}, {"language", *language_}});
+  }
+
+  Broadcaster& events_;
+  const std::string db_path_;
+  std::optional<std::string> language_;
+  std::chrono::steady_clock::time_point last_{};
+  bool begun_ = false;
+};
+
 }  // namespace
 
 SetupSteps default_setup_steps() {
@@ -59,7 +112,11 @@ std::string rebuild_message(uint64_t count) { return desktop::text::rebuilt_from
 Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const SetupOptions& options) {
   VELMORA_ASSIGN(const std::string data_dir, resolve_data_dir(options.env));
   VELMORA_TRY(create_dir_all(join_path(data_dir, "data")));
-  apply_pending_restore(data_dir, options.restore);
+  {
+    RestoreProgress progress(*app.broadcaster, join_path(data_dir, "db.sqlite"));
+    apply_pending_restore(data_dir, progress.options(options.restore));
+    progress.ended();
+  }
   // Before the database opens: SQLite gives its log files the database
   // file's mode.
   (void)tighten_library_entries(data_dir);
@@ -76,6 +133,13 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
   if (auto read = read_setting_rows(*opened.db)) rows = std::move(*read);
   const Settings settings = settings_from_map(rows);
 
+  // The commits of the shared connection no longer copy the log into the
+  // database themselves: a commit that did held the lock for that copy.
+  std::shared_ptr<WalCheckpointer> checkpointer;
+  if (auto started = WalCheckpointer::start(join_path(data_dir, "db.sqlite"))) {
+    checkpointer = std::move(*started);
+    checkpointer->attach(*opened.db);
+  }
   auto db = std::make_shared<SharedDatabase>(std::move(opened.db));
   spawn_startup_purge(db, data_dir);
 
@@ -89,11 +153,19 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
   spawn_ocr_worker(std::move(receiver), *app.broadcaster, db, languages, recognition, std::move(pending));
 
   if (needs_rebuild) {
-    const OcrSender rebuild_queue = sender;
-    db->with([&](Database& conn) {
-      const uint64_t restored = rebuild_from_sidecars(conn, data_dir, rebuild_queue);
-      std::cerr << rebuild_message(restored) << std::endl;
-    });
+    // In slices, so the OCR worker's first results are stored while the
+    // rest is read; the main page shows how far it has come.
+    Broadcaster& events = *app.broadcaster;
+    auto last = std::make_shared<std::chrono::steady_clock::time_point>();
+    auto progress = [&events, last, language = settings.language](size_t done, size_t total) {
+      const auto now = std::chrono::steady_clock::now();
+      if (total == 0 || (done != 0 && done != total && now - *last < kRestoreProgressEvery)) return;
+      *last = now;
+      (void)events.emit(kRebuildProgressEvent,
+                        Json{{"done", done}, {"total", total}, {"finished", done == total}, {"language", language}});
+    };
+    const uint64_t restored = rebuild_from_sidecars_in_slices(*db, data_dir, sender, kRebuildSlice, progress);
+    std::cerr << rebuild_message(restored) << std::endl;
   }
 
   // Never freed: commands, handlers and the hotkey handler reach it through
@@ -102,6 +174,7 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
   state->ocr_queue = std::move(sender);
   state->data_dir = data_dir;
   state->db = db;
+  state->checkpointer = std::move(checkpointer);
   state->ocr_languages = languages;
   managed.place(state);
 

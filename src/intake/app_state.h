@@ -16,6 +16,7 @@
 #include "intake/window_context.h"
 #include "library/db.h"
 #include "library/locked.h"
+#include "library/wal_checkpointer.h"
 #include "platform/global_shortcuts.h"
 #include "platform/screen.h"
 
@@ -40,6 +41,9 @@ struct AppState {
   OcrSender ocr_queue;
   std::string data_dir;
   std::shared_ptr<SharedDatabase> db;
+  // Folds the database's log back off the lock's path; none where its
+  // connection could not be opened (the connection then checkpoints itself).
+  std::shared_ptr<WalCheckpointer> checkpointer;
   std::shared_ptr<OcrLanguages> ocr_languages;
   Locked<WindowContext> region_context;
   Locked<std::vector<MonitorRect>> overlay_monitors;

@@ -20,6 +20,7 @@
 #include "library/folder_walk.h"
 #include "library/paths.h"
 #include "library/text.h"
+#include "platform/thread_priority.h"
 
 namespace velmora {
 
@@ -193,7 +194,7 @@ OrderedRecognition::OrderedRecognition(size_t threads, Recognize recognize, Deli
   for (size_t i = 0; i < threads; ++i) {
     try {
       workers_.emplace_back([this] {
-        lower_thread_priority();
+        (void)lower_thread_priority();
         work();
       });
     } catch (const std::exception& e) {
@@ -290,6 +291,7 @@ size_t spawn_import(const ShellServices& shell, const AppState& state, std::vect
   const size_t count = files.size();
   try {
     std::thread([shell, library = state.library(), files = std::move(files)] {
+      (void)lower_thread_priority();
       run_import(shell, library, files);
     }).detach();
   } catch (const std::exception& e) {

@@ -23,6 +23,7 @@
 #include "intake/texts.h"
 #include "library/file_store.h"
 #include "library/private_modes.h"
+#include "platform/thread_priority.h"
 
 namespace velmora {
 
@@ -101,6 +102,7 @@ uint64_t remove_stale_ocr_temp_files() {
 void spawn_startup_file_upkeep(std::string data_dir) {
   try {
     std::thread([data_dir = std::move(data_dir)] {
+      (void)lower_thread_priority();
       (void)remove_stale_ocr_temp_files();
       (void)remove_stale_store_temporaries(data_dir);
       (void)tighten_library_tree(data_dir);
@@ -210,6 +212,9 @@ void spawn_ocr_worker(OcrReceiver receiver, Broadcaster& events, std::shared_ptr
                       std::optional<PendingOcr> pending) {
   std::thread([receiver = std::move(receiver), &events, db = std::move(db), languages = std::move(languages), &service,
                pending = std::move(pending)]() mutable {
+    // Recognition may keep a core busy for minutes: the windows and the web
+    // process come first.
+    (void)lower_thread_priority();
     run_ocr_worker(std::move(receiver), events, std::move(db), std::move(languages), service, std::move(pending));
   }).detach();
 }

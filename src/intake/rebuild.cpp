@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <string_view>
@@ -85,18 +86,41 @@ void collect_sidecar_files(const std::string& folder, std::vector<std::string>& 
   walk_folder(folder, kMaxSidecarDepth - depth, collector);
 }
 
-uint64_t rebuild_from_sidecars(Database& db, const std::string& data_dir, const OcrSender& ocr_queue) {
-  std::vector<std::string> sidecars;
-  collect_sidecar_files(join_path(data_dir, "data"), sidecars, 0);
+namespace {
 
+uint64_t rebuild_range(Database& db, const std::string& data_dir, const OcrSender& ocr_queue,
+                       const std::vector<std::string>& sidecars, size_t from, size_t to) {
   uint64_t inserted = 0;
-  for (const std::string& path : sidecars) {
+  for (size_t i = from; i < to; ++i) {
+    const std::string& path = sidecars[i];
     auto rebuilt = rebuild_one(db, data_dir, ocr_queue, path);
     if (!rebuilt) {
       std::cerr << intake::text::sidecar_rebuild_skipped(path, rebuilt.error().message) << std::endl;
       continue;
     }
     if (*rebuilt == Rebuilt::kInserted) ++inserted;
+  }
+  return inserted;
+}
+
+}  // namespace
+
+uint64_t rebuild_from_sidecars(Database& db, const std::string& data_dir, const OcrSender& ocr_queue) {
+  std::vector<std::string> sidecars;
+  collect_sidecar_files(join_path(data_dir, "data"), sidecars, 0);
+  return rebuild_range(db, data_dir, ocr_queue, sidecars, 0, sidecars.size());
+}
+
+uint64_t rebuild_from_sidecars_in_slices(SharedDatabase& db, const std::string& data_dir, const OcrSender& ocr_queue,
+                                         size_t slice, const std::function<void(size_t, size_t)>& progress) {
+  std::vector<std::string> sidecars;
+  collect_sidecar_files(join_path(data_dir, "data"), sidecars, 0);
+  if (progress) progress(0, sidecars.size());
+  uint64_t inserted = 0;
+  for (size_t from = 0; from < sidecars.size(); from += slice) {
+    const size_t to = std::min(sidecars.size(), from + slice);
+    inserted += db.with([&](Database& conn) { return rebuild_range(conn, data_dir, ocr_queue, sidecars, from, to); });
+    if (progress) progress(to, sidecars.size());
   }
   return inserted;
 }

@@ -10,7 +10,9 @@
 // may take the queued jobs at once; its writes wait for the lock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,5 +43,17 @@ void collect_sidecar_files(const std::string& folder, std::vector<std::string>& 
 // REQUIRES: the caller holds `db` exclusively for the whole call; `ocr_queue`
 // was made by make_ocr_queue.
 uint64_t rebuild_from_sidecars(Database& db, const std::string& data_dir, const OcrSender& ocr_queue);
+
+// The rebuild on the shared connection, its lock taken for at most `slice`
+// sidecars at a time instead of for the whole run: between two takes the
+// OCR worker stores its results and a command gets the database (a capture
+// stored meanwhile is known by its hash to the next slice, so nothing is
+// inserted twice). The walk runs before the first take. `progress`, where
+// given, hears (sidecars done, sidecars found) after each slice, outside the
+// lock, and once with (0, found) before the first.
+// REQUIRES: slice > 0; `ocr_queue` was made by make_ocr_queue.
+uint64_t rebuild_from_sidecars_in_slices(SharedDatabase& db, const std::string& data_dir, const OcrSender& ocr_queue,
+                                         size_t slice,
+                                         const std::function<void(size_t done, size_t total)>& progress = {});
 
 }  // namespace velmora

@@ -19,6 +19,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/thread_priority.h"
+
 namespace velmora {
 namespace {
 
@@ -366,7 +368,11 @@ class BandReaders {
       ++threads_;
       // Detached: the process may exit while a band is read, as it may
       // while the OCR worker recognises.
-      std::thread([this] { run(); }).detach();
+      std::thread([this] {
+        // A band is part of the OCR worker's background work.
+        (void)lower_thread_priority();
+        run();
+      }).detach();
     }
     cv_.notify_one();
     return result;

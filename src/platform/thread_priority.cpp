@@ -4,15 +4,24 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace velmora {
 
-void lower_thread_priority() {
-  // On Linux a thread id names that one thread for setpriority: the
-  // process's other threads keep their priority.
-  const auto tid = static_cast<id_t>(::syscall(SYS_gettid));
-  const int current = ::getpriority(PRIO_PROCESS, tid);
-  if (current >= kBackgroundNice) return;
-  (void)::setpriority(PRIO_PROCESS, tid, kBackgroundNice);
+namespace {
+
+id_t own_thread_id() { return static_cast<id_t>(::syscall(SYS_gettid)); }
+
+}  // namespace
+
+int thread_nice() {
+  errno = 0;
+  return ::getpriority(PRIO_PROCESS, own_thread_id());
+}
+
+bool lower_thread_priority() {
+  if (thread_nice() >= kBackgroundNice) return true;
+  return ::setpriority(PRIO_PROCESS, own_thread_id(), kBackgroundNice) == 0;
 }
 
 }  // namespace velmora

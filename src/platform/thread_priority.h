@@ -1,19 +1,24 @@
-// Scheduling of the calling thread, for work that may take every processor
-// for minutes (recognising an imported folder) while the user's windows must
-// stay quick.
+// The CPU priority of background threads.
 //
-// Thread contract: each call affects only the thread that makes it; safe to
-// call from any number of threads at once.
+// OCR, imports, rebuilds and thumbnail making may keep every core busy for
+// minutes; the windows, the web process and the command thread must still
+// get the processor at once. On Linux a thread's nice value is its own
+// (setpriority on its thread id), so each background thread lowers itself.
+//
+// Thread contract: each call acts on the calling thread only.
 #pragma once
 
 namespace velmora {
 
-// Lowers the calling thread's scheduling priority for good (a nice value of
-// kBackgroundNice on Linux): a thread of normal priority that becomes ready
-// runs before it, so it takes only the processor time that is left over.
-// Does nothing when the system refuses; the thread then runs as before.
-void lower_thread_priority();
-
+// The nice value of background work: well below the windows, still above
+// whatever the user runs at idle priority.
 inline constexpr int kBackgroundNice = 10;
+
+// Lowers the calling thread to kBackgroundNice (never raises it: a thread
+// already lower stays so). Returns false where the system refused.
+bool lower_thread_priority();
+
+// The calling thread's nice value.
+int thread_nice();
 
 }  // namespace velmora

@@ -402,6 +402,39 @@ TEST(BridgeCoreTest, ProgramCommandsRunInOrderOneAtATimeWithTheirArgumentsUntouc
   EXPECT_EQ(h.program_calls, (std::vector<std::string>{R"(a {"id":9007199254740993,"x":5.0})", "fails {}", "c {}"}));
 }
 
+TEST(BridgeCoreTest, SubscriptionsAreAnsweredWhileALongJobHoldsTheExecutor) {
+  // A restore at start holds the executor for seconds; the page subscribes
+  // to hear its progress meanwhile, and its other commands wait their turn.
+  CoreHarness h;
+  h.executor.hold();
+  std::vector<std::string> answers;
+  auto request = [&](const Json& text) {
+    h.core->request(PageRef{"main", "main", "main", kOwnPage}, text.dump(),
+                    [&](std::string e) { answers.push_back(std::move(e)); });
+  };
+  request({{"cmd", "list_recent"}, {"args", Json::object()}});
+  request({{"cmd", "plugin:event|listen"},
+           {"args", {{"event", "velmora://restore-progress"}, {"handler", 7}, {"target", {{"kind", "Any"}}}}}});
+  ASSERT_EQ(answers.size(), 1u) << "the subscription is answered at once";
+  const uint64_t id = ok_value(Json::parse(answers[0])).get<uint64_t>();
+  ASSERT_TRUE(h.core->emit("velmora://restore-progress", Json{{"done", 1}, {"total", 2}}));
+  const auto calls = h.sink.taken();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].handler, 7u);
+  EXPECT_TRUE(h.program_calls.empty()) << "the program command still waits";
+
+  request({{"cmd", "plugin:event|unlisten"}, {"args", {{"event", "velmora://restore-progress"}, {"eventId", id}}}});
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(Json::parse(answers[1])["ok"], true);
+  ASSERT_TRUE(h.core->emit("velmora://restore-progress", Json{{"done", 2}, {"total", 2}}));
+  EXPECT_TRUE(h.sink.taken().empty());
+
+  h.executor.release();
+  h.loop.drain();
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(answers[2], R"({"ok":true,"value":{"ran":"list_recent"}})");
+}
+
 TEST(BridgeCoreTest, SubscriptionsReceiveBroadcastsAndTargetedEmitsUntilTheirPageIsGone) {
   CoreHarness h;
   const Json any = Json{{"kind", "Any"}};

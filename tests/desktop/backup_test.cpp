@@ -332,9 +332,36 @@ TEST_F(BackupCommands, RestoreRefusesWhatIsNotABackupOutsideTheLibrary) {
   for (const auto& c : cases) {
     c.answer();
     EXPECT_EQ(h.error("restore_library"), c.error) << c.name;
+    // Choosing first refuses the same folders, before the user is asked.
+    c.answer();
+    EXPECT_EQ(h.error("restore_library", R"({"choose":true})"), c.error) << c.name << " (choose)";
   }
   EXPECT_FALSE(file_exists(data_dir + "/.pending_restore"));
   EXPECT_EQ(h.app.fake.process.restarts(), 0);
+}
+
+TEST_F(BackupCommands, ChoosingABackupNamesItAndChangesNothingUntilItIsRestoredByName) {
+  make_backup_folder(outside.file("real/backup"), 1);
+  fs::create_directory_symlink(outside.file("real"), outside.file("via-link"));
+  const std::string resolved = fs::canonical(outside.file("real/backup")).string();
+  dialogs.answer_path(DialogKind::kFolder, outside.file("via-link/./backup"));
+
+  EXPECT_EQ(h.ok("restore_library", R"({"choose":true})"), Json(resolved));
+  EXPECT_FALSE(file_exists(data_dir + "/.pending_restore"));
+  EXPECT_EQ(h.app.fake.process.restarts(), 0);
+
+  // The named folder is checked again: one that stopped being a backup
+  // meanwhile is refused without a restart.
+  write_text_file(outside.file("not-a-backup/db.sqlite"), "x");
+  EXPECT_EQ(h.error("restore_library", Json{{"folder", outside.file("not-a-backup")}}.dump()), kNotABackupMessage);
+  EXPECT_EQ(h.error("restore_library", Json{{"folder", data_dir}}.dump()), kNotABackupMessage);
+  EXPECT_FALSE(file_exists(data_dir + "/.pending_restore"));
+  EXPECT_EQ(h.app.fake.process.restarts(), 0);
+
+  EXPECT_EQ(h.ok("restore_library", Json{{"folder", resolved}}.dump()), Json(nullptr));
+  EXPECT_EQ(read_text_file(data_dir + "/.pending_restore"), resolved);
+  EXPECT_EQ(h.app.fake.process.restarts(), 1);
+  EXPECT_EQ(dialogs.requests().size(), 1u) << "restoring a named folder opens no dialog";
 }
 
 TEST_F(BackupCommands, RestoreRecordsTheResolvedFolderAndRestarts) {

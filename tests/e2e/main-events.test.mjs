@@ -607,3 +607,28 @@ describe('shell calls and start-up checks', () => {
     await view.close();
   });
 });
+
+describe('a restore at start', () => {
+  it('shows how far it has come in the language the event names, while the page is English, and goes away when it ends', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    const band = () => page.$eval('#starting', (el) => ({ hidden: el.hidden, text: el.textContent }));
+    assert.deepEqual(await band(), { hidden: true, text: '' });
+    const cases = [
+      [{ done: 0, total: 0, finished: false, language: 'de' }, 'Bibliothek wird wiederhergestellt…'],
+      [{ done: 120, total: 2009, finished: false, language: 'de' }, 'Bibliothek wird wiederhergestellt… 120/2009'],
+      [{ done: 7, total: 9, finished: false, language: 'ja' }, 'ライブラリを復元しています… 7/9'],
+      [{ done: 3, total: 9, finished: false }, 'Restoring the library… 3/9'],
+    ];
+    for (const [payload, text] of cases) {
+      await host.emit('velmora://restore-progress', payload);
+      await page.waitForFunction((t) => document.getElementById('starting').textContent === t, text);
+      assert.equal((await band()).hidden, false, text);
+    }
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en', 'the page keeps its language');
+    await host.emit('velmora://restore-progress', { done: 0, total: 0, finished: true, language: 'de' });
+    await page.waitForFunction(() => document.getElementById('starting').hidden);
+    await expectClean(view);
+    await view.close();
+  });
+});

@@ -515,7 +515,7 @@ describe('settings page: library and settings files', () => {
   // took the old message away, and none comes in its place.
   const cancelled = [
     { button: '#backup-library', kind: 'folder', cmd: 'backup_library' },
-    { button: '#restore-library', kind: 'folder', cmd: 'restore_library', confirm: true },
+    { button: '#restore-library', kind: 'folder', cmd: 'restore_library' },
     { button: '#settings-export', kind: 'save', cmd: 'export_settings' },
     { button: '#settings-import', kind: 'open', cmd: 'import_settings' },
   ];
@@ -537,44 +537,56 @@ describe('settings page: library and settings files', () => {
     });
   }
 
-  it('restore asks first: no sends nothing, yes runs it; a bad folder is shown, a good one restarts', async () => {
-    const { page, view, ipc } = await openSettings();
+  it('restore asks once a backup is chosen, naming it: a refused folder asks nothing, no restores nothing, yes says it restores and restarts', async () => {
+    const { page, view } = await openSettings();
     await settingsReady(page);
     const questions = [];
-    page.once('dialog', (d) => {
-      questions.push([d.type(), d.message()]);
-      d.dismiss();
-    });
-    await page.click('#restore-library');
-    await page.waitForTimeout(150);
-    assert.deepEqual(questions, [['confirm', 'Replace the current library with this backup? The app will restart.']]);
-    assert.equal(ipc.calls('restore_library').length, 0);
+    const answerNext = (accept) =>
+      page.once('dialog', (d) => {
+        questions.push([d.type(), d.message()]);
+        if (accept) d.accept();
+        else d.dismiss();
+      });
 
     const empty = tempDir('velmora-notabackup-');
     await control('dialog', { kind: 'folder', path: empty });
-    page.once('dialog', (d) => d.accept());
+    answerNext(true);
     await page.click('#restore-library');
     await expectStatus(page, '有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）', true);
 
     // A backup that never got its manifest (it stopped half-way) is refused
-    // before the restart, and the page says why.
+    // before anything is asked, and the page says why.
     const backup = tempDir('velmora-goodbackup-');
     fs.writeFileSync(path.join(backup, 'db.sqlite'), '');
     fs.mkdirSync(path.join(backup, 'data'));
     await control('dialog', { kind: 'folder', path: backup });
-    page.once('dialog', (d) => d.accept());
     await page.click('#restore-library');
     await expectStatus(page, 'バックアップが完了していません（velmora-backup.json がありません）', true);
-    assert.equal((await control('state')).restarts, 0);
+    page.removeAllListeners('dialog');
+    assert.deepEqual(questions, []);
 
     fs.writeFileSync(
       path.join(backup, 'velmora-backup.json'),
       JSON.stringify({ format: 'velmora-backup', version: 1, created_at: 0, images: 0, absent: [] }),
     );
+    const named = `Replace the current library with the backup in ${fs.realpathSync(backup)}? The app will restart.`;
     await control('dialog', { kind: 'folder', path: backup });
-    page.once('dialog', (d) => d.accept());
+    answerNext(false);
+    await page.click('#restore-library');
+    await waitFor(async () => questions.length === 1);
+    assert.deepEqual(questions, [['confirm', named]]);
+    await page.waitForTimeout(150);
+    assert.equal((await control('state')).restarts, 0);
+
+    await control('dialog', { kind: 'folder', path: backup });
+    answerNext(true);
     await page.click('#restore-library');
     await waitFor(async () => (await control('state')).restarts > 0);
+    assert.deepEqual(questions[1], ['confirm', named]);
+    assert.equal(
+      await status(page),
+      `Restoring the library from ${fs.realpathSync(backup)}… The app restarts when it is done.`,
+    );
     const pending = path.join((await control('state')).data_dir, '.pending_restore');
     assert.equal(fs.readFileSync(pending, 'utf8').trim(), fs.realpathSync(backup));
     fs.rmSync(pending);

@@ -373,6 +373,55 @@ TEST(RebuildFromSidecars, ABadSidecarDoesNotStopTheOthers) {
   }
 }
 
+TEST(RebuildFromSidecars, InSlicesTheLockIsFreeBetweenSlicesAndNothingIsInsertedTwice) {
+  AppFixture app;
+  const std::string& data_dir = app.state.data_dir;
+  std::vector<StoredImage> stored;
+  for (int i = 1; i <= 7; ++i) {
+    stored.push_back(store_image_file(data_dir, i));
+    write_text_file(join_path(data_dir, stored.back().sidecar_rel), serialize_sidecar(stored.back().sidecar));
+  }
+  std::vector<std::pair<size_t, size_t>> heard;
+  std::vector<int64_t> rows_between;
+  // Between slices the lock is free: another writer (here the progress
+  // itself) gets the database and sees the slices so far committed. A
+  // capture it inserts meanwhile is passed over by the later slices.
+  const uint64_t count =
+      rebuild_from_sidecars_in_slices(*app.state.db, data_dir, app.state.ocr_queue, 3, [&](size_t done, size_t total) {
+        heard.emplace_back(done, total);
+        rows_between.push_back(app.lib.scalar("SELECT COUNT(*) FROM captures"));
+        if (done == 3) {
+          for (const auto& image : stored) {
+            if (app.lib.scalar("SELECT COUNT(*) FROM captures WHERE sha256 = '" + image.sidecar.sha256 + "'") != 0)
+              continue;
+            app.state.db->with([&](Database& db) {
+              NewCapture c{image.sidecar.sha256,
+                           image.sidecar.rel_path,
+                           16,
+                           8,
+                           image.sidecar.bytes,
+                           "webp",
+                           "Elsewhere",
+                           std::nullopt,
+                           std::nullopt,
+                           std::nullopt,
+                           1704067200};
+              ASSERT_TRUE(insert_capture(db, data_dir, c));
+            });
+            break;
+          }
+        }
+      });
+  EXPECT_EQ((std::vector<std::pair<size_t, size_t>>{{0, 7}, {3, 7}, {6, 7}, {7, 7}}), heard);
+  ASSERT_EQ(rows_between.size(), 4u);
+  EXPECT_EQ(rows_between[0], 0);
+  EXPECT_EQ(rows_between[1], 3) << "the first slice is committed before the second begins";
+  EXPECT_EQ(rows_between[3], 7);
+  EXPECT_EQ(count, 6u) << "the capture stored between slices is not inserted again";
+  EXPECT_EQ(app.lib.scalar("SELECT COUNT(DISTINCT sha256) FROM captures"), 7);
+  EXPECT_EQ(app.queued_jobs().size(), 6u);
+}
+
 TEST(CollectSidecarFiles, MissingFolderIsSilent) {
   TempDir tmp;
   std::vector<std::string> files;

@@ -5,6 +5,8 @@
 import {
   api,
   translate,
+  translateIn,
+  loadLanguage,
   applyTranslations,
   setLanguage,
   initLanguage,
@@ -529,6 +531,33 @@ async function onLanguageChanged(event) {
   relist();
 }
 
+/**
+ * A restore or a rebuild at start: the window is up while the library is put in place, and
+ * every other command waits until it is. The band says so, with the count so far, in the
+ * language the event names (the page cannot ask for its own yet).
+ */
+let startingShown = 0;
+function startingBand(plainKey, countKey) {
+  return async (event) => {
+    const p = event && event.payload;
+    const band = $('starting');
+    if (!p || !band) return;
+    const ticket = ++startingShown;
+    if (p.finished) {
+      band.hidden = true;
+      band.textContent = '';
+      return;
+    }
+    const code = typeof p.language === 'string' ? p.language : '';
+    if (code) await loadLanguage(code);
+    if (ticket !== startingShown) return;
+    const total = Number(p.total) || 0;
+    band.textContent =
+      total > 0 ? translateIn(code, countKey, { done: Number(p.done) || 0, total }) : translateIn(code, plainKey);
+    band.hidden = false;
+  };
+}
+
 // ---- start-up ----------------------------------------------------------------------------------
 /** Resolves once every card picture in the viewport has loaded or failed. */
 function picturesInView() {
@@ -566,6 +595,8 @@ function start() {
   });
   // 3
   subscribe('velmora://language-changed', onLanguageChanged);
+  subscribe('velmora://restore-progress', startingBand('toast.restoring', 'toast.restoringCount'));
+  subscribe('velmora://rebuild-progress', startingBand('toast.rebuilding', 'toast.rebuildingCount'));
   // 4
   wireTitlebar();
   wireStickyBars();

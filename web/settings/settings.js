@@ -301,12 +301,27 @@ async function backupLibrary() {
   }
 }
 
+// The backup is chosen (and checked) first, so that the question names the
+// folder that would replace the library; once the user says yes the status
+// line says the restore runs until the program restarts with it.
 async function restoreLibrary() {
-  if (!window.confirm(translate('settings.restore.confirm'))) return;
+  let folder;
   try {
-    await api.restoreLibrary();
+    folder = await api.restoreLibrary({ choose: true });
   } catch (e) {
     showDialogError(e);
+    return;
+  }
+  if (!window.confirm(translate('settings.restore.confirmNamed', { path: folder }))) return;
+  showStatus(keyed('settings.restore.restoring', { path: folder }));
+  const button = $('restore-library');
+  button.disabled = true;
+  try {
+    await api.restoreLibrary({ folder });
+  } catch (e) {
+    showDialogError(e);
+  } finally {
+    button.disabled = false;
   }
 }
 

@@ -31,7 +31,9 @@ export const api = Object.freeze({
   exportSettings: none('export_settings'),
   importSettings: none('import_settings'),
   backupLibrary: none('backup_library'),
-  restoreLibrary: none('restore_library'),
+  // {} opens the dialog and restores; {choose: true} only chooses and checks,
+  // answering the folder; {folder} restores that folder.
+  restoreLibrary: (how = {}) => invoke('restore_library', how ?? {}),
   appLockEnabled: none('app_lock_enabled'),
   appLocked: none('app_locked'),
   appLockWait: none('app_lock_wait'),

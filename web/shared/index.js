@@ -25,6 +25,7 @@ export { LANGUAGES } from './languages.js';
 export {
   TRANSLATIONS,
   translate,
+  translateIn,
   applyTranslations,
   setLanguage,
   loadLanguage,

@@ -110,9 +110,15 @@ function pick(forms, language, params) {
 // are replaced in one left-to-right pass; inserted values are not scanned
 // again, and a placeholder without a value stays as written.
 export function translate(key, params) {
+  return translateIn(current, key, params);
+}
+
+// translate() in the language `code` (whose table must have been loaded),
+// whatever the page's current language is.
+export function translateIn(code, key, params) {
   const name = String(key);
-  let language = current;
-  let found = entry(hasOwn(TRANSLATIONS, current) ? TRANSLATIONS[current] : null, name);
+  let language = code;
+  let found = entry(hasOwn(TRANSLATIONS, code) ? TRANSLATIONS[code] : null, name);
   if (found === undefined) {
     language = 'en';
     found = entry(TRANSLATIONS.en, name);

@@ -48,11 +48,26 @@
   // earlier load of the page never reaches a new callback.
   let nextId = 1 + Math.floor(Math.random() * 0x40000000);
 
+  // The shell answers a command as the message's error text behind this
+  // mark (it then keeps no script value of the page on its side); any other
+  // rejection is the transport's own failure.
+  const REPLY_MARK = 'velmora-reply:';
+
+  function markedAnswer(reason) {
+    const message =
+      typeof reason === 'string' ? reason : reason && typeof reason.message === 'string' ? reason.message : null;
+    return message !== null && message.startsWith(REPLY_MARK) ? message.slice(REPLY_MARK.length) : null;
+  }
+
   function postMessage(text) {
     const handlers = window.webkit && window.webkit.messageHandlers;
     const handler = handlers && handlers.velmora;
     if (!handler) return Promise.reject('the shell transport is missing');
-    return Promise.resolve(handler.postMessage(text));
+    return Promise.resolve(handler.postMessage(text)).catch((reason) => {
+      const answer = markedAnswer(reason);
+      if (answer === null) throw reason;
+      return answer;
+    });
   }
 
   function registerCallback(fn, once) {

@@ -50,18 +50,33 @@ Result<std::string> backup_library(const ShellServices& app, AppState& state, st
   return folder;
 }
 
-Status restore_library(const ShellServices& app, AppState& state, std::string_view owner) {
-  VELMORA_ASSIGN(const std::string chosen, pick_folder(app, owner));
-  if (!is_valid_backup(chosen)) return fail(kNotABackupMessage);
+Result<std::string> check_restore_source(const std::string& folder, const AppState& state) {
+  if (!is_valid_backup(folder)) return fail(kNotABackupMessage);
   // Applying a backup that lies inside the library would swap it away with
   // the old data folder and delete it.
-  VELMORA_ASSIGN(const bool inside, inside_library(chosen, state.data_dir));
+  VELMORA_ASSIGN(const bool inside, inside_library(folder, state.data_dir));
   if (inside) return fail(kRestoreInsideLibraryMessage);
   // Everything the next start would check is checked now, while the user
   // can still be told why the folder cannot be restored.
-  VELMORA_TRY(verify_backup_staged(chosen, join_path(state.data_dir, kRestoreIncomingDb)));
-  VELMORA_TRY(write_pending_restore(state.data_dir, chosen));
+  VELMORA_TRY(verify_backup_staged(folder, join_path(state.data_dir, kRestoreIncomingDb)));
+  return canonical_path(folder);
+}
+
+Result<std::string> choose_restore_source(const ShellServices& app, AppState& state, std::string_view owner) {
+  VELMORA_ASSIGN(const std::string chosen, pick_folder(app, owner));
+  return check_restore_source(chosen, state);
+}
+
+Status restore_library_from(const ShellServices& app, AppState& state, const std::string& folder) {
+  if (holds_nul(folder)) return fail(os_error(ENOENT).message + ": " + folder);
+  VELMORA_ASSIGN(const std::string checked, check_restore_source(folder, state));
+  VELMORA_TRY(write_pending_restore(state.data_dir, checked));
   return app.process->restart();
+}
+
+Status restore_library(const ShellServices& app, AppState& state, std::string_view owner) {
+  VELMORA_ASSIGN(const std::string chosen, pick_folder(app, owner));
+  return restore_library_from(app, state, chosen);
 }
 
 void register_backup_commands(CommandTable& table) {
@@ -69,8 +84,18 @@ void register_backup_commands(CommandTable& table) {
     VELMORA_ASSIGN(const std::string folder, backup_library(ctx.app, *ctx.state, ctx.window));
     return Json(folder);
   });
-  table.add("restore_library", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
-    VELMORA_TRY(restore_library(ctx.app, *ctx.state, ctx.window));
+  // {choose: true} only asks for the folder and checks it, answering its
+  // path, so that the page can name it when it asks to go on; {folder}
+  // restores that folder without a dialog; neither does both at once.
+  table.add("restore_library", true, [](CommandContext& ctx, const CommandArgs& args) -> Result<Json> {
+    VELMORA_ASSIGN(const bool choose, args.boolean_or("choose", false));
+    if (choose) {
+      VELMORA_ASSIGN(const std::string folder, choose_restore_source(ctx.app, *ctx.state, ctx.window));
+      return Json(folder);
+    }
+    VELMORA_ASSIGN(const std::optional<std::string> folder, args.opt_text("folder"));
+    VELMORA_TRY(folder ? restore_library_from(ctx.app, *ctx.state, *folder)
+                       : restore_library(ctx.app, *ctx.state, ctx.window));
     return Json(nullptr);
   });
 }

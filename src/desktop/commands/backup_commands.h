@@ -37,6 +37,15 @@ Result<std::string> backup_library(const ShellServices& app, AppState& state, st
 // error text (no restart), or the restart's error.
 Status restore_library(const ShellServices& app, AppState& state, std::string_view owner = {});
 
+// The dialog and every check of restore_library, without the restart:
+// answers the chosen backup's resolved path, so the user can be asked about
+// that very folder, or restore_library's refusals.
+Result<std::string> choose_restore_source(const ShellServices& app, AppState& state, std::string_view owner = {});
+
+// restore_library for a folder named by the page (one choose_restore_source
+// answered): checked again, since it may have changed meanwhile.
+Status restore_library_from(const ShellServices& app, AppState& state, const std::string& folder);
+
 // Adds backup_library and restore_library.
 void register_backup_commands(CommandTable& table);
 

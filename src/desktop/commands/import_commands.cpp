@@ -11,6 +11,7 @@
 #include "library/data_dir.h"
 #include "library/paths.h"
 #include "library/thumbnail_check.h"
+#include "platform/thread_priority.h"
 
 namespace velmora {
 
@@ -57,6 +58,7 @@ Result<std::vector<CaptureRow>> captures_missing_thumbnails(const AppState& stat
 
 void generate_thumbnails(const AppState& state, std::function<void(Result<uint64_t>)> answer) {
   std::thread([db = state.db, data_dir = state.data_dir, answer = std::move(answer)] {
+    (void)lower_thread_priority();
     auto missing = live_captures_missing_thumbnails(*db, data_dir);
     // The check held a path for every live capture; freed on this thread,
     // that memory would stay with the process without the trim.

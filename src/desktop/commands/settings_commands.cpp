@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <iostream>
+#include <map>
 
 #include "desktop/hotkeys.h"
 #include "library/file_store.h"
@@ -123,6 +124,15 @@ std::string peek_theme(const std::string& db_path) {
   if (!db) return "dark";
   auto stored = get_setting(**db, "theme");
   return stored && *stored && **stored == "light" ? "light" : "dark";
+}
+
+std::string peek_language(const std::string& db_path) {
+  auto db = Database::open(db_path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
+  std::map<std::string, std::string> rows;
+  if (db) {
+    if (auto read = read_setting_rows(**db)) rows = std::move(*read);
+  }
+  return settings_from_map(rows).language;
 }
 
 void register_settings_commands(CommandTable& table) {

@@ -76,4 +76,9 @@ Result<std::string> get_theme(AppState& state);
 // "light" for a stored "light", else "dark", also when it cannot be read.
 std::string peek_theme(const std::string& db_path);
 
+// The language stored in the database at `db_path`, read without the shared
+// connection (the default one when it cannot be read): a restore at start
+// speaks it before the restored library, and its settings, are in place.
+std::string peek_language(const std::string& db_path);
+
 }  // namespace velmora

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "library/file_store.h"
+#include "platform/child_processes.h"
 #include "platform/detached_process.h"
+#include "platform/gtk/main_thread.h"
 #include "platform/updater.h"
 
 namespace velmora::gtk {
@@ -31,6 +34,10 @@ Status xdg_open(const std::string& target) {
 // manager, no browser); one that found a program may run as long as that
 // program does. Whatever still runs after this long has found one.
 constexpr int kHandOverWatchMs = 3000;
+
+// WebKit's processes end within moments of SIGTERM; one that has not after
+// this long is killed.
+constexpr std::chrono::milliseconds kChildrenGrace{1500};
 
 // xdg-open, watched: its failure to find a program for the folder is the
 // caller's error, not a silent nothing. Where no program at all is registered
@@ -61,22 +68,33 @@ LinuxProcessControl::LinuxProcessControl(std::vector<std::string> argv) : argv_(
 void LinuxProcessControl::exit(int code) { exit_now(code); }
 
 Status LinuxProcessControl::restart() {
-  std::vector<char*> argv;
   std::vector<std::string> copy = argv_;
   if (copy.empty()) copy.push_back("velmora");
-  for (auto& arg : copy) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::cout.flush();
-  std::cerr.flush();
-  std::fflush(nullptr);
-  // The program file by its path, so that a program replaced by an update
-  // since it started runs in its new version (/proc/self/exe would still
-  // name the old, deleted file). exec replaces this process, every thread
-  // with it, by a fresh start with the same arguments and environment;
-  // descriptors are opened close-on-exec.
-  if (auto path = running_program_path()) ::execv(path->c_str(), argv.data());
-  ::execv("/proc/self/exe", argv.data());
-  return std::unexpected(os_error(errno));
+  // Runs on the main thread, so that the main loop stays still until exec:
+  // WebKit, told that its processes ended, would start new ones for the
+  // pages, and the new program image knows nothing of either.
+  auto exec_in_place = [&copy]() -> int {
+    std::vector<char*> argv;
+    for (auto& arg : copy) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    // exec keeps the process id and so its children: the old run's web and
+    // network processes would end once their connections close and stay
+    // zombies of the new run. They are ended and reaped first.
+    end_and_reap(own_child_processes(), kChildrenGrace);
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    // The program file by its path, so that a program replaced by an update
+    // since it started runs in its new version (/proc/self/exe would still
+    // name the old, deleted file). exec replaces this process, every thread
+    // with it, by a fresh start with the same arguments and environment;
+    // descriptors are opened close-on-exec.
+    if (auto path = running_program_path()) ::execv(path->c_str(), argv.data());
+    ::execv("/proc/self/exe", argv.data());
+    return errno;
+  };
+  const int error = call_on_main(exec_in_place);
+  return std::unexpected(os_error(error));
 }
 
 Status LinuxProcessControl::open(std::string_view target) { return xdg_open(std::string(target)); }

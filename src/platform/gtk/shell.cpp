@@ -23,6 +23,9 @@ namespace velmora::gtk {
 
 namespace {
 
+// Begins every answer to a page command; web/shell/page-script.js knows it.
+constexpr std::string_view kReplyMark = "velmora-reply:";
+
 using View = GtkShell::View;
 
 // The script that calls a page callback. A callback may be missing (a page
@@ -121,18 +124,21 @@ void on_web_process_terminated(WebKitWebView* webview, WebKitWebProcessTerminati
 
 // The reply of one script message: answered at most once; the reply object
 // is released on the main thread whoever drops the last copy.
+//
+// The answer travels as the reply's error message, a plain string that WebKit
+// carries to the page without any JavaScript value on this side: a value needs
+// a JavaScript context of this process, and a context kept until a command
+// answers from another thread is released later from the main loop, when its
+// page (or, after a restart in place, WebKit itself) may be gone. The page
+// script knows the mark and resolves the page's promise with the text.
 struct ReplyState {
   WebKitScriptMessageReply* reply = nullptr;
-  JSCContext* context = nullptr;
   bool answered = false;
 
   ~ReplyState() {
     WebKitScriptMessageReply* r = reply;
-    JSCContext* c = context;
-    auto release = [r, c] {
-      if (r) webkit_script_message_reply_unref(r);
-      if (c) g_object_unref(c);
-    };
+    if (!r) return;
+    auto release = [r] { webkit_script_message_reply_unref(r); };
     if (on_main_thread()) {
       release();
     } else {
@@ -143,9 +149,8 @@ struct ReplyState {
   void send(const std::string& envelope) {
     if (answered || !reply) return;
     answered = true;
-    JSCValue* value = jsc_value_new_string(context, envelope.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+    const std::string marked = std::string(kReplyMark) + envelope;
+    webkit_script_message_reply_return_error_message(reply, marked.c_str());
   }
 };
 
@@ -163,7 +168,6 @@ gboolean on_bridge_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   auto* view = static_cast<View*>(data);
   auto state = std::make_shared<ReplyState>();
   state->reply = webkit_script_message_reply_ref(reply);
-  state->context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
   std::string text;
   if (jsc_value_is_string(value)) {
     gchar* s = jsc_value_to_string(value);

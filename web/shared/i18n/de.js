@@ -225,6 +225,9 @@ command = "/path/to/velmora-mcp"
     'Nach dem Schließen läuft velmora im Infobereich weiter. Mit „Beenden“ im Menü des Infobereichs wird es vollständig beendet.',
   'settings.resident.heading': 'Hintergrund',
   'settings.restore.confirm': 'Die aktuelle Bibliothek durch diese Sicherung ersetzen? Die App wird neu gestartet.',
+  'settings.restore.confirmNamed':
+    'Die aktuelle Bibliothek durch die Sicherung in {path} ersetzen? Die App wird neu gestartet.',
+  'settings.restore.restoring': 'Die Bibliothek wird aus {path} wiederhergestellt… Danach startet die App neu.',
   'settings.save': 'Speichern und anwenden',
   'settings.saved': 'Gespeichert',
   'settings.savedPurged': {
@@ -360,6 +363,10 @@ command = "/path/to/velmora-mcp"
   'toast.reocrFailed': 'OCR fehlgeschlagen: {error}',
   'toast.reocrStarted': 'OCR wird erneut ausgeführt',
   'toast.restored': 'Wiederhergestellt',
+  'toast.restoring': 'Bibliothek wird wiederhergestellt…',
+  'toast.restoringCount': 'Bibliothek wird wiederhergestellt… {done}/{total}',
+  'toast.rebuilding': 'Bibliothek wird aus ihren Dateien neu aufgebaut…',
+  'toast.rebuildingCount': 'Bibliothek wird aus ihren Dateien neu aufgebaut… {done}/{total}',
   'toast.revealFailed': 'Datei konnte nicht angezeigt werden: {error}',
   'toast.searchFailed': 'Suche fehlgeschlagen: {error}',
   'toast.tagFailed': 'Tag konnte nicht hinzugefügt werden: {error}',

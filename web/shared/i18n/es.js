@@ -223,6 +223,9 @@ command = "/path/to/velmora-mcp"
   'settings.resident.heading': 'Segundo plano',
   'settings.restore.confirm':
     '¿Sustituir la biblioteca actual por esta copia de seguridad? La aplicación se reiniciará.',
+  'settings.restore.confirmNamed':
+    '¿Reemplazar la biblioteca actual por la copia de seguridad de {path}? La aplicación se reiniciará.',
+  'settings.restore.restoring': 'Restaurando la biblioteca desde {path}… La aplicación se reiniciará al terminar.',
   'settings.save': 'Guardar y aplicar',
   'settings.saved': 'Guardado',
   'settings.savedPurged': {
@@ -362,6 +365,10 @@ command = "/path/to/velmora-mcp"
   'toast.reocrFailed': 'Error de OCR: {error}',
   'toast.reocrStarted': 'OCR iniciado de nuevo',
   'toast.restored': 'Se ha restaurado',
+  'toast.restoring': 'Restaurando la biblioteca…',
+  'toast.restoringCount': 'Restaurando la biblioteca… {done}/{total}',
+  'toast.rebuilding': 'Reconstruyendo la biblioteca a partir de sus archivos…',
+  'toast.rebuildingCount': 'Reconstruyendo la biblioteca a partir de sus archivos… {done}/{total}',
   'toast.revealFailed': 'No se pudo mostrar el archivo: {error}',
   'toast.searchFailed': 'Error en la búsqueda: {error}',
   'toast.tagFailed': 'No se pudo añadir la etiqueta: {error}',

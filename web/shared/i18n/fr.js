@@ -223,6 +223,9 @@ command = "/path/to/velmora-mcp"
     'À la fermeture, velmora continue de tourner dans la zone de notification. Utilisez Quitter dans son menu pour le fermer complètement.',
   'settings.resident.heading': 'Arrière-plan',
   'settings.restore.confirm': 'Remplacer la bibliothèque actuelle par cette sauvegarde ? L’application va redémarrer.',
+  'settings.restore.confirmNamed':
+    'Remplacer la bibliothèque actuelle par la sauvegarde de {path} ? L’application va redémarrer.',
+  'settings.restore.restoring': 'Restauration de la bibliothèque depuis {path}… L’application redémarre ensuite.',
   'settings.save': 'Enregistrer et appliquer',
   'settings.saved': 'Enregistré',
   'settings.savedPurged': {
@@ -359,6 +362,10 @@ command = "/path/to/velmora-mcp"
   'toast.reocrFailed': 'Échec de l’OCR : {error}',
   'toast.reocrStarted': 'OCR relancée',
   'toast.restored': 'Restauré',
+  'toast.restoring': 'Restauration de la bibliothèque…',
+  'toast.restoringCount': 'Restauration de la bibliothèque… {done}/{total}',
+  'toast.rebuilding': 'Reconstruction de la bibliothèque à partir de ses fichiers…',
+  'toast.rebuildingCount': 'Reconstruction de la bibliothèque à partir de ses fichiers… {done}/{total}',
   'toast.revealFailed': 'Impossible d’afficher le fichier : {error}',
   'toast.searchFailed': 'Échec de la recherche : {error}',
   'toast.tagFailed': 'Impossible d’ajouter l’étiquette : {error}',

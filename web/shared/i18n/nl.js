@@ -225,6 +225,9 @@ command = "/path/to/velmora-mcp"
     'Na het sluiten blijft velmora actief in het systeemvak. Kies Afsluiten in het menu van het systeemvak om het helemaal af te sluiten.',
   'settings.resident.heading': 'Achtergrond',
   'settings.restore.confirm': 'De huidige bibliotheek vervangen door deze back-up? De app wordt opnieuw gestart.',
+  'settings.restore.confirmNamed':
+    'De huidige bibliotheek vervangen door de back-up in {path}? De app wordt opnieuw gestart.',
+  'settings.restore.restoring': 'De bibliotheek wordt hersteld uit {path}… Daarna start de app opnieuw.',
   'settings.save': 'Opslaan en toepassen',
   'settings.saved': 'Opgeslagen',
   'settings.savedPurged': {
@@ -361,6 +364,10 @@ command = "/path/to/velmora-mcp"
   'toast.reocrFailed': 'OCR mislukt: {error}',
   'toast.reocrStarted': 'OCR opnieuw gestart',
   'toast.restored': 'Teruggezet',
+  'toast.restoring': 'Bibliotheek wordt hersteld…',
+  'toast.restoringCount': 'Bibliotheek wordt hersteld… {done}/{total}',
+  'toast.rebuilding': 'Bibliotheek wordt opnieuw opgebouwd uit de bestanden…',
+  'toast.rebuildingCount': 'Bibliotheek wordt opnieuw opgebouwd uit de bestanden… {done}/{total}',
   'toast.revealFailed': 'Kan bestand niet tonen: {error}',
   'toast.searchFailed': 'Zoeken mislukt: {error}',
   'toast.tagFailed': 'Kan label niet toevoegen: {error}',

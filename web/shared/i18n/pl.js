@@ -232,6 +232,9 @@ command = "/path/to/velmora-mcp"
     'Po zamknięciu okna program velmora działa dalej w zasobniku systemowym. Aby całkowicie zakończyć program, wybierz Zakończ w menu zasobnika.',
   'settings.resident.heading': 'Działanie w tle',
   'settings.restore.confirm': 'Zastąpić bieżącą bibliotekę tą kopią zapasową? Aplikacja zostanie uruchomiona ponownie.',
+  'settings.restore.confirmNamed':
+    'Zastąpić bieżącą bibliotekę kopią zapasową z {path}? Aplikacja zostanie uruchomiona ponownie.',
+  'settings.restore.restoring': 'Przywracanie biblioteki z {path}… Po zakończeniu aplikacja uruchomi się ponownie.',
   'settings.save': 'Zapisz i zastosuj',
   'settings.saved': 'Zapisano',
   'settings.savedPurged': {
@@ -385,6 +388,10 @@ command = "/path/to/velmora-mcp"
   'toast.reocrFailed': 'Błąd OCR: {error}',
   'toast.reocrStarted': 'Ponownie uruchomiono OCR',
   'toast.restored': 'Przywrócono',
+  'toast.restoring': 'Przywracanie biblioteki…',
+  'toast.restoringCount': 'Przywracanie biblioteki… {done}/{total}',
+  'toast.rebuilding': 'Odbudowywanie biblioteki z jej plików…',
+  'toast.rebuildingCount': 'Odbudowywanie biblioteki z jej plików… {done}/{total}',
   'toast.revealFailed': 'Nie udało się pokazać pliku: {error}',
   'toast.searchFailed': 'Wyszukiwanie nie powiodło się: {error}',
   'toast.tagFailed': 'Nie udało się dodać etykiety: {error}',

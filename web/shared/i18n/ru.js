@@ -233,6 +233,9 @@ command = "/path/to/velmora-mcp"
     'После закрытия окна velmora продолжает работать в системном трее. Чтобы полностью выйти, выберите «Выход» в меню трея.',
   'settings.resident.heading': 'Работа в фоне',
   'settings.restore.confirm': 'Заменить текущую библиотеку этой резервной копией? Приложение будет перезапущено.',
+  'settings.restore.confirmNamed':
+    'Заменить текущую библиотеку резервной копией из {path}? Приложение будет перезапущено.',
+  'settings.restore.restoring': 'Библиотека восстанавливается из {path}… Затем приложение перезапустится.',
   'settings.save': 'Сохранить и применить',
   'settings.saved': 'Сохранено',
   'settings.savedPurged': {
@@ -390,6 +393,10 @@ command = "/path/to/velmora-mcp"
   'toast.reocrFailed': 'Ошибка OCR: {error}',
   'toast.reocrStarted': 'OCR запущен повторно',
   'toast.restored': 'Восстановлено',
+  'toast.restoring': 'Восстановление библиотеки…',
+  'toast.restoringCount': 'Восстановление библиотеки… {done}/{total}',
+  'toast.rebuilding': 'Библиотека восстанавливается из файлов…',
+  'toast.rebuildingCount': 'Библиотека восстанавливается из файлов… {done}/{total}',
   'toast.revealFailed': 'Не удалось показать файл: {error}',
   'toast.searchFailed': 'Ошибка поиска: {error}',
   'toast.tagFailed': 'Не удалось добавить метку: {error}',

@@ -234,6 +234,9 @@ command = "/path/to/velmora-mcp"
     'Після закриття velmora продовжує працювати в системному лотку. Щоб вийти повністю, виберіть «Вийти» в меню системного лотка.',
   'settings.resident.heading': 'Фоновий режим',
   'settings.restore.confirm': 'Замінити поточну бібліотеку цією резервною копією? Застосунок буде перезапущено.',
+  'settings.restore.confirmNamed':
+    'Замінити поточну бібліотеку резервною копією з {path}? Застосунок буде перезапущено.',
+  'settings.restore.restoring': 'Бібліотека відновлюється з {path}… Потім застосунок перезапуститься.',
   'settings.save': 'Зберегти й застосувати',
   'settings.saved': 'Збережено',
   'settings.savedPurged': {
@@ -392,6 +395,10 @@ command = "/path/to/velmora-mcp"
   'toast.reocrFailed': 'Помилка OCR: {error}',
   'toast.reocrStarted': 'OCR запущено повторно',
   'toast.restored': 'Відновлено',
+  'toast.restoring': 'Відновлення бібліотеки…',
+  'toast.restoringCount': 'Відновлення бібліотеки… {done}/{total}',
+  'toast.rebuilding': 'Бібліотека відбудовується з файлів…',
+  'toast.rebuildingCount': 'Бібліотека відбудовується з файлів… {done}/{total}',
   'toast.revealFailed': 'Не вдалося показати файл: {error}',
   'toast.searchFailed': 'Помилка пошуку: {error}',
   'toast.tagFailed': 'Не вдалося додати мітку: {error}',
