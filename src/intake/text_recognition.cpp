@@ -56,7 +56,7 @@ std::optional<TextLine> to_text_line(const RecognizedLine& raw) {
 }  // namespace
 
 Result<RecognizedText> recognize_image(const RgbaImage& image, const std::vector<std::string>& language_tags,
-                                       TextRecognitionService& service) {
+                                       TextRecognitionService& service, std::vector<float>* certainties) {
   const uint32_t limit = service.max_image_dimension();
   if (image.width > limit || image.height > limit) {
     return fail("image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
@@ -72,20 +72,24 @@ Result<RecognizedText> recognize_image(const RgbaImage& image, const std::vector
   RecognizedText result;
   result.width = image.width;
   result.height = image.height;
+  if (certainties != nullptr) certainties->clear();
   for (const auto& raw : raw_lines) {
-    if (auto line = to_text_line(raw)) result.lines.push_back(std::move(*line));
+    auto line = to_text_line(raw);
+    if (!line) continue;
+    result.lines.push_back(std::move(*line));
+    if (certainties != nullptr) certainties->push_back(raw.certainty);
   }
   return result;
 }
 
 Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags,
-                                      TextRecognitionService& service) {
+                                      TextRecognitionService& service, std::vector<float>* certainties) {
   std::error_code ec;
   const std::filesystem::path canonical = std::filesystem::canonical(path, ec);
   if (ec) return fail(ec.message());
 
   VELMORA_ASSIGN(RgbaImage image, decode_image_file(canonical.string()));
-  return recognize_image(image, language_tags, service);
+  return recognize_image(image, language_tags, service, certainties);
 }
 
 }  // namespace velmora

@@ -55,6 +55,9 @@ struct RecognizedWord {
 struct RecognizedLine {
   std::string text;
   std::vector<RecognizedWord> words;
+  // How sure the engine is of the line, 0 to 100 (0 when it does not say).
+  // Only weighs one reading of a picture against another; never stored.
+  float certainty = 0;
 };
 
 // An engine for one language, or for several read together, ready to
