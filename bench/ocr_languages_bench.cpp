@@ -516,8 +516,8 @@ int run_shapes(int per_shape, std::string_view only) {
   // Starts the engines of this thread and of the band readers.
   {
     std::mt19937 warm(7);
-    const Picture picture = screen(warm, 1600, 900, false);
-    (void)recognize_image(picture.image, tags, service);
+    const Picture picture = screen(warm, 1280, 720, false);
+    (void)recognize_image(resize_lanczos3(picture.image, 2560, 1440), tags, service);
   }
   std::printf("hardware threads: %u; command line on one thread, -l jpn+eng; %d pictures of each shape\n\n",
               std::thread::hardware_concurrency(), per_shape);

@@ -186,19 +186,21 @@ Result<RecognizedText> recognize_enlarged(const RgbaImage& image, const std::vec
   return result;
 }
 
-// Reads a clip both as stored and enlarged twice, and merges the readings.
+// Reads a clip both enlarged twice and as stored, at the same time, and
+// merges the readings. Both copies are read from memory: the engine takes
+// bitmaps, so the enlarged copy needs no file.
 Result<RecognizedText> recognize_both_ways(const RgbaImage& image, const std::vector<std::string>& language_tags,
                                            TextRecognitionService& service) {
-  const uint32_t w = image.width, h = image.height;
-  Reading as_stored, enlarged;
-  VELMORA_ASSIGN(RecognizedText first, recognize_image(image, language_tags, service, &as_stored.certainties));
-  VELMORA_ASSIGN(RecognizedText second, recognize_through_file(resize_lanczos3(image, 2 * w, 2 * h), language_tags,
-                                                               service, &enlarged.certainties));
-  as_stored.lines = std::move(first.lines);
-  enlarged.lines = std::move(second.lines);
+  const RgbaImage enlarged_copy = resize_lanczos3(image, 2 * image.width, 2 * image.height);
+  std::vector<std::vector<float>> certainties;
+  VELMORA_ASSIGN(std::vector<RecognizedText> read,
+                 recognize_images({&enlarged_copy, &image}, language_tags, service, &certainties));
+  Reading enlarged{std::move(read[0].lines), std::move(certainties[0])};
+  Reading as_stored{std::move(read[1].lines), std::move(certainties[1])};
   scale_boxes(enlarged.lines, 0.5);
-  first.lines = merge_readings(as_stored, enlarged);
-  return first;
+  RecognizedText result = std::move(read[1]);
+  result.lines = merge_readings(as_stored, enlarged);
+  return result;
 }
 
 bool same_place(const TextLine& a, const TextLine& b) {

@@ -55,11 +55,11 @@ struct Reading {
 std::vector<TextLine> merge_readings(const Reading& first, const Reading& second);
 
 // Recognises one stored image. Small images (height at most 799 and doubled
-// width at most 8192) are read from a copy enlarged twice with Lanczos3,
-// through a private temporary PNG that never outlives the call: clips of at
-// most kReadTwiceMaxPixels also as stored, the readings merged
-// (merge_readings); larger ones only when their typical text is small
-// (typical_text_height below kEnlargeBelowTextHeight). Boxes are always in
+// width at most 8192) are read from a copy enlarged twice with Lanczos3:
+// clips of at most kReadTwiceMaxPixels also as stored, at the same time, the
+// readings merged (merge_readings); larger ones only when their typical text
+// is small (typical_text_height below kEnlargeBelowTextHeight), through a
+// private temporary PNG that never outlives the call. Boxes are always in
 // the stored image's pixels.
 Result<RecognizedText> recognize_stored_image(const std::string& image_path,
                                               const std::vector<std::string>& language_tags,

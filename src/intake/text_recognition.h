@@ -61,4 +61,13 @@ Result<RecognizedText> recognize_file(const std::string& path, const std::vector
 Result<RecognizedText> recognize_image(const RgbaImage& image, const std::vector<std::string>& language_tags,
                                        TextRecognitionService& service, std::vector<float>* certainties = nullptr);
 
+// As recognize_image for each of several images, with one engine, which
+// may read them at the same time; the results in the images' order, or the
+// first failure. `certainties`, when given, gets each result's line
+// certainties (see recognize_file).
+Result<std::vector<RecognizedText>> recognize_images(const std::vector<const RgbaImage*>& images,
+                                                     const std::vector<std::string>& language_tags,
+                                                     TextRecognitionService& service,
+                                                     std::vector<std::vector<float>>* certainties = nullptr);
+
 }  // namespace velmora

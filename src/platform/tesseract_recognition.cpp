@@ -419,7 +419,47 @@ class TesseractRecognizer final : public TextRecognizer {
   }
 
   Result<std::vector<RecognizedLine>> recognize(const RgbaView& image) override {
-    if (image.width == 0 || image.height == 0) return std::vector<RecognizedLine>{};
+    std::vector<uint8_t> flattened;
+    VELMORA_ASSIGN(const std::optional<Page> page, prepare(image, flattened));
+    if (!page) return std::vector<RecognizedLine>{};
+    return read_page(*page);
+  }
+
+  std::vector<Result<std::vector<RecognizedLine>>> recognize_each(const std::vector<RgbaView>& images) override {
+    // The first is read here, the others each whole on a band reader at
+    // the same time (their engines are idle while a clip is read).
+    std::vector<Result<std::vector<RecognizedLine>>> out(images.size(), std::vector<RecognizedLine>{});
+    std::vector<std::vector<uint8_t>> flattened(images.size());
+    std::vector<std::optional<Page>> pages(images.size());
+    std::vector<std::optional<BandReaders::Job>> others(images.size());
+    for (size_t i = 1; i < images.size(); ++i) {
+      auto page = prepare(images[i], flattened[i]);
+      if (!page) {
+        out[i] = fail(page.error());
+        continue;
+      }
+      pages[i] = *page;
+      if (!pages[i]) continue;
+      others[i] = BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids, *pages[i],
+                                                 Band{0, pages[i]->height});
+    }
+    for (auto& other : others) {
+      if (other) other->started.wait();
+    }
+    if (!images.empty()) out[0] = recognize(images[0]);
+    for (size_t i = 1; i < images.size(); ++i) {
+      if (!others[i]) continue;
+      out[i] = others[i]->lines.get();
+      if (!out[i] && out[i].error().message == kNoBandEngine) out[i] = read_page(*pages[i]);
+    }
+    return out;
+  }
+
+ private:
+  // The page to read for a bitmap (nothing for an empty one), its pixels
+  // put on white into `flattened` when they are not opaque.
+  Result<std::optional<Page>> prepare(const RgbaView& image, std::vector<uint8_t>& flattened) const {
+    if (image.width == 0 || image.height == 0) return std::optional<Page>{};
     if (image.width > max_dimension_ || image.height > max_dimension_) {
       return fail("image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                   " exceeds the recognition limit " + std::to_string(max_dimension_));
@@ -432,7 +472,6 @@ class TesseractRecognizer final : public TextRecognizer {
     // capture) are handed over as they are; others are put on white first,
     // as a viewer shows them, because the colour under transparent pixels
     // is often black and would hide dark text.
-    std::vector<uint8_t> flattened;
     const uint8_t* pixels = image.pixels;
     size_t stride = image.stride;
     if (!is_opaque(image)) {
@@ -440,8 +479,10 @@ class TesseractRecognizer final : public TextRecognizer {
       pixels = flattened.data();
       stride = size_t{4} * image.width;
     }
-    const Page page{pixels, image.width, image.height, stride};
+    return std::optional<Page>(Page{pixels, image.width, image.height, stride});
+  }
 
+  Result<std::vector<RecognizedLine>> read_page(const Page& page) {
     // A screen full of text takes seconds on one thread. It is read in
     // horizontal bands at once, each by an engine of its own, cut only along
     // rows where nothing is drawn, so no line is ever cut; the bands' lines
@@ -479,7 +520,6 @@ class TesseractRecognizer final : public TextRecognizer {
     return lines;
   }
 
- private:
   static bool is_opaque(const RgbaView& image) {
     for (uint32_t y = 0; y < image.height; ++y) {
       const uint8_t* row = image.pixels + y * image.stride;

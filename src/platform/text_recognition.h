@@ -75,6 +75,15 @@ class TextRecognizer {
   // stride >= 4 * width; width and height are at most the service's
   // max_image_dimension().
   virtual Result<std::vector<RecognizedLine>> recognize(const RgbaView& image) = 0;
+
+  // Recognises each of the bitmaps, as recognize would, possibly at the same
+  // time; the answers are in the bitmaps' order. REQUIRES: as recognize,
+  // for each bitmap.
+  virtual std::vector<Result<std::vector<RecognizedLine>>> recognize_each(const std::vector<RgbaView>& images) {
+    std::vector<Result<std::vector<RecognizedLine>>> answers;
+    for (const RgbaView& image : images) answers.push_back(recognize(image));
+    return answers;
+  }
 };
 
 class TextRecognitionService {

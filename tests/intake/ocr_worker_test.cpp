@@ -185,8 +185,9 @@ TEST_F(OcrWorkerTest, ClipsAreReadAsStoredAndEnlarged) {
   auto result = recognize_stored_image(path, {"ja-JP"}, ocr);
   ASSERT_TRUE(result) << result.error().message;
   ASSERT_EQ(ocr.recognitions().size(), 2u);
-  EXPECT_EQ(ocr.recognitions()[0].width, 800u);
-  EXPECT_EQ(ocr.recognitions()[1].width, 1600u);
+  std::vector<uint32_t> widths = {ocr.recognitions()[0].width, ocr.recognitions()[1].width};
+  std::sort(widths.begin(), widths.end());
+  EXPECT_EQ(widths, (std::vector<uint32_t>{800, 1600}));
   // Both readings find a line at one place (the enlarged one's box is
   // halved back) and are as sure of it: the reading as stored keeps it.
   ASSERT_EQ(result->lines.size(), 1u);
