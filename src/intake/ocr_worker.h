@@ -39,7 +39,7 @@ inline constexpr uint32_t kEnlargeBelowTextHeight = 19;
 
 // Pictures of at most this many pixels that may be enlarged are read both
 // as stored and enlarged twice, and the two readings merged.
-inline constexpr uint64_t kReadTwiceMaxPixels = 640 * 1000;
+inline constexpr uint64_t kReadTwiceMaxPixels = 400 * 1000;
 
 // One reading of a picture: its lines, boxes in the stored picture's
 // pixels, and the engine's certainty of each.
@@ -51,16 +51,17 @@ struct Reading {
 // The lines of two readings of one picture: every line of `first`, except
 // that a line of `second` the engine was surer of replaces the lines of
 // `first` at its place, and one where `first` has none is added, in
-// reading order (before the first line that starts below it).
+// reading order (before the first line that starts below it). When the
+// engine gave no certainty (all 0) for either reading, the lines of `first`.
 std::vector<TextLine> merge_readings(const Reading& first, const Reading& second);
 
 // Recognises one stored image. Small images (height at most 799 and doubled
 // width at most 8192) are read from a copy enlarged twice with Lanczos3:
 // clips of at most kReadTwiceMaxPixels also as stored, at the same time, the
 // readings merged (merge_readings); larger ones only when their typical text
-// is small (typical_text_height below kEnlargeBelowTextHeight), through a
-// private temporary PNG that never outlives the call. Boxes are always in
-// the stored image's pixels.
+// is small (typical_text_height below kEnlargeBelowTextHeight). The copy is
+// read from memory, no file is written. Boxes are always in the stored
+// image's pixels.
 Result<RecognizedText> recognize_stored_image(const std::string& image_path,
                                               const std::vector<std::string>& language_tags,
                                               TextRecognitionService& service);

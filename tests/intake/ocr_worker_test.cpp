@@ -223,6 +223,11 @@ TEST(MergeReadings, EachPlaceKeepsTheSurerReading) {
   const Reading left{{placed("Name", 0, 0, 50, 20)}, {90}};
   const Reading right{{placed("Value", 60, 0, 50, 20)}, {10}};
   EXPECT_EQ(merge_readings(left, right).size(), 2u);
+  // Without any certainty the readings cannot be weighed: the first stands.
+  const Reading unsure_first{first.lines, {0, 0, 0}};
+  const Reading unsure_second{second.lines, {0, 0, 0}};
+  EXPECT_EQ(merge_readings(unsure_first, unsure_second).size(), 3u);
+  EXPECT_EQ(merge_readings(unsure_first, unsure_second)[1].text, "Iii ##");
 }
 
 TEST_F(OcrWorkerTest, StoresResultAndAnnounces) {
