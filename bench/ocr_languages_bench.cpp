@@ -19,8 +19,26 @@
 // its own engine, the OCR worker's own way. The first page read also starts
 // the bands' engines: it is timed apart, on a screen of its own.
 //
+// Shapes (`shapes`): the whole recognition of a stored capture, as the OCR
+// worker runs it (decode, enlargement where it applies, recognition), on
+// lossless WebP files of the picture shapes users store, against the
+// command line on the same files with the same languages: clipped pictures
+// with large text (an English line in bold 40 px over a Japanese line of
+// two words at 36 px), clipped pictures with small text (12-13 px), full
+// screens of 1280x720 and 1600x900 with 14-18 px text, a dark-themed
+// screen, and a tall scrolling capture. English words count as above;
+// Japanese words count when the text with spaces removed holds them, as
+// often as shown. Ours is timed with its engines started; the command line
+// with its model load, on one thread.
+//
+// Sweep (`sweep`): recall of clips of one text size read as they are and
+// from a copy enlarged twice (Lanczos3), with the picture's measured
+// typical_text_height, to place the enlargement's threshold.
+//
 // Usage: ocr_languages_bench [screens of each kind] [fixtures folder]
-//   (defaults: 3, tests/fixtures of the source tree)
+//        ocr_languages_bench shapes [pictures of each shape] [shapes whose name holds this]
+//        ocr_languages_bench sweep [clips of each size]
+//   (defaults: 3, tests/fixtures of the source tree; 4 pictures; 3 clips)
 #include <cairo.h>
 #include <unistd.h>
 
@@ -30,15 +48,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "intake/image_decode.h"
 #include "intake/image_encode.h"
+#include "intake/image_resize.h"
+#include "intake/ocr_worker.h"
 #include "intake/text_recognition.h"
 #include "platform/tesseract_recognition.h"
 
@@ -271,9 +293,333 @@ void print(const char* kind, const char* who, const Total& t) {
   std::printf("  %8.0f ms per screen\n", t.screens ? t.ms / t.screens : 0.0);
 }
 
+// --- shapes of stored pictures ------------------------------------------
+
+const std::vector<std::string> kPlainWords = {
+    "Lagoon",  "tundra", "harbor",  "velvet",   "orchard", "meadow",  "canyon",  "glacier", "summit",   "pebble",
+    "lantern", "copper", "marble",  "willow",   "falcon",  "bramble", "thistle", "quarry",  "ember",    "horizon",
+    "invoice", "budget", "meeting", "calendar", "report",  "account", "billing", "upload",  "Monday",   "deadline",
+    "110",     "2024",   "37",      "4096",     "15:30",   "42",      "880",     "1200",    "Settings", "Preview",
+};
+const std::vector<std::string> kJapaneseWords = {
+    "見積書", "会議室",   "請求書",   "議事録", "予定表", "報告書", "申請書", "契約書",
+    "担当者", "経費精算", "在庫管理", "売上",   "顧客",   "発注",   "納品書", "領収書",
+    "資料",   "確認",     "承認",     "変更",   "予約",   "案内",   "日程",   "送信",
+};
+
+struct Picture {
+  RgbaImage image;
+  std::vector<std::string> words;     // English words shown, each as often as shown
+  std::vector<std::string> japanese;  // Japanese words shown, each as often as shown
+};
+
+struct Ink {
+  double r, g, b;
+};
+
+class Painter {
+ public:
+  Painter(uint32_t w, uint32_t h, Ink background, std::mt19937& random) : random_(random) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(w), static_cast<int>(h));
+    cr_ = cairo_create(surface_);
+    cairo_set_source_rgb(cr_, background.r, background.g, background.b);
+    cairo_paint(cr_);
+  }
+  ~Painter() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  void rectangle(double x, double y, double w, double h, Ink ink) {
+    cairo_set_source_rgb(cr_, ink.r, ink.g, ink.b);
+    cairo_rectangle(cr_, x, y, w, h);
+    cairo_fill(cr_);
+  }
+  // A line of `count` English words at (x, baseline).
+  void english(double x, double baseline, double size, size_t count, Ink ink, bool bold = false) {
+    std::string line;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string& word = kPlainWords[std::uniform_int_distribution<size_t>(0, kPlainWords.size() - 1)(random_)];
+      picture_.words.push_back(word);
+      line += (i ? " " : "") + word;
+    }
+    show("DejaVu Sans", bold, x, baseline, size, line, ink);
+  }
+  // A line of `count` Japanese words, a space between them.
+  void japanese(double x, double baseline, double size, size_t count, Ink ink) {
+    std::string line;
+    for (size_t i = 0; i < count; ++i) {
+      const std::string& word =
+          kJapaneseWords[std::uniform_int_distribution<size_t>(0, kJapaneseWords.size() - 1)(random_)];
+      picture_.japanese.push_back(word);
+      line += (i ? " " : "") + word;
+    }
+    show("Noto Sans CJK JP", false, x, baseline, size, line, ink);
+  }
+  Picture take() {
+    picture_.image = to_rgba(surface_);
+    return std::move(picture_);
+  }
+
+ private:
+  void show(const char* face, bool bold, double x, double baseline, double size, const std::string& text, Ink ink) {
+    cairo_select_font_face(cr_, face, CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr_, size);
+    cairo_set_source_rgb(cr_, ink.r, ink.g, ink.b);
+    cairo_move_to(cr_, x, baseline);
+    cairo_show_text(cr_, text.c_str());
+  }
+
+  std::mt19937& random_;
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  Picture picture_;
+};
+
+constexpr Ink kWhite{1, 1, 1}, kText{0.1, 0.1, 0.12}, kDarkBg{0.12, 0.13, 0.15}, kLightText{0.86, 0.87, 0.9};
+
+uint32_t pick(std::mt19937& random, uint32_t lo, uint32_t hi) {
+  return std::uniform_int_distribution<uint32_t>(lo, hi)(random);
+}
+
+// A clipped picture with one large English line over one Japanese line.
+Picture clip_large(std::mt19937& random) {
+  Painter p(pick(random, 800, 1000), 260, kWhite, random);
+  p.english(40, 95, 40, 3, kText, /*bold=*/true);
+  p.japanese(40, 190, 36, 2, kText);
+  return p.take();
+}
+
+// A clipped picture of a few lines of small interface text.
+Picture clip_small(std::mt19937& random) {
+  Painter p(pick(random, 520, 700), 150, kWhite, random);
+  const double size = pick(random, 12, 13);
+  p.english(12, 24, size, 6, kText);
+  p.english(12, 50, size, 5, kText);
+  p.japanese(12, 80, size + 1, 3, kText);
+  p.english(12, 110, size, 6, kText);
+  p.english(12, 136, size, 4, kText);
+  return p.take();
+}
+
+// A screen: a title bar, a sidebar and a main column with a Japanese line
+// every fourth row, text of 14 to 18 px.
+Picture screen(std::mt19937& random, uint32_t w, uint32_t h, bool dark) {
+  const Ink bg = dark ? kDarkBg : kWhite, ink = dark ? kLightText : kText;
+  Painter p(w, h, bg, random);
+  p.rectangle(0, 0, w, 44, dark ? Ink{0.2, 0.21, 0.24} : Ink{0.13, 0.14, 0.17});
+  p.english(20, 29, 16, 5, dark ? kLightText : Ink{0.93, 0.94, 0.96});
+  p.rectangle(0, 44, 240, h - 44, dark ? Ink{0.16, 0.17, 0.2} : Ink{0.95, 0.95, 0.97});
+  for (double y = 84; y < h - 16; y += 32) p.english(18, y, 14, 1 + random() % 2, ink);
+  const double sizes[] = {14, 15, 16, 18};
+  int row = 0;
+  for (double y = 90; y < h - 20; y += 34, ++row) {
+    const double size = sizes[row % 4];
+    if (row % 4 == 3) {
+      p.japanese(270, y, 16, 3 + random() % 3, ink);
+    } else {
+      p.english(270, y, size, static_cast<size_t>(std::max(4.0, (w - 300) / (size * 6.5))) - random() % 3, ink);
+    }
+  }
+  return p.take();
+}
+
+// A tall capture of a scrolled page: paragraphs of 15 px text under headings.
+Picture tall(std::mt19937& random) {
+  const uint32_t h = 2400;
+  Painter p(1000, h, kWhite, random);
+  int row = 0;
+  for (double y = 40; y < h - 20; y += 26, ++row) {
+    if (row % 12 == 0) {
+      p.english(30, y + 6, 22, 3, kText, /*bold=*/true);
+      y += 14;
+    } else if (row % 6 == 3) {
+      p.japanese(30, y, 15, 4, kText);
+    } else {
+      p.english(30, y, 15, 9 + random() % 3, kText);
+    }
+  }
+  return p.take();
+}
+
+struct ShapeScore {
+  size_t words = 0, words_found = 0, japanese = 0, japanese_found = 0, pictures = 0;
+  double ms = 0;
+};
+
+void score_into(ShapeScore& total, const Picture& picture, const std::string& text, double ms) {
+  std::map<std::string, size_t> seen;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) ++seen[w];
+  std::map<std::string, size_t> wanted;
+  for (const auto& w : picture.words) ++wanted[w];
+  for (const auto& [word, n] : wanted) total.words_found += std::min(n, seen[word]);
+  std::string joined = text;
+  std::erase_if(joined, [](char c) { return c == ' ' || c == '\n'; });
+  std::map<std::string, size_t> wanted_ja;
+  for (const auto& w : picture.japanese) ++wanted_ja[w];
+  for (const auto& [word, n] : wanted_ja) {
+    size_t found = 0;
+    for (size_t at = joined.find(word); at != std::string::npos; at = joined.find(word, at + word.size())) ++found;
+    total.japanese_found += std::min(n, found);
+  }
+  total.words += picture.words.size();
+  total.japanese += picture.japanese.size();
+  total.ms += ms;
+  ++total.pictures;
+}
+
+std::string run_command_line(const std::string& path, const char* languages, double& ms) {
+  const std::string command = "OMP_THREAD_LIMIT=1 tesseract '" + path + "' - -l " + languages + " 2>/dev/null";
+  const auto start = Clock::now();
+  std::string text;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    if (const int status = ::pclose(pipe); status != 0) std::printf("  %s exited with %d\n", command.c_str(), status);
+  }
+  ms = ms_since(start);
+  return text;
+}
+
+std::string joined_lines(const RecognizedText& text) {
+  std::string out;
+  for (const auto& line : text.lines) out += line.text + "\n";
+  return out;
+}
+
+void print_shape(const char* shape, const char* who, const ShapeScore& t) {
+  std::printf("%-16s %-13s English %4zu/%-4zu (%5.1f%%)  Japanese %3zu/%-3zu (%5.1f%%)  %7.0f ms per picture\n", shape,
+              who, t.words_found, t.words, t.words ? 100.0 * t.words_found / t.words : 0.0, t.japanese_found,
+              t.japanese, t.japanese ? 100.0 * t.japanese_found / t.japanese : 0.0,
+              t.pictures ? t.ms / t.pictures : 0.0);
+}
+
+int run_shapes(int per_shape, std::string_view only) {
+  TesseractRecognitionService service;
+  const std::vector<std::string> tags = {"ja-JP", "en-US"};
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("velmora-ocr-shapes-" + std::to_string(::getpid()) + ".webp"))
+          .string();
+  struct Shape {
+    const char* name;
+    std::function<Picture(std::mt19937&)> make;
+  };
+  const Shape shapes[] = {
+      {"clip, large", clip_large},
+      {"clip, small", clip_small},
+      {"screen 1280x720", [](std::mt19937& r) { return screen(r, 1280, 720, false); }},
+      {"screen 1600x900", [](std::mt19937& r) { return screen(r, 1600, 900, false); }},
+      {"dark 1280x720", [](std::mt19937& r) { return screen(r, 1280, 720, true); }},
+      {"tall 1000x2400", tall},
+  };
+  // Starts the engines of this thread and of the band readers.
+  {
+    std::mt19937 warm(7);
+    const Picture picture = screen(warm, 1280, 720, false);
+    (void)recognize_image(resize_lanczos3(picture.image, 2560, 1440), tags, service);
+  }
+  std::printf("hardware threads: %u; command line on one thread, -l jpn+eng; %d pictures of each shape\n\n",
+              std::thread::hardware_concurrency(), per_shape);
+  std::mt19937 random(20261217);
+  for (const Shape& shape : shapes) {
+    if (std::string_view(shape.name).find(only) == std::string_view::npos) continue;
+    ShapeScore ours, cli, always, once;
+    std::string heights;
+    for (int i = 0; i < per_shape; ++i) {
+      const Picture picture = shape.make(random);
+      auto webp = encode_webp(picture.image);
+      if (!webp) {
+        std::printf("cannot encode a picture: %s\n", webp.error().message.c_str());
+        return 1;
+      }
+      std::ofstream(path, std::ios::binary) << webp->bytes;
+      heights += (i ? "," : "") + std::to_string(typical_text_height(picture.image));
+      const auto start = Clock::now();
+      auto result = recognize_stored_image(path, tags, service);
+      const double ms = ms_since(start);
+      if (!result) std::printf("  recognition failed: %s\n", result.error().message.c_str());
+      score_into(ours, picture, result ? joined_lines(*result) : "", ms);
+      // The earlier rule: every picture up to 799 px high read from a copy
+      // enlarged twice (the file write and read of that copy not timed).
+      const RgbaImage& image = picture.image;
+      if (image.height <= 799 && 2 * image.width <= 8192) {
+        const auto again = Clock::now();
+        const RgbaImage big = resize_lanczos3(image, 2 * image.width, 2 * image.height);
+        auto b = recognize_image(big, tags, service);
+        score_into(always, picture, b ? joined_lines(*b) : "", ms_since(again));
+        // And once as stored, never enlarged.
+        const auto plain = Clock::now();
+        auto c = recognize_image(image, tags, service);
+        score_into(once, picture, c ? joined_lines(*c) : "", ms_since(plain));
+      }
+      double cli_ms = 0;
+      const std::string text = run_command_line(path, "jpn+eng", cli_ms);
+      score_into(cli, picture, text, cli_ms);
+    }
+    print_shape(shape.name, "ours", ours);
+    print_shape(shape.name, "command line", cli);
+    if (always.pictures) print_shape(shape.name, "always 2x", always);
+    if (once.pictures) print_shape(shape.name, "as stored", once);
+    std::printf("%-16s time ours/command line %.2f; typical text height %s px\n\n", shape.name,
+                cli.ms > 0 ? ours.ms / cli.ms : 0.0, heights.c_str());
+  }
+  std::filesystem::remove(path);
+  return 0;
+}
+
+// Clips of one text size: lines of English and one of Japanese.
+Picture clip_of_size(std::mt19937& random, double size) {
+  const double pitch = size * 1.6;
+  Painter p(720, static_cast<uint32_t>(pitch * 5 + size), kWhite, random);
+  for (int i = 0; i < 5; ++i) {
+    const double baseline = pitch * (i + 1);
+    const size_t count = static_cast<size_t>(std::max(2.0, 640 / (size * 6.5)));
+    if (i == 2) {
+      p.japanese(10, baseline, size, std::max<size_t>(2, count / 2), kText);
+    } else {
+      p.english(10, baseline, size, count, kText);
+    }
+  }
+  return p.take();
+}
+
+int run_sweep(int per_size) {
+  TesseractRecognitionService service;
+  const std::vector<std::string> tags = {"ja-JP", "en-US"};
+  std::printf("%5s %7s  %-26s %-26s\n", "font", "height", "as stored (En, Ja)", "enlarged 2x (En, Ja)");
+  std::mt19937 random(4242);
+  for (double size :
+       {8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0, 18.0, 20.0, 22.0, 24.0, 28.0, 32.0, 36.0, 40.0}) {
+    ShapeScore plain, enlarged;
+    std::string heights;
+    for (int i = 0; i < per_size; ++i) {
+      const Picture picture = clip_of_size(random, size);
+      heights += (i ? "," : "") + std::to_string(typical_text_height(picture.image));
+      auto start = Clock::now();
+      auto a = recognize_image(picture.image, tags, service);
+      score_into(plain, picture, a ? joined_lines(*a) : "", ms_since(start));
+      start = Clock::now();
+      const RgbaImage big = resize_lanczos3(picture.image, 2 * picture.image.width, 2 * picture.image.height);
+      auto b = recognize_image(big, tags, service);
+      score_into(enlarged, picture, b ? joined_lines(*b) : "", ms_since(start));
+    }
+    std::printf("%5.0f %7s  %3zu/%-3zu %3zu/%-3zu %5.0f ms   %3zu/%-3zu %3zu/%-3zu %5.0f ms\n", size, heights.c_str(),
+                plain.words_found, plain.words, plain.japanese_found, plain.japanese, plain.ms / per_size,
+                enlarged.words_found, enlarged.words, enlarged.japanese_found, enlarged.japanese,
+                enlarged.ms / per_size);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
+  if (argc > 1 && std::string_view(argv[1]) == "shapes")
+    return run_shapes(argc > 2 ? std::max(1, std::atoi(argv[2])) : 4, argc > 3 ? argv[3] : "");
+  if (argc > 1 && std::string_view(argv[1]) == "sweep")
+    return run_sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
   const int per_kind = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
   const std::string fixtures =
       argc > 2 ? argv[2] : (std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/fixtures").string();

@@ -72,7 +72,7 @@ std::pair<char32_t, size_t> next_scalar(std::string_view text, size_t pos) {
 }
 
 // The line's tokens after trimming, empty ones kept so that "Bearer" is only
-// paired with the token that really follows it.
+// paired with the token that really follows it. Each is a view into `text`.
 std::vector<std::string_view> trimmed_tokens(std::string_view text) {
   std::vector<std::string_view> tokens;
   size_t start = std::string_view::npos;
@@ -142,16 +142,38 @@ bool looks_like_email(std::string_view token) {
   return ending.size() >= 2 && std::all_of(ending.begin(), ending.end(), is_ascii_letter);
 }
 
-bool is_sensitive_text(std::string_view text) {
-  const std::vector<std::string_view> tokens = trimmed_tokens(text);
-  for (std::string_view token : tokens) {
-    if (looks_like_email(token) || has_token_prefix(token) || is_long_token(token)) return true;
-  }
+namespace {
+
+// The tokens of `tokens` that make a text sensitive, in their order.
+std::vector<std::string_view> sensitive_tokens(const std::vector<std::string_view>& tokens) {
   constexpr size_t kBearerTokenMinBytes = 20;
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-    if (tokens[i] == "Bearer" && tokens[i + 1].size() >= kBearerTokenMinBytes) return true;
+  std::vector<std::string_view> found;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    const std::string_view token = tokens[i];
+    const bool after_bearer = i > 0 && tokens[i - 1] == "Bearer" && token.size() >= kBearerTokenMinBytes;
+    if (after_bearer || looks_like_email(token) || has_token_prefix(token) || is_long_token(token)) {
+      found.push_back(token);
+    }
   }
-  return false;
+  return found;
+}
+
+}  // namespace
+
+bool is_sensitive_text(std::string_view text) { return !sensitive_tokens(trimmed_tokens(text)).empty(); }
+
+std::string hide_sensitive_values(std::string_view text) {
+  const std::vector<std::string_view> hidden = sensitive_tokens(trimmed_tokens(text));
+  std::string out;
+  size_t copied = 0;
+  for (std::string_view token : hidden) {
+    const auto at = static_cast<size_t>(token.data() - text.data());
+    out.append(text.substr(copied, at - copied));
+    out.append(kHiddenValue);
+    copied = at + token.size();
+  }
+  out.append(text.substr(copied));
+  return out;
 }
 
 std::vector<TextLine> find_sensitive_lines(const std::vector<TextLine>& lines) {
@@ -188,7 +210,12 @@ void pixelate_region(RgbaImage& image, const TextLine& box) {
 }
 
 std::string masked_title(const std::optional<std::string>& source_title) {
-  if (source_title && !source_title->empty()) return *source_title + intake::text::kMaskedTitleSuffix;
+  // A title made from the first recognised line shows what that line showed:
+  // the values hidden in the pixels are hidden in it too, or a search would
+  // find the masked copy by them.
+  if (source_title && !source_title->empty()) {
+    return hide_sensitive_values(*source_title) + intake::text::kMaskedTitleSuffix;
+  }
   return intake::text::kMaskedTitle;
 }
 
@@ -229,7 +256,9 @@ Result<CaptureRow> mask_capture(const ShellServices& shell, const AppState& stat
   VELMORA_ASSIGN(const std::string path, resolve_stored_file(state.data_dir, capture.rel_path));
   VELMORA_ASSIGN(RgbaImage image, decode_image_file(path));
   for (const TextLine& line : sensitive) pixelate_region(image, line);
-  return store_edited_capture(shell, state, image, capture.app_name, masked_title(capture.window_title));
+  std::optional<std::string> app_name = capture.app_name;
+  if (app_name) app_name = hide_sensitive_values(*app_name);
+  return store_edited_capture(shell, state, image, app_name, masked_title(capture.window_title));
 }
 
 }  // namespace velmora

@@ -71,6 +71,15 @@ bool looks_like_email(std::string_view token);
 // are not white space.
 bool is_sensitive_text(std::string_view text);
 
+// What stands in a text for a value that the masking hides.
+inline constexpr std::string_view kHiddenValue = "***";
+
+// The text with every token that makes it sensitive (see is_sensitive_text:
+// an address, a prefixed or long token, the token after "Bearer") replaced
+// by kHiddenValue; the punctuation trimmed off such a token, the other
+// tokens and the white space stay as they were.
+std::string hide_sensitive_values(std::string_view text);
+
 // The lines whose text is sensitive, in their order.
 std::vector<TextLine> find_sensitive_lines(const std::vector<TextLine>& lines);
 
@@ -88,8 +97,9 @@ void paste_image(RgbaImage& dest, const RgbaImage& source, uint32_t x, uint32_t 
 // REQUIRES: `image` is well formed.
 void pixelate_region(RgbaImage& image, const TextLine& box);
 
-// The masked copy's title: the source's title followed by " (マスク)", or
-// "マスク" when the source has no title or an empty one.
+// The masked copy's title: the source's title, its sensitive values hidden
+// (hide_sensitive_values), followed by " (マスク)", or "マスク" when the
+// source has no title or an empty one.
 std::string masked_title(const std::optional<std::string>& source_title);
 
 // Stores an edited image as a capture: a known hash reuses that capture (out
@@ -105,7 +115,7 @@ Result<CaptureRow> store_edited_capture(const ShellServices& shell, const AppSta
 
 // The page command: pixelates the sensitive lines of capture `id` (also one
 // in the trash, which stays there) and stores the result with the source's
-// app name and masked_title. Returns the masked capture's row, or one error
+// app name (its sensitive values hidden) and masked_title. Returns the masked capture's row, or one error
 // text: kMaskCaptureNotFound, kMaskNothingSensitive (also for a capture
 // without lines), or the text of the database, file, image or store error.
 Result<CaptureRow> mask_capture(const ShellServices& shell, const AppState& state, int64_t id);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -59,7 +60,41 @@ uint64_t nanos_since_epoch() {
   return ns < 0 ? 0 : static_cast<uint64_t>(ns);
 }
 
+// True when something with many strokes is drawn across the row: the
+// colour changes sharply at many places along it, where a row between two
+// lines of text crosses at most a few panel edges and stray strokes.
+bool is_text_row(const RgbaImage& image, uint32_t y) {
+  constexpr int kStep = 40;  // a smaller change is shading, not a stroke
+  constexpr int kMinEdges = 9;
+  const uint8_t* row = image.pixels.data() + size_t{4} * image.width * y;
+  int edges = 0;
+  for (uint32_t x = 1; x < image.width; ++x) {
+    const uint8_t* a = row + 4 * (x - 1);
+    const uint8_t* b = a + 4;
+    if (std::abs(a[0] - b[0]) >= kStep || std::abs(a[1] - b[1]) >= kStep || std::abs(a[2] - b[2]) >= kStep) {
+      if (++edges >= kMinEdges) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+uint32_t typical_text_height(const RgbaImage& image) {
+  std::vector<uint32_t> heights;
+  uint32_t run = 0;
+  for (uint32_t y = 0; y <= image.height; ++y) {
+    if (y < image.height && is_text_row(image, y)) {
+      ++run;
+      continue;
+    }
+    if (run >= kMinTextRows) heights.push_back(run);
+    run = 0;
+  }
+  if (heights.empty()) return 0;
+  std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+  return heights[heights.size() / 2];
+}
 
 Result<TempFile> create_ocr_temp_file() {
   const std::string dir = temp_dir();
@@ -116,6 +151,87 @@ void spawn_startup_file_upkeep(std::string data_dir) {
   }
 }
 
+namespace {
+
+void scale_boxes(std::vector<TextLine>& lines, double factor) {
+  for (auto& line : lines) {
+    line.x *= factor;
+    line.y *= factor;
+    line.w *= factor;
+    line.h *= factor;
+  }
+}
+
+// Reads a copy of the image enlarged twice; boxes are scaled back. The
+// engine takes bitmaps, so the copy is read from memory: writing it to a
+// file and decoding it again took about 0.7 s of a 1280x720 screen.
+Result<RecognizedText> recognize_enlarged(const RgbaImage& image, const std::vector<std::string>& language_tags,
+                                          TextRecognitionService& service) {
+  VELMORA_ASSIGN(RecognizedText result,
+                 recognize_image(resize_lanczos3(image, 2 * image.width, 2 * image.height), language_tags, service));
+  scale_boxes(result.lines, 0.5);
+  result.width = image.width;
+  result.height = image.height;
+  return result;
+}
+
+// Reads a clip both enlarged twice and as stored, at the same time, and
+// merges the readings.
+Result<RecognizedText> recognize_both_ways(const RgbaImage& image, const std::vector<std::string>& language_tags,
+                                           TextRecognitionService& service) {
+  const RgbaImage enlarged_copy = resize_lanczos3(image, 2 * image.width, 2 * image.height);
+  std::vector<std::vector<float>> certainties;
+  VELMORA_ASSIGN(std::vector<RecognizedText> read,
+                 recognize_images({&enlarged_copy, &image}, language_tags, service, &certainties));
+  Reading enlarged{std::move(read[0].lines), std::move(certainties[0])};
+  Reading as_stored{std::move(read[1].lines), std::move(certainties[1])};
+  scale_boxes(enlarged.lines, 0.5);
+  RecognizedText result = std::move(read[1]);
+  result.lines = merge_readings(as_stored, enlarged);
+  return result;
+}
+
+bool same_place(const TextLine& a, const TextLine& b) {
+  const double across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const double down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return across > 0 && down >= 0.5 * std::min(a.h, b.h);
+}
+
+}  // namespace
+
+std::vector<TextLine> merge_readings(const Reading& first, const Reading& second) {
+  // Readings the engine gives no certainty for cannot be weighed against
+  // each other: the first is kept as it is.
+  auto says = [](const Reading& r) {
+    return std::any_of(r.certainties.begin(), r.certainties.end(), [](float c) { return c > 0; });
+  };
+  if (!says(first) && !says(second)) return first.lines;
+  struct Kept {
+    TextLine line;
+    float certainty;
+  };
+  std::vector<Kept> kept;
+  for (size_t i = 0; i < first.lines.size(); ++i) {
+    kept.push_back({first.lines[i], i < first.certainties.size() ? first.certainties[i] : 0.0f});
+  }
+  for (size_t i = 0; i < second.lines.size(); ++i) {
+    const TextLine& line = second.lines[i];
+    const float certainty = i < second.certainties.size() ? second.certainties[i] : 0.0f;
+    bool better = true;
+    for (const Kept& k : kept) {
+      if (same_place(k.line, line) && k.certainty >= certainty) better = false;
+    }
+    if (!better) continue;
+    std::erase_if(kept, [&](const Kept& k) { return same_place(k.line, line); });
+    // In reading order: before the first line that starts below it.
+    auto at = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.line.y > line.y; });
+    kept.insert(at, {line, certainty});
+  }
+  std::vector<TextLine> lines;
+  for (auto& k : kept) lines.push_back(std::move(k.line));
+  return lines;
+}
+
 Result<RecognizedText> recognize_stored_image(const std::string& image_path,
                                               const std::vector<std::string>& language_tags,
                                               TextRecognitionService& service) {
@@ -125,24 +241,14 @@ Result<RecognizedText> recognize_stored_image(const std::string& image_path,
     // Recognised as stored: the pixels just decoded are those the file holds.
     return recognize_image(image, language_tags, service);
   }
-  const RgbaImage enlarged = resize_lanczos3(image, 2 * w, 2 * h);
-  VELMORA_ASSIGN(std::string png, encode_png(enlarged));
-  VELMORA_ASSIGN(TempFile temp, create_ocr_temp_file());
-  Status written = write_all(temp.fd, png);
-  if (::close(temp.fd) != 0 && written) written = fail(os_error(errno));
-  Result<RecognizedText> result = written ? recognize_file(temp.path, language_tags, service)
-                                          : Result<RecognizedText>(std::unexpected(written.error()));
-  ::unlink(temp.path.c_str());
-  if (!result) return result;
-  for (auto& line : result->lines) {
-    line.x *= 0.5;
-    line.y *= 0.5;
-    line.w *= 0.5;
-    line.h *= 0.5;
+  if (uint64_t{w} * h <= kReadTwiceMaxPixels) {
+    // Neither reading alone reads every clip: large lines drop out of the
+    // enlarged copy, small ones are misread as stored. Each line is taken
+    // from the reading surer of it.
+    return recognize_both_ways(image, language_tags, service);
   }
-  result->width = w;
-  result->height = h;
-  return result;
+  if (typical_text_height(image) >= kEnlargeBelowTextHeight) return recognize_image(image, language_tags, service);
+  return recognize_enlarged(image, language_tags, service);
 }
 
 void run_ocr_job(const OcrJob& job, Broadcaster& events, SharedDatabase& db, const OcrLanguages& languages,

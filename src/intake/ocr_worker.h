@@ -16,6 +16,7 @@
 #include "intake/app_state.h"
 #include "intake/ocr_queue.h"
 #include "library/db.h"
+#include "intake/image.h"
 #include "library/locked.h"
 #include "library/ocr_store.h"
 #include "library/result.h"
@@ -24,10 +25,43 @@
 
 namespace velmora {
 
-// Recognises one stored image: small images (height at most 799 and doubled
-// width at most 8192) are enlarged twice with Lanczos3 into a private
-// temporary PNG first and their boxes scaled back, so the result is always in
-// the stored image's pixels. The temporary file never outlives the call.
+// The height in pixels of the picture's typical line of text: the median
+// height of the bands of rows that something with many strokes is drawn
+// across (a line of text), bands under kMinTextRows rows (rules, borders)
+// not counted. 0 when the picture shows no such band.
+inline constexpr uint32_t kMinTextRows = 4;
+uint32_t typical_text_height(const RgbaImage& image);
+
+// Text whose lines are lower than this many pixels is read better from a
+// copy enlarged twice; larger text is read worse from one (the engine
+// loses lines that grow too tall).
+inline constexpr uint32_t kEnlargeBelowTextHeight = 19;
+
+// Pictures of at most this many pixels that may be enlarged are read both
+// as stored and enlarged twice, and the two readings merged.
+inline constexpr uint64_t kReadTwiceMaxPixels = 400 * 1000;
+
+// One reading of a picture: its lines, boxes in the stored picture's
+// pixels, and the engine's certainty of each.
+struct Reading {
+  std::vector<TextLine> lines;
+  std::vector<float> certainties;
+};
+
+// The lines of two readings of one picture: every line of `first`, except
+// that a line of `second` the engine was surer of replaces the lines of
+// `first` at its place, and one where `first` has none is added, in
+// reading order (before the first line that starts below it). When the
+// engine gave no certainty (all 0) for either reading, the lines of `first`.
+std::vector<TextLine> merge_readings(const Reading& first, const Reading& second);
+
+// Recognises one stored image. Small images (height at most 799 and doubled
+// width at most 8192) are read from a copy enlarged twice with Lanczos3:
+// clips of at most kReadTwiceMaxPixels also as stored, at the same time, the
+// readings merged (merge_readings); larger ones only when their typical text
+// is small (typical_text_height below kEnlargeBelowTextHeight). The copy is
+// read from memory, no file is written. Boxes are always in the stored
+// image's pixels.
 Result<RecognizedText> recognize_stored_image(const std::string& image_path,
                                               const std::vector<std::string>& language_tags,
                                               TextRecognitionService& service);

@@ -55,37 +55,74 @@ std::optional<TextLine> to_text_line(const RecognizedLine& raw) {
 
 }  // namespace
 
-Result<RecognizedText> recognize_image(const RgbaImage& image, const std::vector<std::string>& language_tags,
-                                       TextRecognitionService& service) {
-  const uint32_t limit = service.max_image_dimension();
+namespace {
+
+Status check_size(const RgbaImage& image, uint32_t limit) {
   if (image.width > limit || image.height > limit) {
     return fail("image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                 " exceeds OcrEngine limit " + std::to_string(limit));
   }
+  return {};
+}
 
-  std::unique_ptr<TextRecognizer> engine = choose_engine(service, language_tags);
-  if (engine == nullptr) return fail(std::string(kNoOcrLanguageMessage));
+RgbaView view_of(const RgbaImage& image) {
+  return RgbaView{image.width, image.height, size_t{4} * image.width, image.pixels.data()};
+}
 
-  const RgbaView view{image.width, image.height, size_t{4} * image.width, image.pixels.data()};
-  VELMORA_ASSIGN(std::vector<RecognizedLine> raw_lines, engine->recognize(view));
-
+RecognizedText text_of(const RgbaImage& image, const std::vector<RecognizedLine>& raw_lines,
+                       std::vector<float>* certainties) {
   RecognizedText result;
   result.width = image.width;
   result.height = image.height;
+  if (certainties != nullptr) certainties->clear();
   for (const auto& raw : raw_lines) {
-    if (auto line = to_text_line(raw)) result.lines.push_back(std::move(*line));
+    auto line = to_text_line(raw);
+    if (!line) continue;
+    result.lines.push_back(std::move(*line));
+    if (certainties != nullptr) certainties->push_back(raw.certainty);
   }
   return result;
 }
 
+}  // namespace
+
+Result<RecognizedText> recognize_image(const RgbaImage& image, const std::vector<std::string>& language_tags,
+                                       TextRecognitionService& service, std::vector<float>* certainties) {
+  VELMORA_TRY(check_size(image, service.max_image_dimension()));
+  std::unique_ptr<TextRecognizer> engine = choose_engine(service, language_tags);
+  if (engine == nullptr) return fail(std::string(kNoOcrLanguageMessage));
+  VELMORA_ASSIGN(std::vector<RecognizedLine> raw_lines, engine->recognize(view_of(image)));
+  return text_of(image, raw_lines, certainties);
+}
+
+Result<std::vector<RecognizedText>> recognize_images(const std::vector<const RgbaImage*>& images,
+                                                     const std::vector<std::string>& language_tags,
+                                                     TextRecognitionService& service,
+                                                     std::vector<std::vector<float>>* certainties) {
+  const uint32_t limit = service.max_image_dimension();
+  for (const RgbaImage* image : images) VELMORA_TRY(check_size(*image, limit));
+  std::unique_ptr<TextRecognizer> engine = choose_engine(service, language_tags);
+  if (engine == nullptr) return fail(std::string(kNoOcrLanguageMessage));
+  std::vector<RgbaView> views;
+  for (const RgbaImage* image : images) views.push_back(view_of(*image));
+  auto answers = engine->recognize_each(views);
+  if (certainties != nullptr) certainties->assign(images.size(), {});
+  std::vector<RecognizedText> results;
+  for (size_t i = 0; i < images.size(); ++i) {
+    if (!answers[i]) return fail(answers[i].error());
+    results.push_back(text_of(*images[i], *answers[i], certainties != nullptr ? &(*certainties)[i] : nullptr));
+  }
+  return results;
+}
+
 Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags,
-                                      TextRecognitionService& service) {
+                                      TextRecognitionService& service, std::vector<float>* certainties) {
   std::error_code ec;
   const std::filesystem::path canonical = std::filesystem::canonical(path, ec);
   if (ec) return fail(ec.message());
 
   VELMORA_ASSIGN(RgbaImage image, decode_image_file(canonical.string()));
-  return recognize_image(image, language_tags, service);
+  return recognize_image(image, language_tags, service, certainties);
 }
 
 }  // namespace velmora

@@ -50,12 +50,24 @@ inline constexpr std::string_view kNoOcrLanguageMessage =
 //
 // REQUIRES: `path` names the file absolutely ("." and ".." components and
 // links are resolved; a relative path is taken from the working directory).
+//
+// With `certainties`, it is given the engine's certainty of each returned
+// line (RecognizedLine::certainty), in the lines' order.
 Result<RecognizedText> recognize_file(const std::string& path, const std::vector<std::string>& language_tags,
-                                      TextRecognitionService& service);
+                                      TextRecognitionService& service, std::vector<float>* certainties = nullptr);
 
 // As recognize_file, for an image already decoded (the caller has resolved
 // and read the file itself): the same size check, engine choice and lines.
 Result<RecognizedText> recognize_image(const RgbaImage& image, const std::vector<std::string>& language_tags,
-                                       TextRecognitionService& service);
+                                       TextRecognitionService& service, std::vector<float>* certainties = nullptr);
+
+// As recognize_image for each of several images, with one engine, which
+// may read them at the same time; the results in the images' order, or the
+// first failure. `certainties`, when given, gets each result's line
+// certainties (see recognize_file).
+Result<std::vector<RecognizedText>> recognize_images(const std::vector<const RgbaImage*>& images,
+                                                     const std::vector<std::string>& language_tags,
+                                                     TextRecognitionService& service,
+                                                     std::vector<std::vector<float>>* certainties = nullptr);
 
 }  // namespace velmora

@@ -84,7 +84,9 @@ Status store_ocr_result(Database& db, int64_t capture_id, const RecognizedText& 
     texts.push_back(normalize_ocr_line(line.text));
     if (!title) {
       const std::u32string trimmed = utf8_to_u32(trim_unicode(texts.back()));
-      if (!trimmed.empty()) title = u32_to_utf8(trimmed.substr(0, kTitleChars));
+      // Trimmed again after the cut: a line of words and then wide gaps
+      // must not leave a title ending in spaces.
+      if (!trimmed.empty()) title = trim_unicode(u32_to_utf8(trimmed.substr(0, kTitleChars)));
     }
   }
   {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <shared_mutex>
 #include <thread>
 #include <utility>
 
@@ -155,14 +156,28 @@ thread_local EngineCache t_engines;
 // Tesseract's own diagnostics go to its debug file; this layer logs nothing.
 constexpr const char* kSilent = "/dev/null";
 
+// Many of Tesseract's parameters are process-wide (its debug file, and the
+// layout analysis' settings that a data file may set while an engine
+// starts), written by every engine start and read by every recognition.
+// So an engine starts alone: starts take this lock exclusively, and
+// recognitions, of which many may run at once, share it. Starts are rare
+// (once per thread and set of languages), so readers seldom wait.
+std::shared_mutex& engine_params_lock() {
+  static auto* lock = new std::shared_mutex();  // never destroyed: detached threads may still read
+  return *lock;
+}
+
 std::unique_ptr<tesseract::TessBaseAPI> start_engine(const std::string& dir, const std::string& language) {
+  std::unique_lock starting(engine_params_lock());
+  // The debug file is process-wide: set once, before the first engine.
+  static bool silenced = false;
   // The LSTM recogniser keeps no state from one page to the next, so an
   // engine reused for the next bitmap answers as a fresh one would. Data
   // files that only hold the older recogniser are started in their default
   // mode.
   for (auto mode : {tesseract::OEM_LSTM_ONLY, tesseract::OEM_DEFAULT}) {
     auto api = std::make_unique<tesseract::TessBaseAPI>();
-    api->SetVariable("debug_file", kSilent);
+    if (!silenced) silenced = api->SetVariable("debug_file", kSilent);
     if (api->Init(dir.c_str(), language.c_str(), mode) == 0) {
       // Screens mix text blocks, menus and columns: full page layout
       // analysis gives lines in reading order.
@@ -210,7 +225,7 @@ struct Band {
 // A page is cut into bands only when each band still holds many lines:
 // below this height, starting the bands costs more than it saves.
 constexpr uint32_t kMinBandHeight = 200;
-constexpr unsigned kMaxBands = 4;
+constexpr unsigned kMaxBands = 6;
 
 // Pages being recognised in this process just now. Bands pay off only on
 // processors that would otherwise stand idle: while several pages are read
@@ -299,7 +314,10 @@ Result<std::vector<RecognizedLine>> read_band(tesseract::TessBaseAPI& api, const
                static_cast<int>(band.bottom - band.top), 4, static_cast<int>(page.stride));
 
   limit_to_calling_thread();
-  if (api.Recognize(nullptr) != 0) return fail("text recognition failed");
+  {
+    std::shared_lock reading(engine_params_lock());
+    if (api.Recognize(nullptr) != 0) return fail("text recognition failed");
+  }
 
   std::vector<RecognizedLine> lines;
   std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
@@ -312,6 +330,7 @@ Result<std::vector<RecognizedLine>> read_band(tesseract::TessBaseAPI& api, const
       // The engine ends a line with "\n" (and a paragraph with another);
       // those separate lines, they are not part of the text.
       while (!line.text.empty() && line.text.back() == '\n') line.text.pop_back();
+      line.certainty = it->Confidence(tesseract::RIL_TEXTLINE);
       lines.push_back(std::move(line));
     }
     if (it->Empty(tesseract::RIL_WORD)) continue;
@@ -343,24 +362,35 @@ class BandReaders {
     return *readers;
   }
 
+  struct Job {
+    // Ready once the helper has its engine (or has failed to start one).
+    std::future<void> started;
+    std::future<Result<std::vector<RecognizedLine>>> lines;
+  };
+
   // The band's lines, read on a helper thread by an engine started from
   // the same data files. `page` must stay valid until the result is taken.
-  std::future<Result<std::vector<RecognizedLine>>> submit(std::string tessdata_dir, std::string languages,
-                                                          DataFileIds ids, Page page, Band band) {
+  Job submit(std::string tessdata_dir, std::string languages, DataFileIds ids, Page page, Band band) {
+    auto started = std::make_shared<std::promise<void>>();
+    Job job{started->get_future(), {}};
     std::packaged_task<Result<std::vector<RecognizedLine>>()> task(
-        [tessdata_dir = std::move(tessdata_dir), languages = std::move(languages), ids = std::move(ids), page,
-         band]() -> Result<std::vector<RecognizedLine>> {
+        [tessdata_dir = std::move(tessdata_dir), languages = std::move(languages), ids = std::move(ids), page, band,
+         started]() -> Result<std::vector<RecognizedLine>> {
           std::optional<Engine> engine = t_engines.take(ids);
           if (!engine) {
             auto api = start_engine(tessdata_dir, languages);
-            if (api == nullptr) return fail(std::string(kNoBandEngine));
+            if (api == nullptr) {
+              started->set_value();
+              return fail(std::string(kNoBandEngine));
+            }
             engine = Engine{ids, std::move(api), tessdata_dir, languages};
           }
+          started->set_value();
           auto lines = read_band(*engine->api, page, band);
           if (EngineCache::usable()) t_engines.give(std::move(*engine));
           return lines;
         });
-    auto result = task.get_future();
+    job.lines = task.get_future();
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(task));
     // One thread per job waiting beyond the idle ones, up to one per band.
@@ -375,7 +405,7 @@ class BandReaders {
       }).detach();
     }
     cv_.notify_one();
-    return result;
+    return job;
   }
 
  private:
@@ -410,7 +440,47 @@ class TesseractRecognizer final : public TextRecognizer {
   }
 
   Result<std::vector<RecognizedLine>> recognize(const RgbaView& image) override {
-    if (image.width == 0 || image.height == 0) return std::vector<RecognizedLine>{};
+    std::vector<uint8_t> flattened;
+    VELMORA_ASSIGN(const std::optional<Page> page, prepare(image, flattened));
+    if (!page) return std::vector<RecognizedLine>{};
+    return read_page(*page);
+  }
+
+  std::vector<Result<std::vector<RecognizedLine>>> recognize_each(const std::vector<RgbaView>& images) override {
+    // The first is read here, the others each whole on a band reader at
+    // the same time (their engines are idle while a clip is read).
+    std::vector<Result<std::vector<RecognizedLine>>> out(images.size(), std::vector<RecognizedLine>{});
+    std::vector<std::vector<uint8_t>> flattened(images.size());
+    std::vector<std::optional<Page>> pages(images.size());
+    std::vector<std::optional<BandReaders::Job>> others(images.size());
+    for (size_t i = 1; i < images.size(); ++i) {
+      auto page = prepare(images[i], flattened[i]);
+      if (!page) {
+        out[i] = fail(page.error());
+        continue;
+      }
+      pages[i] = *page;
+      if (!pages[i]) continue;
+      others[i] = BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids, *pages[i],
+                                                 Band{0, pages[i]->height});
+    }
+    for (auto& other : others) {
+      if (other) other->started.wait();
+    }
+    if (!images.empty()) out[0] = recognize(images[0]);
+    for (size_t i = 1; i < images.size(); ++i) {
+      if (!others[i]) continue;
+      out[i] = others[i]->lines.get();
+      if (!out[i] && out[i].error().message == kNoBandEngine) out[i] = read_page(*pages[i]);
+    }
+    return out;
+  }
+
+ private:
+  // The page to read for a bitmap (nothing for an empty one), its pixels
+  // put on white into `flattened` when they are not opaque.
+  Result<std::optional<Page>> prepare(const RgbaView& image, std::vector<uint8_t>& flattened) const {
+    if (image.width == 0 || image.height == 0) return std::optional<Page>{};
     if (image.width > max_dimension_ || image.height > max_dimension_) {
       return fail("image " + std::to_string(image.width) + "x" + std::to_string(image.height) +
                   " exceeds the recognition limit " + std::to_string(max_dimension_));
@@ -423,7 +493,6 @@ class TesseractRecognizer final : public TextRecognizer {
     // capture) are handed over as they are; others are put on white first,
     // as a viewer shows them, because the colour under transparent pixels
     // is often black and would hide dark text.
-    std::vector<uint8_t> flattened;
     const uint8_t* pixels = image.pixels;
     size_t stride = image.stride;
     if (!is_opaque(image)) {
@@ -431,19 +500,24 @@ class TesseractRecognizer final : public TextRecognizer {
       pixels = flattened.data();
       stride = size_t{4} * image.width;
     }
-    const Page page{pixels, image.width, image.height, stride};
-    const PageReading reading;
+    return std::optional<Page>(Page{pixels, image.width, image.height, stride});
+  }
 
+  Result<std::vector<RecognizedLine>> read_page(const Page& page) {
+    const PageReading reading;
     // A screen full of text takes seconds on one thread. It is read in
     // horizontal bands at once, each by an engine of its own, cut only along
     // rows where nothing is drawn, so no line is ever cut; the bands' lines
     // follow one another from the top.
     const std::vector<Band> bands = bands_of(page, band_count(page));
-    std::vector<std::future<Result<std::vector<RecognizedLine>>>> others;
+    std::vector<BandReaders::Job> others;
     for (size_t i = 1; i < bands.size(); ++i) {
       others.push_back(
           BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids, page, bands[i]));
     }
+    // Helpers that must start an engine do so before this thread begins
+    // reading: a start waits for every running read.
+    for (auto& other : others) other.started.wait();
     auto first = read_band(*engine_.api, page, bands.front());
     std::vector<RecognizedLine> lines;
     std::optional<Error> failure;
@@ -453,7 +527,7 @@ class TesseractRecognizer final : public TextRecognizer {
       failure = first.error();
     }
     for (size_t i = 0; i < others.size(); ++i) {
-      auto band_lines = others[i].get();
+      auto band_lines = others[i].lines.get();
       // A band whose engine could not be started is read here instead.
       if (!band_lines && band_lines.error().message == kNoBandEngine) {
         band_lines = read_band(*engine_.api, page, bands[i + 1]);
@@ -468,7 +542,6 @@ class TesseractRecognizer final : public TextRecognizer {
     return lines;
   }
 
- private:
   static bool is_opaque(const RgbaView& image) {
     for (uint32_t y = 0; y < image.height; ++y) {
       const uint8_t* row = image.pixels + y * image.stride;

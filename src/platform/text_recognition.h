@@ -55,6 +55,9 @@ struct RecognizedWord {
 struct RecognizedLine {
   std::string text;
   std::vector<RecognizedWord> words;
+  // How sure the engine is of the line, 0 to 100 (0 when it does not say).
+  // Only weighs one reading of a picture against another; never stored.
+  float certainty = 0;
 };
 
 // An engine for one language, or for several read together, ready to
@@ -72,6 +75,15 @@ class TextRecognizer {
   // stride >= 4 * width; width and height are at most the service's
   // max_image_dimension().
   virtual Result<std::vector<RecognizedLine>> recognize(const RgbaView& image) = 0;
+
+  // Recognises each of the bitmaps, as recognize would, possibly at the same
+  // time; the answers are in the bitmaps' order. REQUIRES: as recognize,
+  // for each bitmap.
+  virtual std::vector<Result<std::vector<RecognizedLine>>> recognize_each(const std::vector<RgbaView>& images) {
+    std::vector<Result<std::vector<RecognizedLine>>> answers;
+    for (const RgbaView& image : images) answers.push_back(recognize(image));
+    return answers;
+  }
 };
 
 class TextRecognitionService {

@@ -11,6 +11,7 @@
 #include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "library/file_store.h"
+#include "library/ocr_store.h"
 #include "library/paths.h"
 #include "library/sidecar.h"
 #include "support/app_fixture.h"
@@ -342,6 +343,12 @@ TEST_F(MaskCaptureTest, TitleOfTheMaskedCapture) {
       {"titled source", "Chat", "Slack", "Chat (マスク)"},
       {"source without a title", std::nullopt, std::nullopt, "マスク"},
       {"source with an empty title", "", "Term", "マスク"},
+      {"an address in the title is hidden, the rest stays", "Contact: alice.smith@example.com", "Mail",
+       "Contact: *** (マスク)"},
+      {"punctuation around a value stays", "To <bob@example.org>, cc", "Mail", "To <***>, cc (マスク)"},
+      {"each kind of value", "Bearer abcdefghijklmnopqrstu key ghp_x AKIA1 " + std::string(32, 'a') + "1 end", "Term",
+       "Bearer *** key *** *** *** end (マスク)"},
+      {"a short bearer token is no value", "Bearer abc", "Term", "Bearer abc (マスク)"},
   };
   uint8_t blue = 1;
   for (const Case& c : cases) {
@@ -352,6 +359,27 @@ TEST_F(MaskCaptureTest, TitleOfTheMaskedCapture) {
     ASSERT_TRUE(masked) << masked.error().message;
     EXPECT_EQ(masked->window_title, c.title);
     EXPECT_EQ(masked->app_name, c.app_name);
+  }
+}
+
+TEST_F(MaskCaptureTest, NoTextOfTheMaskedCopyHoldsAMaskedValue) {
+  // A picture without a window title is titled from its first line, which
+  // is the line that gets masked.
+  const std::string line = "Contact: alice.smith@example.com / token sk-proj-4f9a";
+  const CaptureRow source = add_source(gradient(60, 30, 7), "alice.smith@example.com", std::nullopt);
+  RecognizedText text{{box(0, 0, 60, 20, line)}, 60, 30};
+  ASSERT_TRUE(store_ocr_result(app.lib.db(), source.id, text));
+
+  auto masked = mask_capture(app.shell(), app.state, source.id);
+  ASSERT_TRUE(masked) << masked.error().message;
+  EXPECT_EQ(masked->window_title, "Contact: *** / token *** (マスク)");
+  EXPECT_EQ(masked->app_name, "***");
+  auto sidecar = parse_sidecar(testing::read_text_file(app.lib.file(sidecar_rel_path(masked->rel_path))));
+  ASSERT_TRUE(sidecar);
+  EXPECT_EQ(sidecar->window_title, masked->window_title);
+  EXPECT_EQ(sidecar->app_name, masked->app_name);
+  for (const char* term : {"\"alice.smith\"", "\"example.com\"", "\"sk-proj-4f9a\""}) {
+    EXPECT_EQ(app.lib.fts_match(term), std::vector<int64_t>{source.id}) << term;
   }
 }
 

@@ -118,6 +118,118 @@ TEST_F(OcrWorkerTest, EnlargesSmallImagesAndScalesBoxesBack) {
   }
 }
 
+// A white picture with `lines` bands of `rows` rows, each striped like a
+// line of text (a stroke every four pixels), 2 * rows apart.
+RgbaImage striped_lines(uint32_t w, uint32_t h, uint32_t rows, uint32_t lines) {
+  RgbaImage img{w, h, std::vector<uint8_t>(size_t{4} * w * h, 255)};
+  for (uint32_t i = 0; i < lines; ++i) {
+    for (uint32_t y = rows + 2 * rows * i; y < 2 * rows + 2 * rows * i && y < h; ++y) {
+      for (uint32_t x = 10; x + 10 < w; x += 4) {
+        uint8_t* p = &img.pixels[(size_t{y} * w + x) * 4];
+        p[0] = p[1] = p[2] = 0;
+      }
+    }
+  }
+  return img;
+}
+
+TEST(TypicalTextHeight, MedianOfTheBandsOfManyStrokes) {
+  EXPECT_EQ(typical_text_height(RgbaImage{300, 100, std::vector<uint8_t>(size_t{4} * 300 * 100, 255)}), 0u);
+  EXPECT_EQ(typical_text_height(striped_lines(300, 200, 12, 5)), 12u);
+  EXPECT_EQ(typical_text_height(striped_lines(300, 400, 40, 4)), 40u);
+  // Bands lower than a line of text (rules, borders) do not count.
+  EXPECT_EQ(typical_text_height(striped_lines(300, 100, kMinTextRows - 1, 10)), 0u);
+  // A row crossed by a few edges only (a panel's border) is not text.
+  RgbaImage panels{300, 100, std::vector<uint8_t>(size_t{4} * 300 * 100, 255)};
+  for (uint32_t y = 0; y < 100; ++y)
+    for (uint32_t x : {50u, 51u, 150u, 151u, 250u, 251u}) panels.pixels[(size_t{y} * 300 + x) * 4] = 0;
+  EXPECT_EQ(typical_text_height(panels), 0u);
+}
+
+TEST_F(OcrWorkerTest, OnlyPicturesOfSmallTextAreEnlarged) {
+  struct Case {
+    const char* name;
+    uint32_t rows;
+    uint32_t seen_w;
+  } cases[] = {
+      {"small text", kEnlargeBelowTextHeight - 1, 2400},
+      {"large text", kEnlargeBelowTextHeight, 1200},
+      {"very large text", 60, 1200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTextRecognitionService ocr;
+    ocr.install("ja-JP", std::vector<RecognizedLine>{line("見積書", 40, 20, 300, 40)});
+    auto webp = encode_webp(striped_lines(1200, 700, c.rows, 3));
+    ASSERT_TRUE(webp);
+    const std::string path = tmp_.path() + "/lines.webp";
+    testing::write_text_file(path, webp->bytes);
+    auto result = recognize_stored_image(path, {"ja-JP"}, ocr);
+    ASSERT_TRUE(result) << result.error().message;
+    ASSERT_EQ(ocr.recognitions().size(), 1u);
+    EXPECT_EQ(ocr.recognitions()[0].width, c.seen_w);
+    ASSERT_EQ(result->lines.size(), 1u);
+    // Boxes are in the stored picture's pixels either way.
+    const double scale = c.seen_w == 1200 ? 1.0 : 0.5;
+    EXPECT_DOUBLE_EQ(result->lines[0].x, 40 * scale);
+    EXPECT_DOUBLE_EQ(result->lines[0].h, 40 * scale);
+    EXPECT_EQ(result->width, 1200);
+    EXPECT_TRUE(leftovers(tmp_.path()).empty());
+  }
+}
+
+TEST_F(OcrWorkerTest, ClipsAreReadAsStoredAndEnlarged) {
+  FakeTextRecognitionService ocr;
+  ocr.install("ja-JP", std::vector<RecognizedLine>{line("見積書", 40, 20, 300, 40)});
+  const std::string path = write_webp(tmp_.path(), "clip.webp", 800, 260);
+  auto result = recognize_stored_image(path, {"ja-JP"}, ocr);
+  ASSERT_TRUE(result) << result.error().message;
+  ASSERT_EQ(ocr.recognitions().size(), 2u);
+  std::vector<uint32_t> widths = {ocr.recognitions()[0].width, ocr.recognitions()[1].width};
+  std::sort(widths.begin(), widths.end());
+  EXPECT_EQ(widths, (std::vector<uint32_t>{800, 1600}));
+  // Both readings find a line at one place (the enlarged one's box is
+  // halved back) and are as sure of it: the reading as stored keeps it.
+  ASSERT_EQ(result->lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(result->lines[0].y, 20);
+  EXPECT_DOUBLE_EQ(result->lines[0].w, 300);
+  EXPECT_EQ(result->width, 800);
+  EXPECT_TRUE(leftovers(tmp_.path()).empty());
+}
+
+TextLine placed(std::string text, double x, double y, double w, double h) {
+  TextLine l;
+  l.text = std::move(text);
+  l.confidence = 1.0f;
+  l.x = x, l.y = y, l.w = w, l.h = h;
+  return l;
+}
+
+TEST(MergeReadings, EachPlaceKeepsTheSurerReading) {
+  const Reading first{{placed("Lagoon tundra 110", 40, 60, 400, 40), placed("Iii ##", 40, 150, 250, 40),
+                       placed("footer", 40, 220, 100, 16)},
+                      {91, 30, 80}};
+  const Reading second{{placed("Lagoon tundra 11O", 41, 61, 399, 39), placed("見積書 会議室", 40, 152, 240, 36),
+                        placed("new line", 40, 190, 100, 16)},
+                       {85, 88, 70}};
+  std::vector<std::string> texts;
+  for (const auto& l : merge_readings(first, second)) texts.push_back(l.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Lagoon tundra 110", "見積書 会議室", "new line", "footer"}));
+
+  // Lines of a reading that the other has no line for are all kept.
+  EXPECT_EQ(merge_readings(first, Reading{}).size(), 3u);
+  EXPECT_EQ(merge_readings(Reading{}, second).size(), 3u);
+  // Beside each other on one row is not the same place.
+  const Reading left{{placed("Name", 0, 0, 50, 20)}, {90}};
+  const Reading right{{placed("Value", 60, 0, 50, 20)}, {10}};
+  EXPECT_EQ(merge_readings(left, right).size(), 2u);
+  // Without any certainty the readings cannot be weighed: the first stands.
+  const Reading unsure_first{first.lines, {0, 0, 0}};
+  const Reading unsure_second{second.lines, {0, 0, 0}};
+  EXPECT_EQ(merge_readings(unsure_first, unsure_second).size(), 3u);
+  EXPECT_EQ(merge_readings(unsure_first, unsure_second)[1].text, "Iii ##");
+}
+
 TEST_F(OcrWorkerTest, StoresResultAndAnnounces) {
   auto row = lib_.add(1, 100);
   ocr_.install("ja-JP", std::vector<RecognizedLine>{line("日本 語 の 文章", 0, 0, 10, 10)});
@@ -206,7 +318,8 @@ TEST_F(OcrWorkerTest, LanguageListIsCopiedPerJob) {
   auto row = lib_.add(1, 100);
   ocr_.install("ja-JP", std::vector<RecognizedLine>{line("japanese engine", 0, 0, 10, 10)});
   ocr_.install("de-DE", std::vector<RecognizedLine>{line("deutsche Maschine", 0, 0, 10, 10)});
-  OcrJob job = job_for(row);
+  // A screen, read once a job.
+  OcrJob job = job_for(row, 1000, 800);
   run_ocr_job(job, events_, *shared_, *languages_, ocr_);
   languages_->set({"de-DE"});
   run_ocr_job(job, events_, *shared_, *languages_, ocr_);

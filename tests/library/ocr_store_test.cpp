@@ -81,6 +81,7 @@ TEST(StoreOcrResult, TitleRules) {
        std::nullopt,
        {std::string(30, 'x') + std::string(70, 'y')},
        std::string(30, 'x') + std::string(50, 'y')},
+      {"spaces at the cut are trimmed", std::nullopt, {"velmora" + std::string(90, ' ') + "menu"}, "velmora"},
       {"80 scalars, not bytes",
        std::nullopt,
        {[] {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -29,10 +31,13 @@ class OcrRunTest : public ToolTest {
   }
 
   // A stored capture with an image file of the given size.
+  // With `blank`, the image is white: no text of any height is seen in it.
   std::pair<int64_t, std::string> stored(uint32_t width, uint32_t height, int n = 1,
-                                         std::optional<std::string> title = std::nullopt) {
+                                         std::optional<std::string> title = std::nullopt, bool blank = false) {
     const CaptureRow row = add(n, 1000 + n, std::nullopt, std::move(title));
-    auto png = encode_png(test_image(width, height, static_cast<uint8_t>(n)));
+    RgbaImage image = test_image(width, height, static_cast<uint8_t>(n));
+    if (blank) std::fill(image.pixels.begin(), image.pixels.end(), uint8_t{255});
+    auto png = encode_png(image);
     EXPECT_TRUE(png);
     const std::string path = dir_.file("img" + std::to_string(n) + ".png");
     velmora::testing::write_text_file(path, *png);
@@ -58,7 +63,7 @@ TEST_F(OcrRunTest, SmallImagesAreReadAtTwiceTheirSizeWithBoxesScaledBack) {
   };
   int n = 0;
   for (const auto& c : cases) {
-    auto [id, path] = stored(c.width, c.height, ++n);
+    auto [id, path] = stored(c.width, c.height, ++n, std::nullopt, /*blank=*/true);
     ocr_.install("ja-JP", std::vector<RecognizedLine>{engine_line("box", 40, 60, 200, 20)});
     const size_t before = ocr_.recognitions().size();
     auto result = run(id, path);

@@ -370,7 +370,8 @@ TEST_F(WritingToolsTest, ReocrFailedReadsEveryLivePendingOrFailedCapture) {
       0);
   const size_t before = ocr_.recognitions().size();
   EXPECT_EQ(call("reocr_failed"), R"(={"reocred":2})");
-  EXPECT_EQ(ocr_.recognitions().size(), before + 2);
+  // Two captures, each a clip read both as stored and enlarged.
+  EXPECT_EQ(ocr_.recognitions().size(), before + 2 * 2);
   EXPECT_EQ(text_of("SELECT GROUP_CONCAT(window_title || '=' || ocr_state, ',') FROM (SELECT * FROM captures "
                     "ORDER BY window_title)"),
             "1.png=1,2.png=1,3.png=2,4.png=2");

@@ -391,6 +391,40 @@ TEST(TesseractRecognition, ReusedEnginesAnswerLikeFreshOnes) {
   ASSERT_EQ(first.size(), 3u);
 }
 
+TEST(TesseractRecognition, BitmapsReadAtOnceAnswerAsEachAlone) {
+  const Pixels english = load_fixture("ocr_english_lines.png");
+  const Pixels japanese = load_fixture("ocr_japanese_line.png");
+  TesseractRecognitionService service;
+  auto engine = service.engine_for_languages({"ja-JP", "en-US"});
+  ASSERT_NE(engine, nullptr);
+  auto texts = [](const Result<std::vector<RecognizedLine>>& lines) {
+    std::vector<std::string> out;
+    if (lines) {
+      for (const auto& l : *lines) out.push_back(l.text);
+    }
+    return out;
+  };
+  const auto alone_english = texts(engine->recognize(view_of(english)));
+  const auto alone_japanese = texts(engine->recognize(view_of(japanese)));
+  ASSERT_EQ(alone_english.size(), 2u);
+  ASSERT_EQ(alone_japanese.size(), 1u);
+
+  const Pixels empty{0, 0, {}};
+  RgbaView too_wide = view_of(english);
+  too_wide.width = kTesseractMaxImageDimension + 1;
+  auto answers = engine->recognize_each({view_of(japanese), view_of(english), view_of(empty), too_wide});
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(texts(answers[0]), alone_japanese);
+  EXPECT_EQ(texts(answers[1]), alone_english);
+  ASSERT_TRUE(answers[2]);
+  EXPECT_TRUE(answers[2]->empty());
+  EXPECT_FALSE(answers[3]);
+  for (const auto& line : answers[1].value_or(std::vector<RecognizedLine>{})) {
+    EXPECT_GT(line.certainty, 50.0f) << line.text;
+    EXPECT_LE(line.certainty, 100.0f) << line.text;
+  }
+}
+
 TEST(TesseractRecognition, EmptyBitmapHasNoLines) {
   auto engine = TesseractRecognitionService().engine_for_language("en");
   ASSERT_NE(engine, nullptr);
