@@ -10,8 +10,8 @@ using namespace velmora;
 namespace {
 
 void read_every_kind(const CommandArgs& args) {
-  static constexpr std::string_view kKeys[] = {"id", "ids", "query", "filters", "settings", "bytes", "offset", "limit",
-                                               "dir", "paths", "name", "value", "enabled", "x"};
+  static constexpr std::string_view kKeys[] = {"id",    "ids", "query", "filters", "settings", "bytes",   "offset",
+                                               "limit", "dir", "paths", "name",    "value",    "enabled", "x"};
   for (std::string_view key : kKeys) {
     (void)args.integer(key);
     (void)args.i32(key);

@@ -76,9 +76,9 @@ inline const std::string& private_folder() {
   }();
   static const bool removal = [] {
     return std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(folder, ignored);
-    }) == 0;
+             std::error_code ignored;
+             std::filesystem::remove_all(folder, ignored);
+           }) == 0;
   }();
   (void)removal;
   return folder;

@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto record = parse_json_record(text, kFields);
   // Whatever the strict reader takes, the record reader takes too: it
   // refuses a subset of what the strict one refuses.
-  if (strict && !record) fuzzing::finding("the record reader refuses what the strict one takes: " + record.error().message);
+  if (strict && !record)
+    fuzzing::finding("the record reader refuses what the strict one takes: " + record.error().message);
   return 0;
 }

@@ -21,9 +21,9 @@ using namespace velmora::mcp;
 namespace {
 
 struct Server {
-  testing::FakeScreenCapture screen;
-  testing::FakeWindowInspector windows;
-  testing::FakeTextRecognitionService ocr;
+  velmora::testing::FakeScreenCapture screen;
+  velmora::testing::FakeWindowInspector windows;
+  velmora::testing::FakeTextRecognitionService ocr;
   ToolContext ctx;
 
   Server() {
@@ -32,10 +32,11 @@ struct Server {
     auto db = open_database(join_path(dir, "db.sqlite"));
     if (!db) fuzzing::finding("the library does not open: " + db.error().message);
     screen.set_monitors({MonitorInfo{0, 0, 32, 24, false}});
-    windows.add_window(7, testing::FakeInspectedWindow{std::string("Fuzzed window"), 99});
+    windows.add_window(7, velmora::testing::FakeInspectedWindow{std::string("Fuzzed window"), 99});
     windows.set_executable(99, std::string("/usr/bin/fuzzed"));
     windows.set_front(7);
-    ocr.install("ja-JP", std::vector<RecognizedLine>{RecognizedLine{"fuzz text", {RecognizedWord{"fuzz", 1, 2, 3, 4}}}});
+    ocr.install("ja-JP",
+                std::vector<RecognizedLine>{RecognizedLine{"fuzz text", {RecognizedWord{"fuzz", 1, 2, 3, 4}}}});
     ctx.db = std::make_shared<SharedDatabase>(std::move(*db));
     ctx.data_dir = dir;
     ctx.recognition = &ocr;

@@ -74,6 +74,14 @@ int64_t page_value(fuzzing::Pieces& p) {
   return p.i64();
 }
 
+// A time for `since` or `until`: around the library's times, or any.
+int64_t time_value(fuzzing::Pieces& p) {
+  static constexpr int64_t kTimes[] = {100000, 100200, 104000, 1000000, 1000100, 1000133, 1000400, 0, kMax, kMin};
+  const uint8_t choice = p.byte();
+  if (choice < std::size(kTimes)) return kTimes[choice];
+  return p.i64();
+}
+
 std::vector<int64_t> ids_of(const std::vector<CaptureRow>& rows) {
   std::vector<int64_t> ids;
   for (const auto& row : rows) ids.push_back(row.id);
@@ -91,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 1) f.app_name = p.text(16);
   if (flags & 2) f.tag = p.text(16);
   if (flags & 4) f.favorite = (flags & 8) != 0;
-  if (flags & 16) f.since = page_value(p) + 999000;
-  if (flags & 32) f.until = page_value(p) + 999000;
+  if (flags & 16) f.since = time_value(p);
+  if (flags & 32) f.until = time_value(p);
   const bool descending = (flags & 64) == 0;
   const int64_t limit = page_value(p);
   const int64_t offset = page_value(p);

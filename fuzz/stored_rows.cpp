@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16)",
               16, captures, p);
   insert_rows(db.handle(),
-              "INSERT INTO ocr_lines (capture_id, text, confidence, x, y, w, h) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-              7, 1 + p.byte() % 4, p);
+              "INSERT INTO ocr_lines (capture_id, text, confidence, x, y, w, h) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)", 7,
+              1 + p.byte() % 4, p);
   insert_rows(db.handle(),
               "INSERT INTO captures_fts (rowid, ocr_text, window_title, app_name, source_url) VALUES (?1, ?2, ?3, ?4, "
               "?5)",
