@@ -67,12 +67,19 @@ void insert_rows(sqlite3* db, const char* sql, int columns, int rows, fuzzing::P
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // A library of this input's own, in memory: the schema as the program
-  // makes it, with no check on the rows' types (a restored file holds what
-  // its maker wrote).
-  auto opened = open_database(":memory:");
-  if (!opened) fuzzing::finding("the library does not open: " + opened.error().message);
-  Database& db = **opened;
+  // A library in memory, the schema as the program makes it, with no check
+  // on the rows' types (a restored file holds what its maker wrote); each
+  // input starts from empty tables.
+  static Database* library = [] {
+    auto opened = open_database(":memory:");
+    if (!opened) fuzzing::finding("the library does not open: " + opened.error().message);
+    return opened->release();
+  }();
+  Database& db = *library;
+  for (const char* emptying : {"DELETE FROM capture_tags", "DELETE FROM tags", "DELETE FROM ocr_lines",
+                               "DELETE FROM captures", "INSERT INTO captures_fts(captures_fts) VALUES('delete-all')"}) {
+    if (auto emptied = db.exec(emptying); !emptied) fuzzing::finding(emptied.error().message);
+  }
   const std::string dir = join_path(fuzzing::private_folder(), "rows");
   fuzzing::Pieces p(data, size);
   const int captures = 1 + p.byte() % 8;
