@@ -201,9 +201,6 @@ int run(int argc, char** argv) {
   // global-shortcut. They live until the process ends (never destroyed: the
   // process ends through _exit).
   auto* clipboard = new gtk::GtkClipboardService();
-  // The updater takes its endpoint and key from the configuration, built
-  // below; its slot is filled once that exists.
-  std::unique_ptr<UpdateService>* updater = new std::unique_ptr<UpdateService>();
   auto* process = new gtk::LinuxProcessControl(arguments);
   gtk::GtkShell* shell_ptr = nullptr;
   auto* dialogs = new gtk::GtkDialogs([&shell_ptr](std::string_view owner) -> GtkWindow* {
@@ -235,7 +232,8 @@ int run(int argc, char** argv) {
     fault(desktop::text::startup_failed(started.error().message));
 
   auto* provider = new AssetProvider(*context->assets);
-  *updater = std::make_unique<UpdateService>(std::make_shared<CurlUpdater>(update_settings(*context)));
+  // The updater takes its endpoint and key from the configuration.
+  auto* updater = new UpdateService(std::make_shared<CurlUpdater>(update_settings(*context)));
 
   // The bridge: every page request, close request, tray and hotkey event
   // runs through its one executor, on a worker thread of its own, so that a
@@ -252,7 +250,7 @@ int run(int argc, char** argv) {
                                   .scope = *scope,
                                   .table = command_table(),
                                   .managed = *managed});
-  auto* core = new bridge::BridgeCore(bridge_options(*context, *pages, *shell, **updater, *process), *executor, *sink);
+  auto* core = new bridge::BridgeCore(bridge_options(*context, *pages, *shell, *updater, *process), *executor, *sink);
   auto* services = new ShellServices{.broadcaster = new ThemeFollowingBroadcaster(*core, *shell),
                                      .clipboard = clipboard,
                                      .windows = shell,

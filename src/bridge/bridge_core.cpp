@@ -78,8 +78,8 @@ void BridgeCore::request(PageRef page, std::string text, Reply reply) {
   trace.cmd = std::move(parsed->cmd);
   trace.admitted = kind.has_value();
   if (observer_.arrived) {
-    Json args = Json::parse(parsed->args, nullptr, false);
-    trace.args = args.is_discarded() ? Json::object() : std::move(args);
+    auto args = parse_json_strict(parsed->args);
+    trace.args = args ? std::move(*args) : Json::object();
     observer_.arrived(trace);
   }
   if (!kind) {
@@ -120,8 +120,11 @@ void BridgeCore::run(const RequestTrace& trace, CommandKind kind, const std::str
   ShellCall call;
   call.command = trace.cmd;
   call.page = trace.page;
-  Json args = Json::parse(raw_args, nullptr, false);
-  call.args = args.is_object() ? std::move(args) : Json::object();
+  // The shell's commands read their arguments with the rules of every
+  // reader of page data: a key named twice is refused, not resolved.
+  auto args = parse_json_strict(raw_args);
+  if (!args) return send(CommandReply::error(args.error().message));
+  call.args = args->is_object() ? std::move(*args) : Json::object();
   run_shell(call, send);
 }
 

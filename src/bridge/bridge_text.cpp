@@ -1,6 +1,7 @@
 #include "bridge/bridge_text.h"
 
 #include <optional>
+#include <set>
 
 namespace velmora::bridge {
 
@@ -46,6 +47,7 @@ Result<BridgeRequest> parse_bridge_request(std::string_view text) {
   BridgeRequest request;
   bool have_cmd = false;
   std::optional<std::string_view> args;
+  std::set<std::string> seen;
   s.skip_space();
   if (s.peek() != '}') {
     for (;;) {
@@ -53,6 +55,9 @@ Result<BridgeRequest> parse_bridge_request(std::string_view text) {
       if (!key_span || key_span->front() != '"') return malformed();
       const auto name = string_of(*key_span);
       if (!name || !s.consume(':')) return malformed();
+      // Which command runs must not depend on which of two names a reader
+      // keeps.
+      if (!seen.insert(*name).second) return fail("malformed request: duplicate field `" + *name + "`");
       auto value_span = s.skip_value(/*enclosing=*/1);
       if (!value_span) return s.fault() == JsonFault::kTooDeep ? fail(json_too_deep_message()) : malformed();
       if (*name == "cmd") {

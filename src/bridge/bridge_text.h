@@ -27,7 +27,8 @@ struct BridgeRequest {
 
 // Reads {"cmd":"<name>","args":<value>} (other keys are ignored, in any
 // order). Returns the request, or an error when the text is not a JSON
-// object, "cmd" is missing or not a string, or the text has anything after
+// object, "cmd" is missing or not a string, a key is given twice
+// ("malformed request: duplicate field `cmd`"), or the text has anything after
 // the object; json_too_deep_message() when a member's value would put more
 // than kMaxJsonDepth arrays and objects open at once (the request's own
 // object counts).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -44,6 +45,14 @@ constexpr int64_t kNarrowMatches = 500;
 // after imports of old files, or filters that keep few captures).
 constexpr int64_t kMaxWalk = 20000;
 constexpr int64_t kMaxSpanPerCapture = 64;
+
+// How many ids lie from `lo` to `hi` (lo <= hi), at most the largest
+// integer: a restored library may hold ids at both ends of the range.
+int64_t ids_spanned(int64_t lo, int64_t hi) {
+  int64_t gap = 0;
+  if (__builtin_sub_overflow(hi, lo, &gap) || gap == INT64_MAX) return INT64_MAX;
+  return gap + 1;
+}
 
 Result<int64_t> count_matches_up_to(Database& db, const std::string& match, int64_t bound) {
   VELMORA_ASSIGN(Statement stmt,
@@ -97,7 +106,7 @@ Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, cons
       }
       if (batch.empty()) break;
       const auto [lo, hi] = std::minmax_element(batch.begin(), batch.end());
-      if (*hi - *lo >= kMaxSpanPerCapture * static_cast<int64_t>(batch.size()) + 1024) return Page();
+      if (ids_spanned(*lo, *hi) > kMaxSpanPerCapture * static_cast<int64_t>(batch.size()) + 1024) return Page();
       VELMORA_ASSIGN(std::vector<int64_t> ids, matches_between(db, match, *lo, *hi));
       for (int64_t id : batch) {
         if (!std::binary_search(ids.begin(), ids.end(), id)) continue;
@@ -292,14 +301,21 @@ Result<bool> ids_follow_times(Database& db, bool descending) {
   VELMORA_TRY(stmt.bind(1, kProbe));
   VELMORA_ASSIGN(bool has_row, stmt.step());
   if (!has_row) return true;
-  const int64_t span = stmt.column_int(1) - stmt.column_int(0);
+  const int64_t span = ids_spanned(stmt.column_int(0), stmt.column_int(1)) - 1;
   return span < kMaxSpanPerCapture * stmt.column_int(2) + 1024;
 }
 
-// True when a walk can stand in for the statement's LIMIT and OFFSET (SQLite
-// reads a negative limit as none).
-bool walkable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >= 0 && offset + limit <= kMaxWalk; }
-bool testable_page(int64_t limit, int64_t offset) { return limit > 0 && offset >= 0 && offset + limit <= kMaxTested; }
+// True when the page (SQLite reads a negative limit as none, a negative
+// offset as 0) ends within the first `reach` captures of a walk. The offset
+// is held to what a page of that limit can reach before the two are added,
+// so an offset near the largest integer is refused here and no sum that a
+// walk forms from them can overflow.
+bool page_within(int64_t limit, int64_t offset, int64_t reach) {
+  return limit > 0 && offset >= 0 && limit <= reach && offset <= reach - limit;
+}
+// Whether a walk can stand in for the statement's LIMIT and OFFSET.
+bool walkable_page(int64_t limit, int64_t offset) { return page_within(limit, offset, kMaxWalk); }
+bool testable_page(int64_t limit, int64_t offset) { return page_within(limit, offset, kMaxTested); }
 
 // Every match of a full-text expression, in ascending id order, when there
 // are fewer than kRareMatches; nothing otherwise, and then `first` holds the
@@ -327,7 +343,7 @@ Result<bool> dense_enough(Database& db, const std::vector<int64_t>& first, int64
   const auto matches = static_cast<int64_t>(first.size());
   // More spanned captures than this put the expected tests over the bound.
   const int64_t most_spanned = matches * (kMaxTested / 2) / wanted;
-  if (first.back() - first.front() + 1 <= most_spanned) return true;
+  if (ids_spanned(first.front(), first.back()) <= most_spanned) return true;
   VELMORA_ASSIGN(Statement stmt, db.cached("SELECT count(*) FROM (SELECT 1 FROM captures WHERE id BETWEEN ?1 AND ?2 "
                                            "LIMIT ?3)"));
   VELMORA_TRY(stmt.bind_all(first.front(), first.back(), most_spanned + 1));
@@ -394,10 +410,13 @@ constexpr int64_t kSparseFilter = 20;
 constexpr int64_t kMaxKnownWalk = 8000;
 
 // The span of the capture ids.
-Result<int64_t> id_range(Database& db) {
+Result<double> id_range(Database& db) {
   VELMORA_ASSIGN(Statement stmt, db.cached("SELECT (SELECT min(id) FROM captures), (SELECT max(id) FROM captures)"));
   VELMORA_ASSIGN(bool has_row, stmt.step());
-  const int64_t range = has_row ? stmt.column_int(1) - stmt.column_int(0) + 1 : 0;
+  // An estimate, so a float: ids of a restored library may span more than
+  // an integer holds.
+  const double range =
+      has_row ? static_cast<double>(stmt.column_int(1)) - static_cast<double>(stmt.column_int(0)) + 1 : 0;
   sqlite3_reset(stmt.raw());
   return range;
 }
@@ -407,9 +426,8 @@ Result<int64_t> id_range(Database& db) {
 // the ids they span, over all ids.
 Result<bool> few_enough_to_hold(Database& db, const std::vector<int64_t>& first) {
   if (first.size() < 2) return false;
-  VELMORA_ASSIGN(int64_t range, id_range(db));
-  const double all = static_cast<double>(range);
-  const double spanned = static_cast<double>(first.back() - first.front() + 1);
+  VELMORA_ASSIGN(const double all, id_range(db));
+  const double spanned = static_cast<double>(ids_spanned(first.front(), first.back()));
   return static_cast<double>(first.size()) * all / spanned <= static_cast<double>(kMaxKnownMatches);
 }
 
@@ -534,9 +552,10 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
       }
       // Sorting a few thousand matches costs less than walking the many
       // captures among which they would be found.
-      VELMORA_ASSIGN(int64_t all, id_range(db));
-      const int64_t expected_walk = (offset + limit) * all / std::max<int64_t>(1, static_cast<int64_t>(ids.size()));
-      if (expected_walk <= kMaxKnownWalk / 4) {
+      VELMORA_ASSIGN(const double all, id_range(db));
+      const double expected_walk =
+          static_cast<double>(offset + limit) * all / static_cast<double>(std::max<size_t>(1, ids.size()));
+      if (expected_walk <= static_cast<double>(kMaxKnownWalk / 4)) {
         auto is_match = [&](const WalkedCapture& c) -> Result<Verdict> {
           return std::binary_search(ids.begin(), ids.end(), c.id) ? Verdict::kKeep : Verdict::kSkip;
         };
@@ -584,8 +603,8 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
     VELMORA_ASSIGN(auto kept, filter_set(db, app, filters));
     // Where the filter keeps more, the statement's own walk meets a page of
     // them soon enough.
-    VELMORA_ASSIGN(int64_t all, id_range(db));
-    if (kept && static_cast<int64_t>(kept->size()) * kSparseFilter <= all) {
+    VELMORA_ASSIGN(const double all, id_range(db));
+    if (kept && static_cast<double>(kept->size()) * kSparseFilter <= all) {
       return substring_in_runs(db, data_dir, q, app, filters, *kept, limit, offset, descending);
     }
   }

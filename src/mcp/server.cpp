@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -36,8 +37,12 @@ bool LineReader::fill() {
     pollfd p{fd_, POLLIN, 0};
     if (::poll(&p, 1, 0) == 0) std::exchange(first_wait_, nullptr)();
   }
+  // Never more than one byte beyond the longest line: that byte tells a
+  // line of max_line_ bytes (an LF next) from a longer one.
+  const size_t room = max_line_ + 1 - std::min(buffer_.size(), max_line_ + 1);
+  if (room == 0) return false;
   for (;;) {
-    const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    const ssize_t n = ::read(fd_, chunk, std::min(sizeof chunk, room));
     if (n > 0) {
       buffer_.append(chunk, static_cast<size_t>(n));
       return true;
@@ -58,6 +63,14 @@ bool LineReader::fill() {
 std::optional<LineReader::Line> LineReader::next() {
   for (;;) {
     const size_t lf = buffer_.find('\n', scanned_);
+    if ((lf == std::string::npos ? buffer_.size() : lf) > max_line_) {
+      ended_ = true;
+      buffer_.clear();
+      scanned_ = 0;
+      Line line;
+      line.too_long = true;
+      return line;
+    }
     if (lf != std::string::npos) {
       Line line;
       size_t end = lf;
@@ -102,6 +115,14 @@ int serve(ToolContext& ctx, int in_fd, int out_fd, std::function<void()> on_firs
     if (!line->valid_utf8) {
       write_stderr_line("failed to read stdin: stream did not contain valid UTF-8");
       continue;
+    }
+    if (line->too_long) {
+      const WireJson refusal = error_response(
+          nullptr, kInvalidRequest, "Invalid Request: line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+      (void)write_all(out_fd, write_wire_json(refusal) + "\n");
+      write_stderr_line("a request line is longer than " + std::to_string(kMaxLineBytes) +
+                        " bytes; no more input is read");
+      return 1;
     }
     const std::optional<WireJson> answer = handle_line(ctx, line->bytes);
     if (!answer) continue;

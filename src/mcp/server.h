@@ -18,15 +18,26 @@
 
 namespace velmora::mcp {
 
-// Reads lines from a descriptor, any length, without a limit. A line ends
-// with LF; a last line without LF counts as a line.
+// The most bytes a request line may hold before its LF: 1 MiB. The largest
+// requests the protocol sends are a tools/call with a folder path (at most
+// 4,096 bytes on Linux) or a search text, and an initialize with the
+// client's capabilities, a few KiB; a line 250 times the longest path is no
+// request, and holding it costs the server one MiB, not whatever a peer
+// sends (a 100 MB line took 518 MB before the bound).
+inline constexpr size_t kMaxLineBytes = size_t{1} << 20;
+
+// Reads lines from a descriptor. A line ends with LF; a last line without LF
+// counts as a line. The reader never holds more than max_line + 1 bytes: a
+// line with more than max_line bytes before its LF is reported as too long
+// and ends the input, nothing past it read.
 class LineReader {
  public:
-  explicit LineReader(int fd) : fd_(fd) {}
+  explicit LineReader(int fd, size_t max_line = kMaxLineBytes) : fd_(fd), max_line_(max_line) {}
 
   struct Line {
     std::string bytes;  // without the LF, and without one CR before a removed LF
     bool valid_utf8 = true;
+    bool too_long = false;  // bytes is then empty, and the input has ended
   };
 
   // The next line; nothing once the input has ended. A read error other
@@ -42,6 +53,7 @@ class LineReader {
  private:
   bool fill();
   int fd_;
+  size_t max_line_;
   std::function<void()> first_wait_;
   std::string buffer_;
   size_t scanned_ = 0;  // bytes of buffer_ known to hold no LF
@@ -61,7 +73,11 @@ void ensure_standard_descriptors();
 // Answers the lines of `in_fd` on `out_fd` until the input ends (0) or an
 // answer cannot be written (1, after "velmora-mcp: {error}" on standard
 // error). A line that is not valid UTF-8, or a read error, gives
-// "velmora-mcp: failed to read stdin: {error}" and no answer.
+// "velmora-mcp: failed to read stdin: {error}" and no answer. A line longer
+// than kMaxLineBytes is answered with the JSON-RPC error -32600
+// "Invalid Request: line longer than 1048576 bytes" (id null), and the
+// server ends (1): where the next request would start is not known without
+// reading the rest of that line.
 // `on_first_wait`, when given, runs once when the input first has nothing
 // waiting (see LineReader::on_first_wait).
 int serve(ToolContext& ctx, int in_fd, int out_fd, std::function<void()> on_first_wait = {});

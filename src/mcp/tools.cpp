@@ -40,6 +40,8 @@ ToolOutcome call_tool(ToolContext& ctx, std::string_view name, const WireJson& a
 }
 
 Result<CaptureRow> load_capture(ToolContext& ctx, int64_t id) {
+  // Row ids start at 1.
+  if (id < 1) return fail("Capture " + std::to_string(id) + " not found");
   VELMORA_ASSIGN(auto row, ctx.db->with([&](Database& db) { return find_by_id(db, ctx.data_dir, id); }));
   if (!row) return fail("Capture " + std::to_string(id) + " not found");
   return std::move(*row);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "library/json_reader.h"
@@ -13,11 +14,13 @@ namespace velmora::mcp {
 
 namespace {
 
-// Builds the value of a line from the reader's events. A key named twice
-// keeps its last value.
+// Builds the value of a line from the reader's events. A key named twice in
+// one object stops the reader: which of the two a tool would act on must not
+// depend on how a client's library reads them.
 class WireBuilder {
  public:
   WireJson root;
+  std::optional<std::string> error;
 
   bool null() { return add(WireJson(nullptr)); }
   bool boolean(bool v) { return add(WireJson(v)); }
@@ -27,6 +30,10 @@ class WireBuilder {
   bool string(std::string& v) { return add(WireJson(std::move(v))); }
   bool start_object() { return open(WireJson::object()); }
   bool key(std::string& k) {
+    if (stack_.back()->contains(k)) {
+      error = "duplicate field `" + k + "`";
+      return false;
+    }
     key_ = std::move(k);
     return true;
   }
@@ -176,7 +183,12 @@ Result<WireJson> parse_wire_json(std::string_view text) {
   // clients see are the reader's own.
   JsonReader reader(text);
   WireBuilder builder;
-  if (!reader.read(builder)) return fail(reader.fault_message());
+  if (!reader.read(builder)) {
+    // A repeated key is named where the reader stood, as the reader's own
+    // faults are.
+    if (reader.fault() == JsonFault::kStopped) return fail(builder.error.value_or("") + reader.fault_message());
+    return fail(reader.fault_message());
+  }
   return std::move(builder.root);
 }
 

@@ -1,8 +1,8 @@
 // JSON as velmora-mcp reads and writes it on the wire. The reader (the one
 // reader of outside JSON, library/json_reader.h) takes one JSON value per
 // input line with the rules MCP clients expect of this server:
-// integers kept exactly (unsigned or signed 64-bit), a repeated object key
-// keeping its last value, at most 127 levels of nesting, and fault messages
+// integers kept exactly (unsigned or signed 64-bit), an object that names a
+// key twice refused, at most 127 levels of nesting, and fault messages
 // of the form "{fault} at line {line} column {column}" that point at the byte
 // where the fault was found. The writer is compact and deterministic: object
 // members in ascending byte order of their keys, only the characters JSON
@@ -36,7 +36,8 @@ inline constexpr int kMaxNesting = kMaxJsonDepth;
 // number, and "-0", is a 64-bit float. REQUIRES: `text` is valid UTF-8.
 // Returns the value, or an error whose message is the fault with its
 // position, e.g. "expected `,` or `]` at line 1 column 5" ("EOF while parsing
-// a value at line 1 column 0" for empty text).
+// a value at line 1 column 0" for empty text, "duplicate field `id` at line 1
+// column 30" for a key named twice in one object).
 Result<WireJson> parse_wire_json(std::string_view text);
 
 // The compact text of a value: no white space, object members in ascending

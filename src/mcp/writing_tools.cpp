@@ -150,6 +150,8 @@ ToolOutcome capture_fullscreen(ToolContext& ctx, const WireJson&) {
 
 ToolOutcome delete_capture(ToolContext& ctx, const WireJson& arguments) {
   VELMORA_ASSIGN(int64_t id, arg_id(arguments));
+  // Row ids start at 1: no capture has a smaller one to move to the trash.
+  if (id < 1) return fail("Capture " + std::to_string(id) + " not found");
   VELMORA_ASSIGN(int64_t now, mcp_now_secs());
   VELMORA_TRY(ctx.db->with([&](Database& db) { return soft_delete_capture(db, id, now); }));
   return WireJson{{"deleted", id}};
@@ -159,9 +161,14 @@ ToolOutcome import_folder(ToolContext& ctx, const WireJson& arguments) {
   VELMORA_ASSIGN(std::string dir, arg_str(arguments, "dir"));
   // A NUL would cut the path short for the system, and every path of the
   // walk below would keep it: the folder would be listed below itself again.
+  const auto not_a_directory = [&] { return fail("Import path is not a directory: " + dir); };
+  if (dir.empty() || holds_nul(dir)) return not_a_directory();
+  // The server's working directory is whatever the client started it in,
+  // which the agent sending the path does not see: a relative path would
+  // import from a folder nobody chose.
+  if (dir.front() != '/') return fail("Import path must be absolute: " + dir);
   struct stat st {};
-  if (holds_nul(dir) || ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-    return fail("Import path is not a directory: " + dir);
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return not_a_directory();
 
   std::vector<std::string> files;
   collect_image_files(dir, 0, files);

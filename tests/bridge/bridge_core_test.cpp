@@ -82,6 +82,34 @@ TEST(BridgeText, ArgumentsNestedDeeperThanTheBoundAreRefused) {
   }
 }
 
+TEST(BridgeText, AKeyGivenTwiceRefusesTheRequest) {
+  // A reader that kept the first or the last of two names would run a
+  // command the page's own reader never saw.
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* error;  // nullptr: accepted
+  } cases[] = {
+      {"cmd twice", R"({"cmd":"app_locked","cmd":"list_recent"})", "malformed request: duplicate field `cmd`"},
+      {"cmd twice, once escaped", R"({"cmd":"app_locked","c\u006dd":"list_recent"})",
+       "malformed request: duplicate field `cmd`"},
+      {"args twice", R"({"cmd":"c","args":{"id":1},"args":{"id":2}})", "malformed request: duplicate field `args`"},
+      {"an ignored key twice", R"({"x":1,"cmd":"c","x":2})", "malformed request: duplicate field `x`"},
+      {"a key twice inside the arguments is theirs to judge", R"({"cmd":"c","args":{"id":1,"id":2}})", nullptr},
+      {"keys that differ by case", R"({"cmd":"c","Cmd":"d"})", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto request = parse_bridge_request(c.text);
+    if (c.error) {
+      ASSERT_FALSE(request.has_value());
+      EXPECT_EQ(request.error().message, c.error);
+    } else {
+      EXPECT_TRUE(request.has_value()) << request.error().message;
+    }
+  }
+}
+
 TEST(BridgeText, EnvelopesAndCallbackValues) {
   EXPECT_EQ(ok_envelope("[1,2]"), R"({"ok":true,"value":[1,2]})");
   EXPECT_EQ(error_envelope("キャンセルしました \"<b>\""), R"({"ok":false,"error":"キャンセルしました \"<b>\""})");
@@ -491,6 +519,11 @@ TEST(BridgeCoreTest, WindowCommandsActOnTheWindowsService) {
   EXPECT_FALSE(maximized("settings"));
   EXPECT_EQ(ok_value(h.send("settings", "plugin:window|is_resizable", Json::object())), false);
 
+  // Two labels would leave the window acted on to the reader's choice.
+  EXPECT_EQ(h.send("main", R"({"cmd":"plugin:window|minimize","args":{"label":"main","label":"settings"}})")["error"],
+            "duplicate field `label`");
+  EXPECT_FALSE(h.windows.window("main")->minimized);
+  EXPECT_FALSE(h.windows.window("settings")->minimized);
   ok_value(h.send("main", "plugin:window|minimize", {{"label", "main"}}));
   EXPECT_TRUE(h.windows.window("main")->minimized);
   EXPECT_EQ(h.send("main", "plugin:window|minimize", {{"label", "nowhere"}})["error"], "window not found: nowhere");

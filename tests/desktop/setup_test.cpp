@@ -37,13 +37,22 @@ using testing::write_text_file;
 
 Hotkey parsed(std::string_view text) { return parse_hotkey(text).value(); }
 
+// Keeps `made` until the process ends, reachable from a list that is never
+// freed: a leak check then tells these from objects nothing holds.
+template <class T>
+T& kept_for_the_process(T* made) {
+  static auto* const all = new std::vector<const void*>();
+  all->push_back(made);
+  return *made;
+}
+
 // What a set-up hands to the threads it starts (the OCR worker keeps the
 // broadcaster and the recognition service) must live until the process
 // ends, as the real services do: made per test and never freed.
 struct Program {
-  testing::FakeShell& fake = *new testing::FakeShell;
-  testing::FakeTextRecognitionService& ocr = *new testing::FakeTextRecognitionService;
-  ManagedState& managed = *new ManagedState;
+  testing::FakeShell& fake = kept_for_the_process(new testing::FakeShell);
+  testing::FakeTextRecognitionService& ocr = kept_for_the_process(new testing::FakeTextRecognitionService);
+  ManagedState& managed = kept_for_the_process(new ManagedState);
   ShellServices app = fake.services();
   std::string stderr_text;
 

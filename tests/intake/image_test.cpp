@@ -685,6 +685,43 @@ TEST(DecodeImage, EveryFormatFromBytesAndFromFile) {
   }
 }
 
+TEST(DecodeImage, Rle4BytesWrittenByHandFromTheFormatsDefinition) {
+  // Every byte of this file is written from the definition of BI_RLE4, none
+  // by an encoder of ours. An encoded run (count, two indices) alternates the
+  // high and the low nibble, starting with the high one, also for an odd
+  // count; an absolute run (0, count >= 3) holds count nibbles, high first,
+  // in whole bytes padded to an even number of bytes; 0 0 ends a row, 0 1
+  // the bitmap, 0 2 dx dy moves right and up. Rows are stored bottom-up.
+  const uint8_t file[] = {'B', 'M', 102, 0, 0, 0, 0, 0, 0, 0, 70, 0, 0, 0,  // file header: size 102, pixels at 70
+                          40, 0, 0, 0, 8, 0, 0, 0, 4, 0, 0, 0,              // info header: 8 x 4
+                          1, 0, 4, 0, 2, 0, 0, 0, 32, 0, 0, 0,  // one plane, 4 bits, BI_RLE4, 32 bytes of data
+                          0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0,  // resolution, 4 colours
+                          0, 0, 0, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0,  // black, red, green, blue (B G R 0)
+                          // Bottom row: encoded 3 of 1 2 (1 2 1); absolute 3 (3 2 1) in two bytes,
+                          // even already, so no pad; encoded 2 of 0 3; end of line.
+                          3, 0x12, 0, 3, 0x32, 0x10, 2, 0x03, 0, 0,
+                          // Absolute 5 (1 2 3 1 2) in three bytes and a pad byte; encoded 3 of 3 3;
+                          // end of line.
+                          0, 5, 0x12, 0x31, 0x20, 0x00, 3, 0x33, 0, 0,
+                          // Absolute 4 (3 1 2 3), two bytes, no pad; move 1 right and 1 up: the
+                          // rest of this row and the start of the next are never set.
+                          0, 4, 0x31, 0x23, 0, 2, 1, 1,
+                          // From x 5 of the top row: encoded 3 of 0 2 (0 2 0); end of bitmap.
+                          3, 0x02, 0, 1};
+  static_assert(sizeof file == 102);
+  const uint32_t U = 0, K = 0x000000FF, R = 0xFF0000FF, G = 0x00FF00FF, B = 0x0000FFFF;
+  const RgbaImage expected = image_of(8, 4,
+                                      {
+                                          U, U, U, U, U, K, G, K,  // top row
+                                          B, R, G, B, U, U, U, U,  //
+                                          R, G, B, R, G, B, B, B,  //
+                                          R, G, R, B, G, R, K, B,  // bottom row
+                                      });
+  auto decoded = decode_image(std::string(reinterpret_cast<const char*>(file), sizeof file), "hand.bmp");
+  ASSERT_TRUE(decoded.has_value()) << decoded.error().message;
+  EXPECT_EQ(*decoded, expected);
+}
+
 struct RefuseCase {
   const char* name;
   std::string file_name;

@@ -7,6 +7,9 @@
 // from the user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -469,6 +472,79 @@ TEST_F(GeneratedLibrary, HitLinesTakeTermsLikeCannot) {
   EXPECT_EQ(texts("yyy"), (Texts{"Start", "short"}));
   EXPECT_EQ(texts(std::string("yy\0y", 4)), Texts{}) << "no line holds a NUL";
   EXPECT_EQ(choose_hit_term(std::string("shortest\0longer_word", 20)), "longer_word");
+}
+
+// Pages at the ends of the integers, on a library whose ids lie at both ends
+// of their range too (a restored one may hold any): every answer is its
+// statement's, and no sum of a page's bounds or span of ids is formed that
+// does not fit (the sanitizer build traps on one).
+TEST(SearchAtTheEdges, PagesAndIdsAtTheEndsOfTheIntegersAnswerAsTheirStatement) {
+  testing::TempDir dir;
+  auto opened = open_database(dir.file("db.sqlite"));
+  ASSERT_TRUE(opened.has_value()) << opened.error().message;
+  Database& db = **opened;
+  ASSERT_TRUE(db.exec("INSERT INTO tags(name) VALUES ('work')").has_value());
+  std::vector<int64_t> ids = {INT64_MIN, INT64_MIN + 1, -1, 0, INT64_MAX - 1, INT64_MAX};
+  for (int64_t i = 1; i <= 300; ++i) ids.push_back(i);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    NewCapture c;
+    char sha[65];
+    std::snprintf(sha, sizeof sha, "%064zx", i + 1);
+    c.sha256 = sha;
+    c.created_at = 1000000 + static_cast<int64_t>(i);
+    c.rel_path = capture_rel_path(c.sha256, c.created_at);
+    c.width = c.height = 10;
+    c.bytes = 100;
+    c.app_name = i % 3 ? "code" : "chrome";
+    c.window_title = "window " + std::to_string(i);
+    auto row = insert_capture(db, dir.path(), c);
+    ASSERT_TRUE(row.has_value()) << row.error().message;
+    const std::string id = std::to_string(ids[i]);
+    ASSERT_TRUE(db.exec("UPDATE captures SET id = " + id + " WHERE id = " + std::to_string(row->id)).has_value());
+    RecognizedText text;
+    text.width = text.height = 10;
+    text.lines.push_back(TextLine{i % 4 ? "alpha beta" : "ab bravo", 1.0f, 0, 0, 5, 5});
+    ASSERT_TRUE(store_ocr_result(db, ids[i], text).has_value());
+    if (i % 5 == 0)
+      ASSERT_TRUE(db.exec("INSERT INTO capture_tags(capture_id, tag_id) VALUES (" + id + ", 1)").has_value());
+  }
+  const char* queries[] = {"alpha", "ab", "alpha -bravo", "", "bravo", "app:code alpha", "ab -alpha"};
+  const SearchFilters filters[] = {{}, {.app_name = "code"}, {.tag = "work"}};
+  const struct {
+    int64_t limit, offset;
+  } pages[] = {
+      {100, 0},
+      {100, INT64_MAX},
+      {INT64_MAX, 0},
+      {INT64_MAX, 5},
+      {INT64_MAX, INT64_MAX},
+      {1, INT64_MAX - 1},
+      {-1, INT64_MAX},
+      {INT64_MIN, INT64_MIN},
+      {20000, 0},
+      {19999, 1},
+      {10, 19990},
+      {1000, 0},
+      {999, 1},
+  };
+  for (const char* query : queries) {
+    for (const SearchFilters& f : filters) {
+      for (const auto& page : pages) {
+        for (bool descending : {true, false}) {
+          const SearchPlan plan = plan_search(query, f, page.limit, page.offset, descending);
+          const auto expected = ids_of(run_search_plan(db, dir.path(), plan));
+          const auto actual = ids_of(search_captures(db, dir.path(), query, f, page.limit, page.offset, descending));
+          ASSERT_EQ(actual, expected) << '"' << query << "\" limit " << page.limit << " offset " << page.offset
+                                      << (descending ? " DESC" : " ASC") << " app " << f.app_name.value_or("-")
+                                      << " tag " << f.tag.value_or("-");
+        }
+      }
+    }
+  }
+  // The extreme ids are among the answers, so the comparison above saw them.
+  const auto all = ids_of(search_captures(db, dir.path(), "alpha", {}, INT64_MAX, 0, true));
+  EXPECT_NE(std::find(all.begin(), all.end(), INT64_MAX), all.end());
+  EXPECT_NE(std::find(all.begin(), all.end(), INT64_MIN + 1), all.end());
 }
 
 }  // namespace

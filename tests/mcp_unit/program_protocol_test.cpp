@@ -75,8 +75,20 @@ TEST_F(ProgramProtocolTest, AnswersEachLineByteForByte) {
       {"negative zero id", ping("\"id\":-0,") + "\n", "{\"id\":-0.0,\"jsonrpc\":\"2.0\",\"result\":{}}\n"},
       {"largest id", ping("\"id\":18446744073709551615,") + "\n",
        "{\"id\":18446744073709551615,\"jsonrpc\":\"2.0\",\"result\":{}}\n"},
+      // Which member a client's library keeps of two is its own choice: a
+      // line naming a key twice is refused, wherever the key stands.
       {"repeated id", "{\"id\":1,\"jsonrpc\":\"2.0\",\"method\":\"ping\",\"id\":2}\n",
-       "{\"id\":2,\"jsonrpc\":\"2.0\",\"result\":{}}\n"},
+       parse_error("duplicate field `id` at line 1 column 45")},
+      {"repeated tool name",
+       "{\"jsonrpc\":\"2.0\",\"id\":9,\"method\":\"tools/call\",\"params\":{\"name\":\"list_recent\",\"name\":"
+       "\"delete_capture\",\"arguments\":{\"id\":1}}}\n",
+       parse_error("duplicate field `name` at line 1 column 84")},
+      {"repeated argument",
+       "{\"jsonrpc\":\"2.0\",\"id\":9,\"method\":\"tools/call\",\"params\":{\"name\":\"delete_capture\","
+       "\"arguments\":{\"id\":5,\"id\":1}}}\n",
+       parse_error("duplicate field `id` at line 1 column 105")},
+      {"the same key in two objects", ping("\"id\":{\"id\":1},"),
+       "{\"id\":{\"id\":1},\"jsonrpc\":\"2.0\",\"result\":{}}\n"},
       {"no jsonrpc", "{\"id\":1,\"method\":\"ping\"}\n",
        "{\"error\":{\"code\":-32600,\"message\":\"Invalid Request\"},\"id\":1,\"jsonrpc\":\"2.0\"}\n"},
       {"jsonrpc with space", "{\"jsonrpc\":\"2.0 \",\"method\":\"ping\"}\n", kInvalid},
@@ -160,10 +172,40 @@ TEST_F(ProgramProtocolTest, AToolCallWithoutIdStillRunsAndAnswersNothing) {
       << r.err;
 }
 
-TEST_F(ProgramProtocolTest, ALongLineIsReadWhole) {
-  std::string id(3 * 1024 * 1024, 'x');
-  const McpRun r = run(ping("\"id\":\"" + id + "\",") + "\n");
-  EXPECT_EQ(r.out, "{\"id\":\"" + id + "\",\"jsonrpc\":\"2.0\",\"result\":{}}\n");
+TEST_F(ProgramProtocolTest, ALineLongerThanOneMebibyteIsRefusedAndNothingPastItIsRead) {
+  constexpr size_t kBound = size_t{1} << 20;
+  // A ping whose line holds exactly `bytes` bytes before its LF, and its answer.
+  const size_t frame = ping("\"id\":\"\",").size();
+  auto ping_of = [&](size_t bytes) { return ping("\"id\":\"" + std::string(bytes - frame, 'x') + "\","); };
+  auto answer_of = [&](size_t bytes) {
+    return "{\"id\":\"" + std::string(bytes - frame, 'x') + "\",\"jsonrpc\":\"2.0\",\"result\":{}}\n";
+  };
+  const std::string refusal =
+      "{\"error\":{\"code\":-32600,\"message\":\"Invalid Request: line longer than 1048576 bytes\"},\"id\":null,"
+      "\"jsonrpc\":\"2.0\"}\n";
+  const std::string refusal_err = "velmora-mcp: a request line is longer than 1048576 bytes; no more input is read\n";
+  const std::string next = ping("\"id\":9,") + "\n";
+  const std::string next_answer = "{\"id\":9,\"jsonrpc\":\"2.0\",\"result\":{}}\n";
+  const struct {
+    const char* name;
+    std::string input;
+    std::string out;
+    std::string err;
+    int exit_code;
+  } cases[] = {
+      {"exactly the bound", ping_of(kBound) + "\n" + next, answer_of(kBound) + next_answer, "", 0},
+      {"the bound with CR LF is one byte more", ping_of(kBound) + "\r\n" + next, refusal, refusal_err, 1},
+      {"one byte more", ping_of(kBound + 1) + "\n" + next, refusal, refusal_err, 1},
+      {"one byte more, no LF at the end", ping_of(kBound + 1), refusal, refusal_err, 1},
+      {"after an answered line", next + std::string(3 * kBound, ' ') + "\n" + next, next_answer + refusal, refusal_err,
+       1},
+  };
+  for (const auto& c : cases) {
+    const McpRun r = run(c.input);
+    EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.name;
+  }
 }
 
 TEST_F(ProgramProtocolTest, AClosedOutputEndsTheProgramWithCode1) {

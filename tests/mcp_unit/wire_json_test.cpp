@@ -58,6 +58,10 @@ TEST(WireJsonReader, ReportsTheFirstFaultWithItsColumn) {
       {"object trailing comma", "{\"a\":1,}", "trailing comma at line 1 column 8"},
       {"two values", "{} {}", "trailing characters at line 1 column 4"},
       {"number then letter", "1a", "trailing characters at line 1 column 2"},
+      {"a key twice", "{\"a\":1,\"a\":1}", "duplicate field `a` at line 1 column 11"},
+      {"a key twice, once escaped", "{\"a\":1,\"\\u0061\":2}", "duplicate field `a` at line 1 column 16"},
+      {"a key twice in a nested object", "[{\"b\":{},\"c\":[{\"k\":0,\"k\":[]}]}]",
+       "duplicate field `k` at line 1 column 25"},
   };
   for (const auto& c : cases) {
     auto parsed = parse_wire_json(c.input);
@@ -121,10 +125,11 @@ TEST(WireJsonReader, KeepsIntegersExactAndTellsThemFromFloats) {
   }
 }
 
-TEST(WireJsonReader, ALaterKeyReplacesAnEarlierOne) {
+TEST(WireJsonReader, AKeyGivenTwiceIsRefusedNotReplaced) {
+  // Which of the two a client's own library would keep is not known here.
   auto parsed = parse_wire_json(R"({"id":1,"x":true,"id":"second"})");
-  ASSERT_TRUE(parsed);
-  EXPECT_EQ(write_wire_json(*parsed), R"({"id":"second","x":true})");
+  ASSERT_FALSE(parsed);
+  EXPECT_EQ(parsed.error().message, "duplicate field `id` at line 1 column 22");
 }
 
 TEST(WireJsonReader, DecodesEscapesAndSurrogatePairs) {

@@ -131,6 +131,39 @@ TEST_F(WritingToolsTest, DeleteCaptureStampsAnyIdWithTheCurrentTime) {
   EXPECT_EQ(call("delete_capture", R"({"id":"1"})"), "!Argument 'id' must be an integer");
 }
 
+TEST_F(WritingToolsTest, AnIdBelowOneIsNoCapture) {
+  // Rows that hold such ids are none of the program's: the tools that take an
+  // id answer as for a capture that is not there, and nothing is changed.
+  const int64_t id = add(1, 1).id;
+  exec(
+      "INSERT INTO captures (id, sha256, rel_path, width, height, bytes, created_at) SELECT 0, '00', rel_path, "
+      "width, height, bytes, created_at FROM captures WHERE id = " +
+      std::to_string(id));
+  for (const char* tool : {"delete_capture", "get_capture_text", "reocr_capture", "hit_lines"}) {
+    for (const char* given : {"0", "-5", "-9223372036854775808"}) {
+      SCOPED_TRACE(std::string(tool) + " " + given);
+      EXPECT_EQ(call(tool, std::string("{\"id\":") + given + ",\"query\":\"a\"}"),
+                std::string("!Capture ") + given + " not found");
+    }
+  }
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures WHERE deleted_at IS NOT NULL"), 0);
+  EXPECT_EQ(ocr_.recognitions().size(), 0u);
+}
+
+TEST_F(WritingToolsTest, ImportFolderRefusesARelativePath) {
+  // The server's working directory is no folder the agent chose.
+  const std::string root = folder("");
+  write_png(root + "/a.png", 1);
+  const std::string before = fs::current_path();
+  fs::current_path(root);
+  for (const std::string& dir : {".", "a.png", "./", "..", "in", "~/Pictures"}) {
+    EXPECT_EQ(import(dir), "!Import path must be absolute: " + dir);
+  }
+  fs::current_path(before);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM captures"), 0);
+  EXPECT_EQ(import(root), R"(={"failed":0,"imported":1,"skipped":0,"total_files":1})");
+}
+
 TEST_F(WritingToolsTest, ImportFolderWalksTheTreeAndCountsEveryFile) {
   const std::string root = folder("");
   write_png(root + "/SHOT.PNG", 1);
