@@ -343,6 +343,9 @@ Result<bool> dense_enough(Database& db, const std::vector<int64_t>& first, int64
   return has_row && stmt.column_int(0) <= most_spanned;
 }
 
+// Captures walked through a filter beyond which the walk is not tried.
+constexpr int64_t kMaxFilteredWalk = 4000;
+
 // Captures of a tag or an application beyond this count keep the other ways.
 constexpr int64_t kMaxFilteredCaptures = 30000;
 
@@ -537,17 +540,34 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
   VELMORA_ASSIGN(auto rare, rare_matches(db, match, dense_ids));
   if (rare) return run_search_plan(db, data_dir, plan_matching_ids(plan, *rare, descending));
   VELMORA_ASSIGN(bool ids_follow, ids_follow_times(db, descending));
-  // A common one: the newest captures are walked and tested against it.
-  if (ids_follow && walkable_page(limit, offset)) {
+  // A common one: the newest captures are walked and tested against it;
+  // not where a filter keeps so few captures that the walk would read most
+  // of them before the page is full (judged by the share of the filter's
+  // captures among all and of the matches among the ids the rare check
+  // read), which the meeting below answers for less.
+  bool long_walk = false;
+  if (ids_follow && (app_value(q, filters) || filters.tag || filters.favorite.value_or(false)) &&
+      dense_ids.size() >= 2) {
+    VELMORA_ASSIGN(auto kept, filter_set(db, app_value(q, filters), filters));
+    VELMORA_ASSIGN(int64_t all, id_range(db));
+    if (kept && all > 0) {
+      const double match_share =
+          static_cast<double>(dense_ids.size()) / static_cast<double>(dense_ids.back() - dense_ids.front() + 1);
+      const double kept_share = static_cast<double>(kept->size()) / static_cast<double>(all);
+      const double expected_walk = static_cast<double>(offset + limit) / std::max(match_share * kept_share, 1e-9);
+      long_walk = expected_walk > static_cast<double>(kMaxFilteredWalk);
+    }
+  }
+  if (ids_follow && !long_walk && walkable_page(limit, offset)) {
     VELMORA_ASSIGN(auto page,
                    walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
     if (page) return std::move(*page);
   }
-  // A tag or an application: the captures that carry it, read from their
-  // indexes, and the matches, read from the full-text index, meet in memory;
-  // the statement then runs on the few that hold both (the reference would
-  // look up every match to test the filter).
-  if (!ids_follow) {
+  // A tag, an application or the favourites: the captures that carry it,
+  // read from their indexes, and the matches, read from the full-text index,
+  // meet in memory; the statement then runs on the few that hold both (the
+  // reference would look up every match to test the filter).
+  if (!ids_follow || long_walk) {
     VELMORA_ASSIGN(auto both, filtered_matches(db, match, app_value(q, filters), filters));
     if (both) return run_search_plan(db, data_dir, plan_matching_ids(plan, *both, descending));
   }
@@ -610,16 +630,12 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
 Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& data_dir, const ParsedQuery& q,
                                               const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
                                               int64_t offset, bool descending) {
-  // A word of one or two characters tells a common word (whose page the
-  // statement meets soon) from a rarer one in about the time of the
-  // budget, and its candidates answer the rarer one: no budget is spent,
-  // unless a date range lets the statement read only the captures of the
-  // range, which the candidates do not.
-  const bool short_word = std::any_of(q.include.begin(), q.include.end(), [](const std::string& term) {
-    const size_t chars = count_scalars(term);
-    return chars == 1 || chars == 2;
-  });
-  if (!short_word || filters.since || filters.until) {
+  // The ways below tell a common word (whose page the statement meets
+  // soon) from a rarer one in about the time of the budget, and answer the
+  // rarer one; where none applies, the statement runs as it is. No budget is
+  // spent, unless a date range lets the statement read only the captures of
+  // the range, which the candidates do not.
+  if (filters.since || filters.until) {
     VELMORA_ASSIGN(auto quick, run_within_budget(db, data_dir, plan));
     if (quick) return std::move(*quick);
   }
