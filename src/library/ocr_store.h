@@ -47,9 +47,11 @@ Status index_capture(Database& db, int64_t capture_id, std::string_view ocr_text
 // two characters that a text holds starts one of the text's trigrams unless
 // it lies at one of these ends, so the two together name every capture the
 // word may be in (search_short.cpp). index_capture and unindex_capture keep
-// them with the row; insert_capture adds them with its own row.
+// them with the row; insert_capture adds them with its own row. Like the
+// row, they are removed given the OCR text they were made from, with the
+// captures row as it stands.
 Status index_text_ends(Database& db, int64_t capture_id, std::string_view ocr_text);
-Status unindex_text_ends(Database& db, int64_t capture_id);
+Status unindex_text_ends(Database& db, int64_t capture_id, std::string_view indexed_ocr_text);
 
 // The capture's recognised lines with their boxes, in line id order.
 Result<std::vector<TextLine>> read_ocr_lines(Database& db, int64_t capture_id);

@@ -114,14 +114,14 @@ constexpr const char* kFavoriteIndex =
     "CREATE INDEX IF NOT EXISTS idx_captures_favorite ON captures(id) WHERE favorite = 1";
 
 // The ends of each capture's indexed texts (index_text_ends in ocr_store.h),
-// by capture for the writers and by gram for the search.
+// by gram for the search; the writers remove a capture's ends by its texts,
+// as they remove its full-text row.
 constexpr const char* kTextEnds =
     "CREATE TABLE IF NOT EXISTS capture_text_ends (\n"
-    "  capture_id INTEGER NOT NULL,\n"
     "  gram       TEXT NOT NULL,\n"
-    "  PRIMARY KEY (capture_id, gram)\n"
-    ") WITHOUT ROWID;\n"
-    "CREATE INDEX IF NOT EXISTS idx_capture_text_ends_gram ON capture_text_ends(gram);";
+    "  capture_id INTEGER NOT NULL,\n"
+    "  PRIMARY KEY (gram, capture_id)\n"
+    ") WITHOUT ROWID";
 
 // Fills the ends of every capture from the texts its full-text row was
 // written from: the OCR lines joined by line breaks (only the last two lines
@@ -138,7 +138,7 @@ constexpr const char* kFillTextEnds =
     "grams(capture_id, g) AS (SELECT capture_id, lower(substr(t, -1)) FROM texts\n"
     "  UNION ALL SELECT capture_id, lower(substr(t, -2, 1)) FROM texts\n"
     "  UNION ALL SELECT capture_id, lower(substr(t, -2)) FROM texts)\n"
-    "INSERT OR IGNORE INTO capture_text_ends(capture_id, gram) SELECT capture_id, g FROM grams WHERE g <> ''";
+    "INSERT OR IGNORE INTO capture_text_ends(gram, capture_id) SELECT g, capture_id FROM grams WHERE g <> ''";
 
 // Makes the table of ends when the library has none, filled in the same
 // transaction, so that a table that exists holds every capture's ends.
@@ -148,7 +148,7 @@ Status ensure_text_ends(Database& db) {
         Statement stmt,
         db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'capture_text_ends'"));
     VELMORA_ASSIGN(bool has_row, stmt.step());
-    if (has_row && stmt.column_int(0) > 0) return db.exec(kTextEnds);  // the index, should it be missing
+    if (has_row && stmt.column_int(0) > 0) return ok();
   }
   VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
   VELMORA_TRY(db.exec(kTextEnds));
