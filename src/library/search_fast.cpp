@@ -653,6 +653,14 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
     }
   }
   const std::optional<std::string> app = app_value(q, filters);
+  // The first word of one or two characters names the candidates.
+  std::optional<std::vector<int64_t>> candidates;
+  for (const auto& term : q.include) {
+    const size_t chars = count_scalars(term);
+    if (chars != 1 && chars != 2) continue;
+    VELMORA_ASSIGN(candidates, short_word_candidates(db, term));
+    break;
+  }
   // A tag, an application or the favourites: their captures narrow the
   // candidates of a short word, and on their own they stand in for them
   // when they are few (the statement's own walk would test many captures to
@@ -663,14 +671,6 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
     VELMORA_ASSIGN(kept, filter_set(db, app, filters));
     VELMORA_ASSIGN(int64_t all, id_range(db));
     sparse = kept && static_cast<int64_t>(kept->size()) * kSparseFilter <= all;
-  }
-  // The first word of one or two characters names the candidates.
-  std::optional<std::vector<int64_t>> candidates;
-  for (const auto& term : q.include) {
-    const size_t chars = count_scalars(term);
-    if (chars != 1 && chars != 2) continue;
-    VELMORA_ASSIGN(candidates, short_word_candidates(db, term));
-    break;
   }
   if (candidates && kept) {
     std::vector<int64_t> both;

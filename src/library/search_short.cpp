@@ -24,6 +24,11 @@ namespace {
 // order. A word found in too many captures keeps the reference statement,
 // whose walk stops early there.
 
+// The first holders of a word's first term that tell a common word: when
+// this many of them lie within this many times as many ids.
+constexpr int64_t kDenseProbe = 256;
+constexpr int64_t kDenseSpan = 4;
+
 // More candidates than this make a short word common.
 constexpr int64_t kMaxShortCandidates = 4000;
 
@@ -42,17 +47,36 @@ class Vocabulary {
   }
 
   // Adds the captures holding a term that starts with `prefix` to `ids`;
-  // false when they grow past `most` (the rest is not read). A text starting
-  // with P lies in [P, P || X'F5'): no byte of UTF-8 is F5 or above.
+  // false when they grow past `most` (the rest is not read), or as soon as
+  // the first term alone is held by most captures of the ids its first
+  // holders span: the word is then common, as the reading of `most` would
+  // tell only later. A text starting with P lies in [P, P || X'F5'): no
+  // byte of UTF-8 is F5 or above.
   Result<bool> add_holders_of(const std::string& prefix, std::unordered_set<int64_t>& ids, size_t most) {
-    VELMORA_ASSIGN(Statement stmt, db_->cached("SELECT doc FROM temp.velmora_trigram_terms\n"
+    VELMORA_ASSIGN(Statement stmt, db_->cached("SELECT term, doc FROM temp.velmora_trigram_terms\n"
                                                "WHERE term >= ?1 AND term < ?1 || CAST(X'F5' AS TEXT)"));
     VELMORA_TRY(stmt.bind(1, prefix));
     bool few = true;
+    std::string first_term;
+    int64_t first_doc = -1;
+    int64_t first_docs = 0;  // distinct holders of the first term; -1 past it
     while (true) {
       VELMORA_ASSIGN(bool has_row, stmt.step());
       if (!has_row) break;
-      ids.insert(stmt.column_int(0));
+      const int64_t doc = stmt.column_int(1);
+      if (first_doc < 0) {
+        first_term = stmt.column_text(0);
+        first_doc = doc;
+      }
+      const bool added = ids.insert(doc).second;
+      if (first_docs >= 0) {
+        if (stmt.column_text(0) != first_term) {
+          first_docs = -1;
+        } else if (added && ++first_docs == kDenseProbe && doc - first_doc < kDenseProbe * kDenseSpan) {
+          few = false;
+          break;
+        }
+      }
       if (ids.size() > most) {
         few = false;
         break;
