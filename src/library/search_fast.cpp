@@ -630,6 +630,17 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
 Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& data_dir, const ParsedQuery& q,
                                               const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
                                               int64_t offset, bool descending) {
+  // Without a word to find, the statement tests exclusions only (most
+  // captures pass them) or none: its walk meets a page at once, the filters
+  // first where there are filters.
+  const bool filtered =
+      app_value(q, filters) || filters.since || filters.until || filters.tag || filters.favorite.value_or(false);
+  if (q.include.empty()) {
+    if (!filtered) return run_search_plan(db, data_dir, plan);
+    return run_search_plan(db, data_dir,
+                           plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,
+                                          /*filters_first=*/true));
+  }
   // The ways below tell a common word (whose page the statement meets
   // soon) from a rarer one in about the time of the budget, and answer the
   // rarer one; where none applies, the statement runs as it is. No budget is
@@ -689,8 +700,6 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
     }
     return substring_in_runs(db, data_dir, q, app, filters, *candidates, limit, offset, descending);
   }
-  const bool filtered =
-      app_value(q, filters) || filters.since || filters.until || filters.tag || filters.favorite.value_or(false);
   if (filtered) {
     return run_search_plan(db, data_dir,
                            plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,
