@@ -65,6 +65,13 @@ enum class Shape {
   // equal), screens full of text (about 1,500 characters per capture) in
   // several languages with words from very common to rare.
   kImported,
+  // Screens of Japanese as users read them: 25 OCR lines of Japanese and
+  // English each, words made of some 4,000 distinct kanji (drawn so that a
+  // few are on nearly every screen and most on few) with kana between them,
+  // and times unrelated to ids as after imports. The other shapes have a
+  // few dozen Japanese words: the index's vocabulary of three-character
+  // grams is small there and large here.
+  kRich,
 };
 
 // The planted words of the imported shape: how often each appears, so that
@@ -84,6 +91,21 @@ inline const std::vector<PlantedWord>& planted_words() {
   };
   return w;
 }
+// The planted words of the rich shape, with their shares as above. No word
+// the rich vocabulary makes holds one of their characters.
+inline const std::vector<PlantedWord>& rich_planted_words() {
+  static const std::vector<PlantedWord> w = {
+      {"invoice", 1.0 / 3},  // common word
+      {"会議", 1.0 / 3},     // common two-character word
+      {"稟議", 1.0 / 2500},  // rare two-character word
+      {"鬯", 1.0 / 2500},    // rare one-character word
+      {"彁", 1.0 / 40},      // medium one-character word
+  };
+  return w;
+}
+// A common one-character word: a character of the planted "会議".
+inline const std::string kRichCommonChar = "会";
+
 // Follows a planted "invoice" this often, making the phrase "invoice total".
 inline constexpr double kPhraseShare = 0.3;
 
@@ -2301,6 +2323,81 @@ inline std::vector<std::string> imported_screen_text(std::mt19937& rng) {
   return lines;
 }
 
+// One UTF-8 encoded code point of the Basic Multilingual Plane.
+inline std::string utf8_of(uint32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+// The kanji of the rich shape: 4,000 of the unified ideographs, spread over
+// their block, without any character of a planted word.
+inline const std::vector<std::string>& rich_kanji() {
+  static const std::vector<std::string> k = [] {
+    std::string planted;
+    for (const auto& p : rich_planted_words()) planted += p.word;
+    std::vector<std::string> out;
+    for (uint32_t cp = 0x4E00; out.size() < 4000 && cp < 0x9FA0; cp += 5) {
+      std::string ch = utf8_of(cp);
+      if (planted.find(ch) == std::string::npos) out.push_back(std::move(ch));
+    }
+    return out;
+  }();
+  return k;
+}
+
+// 25 lines of screen text, about half Japanese: Japanese words of one to
+// three kanji (Zipf-drawn) joined by kana, English words of the latin
+// vocabulary; planted words go into random lines.
+inline std::vector<std::string> rich_screen_text(std::mt19937& rng, int lines_per_capture) {
+  static const std::vector<std::string> latin = without_planted(latin_vocabulary());
+  static const ZipfPick pick_latin(latin.size());
+  static const ZipfPick pick_kanji(rich_kanji().size());
+  static const std::vector<std::string> kana = {"の", "に",   "は",   "を",   "が",   "と",   "で",   "た",   "し",
+                                                "て", "です", "ます", "する", "から", "まで", "より", "した", "こと"};
+  std::uniform_real_distribution<double> unit(0, 1);
+  std::vector<std::string> lines;
+  for (int l = 0; l < lines_per_capture; ++l) {
+    std::string line;
+    const bool in_japanese = unit(rng) < 0.5;
+    const size_t width = in_japanese ? 8 + rng() % 20 : 15 + rng() % 40;
+    size_t line_chars = 0;
+    while (line_chars < width) {
+      if (in_japanese) {
+        const int kanji = 1 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < kanji; ++k) line += rich_kanji()[pick_kanji(rng)];
+        line += kana[rng() % kana.size()];
+        line_chars += static_cast<size_t>(kanji) + 1;
+      } else {
+        const std::string& word = latin[pick_latin(rng)];
+        if (!line.empty()) {
+          line += ' ';
+          ++line_chars;
+        }
+        line += word;
+        line_chars += scalar_count(word);
+      }
+    }
+    lines.push_back(std::move(line));
+  }
+  for (const auto& p : rich_planted_words()) {
+    if (unit(rng) >= p.share) continue;
+    std::string& line = lines[rng() % lines.size()];
+    std::string word = p.word;
+    line += (static_cast<unsigned char>(word[0]) < 0x80 ? " " : "") + word;
+  }
+  return lines;
+}
+
 inline std::string imported_file_name(std::mt19937& rng, int64_t created_at) {
   char name[96];
   const time_t t = static_cast<time_t>(created_at);
@@ -2436,11 +2533,12 @@ inline void generate_library(const std::string& data_dir, const GenerateOptions&
   const auto& ja = japanese_words();
   const int64_t start = 1600000000;
   const bool imported = opt.shape == Shape::kImported;
+  const bool rich = opt.shape == Shape::kRich;
   // Imported files keep their old modification times: a shuffled spread
   // over about ten years, and now and then a time another file has too.
   std::vector<int64_t> times(static_cast<size_t>(opt.captures));
   for (int i = 0; i < opt.captures; ++i) times[static_cast<size_t>(i)] = start + static_cast<int64_t>(i) * 900;
-  if (imported) {
+  if (imported || rich) {
     std::shuffle(times.begin(), times.end(), rng);
     for (int i = 1; i < opt.captures; ++i)
       if (unit(rng) < 0.1) times[static_cast<size_t>(i)] = times[rng() % static_cast<size_t>(i)];
@@ -2462,6 +2560,10 @@ inline void generate_library(const std::string& data_dir, const GenerateOptions&
     if (imported && unit(rng) < 0.7) {
       c.app_name = "import";
       c.window_title = detail::imported_file_name(rng, c.created_at);
+    } else if (rich) {
+      c.app_name = app_names()[rng() % app_names().size()];
+      c.window_title = en[rng() % en.size()] + " - " + detail::rich_kanji()[rng() % 400] +
+                       detail::rich_kanji()[rng() % detail::rich_kanji().size()];
     } else {
       c.app_name = app_names()[rng() % app_names().size()];
       c.window_title = en[rng() % en.size()] + " - " + ja[rng() % ja.size()];
@@ -2478,8 +2580,9 @@ inline void generate_library(const std::string& data_dir, const GenerateOptions&
     RecognizedText text;
     text.width = c.width;
     text.height = c.height;
-    if (imported) {
-      const auto lines = detail::imported_screen_text(rng);
+    if (imported || rich) {
+      const auto lines =
+          rich ? detail::rich_screen_text(rng, opt.lines_per_capture) : detail::imported_screen_text(rng);
       for (size_t l = 0; l < lines.size(); ++l)
         text.lines.push_back(TextLine{lines[l], 1.0f, 10.0, 20.0 + static_cast<double>(l) * 30, 600, 24});
     } else {

@@ -1,7 +1,8 @@
 // Generates a large library for the benchmarks:
-//   make_library [--imported] [--no-sidecars] DIR [CAPTURES]
+//   make_library [--imported | --rich] [--no-sidecars] DIR [CAPTURES]
 // --imported makes the shape of a library filled by imports of old files
-// (times unrelated to ids, screens full of text); see bench_library.h.
+// (times unrelated to ids, screens full of text); --rich one of Japanese
+// screens with thousands of distinct kanji; see bench_library.h.
 // --no-sidecars leaves out the sidecar files, which no search or thumbnail
 // figure reads, and makes the library much faster.
 #include <cstdlib>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   for (; arg < argc && argv[arg][0] == '-'; ++arg) {
     if (std::strcmp(argv[arg], "--imported") == 0) {
       opt.shape = velmora::bench::Shape::kImported;
+    } else if (std::strcmp(argv[arg], "--rich") == 0) {
+      opt.shape = velmora::bench::Shape::kRich;
     } else if (std::strcmp(argv[arg], "--no-sidecars") == 0) {
       opt.sidecars = false;
     } else {
@@ -24,7 +27,7 @@ int main(int argc, char** argv) {
     }
   }
   if (arg >= argc) {
-    std::fprintf(stderr, "usage: make_library [--imported] [--no-sidecars] DIR [CAPTURES]\n");
+    std::fprintf(stderr, "usage: make_library [--imported | --rich] [--no-sidecars] DIR [CAPTURES]\n");
     return 2;
   }
   const char* dir = argv[arg++];

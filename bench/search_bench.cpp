@@ -38,6 +38,29 @@ std::vector<Case> cases_for(bench::Shape shape) {
   SearchFilters tag{.tag = "receipts"};
   SearchFilters fav{.favorite = true};
   SearchFilters range{.since = 1600000000 + 900LL * 40000, .until = 1600000000 + 900LL * 41000};
+  if (shape == bench::Shape::kRich) {
+    // The planted words of bench::rich_planted_words, by their shares.
+    return {
+        {"listing", "", {}},
+        {"full-text common word", "invoice", {}},
+        {"full-text + favourite filter", "invoice", fav},
+        {"substring 1-char common (1/3)", bench::kRichCommonChar, {}},
+        {"substring 1-char medium (1/40)", "彁", {}},
+        {"substring 1-char rare (1/2500)", "鬯", {}},
+        {"substring 1-char + favourite filter", bench::kRichCommonChar, fav},
+        {"substring 1-char rare + favourite", "鬯", fav},
+        {"substring 2-char common (1/3)", "会議", {}},
+        {"substring 2-char rare (1/2500)", "稟議", {}},
+        {"substring 2-char + app filter", "会議", app},
+        {"substring 2-char + tag filter", "会議", tag},
+        {"substring 2-char + favourite filter", "会議", fav},
+        {"substring 2-char rare + tag filter", "稟議", tag},
+        {"substring 2-char rare + favourite", "稟議", fav},
+        {"substring 2-char + date range", "会議", range},
+        {"substring 2-char + common", "会議 invoice", {}},
+        {"substring 2-char word absent", "zq", {}},
+    };
+  }
   std::vector<Case> cases = {
       {"listing", "", {}},
       {"listing offset 50000", "", {}, 50000},
@@ -106,7 +129,9 @@ void run_shape(const std::string& dir, bench::Shape shape) {
     return s->column_int(0);
   };
   std::printf("\n%s library: %lld captures (%lld in the trash), %lld OCR lines, db.sqlite %.1f MiB, folder %.1f MiB\n",
-              shape == bench::Shape::kImported ? "imported" : "time-order",
+              shape == bench::Shape::kImported ? "imported"
+              : shape == bench::Shape::kRich   ? "rich-Japanese"
+                                               : "time-order",
               static_cast<long long>(count("SELECT COUNT(*) FROM captures")),
               static_cast<long long>(count("SELECT COUNT(*) FROM captures WHERE deleted_at IS NOT NULL")),
               static_cast<long long>(count("SELECT COUNT(*) FROM ocr_lines")),
@@ -178,8 +203,10 @@ void run_shape(const std::string& dir, bench::Shape shape) {
 int main(int argc, char** argv) {
   const std::string time_order = argc > 1 ? argv[1] : "/tmp/velmora-bench-library";
   const std::string imported = argc > 2 ? argv[2] : "/tmp/velmora-bench-imported";
-  if (argc > 3) g_case_text = argv[3];
+  if (argc > 3 && std::string(argv[3]) != "-") g_case_text = argv[3];
+  const std::string rich = argc > 4 ? argv[4] : "/tmp/velmora-bench-rich";
   run_shape(time_order, bench::Shape::kInTimeOrder);
   run_shape(imported, bench::Shape::kImported);
+  run_shape(rich, bench::Shape::kRich);
   return 0;
 }

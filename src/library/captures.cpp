@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "library/ocr_store.h"
 #include "library/paths.h"
 #include "library/text.h"
 #include "library/texts.h"
@@ -150,6 +151,7 @@ Result<CaptureRow> insert_capture(Database& db, const std::string& data_dir, con
       VELMORA_TRY(fts.bind_all(id, window_title, app_name, source_url));
       VELMORA_TRY(fts.run());
     }
+    VELMORA_TRY(index_text_ends(db, id, ""));
     VELMORA_TRY(tx.commit());
     VELMORA_ASSIGN(auto row, find_by_id(db, data_dir, id));
     if (!row) return fail("inserted capture " + std::to_string(id) + " could not be read back");

@@ -26,6 +26,36 @@ std::string normalize_ocr_line(std::string_view text) {
   return u32_to_utf8(out);
 }
 
+namespace {
+
+// The grams of a capture's ends: ?1 is the capture, ?2 its OCR text.
+constexpr const char* kTextEndGrams =
+    "WITH texts(t) AS (SELECT ?2 UNION ALL SELECT window_title FROM captures WHERE id = ?1\n"
+    "  UNION ALL SELECT app_name FROM captures WHERE id = ?1\n"
+    "  UNION ALL SELECT source_url FROM captures WHERE id = ?1),\n"
+    "grams(g) AS (SELECT lower(substr(t, -1)) FROM texts UNION ALL SELECT lower(substr(t, -2, 1)) FROM texts\n"
+    "  UNION ALL SELECT lower(substr(t, -2)) FROM texts)\n";
+
+}  // namespace
+
+Status index_text_ends(Database& db, int64_t capture_id, std::string_view ocr_text) {
+  VELMORA_ASSIGN(Statement stmt,
+                 db.cached(std::string(kTextEndGrams) + "INSERT OR IGNORE INTO capture_text_ends(gram, capture_id)\n"
+                                                        "SELECT g, ?1 FROM grams WHERE g <> ''"));
+  VELMORA_TRY(stmt.bind_all(capture_id, ocr_text));
+  VELMORA_TRY(stmt.run());
+  return ok();
+}
+
+Status unindex_text_ends(Database& db, int64_t capture_id, std::string_view indexed_ocr_text) {
+  VELMORA_ASSIGN(Statement stmt,
+                 db.cached(std::string(kTextEndGrams) + "DELETE FROM capture_text_ends\n"
+                                                        "WHERE capture_id = ?1 AND gram IN (SELECT g FROM grams)"));
+  VELMORA_TRY(stmt.bind_all(capture_id, indexed_ocr_text));
+  VELMORA_TRY(stmt.run());
+  return ok();
+}
+
 Status unindex_capture(Database& db, int64_t capture_id, std::string_view indexed_ocr_text) {
   VELMORA_ASSIGN(Statement stmt,
                  db.cached("INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, "
@@ -33,7 +63,7 @@ Status unindex_capture(Database& db, int64_t capture_id, std::string_view indexe
                            "WHERE id = ?1"));
   VELMORA_TRY(stmt.bind_all(capture_id, indexed_ocr_text));
   VELMORA_TRY(stmt.run());
-  return ok();
+  return unindex_text_ends(db, capture_id, indexed_ocr_text);
 }
 
 Status index_capture(Database& db, int64_t capture_id, std::string_view ocr_text) {
@@ -42,7 +72,7 @@ Status index_capture(Database& db, int64_t capture_id, std::string_view ocr_text
                                            "captures WHERE id = ?1"));
   VELMORA_TRY(stmt.bind_all(capture_id, ocr_text));
   VELMORA_TRY(stmt.run());
-  return ok();
+  return index_text_ends(db, capture_id, ocr_text);
 }
 
 TextLine text_line_from_row(const Statement& stmt) {

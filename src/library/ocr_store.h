@@ -41,6 +41,18 @@ Status unindex_capture(Database& db, int64_t capture_id, std::string_view indexe
 // Adds the row with the given OCR text and the captures row's current values.
 Status index_capture(Database& db, int64_t capture_id, std::string_view ocr_text);
 
+// The ends of a capture's indexed texts, beside its full-text row: the last
+// character, the one before it and the last two, of the OCR text and of the
+// title, application and URL, ASCII letters in lower case. A word of one or
+// two characters that a text holds starts one of the text's trigrams unless
+// it lies at one of these ends, so the two together name every capture the
+// word may be in (search_short.cpp). index_capture and unindex_capture keep
+// them with the row; insert_capture adds them with its own row. Like the
+// row, they are removed given the OCR text they were made from, with the
+// captures row as it stands.
+Status index_text_ends(Database& db, int64_t capture_id, std::string_view ocr_text);
+Status unindex_text_ends(Database& db, int64_t capture_id, std::string_view indexed_ocr_text);
+
 // The capture's recognised lines with their boxes, in line id order.
 Result<std::vector<TextLine>> read_ocr_lines(Database& db, int64_t capture_id);
 // Maps a row whose first six columns are text, confidence, x, y, w, h.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -27,9 +29,15 @@
 //   (see "Walks that test each capture" below);
 // - a substring query with filters: the same statement with its filter
 //   lines first, so that LIKE runs only on captures that pass them.
-// - a substring query with a word of two characters that few captures hold:
+// - a substring query with a word of one or two characters that few captures hold:
 //   the index's vocabulary names the candidates (search_short.cpp)
 //   and the statement runs on them alone.
+// Each of these wins where the reference statement is slow; where it is
+// quick (a common word whose first page lies in the newest captures, a small
+// library), finding out which way to take can cost more than the statement
+// itself. So the reference statement runs first with a small budget of time
+// and answers when it finishes within it; only a statement cut short leaves
+// the answer to the faster ways.
 
 namespace velmora::search_detail {
 
@@ -351,13 +359,16 @@ Result<bool> dense_enough(Database& db, const std::vector<int64_t>& first, int64
   return has_row && stmt.column_int(0) <= most_spanned;
 }
 
+// Captures walked through a filter beyond which the walk is not tried.
+constexpr int64_t kMaxFilteredWalk = 4000;
+
 // Captures of a tag or an application beyond this count keep the other ways.
 constexpr int64_t kMaxFilteredCaptures = 30000;
 
-// The captures of the tag, or else of the application, in ascending id
-// order (trashed ones too: the statements that use them apply every filter
-// again); nothing when neither filter is given or its captures are too many.
-// (The favourites have no index: reading them is a scan of every capture.)
+// The captures of the tag, or else of the application, or else the
+// favourites, in ascending id order (trashed ones too: the statements that
+// use them apply every filter again); nothing when none of these filters is
+// given or its captures are too many.
 Result<std::optional<std::vector<int64_t>>> filter_set(Database& db, const std::optional<std::string>& app,
                                                        const SearchFilters& f) {
   using Ids = std::optional<std::vector<int64_t>>;
@@ -371,6 +382,11 @@ Result<std::optional<std::vector<int64_t>>> filter_set(Database& db, const std::
   } else if (app) {
     VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures WHERE app_name = ?1 LIMIT ?2"));
     VELMORA_TRY(stmt.bind_all(*app, kMaxFilteredCaptures + 1));
+    VELMORA_ASSIGN(kept, stmt.collect_ints());
+  } else if (f.favorite.value_or(false)) {
+    // The condition of idx_captures_favorite, word for word.
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures WHERE favorite = 1 LIMIT ?1"));
+    VELMORA_TRY(stmt.bind(1, kMaxFilteredCaptures + 1));
     VELMORA_ASSIGN(kept, stmt.collect_ints());
   } else {
     return Ids();
@@ -405,6 +421,10 @@ constexpr int64_t kMaxKnownMatches = 15000;
 
 // A filter that keeps no more than one capture in this many is sparse.
 constexpr int64_t kSparseFilter = 20;
+
+// Candidates of a substring query up to this count are tested by one
+// statement; more are tested a run at a time in result order.
+constexpr int64_t kFewCandidates = 256;
 
 // Captures walked among known matches before the statement on them answers.
 constexpr int64_t kMaxKnownWalk = 8000;
@@ -485,11 +505,51 @@ Result<std::vector<CaptureRow>> substring_in_runs(Database& db, const std::strin
   return rows;
 }
 
+std::atomic<int64_t> g_statement_budget_us{kDefaultStatementBudget.count()};
+
+// How often, in virtual machine steps, the budget is looked at.
+constexpr int kBudgetCheckSteps = 256;
+
+struct Deadline {
+  std::chrono::steady_clock::time_point at;
+  bool passed = false;
+};
+
+int past_deadline(void* arg) {
+  auto* deadline = static_cast<Deadline*>(arg);
+  if (std::chrono::steady_clock::now() < deadline->at) return 0;
+  deadline->passed = true;
+  return 1;  // SQLite stops the statement with SQLITE_INTERRUPT
+}
+
+// The rows of `plan` when it finishes within the statement budget; nothing
+// when it was cut short (a read only: nothing is undone) or the budget is
+// zero, or the database error.
+Result<std::optional<std::vector<CaptureRow>>> run_within_budget(Database& db, const std::string& data_dir,
+                                                                 const SearchPlan& plan) {
+  using Page = std::optional<std::vector<CaptureRow>>;
+  const std::chrono::microseconds budget{g_statement_budget_us.load(std::memory_order_relaxed)};
+  if (budget <= std::chrono::microseconds::zero()) return Page();
+  Deadline deadline{std::chrono::steady_clock::now() + budget};
+  sqlite3_progress_handler(db.handle(), kBudgetCheckSteps, past_deadline, &deadline);
+  Result<std::vector<CaptureRow>> rows = run_search_plan(db, data_dir, plan);
+  sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+  if (deadline.passed) return Page();
+  if (!rows) return std::unexpected(rows.error());
+  return Page(std::move(*rows));
+}
+
 }  // namespace
+
+void set_statement_budget(std::chrono::microseconds budget) {
+  g_statement_budget_us.store(budget.count(), std::memory_order_relaxed);
+}
 
 Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& data_dir, const ParsedQuery& q,
                                               const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
                                               int64_t offset, bool descending) {
+  VELMORA_ASSIGN(auto quick, run_within_budget(db, data_dir, plan));
+  if (quick) return std::move(*quick);
   const std::string& match = std::get<std::string>(plan.params[0]);
   // A rare expression: its few matches are all known after one pass over the
   // index, and their rows come by id (the reference would evaluate the
@@ -498,17 +558,37 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
   VELMORA_ASSIGN(auto rare, rare_matches(db, match, dense_ids));
   if (rare) return run_search_plan(db, data_dir, plan_matching_ids(plan, *rare, descending));
   VELMORA_ASSIGN(bool ids_follow, ids_follow_times(db, descending));
-  // A common one: the newest captures are walked and tested against it.
-  if (ids_follow && walkable_page(limit, offset)) {
+  // A common one: the newest captures are walked and tested against it;
+  // not where a filter keeps so few captures that the walk would read most
+  // of them before the page is full (judged by the share of the filter's
+  // captures among all and of the matches among the ids the rare check
+  // read), which the meeting below answers for less.
+  bool long_walk = false;
+  if (ids_follow && (app_value(q, filters) || filters.tag || filters.favorite.value_or(false)) &&
+      dense_ids.size() >= 2) {
+    VELMORA_ASSIGN(auto kept, filter_set(db, app_value(q, filters), filters));
+    VELMORA_ASSIGN(const double all, id_range(db));
+    if (kept && all > 0) {
+      // In doubles: a restored library's ids may lie at both ends of the
+      // integers, and the page's bounds are checked only further on.
+      const double span = static_cast<double>(dense_ids.back()) - static_cast<double>(dense_ids.front()) + 1;
+      const double match_share = static_cast<double>(dense_ids.size()) / span;
+      const double kept_share = static_cast<double>(kept->size()) / all;
+      const double expected_walk =
+          (static_cast<double>(offset) + static_cast<double>(limit)) / std::max(match_share * kept_share, 1e-9);
+      long_walk = expected_walk > static_cast<double>(kMaxFilteredWalk);
+    }
+  }
+  if (ids_follow && !long_walk && walkable_page(limit, offset)) {
     VELMORA_ASSIGN(auto page,
                    walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset, descending));
     if (page) return std::move(*page);
   }
-  // A tag or an application: the captures that carry it, read from their
-  // indexes, and the matches, read from the full-text index, meet in memory;
-  // the statement then runs on the few that hold both (the reference would
-  // look up every match to test the filter).
-  if (!ids_follow) {
+  // A tag, an application or the favourites: the captures that carry it,
+  // read from their indexes, and the matches, read from the full-text index,
+  // meet in memory; the statement then runs on the few that hold both (the
+  // reference would look up every match to test the filter).
+  if (!ids_follow || long_walk) {
     VELMORA_ASSIGN(auto both, filtered_matches(db, match, app_value(q, filters), filters));
     if (both) return run_search_plan(db, data_dir, plan_matching_ids(plan, *both, descending));
   }
@@ -572,6 +652,26 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
 Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& data_dir, const ParsedQuery& q,
                                               const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
                                               int64_t offset, bool descending) {
+  // Without a word to find, the statement tests exclusions only (most
+  // captures pass them) or none: its walk meets a page at once, the filters
+  // first where there are filters.
+  const bool filtered =
+      app_value(q, filters) || filters.since || filters.until || filters.tag || filters.favorite.value_or(false);
+  if (q.include.empty()) {
+    if (!filtered) return run_search_plan(db, data_dir, plan);
+    return run_search_plan(db, data_dir,
+                           plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,
+                                          /*filters_first=*/true));
+  }
+  // The ways below tell a common word (whose page the statement meets
+  // soon) from a rarer one in about the time of the budget, and answer the
+  // rarer one; where none applies, the statement runs as it is. No budget is
+  // spent, unless a date range lets the statement read only the captures of
+  // the range, which the candidates do not.
+  if (filters.since || filters.until) {
+    VELMORA_ASSIGN(auto quick, run_within_budget(db, data_dir, plan));
+    if (quick) return std::move(*quick);
+  }
   std::string narrow;
   for (const auto& term : q.include) {
     if (is_short_term(term)) continue;
@@ -585,31 +685,45 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
                              plan_substring(q, app_value(q, filters), filters, limit, offset, descending, narrow));
     }
   }
-  // The first word of two characters names the candidates.
+  const std::optional<std::string> app = app_value(q, filters);
+  // The first word of one or two characters names the candidates.
+  std::optional<std::vector<int64_t>> candidates;
   for (const auto& term : q.include) {
-    if (count_scalars(term) != 2) continue;
-    VELMORA_ASSIGN(auto candidates, short_word_candidates(db, term));
-    if (candidates) {
-      return run_search_plan(db, data_dir,
-                             plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,
-                                            /*filters_first=*/false, dump_compact(Json(*candidates))));
-    }
+    const size_t chars = count_scalars(term);
+    if (chars != 1 && chars != 2) continue;
+    VELMORA_ASSIGN(candidates, short_word_candidates(db, term));
     break;
   }
-  // A tag or an application: its captures, put in result order, are tested
-  // a run at a time until the page is full.
+  // A tag, an application or the favourites: their captures narrow the
+  // candidates of a short word, and on their own they stand in for them
+  // when they are few (the statement's own walk would test many captures to
+  // meet a page of them).
+  std::optional<std::vector<int64_t>> kept;
+  bool sparse = false;
   if (walkable_page(limit, offset)) {
-    const std::optional<std::string> app = app_value(q, filters);
-    VELMORA_ASSIGN(auto kept, filter_set(db, app, filters));
+    VELMORA_ASSIGN(kept, filter_set(db, app, filters));
     // Where the filter keeps more, the statement's own walk meets a page of
     // them soon enough.
     VELMORA_ASSIGN(const double all, id_range(db));
-    if (kept && static_cast<double>(kept->size()) * kSparseFilter <= all) {
-      return substring_in_runs(db, data_dir, q, app, filters, *kept, limit, offset, descending);
-    }
+    sparse = kept && static_cast<double>(kept->size()) * kSparseFilter <= all;
   }
-  const bool filtered =
-      app_value(q, filters) || filters.since || filters.until || filters.tag || filters.favorite.value_or(false);
+  if (candidates && kept) {
+    std::vector<int64_t> both;
+    std::set_intersection(candidates->begin(), candidates->end(), kept->begin(), kept->end(), std::back_inserter(both));
+    candidates = std::move(both);
+  } else if (sparse) {
+    candidates = std::move(kept);
+  }
+  if (candidates) {
+    // A few candidates are all tested at once; more are put in result order
+    // and tested a run at a time until the page is full.
+    if (static_cast<int64_t>(candidates->size()) <= kFewCandidates || !walkable_page(limit, offset)) {
+      return run_search_plan(db, data_dir,
+                             plan_substring(q, app, filters, limit, offset, descending, std::nullopt,
+                                            /*filters_first=*/false, dump_compact(Json(*candidates))));
+    }
+    return substring_in_runs(db, data_dir, q, app, filters, *candidates, limit, offset, descending);
+  }
   if (filtered) {
     return run_search_plan(db, data_dir,
                            plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,

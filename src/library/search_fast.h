@@ -6,6 +6,7 @@
 // holds it exclusively, e.g. inside SharedDatabase::with).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,17 @@
 #include "library/search_query.h"
 
 namespace velmora::search_detail {
+
+// The time the reference statement is given, before the faster ways are
+// tried, to answer on its own: a few milliseconds, little beside what those
+// ways spend where they are needed (tens of milliseconds and more on large
+// libraries), and about what they spend finding out that they are not.
+inline constexpr std::chrono::microseconds kDefaultStatementBudget{4000};
+
+// Sets that time for every connection of the process; zero leaves every
+// query to the faster ways (which is how the tests that hold them to the
+// statement's rows reach them on small libraries). Safe for concurrent use.
+void set_statement_budget(std::chrono::microseconds budget);
 
 // The page of a query on the full-text path. REQUIRES: `plan` is
 // plan_parsed(q, filters, limit, offset, descending) and of that path.

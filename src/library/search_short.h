@@ -1,6 +1,7 @@
-// Candidates for a word of two characters, which the trigram index cannot
-// match itself: the captures that may hold it, read from the index's own
-// vocabulary, so that the substring statement runs on them alone.
+// Candidates for a word of one or two characters, which the trigram index
+// cannot match itself: the captures that may hold it, read from the index's
+// own vocabulary and the ends of the texts kept beside it, so that the
+// substring statement runs on them alone.
 //
 // Thread contract: runs on the caller's connection (REQUIRES: the caller
 // holds it exclusively, e.g. inside SharedDatabase::with).
@@ -16,11 +17,12 @@
 
 namespace velmora::search_detail {
 
-// The candidates of a word of two characters in ascending id order: a set
-// of capture ids that holds every live capture the word's LIKE test accepts.
-// Nothing when the word is common (more than a few thousand candidates),
-// when the word has another length, or when the index cannot vouch for the
-// captures it does not name; the caller then runs the reference statement.
+// The candidates of a word of one or two characters in ascending id order:
+// a set of capture ids that holds every live capture the word's LIKE test
+// accepts. Nothing when the word is common (more than a few thousand
+// candidates), when the word has another length, or when the index cannot
+// vouch for the captures it does not name; the caller then runs the
+// reference statement.
 // Returns the database error otherwise.
 Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, const std::string& word);
 

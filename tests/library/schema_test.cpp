@@ -42,7 +42,7 @@ TEST(OpenDatabase, CreatesEverySchemaObjectAndIsIdempotent) {
     for (const char* name :
          {"captures", "tags", "capture_tags", "ocr_lines", "captures_fts", "settings", "idx_captures_created",
           "idx_captures_app", "idx_captures_pending", "idx_captures_app_deleted", "idx_captures_short_texts",
-          "idx_capture_tags_tag", "idx_ocr_lines_capture"}) {
+          "idx_captures_favorite", "idx_capture_tags_tag", "idx_ocr_lines_capture"}) {
       EXPECT_EQ(scalar(**db, std::string("SELECT COUNT(*) FROM sqlite_master WHERE name = '") + name + "'"), 1) << name;
     }
     EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM pragma_table_info('captures') WHERE name = 'favorite'"), 1);
@@ -74,6 +74,7 @@ TEST(OpenDatabase, MigrationAddsFavouriteToOlderLibraries) {
   // Indexes added later reach an existing library on its next open.
   EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_captures_app_deleted'"), 1);
   EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_captures_short_texts'"), 1);
+  EXPECT_EQ(scalar(**db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_captures_favorite'"), 1);
 }
 
 TEST(OpenDatabase, ZeroLengthFileIsAnEmptyDatabase) {

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +23,8 @@
 #include "library/paths.h"
 #include "library/schema.h"
 #include "library/search.h"
+#include "library/search_fast.h"
+#include "library/trash.h"
 #include "support/temp_dir.h"
 
 namespace velmora {
@@ -109,11 +114,9 @@ class GeneratedLibrary : public ::testing::Test {
 testing::TempDir* GeneratedLibrary::dir_ = nullptr;
 Database* GeneratedLibrary::db_ = nullptr;
 
-// Holds search_captures to the rows of its plan_search statement, in order,
-// for every query, filter set, page and order given.
-template <class Filters, class Queries>
-void expect_rows_of_statements(Database& db, const std::string& dir, const Queries& queries, const Filters& filters) {
-  const struct { int64_t limit, offset; } pages[] = {{100, 0}, {100, 100}, {7, 3}, {-1, 0}, {20, 1500}, {5, -3}};
+template <class Filters, class Queries, class Pages>
+void expect_rows_within_budget(Database& db, const std::string& dir, const Queries& queries, const Filters& filters,
+                               const Pages& pages, std::chrono::microseconds budget) {
   for (const char* query : queries) {
     for (const SearchFilters& f : filters) {
       for (const auto& page : pages) {
@@ -123,11 +126,29 @@ void expect_rows_of_statements(Database& db, const std::string& dir, const Queri
           const auto actual = ids_of(search_captures(db, dir, query, f, page.limit, page.offset, descending));
           ASSERT_EQ(actual, expected) << '"' << query << "\" limit " << page.limit << " offset " << page.offset
                                       << (descending ? " DESC" : " ASC") << " app " << f.app_name.value_or("-")
-                                      << " tag " << f.tag.value_or("-");
+                                      << " tag " << f.tag.value_or("-")
+                                      << (f.favorite.value_or(false) ? " favourites" : "") << " budget "
+                                      << budget.count() << " us";
         }
       }
     }
   }
+}
+
+// Holds search_captures to the rows of its plan_search statement, in order,
+// for every query, filter set, page and order given.
+// The statement is given each budget in turn: one that cuts it short after
+// its first steps (the faster ways answer, after an interrupted statement on
+// the same connection), and the program's own.
+template <class Filters, class Queries>
+void expect_rows_of_statements(Database& db, const std::string& dir, const Queries& queries, const Filters& filters) {
+  const struct { int64_t limit, offset; } pages[] = {{100, 0}, {100, 100}, {7, 3}, {-1, 0}, {20, 1500}, {5, -3}};
+  using std::chrono::microseconds;
+  for (microseconds budget : {microseconds(1), search_detail::kDefaultStatementBudget}) {
+    search_detail::set_statement_budget(budget);
+    expect_rows_within_budget(db, dir, queries, filters, pages, budget);
+  }
+  search_detail::set_statement_budget(search_detail::kDefaultStatementBudget);
 }
 
 TEST_F(GeneratedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
@@ -182,22 +203,29 @@ TEST_F(GeneratedLibrary, EveryQueryReturnsTheRowsOfItsStatementInOrder) {
   };
   const struct { int64_t limit, offset; } pages[] = {{100, 0}, {100, 100}, {7, 3}, {-1, 0}, {20, 1500}, {5, -3}};
   int compared = 0;
-  for (const char* query : queries) {
-    for (const SearchFilters& f : filters) {
-      for (const auto& page : pages) {
-        for (bool descending : {true, false}) {
-          const SearchPlan plan = plan_search(query, f, page.limit, page.offset, descending);
-          const auto expected = ids_of(run_search_plan(*db_, dir_->path(), plan));
-          const auto actual =
-              ids_of(search_captures(*db_, dir_->path(), query, f, page.limit, page.offset, descending));
-          ASSERT_EQ(actual, expected) << '"' << query << "\" limit " << page.limit << " offset " << page.offset
-                                      << (descending ? " DESC" : " ASC") << " app " << f.app_name.value_or("-")
-                                      << " tag " << f.tag.value_or("-");
-          ++compared;
+  using std::chrono::microseconds;
+  for (microseconds budget : {microseconds(1), search_detail::kDefaultStatementBudget}) {
+    search_detail::set_statement_budget(budget);
+    for (const char* query : queries) {
+      for (const SearchFilters& f : filters) {
+        for (const auto& page : pages) {
+          for (bool descending : {true, false}) {
+            const SearchPlan plan = plan_search(query, f, page.limit, page.offset, descending);
+            const auto expected = ids_of(run_search_plan(*db_, dir_->path(), plan));
+            const auto actual =
+                ids_of(search_captures(*db_, dir_->path(), query, f, page.limit, page.offset, descending));
+            ASSERT_EQ(actual, expected) << '"' << query << "\" limit " << page.limit << " offset " << page.offset
+                                        << (descending ? " DESC" : " ASC") << " app " << f.app_name.value_or("-")
+                                        << " tag " << f.tag.value_or("-")
+                                        << (f.favorite.value_or(false) ? " favourites" : "") << " budget "
+                                        << budget.count() << " us";
+            ++compared;
+          }
         }
       }
     }
   }
+  search_detail::set_statement_budget(search_detail::kDefaultStatementBudget);
   // The comparison is only worth something when pages are not empty.
   EXPECT_GT(ids_of(search_captures(*db_, dir_->path(), "alpha", {}, 100, 0, true)).size(), 99u);
   EXPECT_GT(ids_of(search_captures(*db_, dir_->path(), "ab charlie", {}, 100, 0, true)).size(), 0u);
@@ -545,6 +573,104 @@ TEST(SearchAtTheEdges, PagesAndIdsAtTheEndsOfTheIntegersAnswerAsTheirStatement) 
   const auto all = ids_of(search_captures(db, dir.path(), "alpha", {}, INT64_MAX, 0, true));
   EXPECT_NE(std::find(all.begin(), all.end(), INT64_MAX), all.end());
   EXPECT_NE(std::find(all.begin(), all.end(), INT64_MIN + 1), all.end());
+}
+
+// Words of one or two characters that a capture holds only at the end of a
+// text (the last OCR line, the title, the application, the URL), where no
+// trigram begins with them, found the same as by the statement after every
+// kind of write: the insert, the OCR stored and stored again, a title
+// changed, a hard delete, and a library whose table of ends is made anew
+// from its rows at the next open.
+TEST(ShortWordsAtTextEnds, FoundAfterEveryWriter) {
+  testing::TempDir dir;
+  const std::string path = dir.file("db.sqlite");
+  auto opened = open_database(path);
+  ASSERT_TRUE(opened.has_value()) << opened.error().message;
+  std::unique_ptr<Database> db = std::move(*opened);
+  std::vector<CaptureRow> rows;
+  auto add = [&](std::string title, std::string app, std::optional<std::string> url, std::vector<std::string> lines) {
+    NewCapture c;
+    char sha[65];
+    std::snprintf(sha, sizeof sha, "%064zx", rows.size() + 1);
+    c.sha256 = sha;
+    c.created_at = 1000 + static_cast<int64_t>(rows.size());
+    c.rel_path = capture_rel_path(c.sha256, c.created_at);
+    c.width = c.height = 10;
+    c.bytes = 100;
+    c.window_title = std::move(title);
+    c.app_name = std::move(app);
+    c.source_url = std::move(url);
+    auto row = insert_capture(*db, dir.path(), c);
+    ASSERT_TRUE(row.has_value()) << row.error().message;
+    if (!lines.empty()) {
+      RecognizedText text;
+      text.width = text.height = 10;
+      for (auto& line : lines) text.lines.push_back(TextLine{std::move(line), 1.0f, 0, 0, 5, 5});
+      ASSERT_TRUE(store_ocr_result(*db, row->id, text).has_value());
+    }
+    rows.push_back(*row);
+  };
+  // Noise that holds none of the words, so that the candidates matter.
+  for (int i = 0; i < 40; ++i) add("window " + std::to_string(i), "code", std::nullopt, {"plain text line", "more"});
+  add("report 稟議", "code", std::nullopt, {"nothing here"});                // title end
+  add("x", "chat稟", std::nullopt, {"nothing"});                             // application end
+  add("y", "code", "https://example.org/鬯q", {"none"});                     // second to last
+  add("z", "code", std::nullopt, {"first 稟議 line", "last line ends 鬯"});  // only the last line's end
+  add("w", "code", std::nullopt, {"ends with QZ", ""});                      // before an empty last line
+  add("v", "code", std::nullopt, {"Qz"});                                    // a text of two characters
+  const char* queries[] = {"稟議", "鬯", "qz", "QZ", "稟", "鬯q", "z", "議"};
+  auto expect_statement_rows = [&](const char* when) {
+    search_detail::set_statement_budget(std::chrono::microseconds(1));
+    for (const char* query : queries) {
+      for (const SearchFilters& f : {SearchFilters{}, SearchFilters{.app_name = "code"}}) {
+        const SearchPlan plan = plan_search(query, f, 100, 0, true);
+        const auto expected = ids_of(run_search_plan(*db, dir.path(), plan));
+        EXPECT_EQ(ids_of(search_captures(*db, dir.path(), query, f, 100, 0, true)), expected)
+            << '"' << query << "\" " << when;
+      }
+    }
+    search_detail::set_statement_budget(search_detail::kDefaultStatementBudget);
+  };
+  expect_statement_rows("after the inserts");
+  for (const char* query : {"稟議", "鬯", "qz"})
+    EXPECT_GE(ids_of(run_search_plan(*db, dir.path(), plan_search(query, {}, 100, 0, true))).size(), 2u) << query;
+
+  // The OCR stored again: the word leaves one end and reaches another.
+  {
+    RecognizedText text;
+    text.width = text.height = 10;
+    text.lines = {TextLine{"no word now", 1.0f, 0, 0, 5, 5}, TextLine{"but here 稟議", 1.0f, 0, 0, 5, 5}};
+    ASSERT_TRUE(store_ocr_result(*db, rows[43].id, text).has_value());
+    text.lines = {TextLine{"the line ends with 鬯", 1.0f, 0, 0, 5, 5}};
+    ASSERT_TRUE(store_ocr_result(*db, rows[0].id, text).has_value());
+  }
+  expect_statement_rows("after the OCR was stored again");
+  // A title changed the way the metadata commands change it.
+  {
+    auto text = capture_ocr_text(*db, rows[1].id);
+    ASSERT_TRUE(text.has_value());
+    ASSERT_TRUE(unindex_capture(*db, rows[1].id, *text).has_value());
+    ASSERT_TRUE(db->exec("UPDATE captures SET window_title = 'renamed qz' WHERE id = " + std::to_string(rows[1].id)));
+    ASSERT_TRUE(index_capture(*db, rows[1].id, *text).has_value());
+  }
+  expect_statement_rows("after a title changed");
+  ASSERT_TRUE(hard_delete_capture(*db, dir.path(), rows[40]).has_value());
+  expect_statement_rows("after a hard delete");
+  {
+    auto left = db->prepare("SELECT COUNT(*) FROM capture_text_ends WHERE capture_id = ?1");
+    ASSERT_TRUE(left.has_value());
+    ASSERT_TRUE(left->bind(1, rows[40].id).has_value());
+    ASSERT_TRUE(left->step().value_or(false));
+    EXPECT_EQ(left->column_int(0), 0);
+  }
+  // A library whose table of ends went (as a restore drops it) gets it back,
+  // filled from its rows, at the next open.
+  ASSERT_TRUE(db->exec("DROP TABLE capture_text_ends"));
+  db.reset();
+  opened = open_database(path);
+  ASSERT_TRUE(opened.has_value()) << opened.error().message;
+  db = std::move(*opened);
+  expect_statement_rows("after the table was made again");
 }
 
 }  // namespace
