@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Налаштування velmora',
   'settings.exported': 'Експортовано: {path}',
   'settings.hotkey.hint':
-    'Приклади: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Введіть клавішу-модифікатор і ще одну клавішу.',
+    'Приклади: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Модифікатор і клавіша; F1–F24 і Print працюють і самі по собі.',
   'settings.hotkey.label': 'Комбінація клавіш для знімка області',
   'settings.import.done':
     'Готово: додано {imported} / дублікатів {skipped} / з помилкою {failed} (усього {total_files})',
@@ -235,6 +235,14 @@ command = "/path/to/velmora-mcp"
   'settings.resident.heading': 'Фоновий режим',
   'settings.restore.confirm': 'Замінити поточну бібліотеку цією резервною копією? Застосунок буде перезапущено.',
   'settings.save': 'Зберегти й застосувати',
+  'settings.hotkey.refusedUnparsable': 'Не збережено: «{hotkey}» — не комбінація клавіш. Інші налаштування збережено.',
+  'settings.hotkey.refusedUnavailable':
+    'Не збережено: не вдалося зареєструвати «{hotkey}»; можливо, його займає інша програма. Інші налаштування збережено.',
+  'settings.hotkey.inactive': 'Під час запуску не вдалося зареєструвати «{stored}»; замість нього діє {active}.',
+  'settings.hotkey.noneActive': 'Під час запуску не вдалося зареєструвати «{stored}»; зараз ця комбінація не працює.',
+  'settings.ocr.missing': 'Для {langs} не встановлено даних розпізнавання; ці мови не читаються.',
+  'settings.savedExcept': 'Збережено, крім позначеного вище.',
+  'settings.import.failedTitle': 'Не імпортовано:',
   'settings.saved': 'Збережено',
   'settings.savedPurged': {
     one: 'Збережено (автоматично видалено {n} елемент)',
@@ -367,6 +375,10 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Не вдалося зробити знімок із затримкою: {error}',
   'toast.deleteFailed': 'Не вдалося видалити: {error}',
   'toast.deleted': 'Переміщено в кошик',
+  'toast.exportFailed': 'Не вдалося експортувати: {error}',
+  'toast.exportNoText': 'Не вдалося експортувати: жоден із цих знімків ще не має розпізнаного тексту.',
+  'toast.exportedNotOpened': 'Експортовано до {path}; теку відкрити не вдалося: {error}',
+  'toast.captureExcluded': 'Знімок не зроблено: цю програму виключено в налаштуваннях.',
   'toast.exported': 'Експортовано: {path}',
   'toast.favoriteFailed': 'Не вдалося оновити обране: {error}',
   'toast.importFailed': 'Не вдалося імпортувати: {error}',
@@ -427,6 +439,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Закрити (завершує velmora)',
   'titlebar.closeTitle': 'Закрити (згорнути в системний лоток)',
   'titlebar.maximize': 'Розгорнути',
   'titlebar.minimize': 'Згорнути',
@@ -435,7 +448,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Пошук знімків',
-  'search.placeholder': 'Пошук знімків… (текст OCR / вікно / застосунок / URL)',
+  'search.placeholder': 'Пошук знімків…',
   'search.syntax': '-exclude  app:НазваЗастосунку  "точна фраза"',
   // ---- /search
 
