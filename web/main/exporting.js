@@ -20,9 +20,7 @@ export async function exportWithNotice(ids, format) {
     return false;
   }
   if (answer && typeof answer === 'object') {
-    showNotice(
-      translate('toast.exportedNotOpened', { path: String(answer.folder), error: String(answer.open_error) }),
-    );
+    showNotice(translate('toast.exportedNotOpened', { path: String(answer.folder), error: String(answer.open_error) }));
   } else {
     showNotice(translate('toast.exported', { path: String(answer) }));
   }

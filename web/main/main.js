@@ -99,6 +99,22 @@ function wireTitlebar() {
   $('tb-close').addEventListener('click', () => {
     quiet(win.close());
   });
+  // The tooltip says what closing does now: the setting and whether a tray shows
+  // the icon can both change while the window is open.
+  const closeButton = $('tb-close');
+  const tellCloseAction = () => {
+    api
+      .closeAction()
+      .then((action) => {
+        const key = action === 'quit' ? 'titlebar.closeQuit' : 'titlebar.closeTitle';
+        closeButton.setAttribute('data-i18n-title', key);
+        closeButton.title = translate(key);
+      })
+      .catch(() => {});
+  };
+  closeButton.addEventListener('pointerenter', tellCloseAction);
+  closeButton.addEventListener('focus', tellCloseAction);
+  tellCloseAction();
 }
 
 // ---- sticky bars -----------------------------------------------------------------------------
@@ -550,6 +566,19 @@ function start() {
     }),
   );
   subscribe('velmora://focus-search', whileOpen(focusSearch));
+  // A region capture of an application the settings exclude is refused by the back end.
+  subscribe(
+    'velmora://capture-refused',
+    whileOpen(() => showNotice(translate('toast.captureExcluded'))),
+  );
+  // A save in the settings purged trashed captures: the trash count and the lists follow.
+  subscribe(
+    'velmora://library-changed',
+    whileOpen(() => {
+      refreshTrashCount();
+      if (!isViewerOpen()) refreshGrid().then(() => reloadFilterChips());
+    }),
+  );
   window.addEventListener('focus', whileOpen(refreshEmptyHotkeyIfShown));
   subscribe('velmora://delayed-capture-due', clearCountdownForShot);
   subscribe(
