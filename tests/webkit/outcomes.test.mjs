@@ -5,7 +5,7 @@
 // whole at the default size in languages of long words and of CJK scripts.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 
 import { By, Key } from 'selenium-webdriver';
@@ -141,6 +141,32 @@ describe('outcomes a new user meets', () => {
     });
     const stored = await app.invoke('get_settings', {});
     await app.invoke('save_settings', { s: { ...stored, trash_retention_days: 0 } });
+  });
+
+  test('an import names the files it could not add, in the library window and in the settings', async () => {
+    await app.switchTo('main');
+    await app.driver.navigate().refresh();
+    await waitFor(() => app.exec('return document.querySelectorAll("#grid .card").length > 0'), {
+      message: 'the library shown',
+    });
+    const bad = join(app.root, 'not-a-picture.png');
+    writeFileSync(bad, 'plain text, no image');
+    await app.invoke('import_paths', { paths: [bad] });
+    await waitFor(
+      () =>
+        app.exec(
+          'return /^Not imported: not-a-picture\\.png \\(.+\\)$/.test(document.getElementById("toast").textContent)',
+        ),
+      { message: 'the notice naming the file' },
+    );
+    await app.switchTo('settings');
+    await waitFor(
+      () =>
+        app.exec(
+          'const l = document.getElementById("import-failures"); return !l.hidden && l.textContent.startsWith("not-a-picture.png — ");',
+        ),
+      { message: 'the list in the settings' },
+    );
   });
 
   test('the close button says that closing quits where no tray shows the icon', async () => {

@@ -566,6 +566,21 @@ function start() {
     }),
   );
   subscribe('velmora://focus-search', whileOpen(focusSearch));
+  // An import (a drop here, or a folder from the settings) names what it could not add.
+  subscribe(
+    'velmora://import-done',
+    whileOpen((event) => {
+      const failures = Array.isArray(event.payload?.failures) ? event.payload.failures : [];
+      if (failures.length === 0) return;
+      const shown = failures.slice(0, 3).map((f) => {
+        const path = String(f?.path ?? '');
+        return `${path.slice(path.lastIndexOf('/') + 1)} (${String(f?.error ?? '')})`;
+      });
+      const rest = (Number(event.payload.failed) || failures.length) - shown.length;
+      if (rest > 0) shown.push(`+${rest}`);
+      showNotice(translate('toast.importFailedFiles', { files: shown.join(', ') }));
+    }),
+  );
   // A region capture of an application the settings exclude is refused by the back end.
   subscribe(
     'velmora://capture-refused',

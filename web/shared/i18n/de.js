@@ -359,6 +359,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Export fehlgeschlagen: Keine dieser Aufnahmen hat bisher erkannten Text.',
   'toast.exportedNotOpened': 'Exportiert nach {path}; der Ordner ließ sich nicht öffnen: {error}',
   'toast.captureExcluded': 'Nicht aufgenommen: Diese Anwendung ist in den Einstellungen ausgeschlossen.',
+  'toast.importFailedFiles': 'Nicht importiert: {files}',
   'toast.exported': 'Exportiert: {path}',
   'toast.favoriteFailed': 'Favorit konnte nicht geändert werden: {error}',
   'toast.importFailed': 'Import fehlgeschlagen: {error}',

@@ -226,6 +226,7 @@ const INTERFACE = {
   'toast.exportNoText': 'Export failed: none of these captures has recognised text yet.',
   'toast.exportedNotOpened': 'Exported to {path}; the folder could not be opened: {error}',
   'toast.captureExcluded': 'Not captured: this application is excluded in the settings.',
+  'toast.importFailedFiles': 'Not imported: {files}',
   'toast.exported': 'Exported: {path}',
   'toast.favoriteFailed': 'Could not update favorite: {error}',
   'toast.importFailed': 'Import failed: {error}',

@@ -356,6 +356,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Error al exportar: ninguna de estas capturas tiene aún texto reconocido.',
   'toast.exportedNotOpened': 'Exportado a {path}; no se pudo abrir la carpeta: {error}',
   'toast.captureExcluded': 'No capturado: esta aplicación está excluida en los ajustes.',
+  'toast.importFailedFiles': 'No importados: {files}',
   'toast.exported': 'Exportado: {path}',
   'toast.favoriteFailed': 'No se pudo actualizar el favorito: {error}',
   'toast.importFailed': 'Error al importar: {error}',

@@ -359,6 +359,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Échec de l’export : aucune de ces captures n’a encore de texte reconnu.',
   'toast.exportedNotOpened': 'Exporté dans {path} ; le dossier n’a pas pu être ouvert : {error}',
   'toast.captureExcluded': 'Non capturé : cette application est exclue dans les réglages.',
+  'toast.importFailedFiles': 'Non importés : {files}',
   'toast.exported': 'Exporté : {path}',
   'toast.favoriteFailed': 'Impossible de modifier le favori : {error}',
   'toast.importFailed': 'Échec de l’import : {error}',

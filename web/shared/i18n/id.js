@@ -346,6 +346,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Ekspor gagal: belum ada tangkapan ini yang memiliki teks yang dikenali.',
   'toast.exportedNotOpened': 'Diekspor ke {path}; folder tidak dapat dibuka: {error}',
   'toast.captureExcluded': 'Tidak ditangkap: aplikasi ini dikecualikan di pengaturan.',
+  'toast.importFailedFiles': 'Tidak diimpor: {files}',
   'toast.exported': 'Diekspor: {path}',
   'toast.favoriteFailed': 'Tidak dapat memperbarui favorit: {error}',
   'toast.importFailed': 'Impor gagal: {error}',

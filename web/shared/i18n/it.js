@@ -353,6 +353,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Esportazione non riuscita: nessuna di queste catture ha ancora testo riconosciuto.',
   'toast.exportedNotOpened': 'Esportato in {path}; impossibile aprire la cartella: {error}',
   'toast.captureExcluded': 'Non catturato: questa applicazione è esclusa nelle impostazioni.',
+  'toast.importFailedFiles': 'Non importati: {files}',
   'toast.exported': 'Esportato: {path}',
   'toast.favoriteFailed': 'Impossibile aggiornare i preferiti: {error}',
   'toast.importFailed': 'Importazione non riuscita: {error}',

@@ -225,6 +225,7 @@ const INTERFACE = {
   'toast.exportNoText': 'エクスポートに失敗しました: 認識済みのテキストがあるキャプチャがまだありません。',
   'toast.exportedNotOpened': '{path} にエクスポートしました。フォルダーを開けませんでした: {error}',
   'toast.captureExcluded': 'キャプチャしませんでした: このアプリは設定で除外されています。',
+  'toast.importFailedFiles': '取り込めませんでした: {files}',
   'toast.exported': 'エクスポートしました: {path}',
   'toast.favoriteFailed': 'お気に入りを更新できませんでした: {error}',
   'toast.importFailed': '取り込みに失敗しました: {error}',

@@ -344,6 +344,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': '내보내기 실패: 인식된 텍스트가 있는 캡처가 아직 없습니다.',
   'toast.exportedNotOpened': '{path}에 내보냈습니다. 폴더를 열 수 없습니다: {error}',
   'toast.captureExcluded': '캡처하지 않음: 이 앱은 설정에서 제외되어 있습니다.',
+  'toast.importFailedFiles': '가져오지 못함: {files}',
   'toast.exported': '내보냈습니다: {path}',
   'toast.favoriteFailed': '즐겨찾기를 업데이트할 수 없습니다: {error}',
   'toast.importFailed': '가져오기 실패: {error}',

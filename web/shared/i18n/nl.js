@@ -360,6 +360,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Exporteren mislukt: geen van deze schermafbeeldingen heeft al herkende tekst.',
   'toast.exportedNotOpened': 'Geëxporteerd naar {path}; de map kon niet worden geopend: {error}',
   'toast.captureExcluded': 'Niet vastgelegd: deze toepassing is uitgesloten in de instellingen.',
+  'toast.importFailedFiles': 'Niet geïmporteerd: {files}',
   'toast.exported': 'Geëxporteerd: {path}',
   'toast.favoriteFailed': 'Kan favoriet niet bijwerken: {error}',
   'toast.importFailed': 'Importeren mislukt: {error}',

@@ -372,6 +372,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Eksport nie powiódł się: żaden z tych zrzutów nie ma jeszcze rozpoznanego tekstu.',
   'toast.exportedNotOpened': 'Wyeksportowano do {path}; nie udało się otworzyć folderu: {error}',
   'toast.captureExcluded': 'Nie przechwycono: ta aplikacja jest wykluczona w ustawieniach.',
+  'toast.importFailedFiles': 'Nie zaimportowano: {files}',
   'toast.exported': 'Wyeksportowano: {path}',
   'toast.favoriteFailed': 'Nie udało się zmienić ulubionych: {error}',
   'toast.importFailed': 'Import nie powiódł się: {error}',

@@ -355,6 +355,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Falha na exportação: nenhuma destas capturas tem texto reconhecido ainda.',
   'toast.exportedNotOpened': 'Exportado para {path}; não foi possível abrir a pasta: {error}',
   'toast.captureExcluded': 'Não capturado: este aplicativo está excluído nas configurações.',
+  'toast.importFailedFiles': 'Não importados: {files}',
   'toast.exported': 'Exportado: {path}',
   'toast.favoriteFailed': 'Não foi possível atualizar o favorito: {error}',
   'toast.importFailed': 'Falha na importação: {error}',

@@ -377,6 +377,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Не удалось экспортировать: ни у одного из этих снимков ещё нет распознанного текста.',
   'toast.exportedNotOpened': 'Экспортировано в {path}; папку открыть не удалось: {error}',
   'toast.captureExcluded': 'Снимок не сделан: это приложение исключено в настройках.',
+  'toast.importFailedFiles': 'Не импортированы: {files}',
   'toast.exported': 'Экспортировано: {path}',
   'toast.favoriteFailed': 'Не удалось обновить избранное: {error}',
   'toast.importFailed': 'Ошибка импорта: {error}',

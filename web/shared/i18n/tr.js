@@ -346,6 +346,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Dışa aktarma başarısız: bu yakalamaların hiçbirinde henüz tanınmış metin yok.',
   'toast.exportedNotOpened': '{path} konumuna aktarıldı; klasör açılamadı: {error}',
   'toast.captureExcluded': 'Yakalanmadı: bu uygulama ayarlarda hariç tutuldu.',
+  'toast.importFailedFiles': 'İçe aktarılamadı: {files}',
   'toast.exported': 'Dışa aktarıldı: {path}',
   'toast.favoriteFailed': 'Favori güncellenemedi: {error}',
   'toast.importFailed': 'İçe aktarma başarısız: {error}',

@@ -379,6 +379,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Не вдалося експортувати: жоден із цих знімків ще не має розпізнаного тексту.',
   'toast.exportedNotOpened': 'Експортовано до {path}; теку відкрити не вдалося: {error}',
   'toast.captureExcluded': 'Знімок не зроблено: цю програму виключено в налаштуваннях.',
+  'toast.importFailedFiles': 'Не імпортовано: {files}',
   'toast.exported': 'Експортовано: {path}',
   'toast.favoriteFailed': 'Не вдалося оновити обране: {error}',
   'toast.importFailed': 'Не вдалося імпортувати: {error}',

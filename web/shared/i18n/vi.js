@@ -348,6 +348,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': 'Xuất thất bại: chưa ảnh chụp nào trong số này có văn bản đã nhận dạng.',
   'toast.exportedNotOpened': 'Đã xuất vào {path}; không mở được thư mục: {error}',
   'toast.captureExcluded': 'Không chụp: ứng dụng này bị loại trừ trong cài đặt.',
+  'toast.importFailedFiles': 'Không nhập được: {files}',
   'toast.exported': 'Đã xuất: {path}',
   'toast.favoriteFailed': 'Không thể cập nhật yêu thích: {error}',
   'toast.importFailed': 'Nhập thất bại: {error}',

@@ -338,6 +338,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': '导出失败：这些截图都还没有识别出的文字。',
   'toast.exportedNotOpened': '已导出到 {path}；无法打开该文件夹：{error}',
   'toast.captureExcluded': '未截图：此应用已在设置中排除。',
+  'toast.importFailedFiles': '未能导入：{files}',
   'toast.exported': '已导出：{path}',
   'toast.favoriteFailed': '无法更新收藏：{error}',
   'toast.importFailed': '导入失败：{error}',

@@ -339,6 +339,7 @@ command = "/path/to/velmora-mcp"
   'toast.exportNoText': '匯出失敗：這些截圖都還沒有辨識出的文字。',
   'toast.exportedNotOpened': '已匯出到 {path}；無法開啟該資料夾：{error}',
   'toast.captureExcluded': '未截圖：此應用程式已在設定中排除。',
+  'toast.importFailedFiles': '未能匯入：{files}',
   'toast.exported': '已匯出：{path}',
   'toast.favoriteFailed': '無法更新我的最愛：{error}',
   'toast.importFailed': '匯入失敗：{error}',
