@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@
 #include "desktop/page_commands.h"
 #include "desktop/setup.h"
 #include "desktop/texts.h"
+#include "desktop/window_place.h"
 #include "desktop/windows_tray.h"
 #include "library/data_dir.h"
 #include "library/paths.h"
@@ -295,9 +298,27 @@ int run(int argc, char** argv) {
 
   shell->set_scheme_server([pages](std::string_view path) { return pages->serve(path); });
 
-  // The window the shell makes by itself, before the set-up.
-  if (Status made = shell->create(context->main_window); !made)
-    fault(desktop::text::startup_failed(made.error().message));
+  // The window the shell makes by itself, before the set-up, where the user
+  // last left it when that place lies on a monitor present now.
+  WindowSpec main_spec = context->main_window;
+  std::optional<WindowPlace> place;
+  if (auto folder = config_folder(); folder) {
+    if (auto monitors = shell->monitors(); monitors) {
+      const LogicalSize least = main_spec.min_size.value_or(LogicalSize{1, 1});
+      place = load_window_place(*folder, *monitors,
+                                PhysicalSize{static_cast<uint32_t>(least.width), static_cast<uint32_t>(least.height)});
+      if (place) {
+        const double scale = std::max(1.0, monitors->empty() ? 1.0 : monitors->front().scale_factor);
+        main_spec.size = LogicalSize{place->size.width / scale, place->size.height / scale};
+        main_spec.position = LogicalPosition{place->position.x / scale, place->position.y / scale};
+      }
+    }
+  }
+  if (Status made = shell->create(main_spec); !made) fault(desktop::text::startup_failed(made.error().message));
+  if (place) {
+    (void)shell->set_physical_position(main_spec.label, place->position);
+    if (place->maximized) (void)shell->maximize(main_spec.label);
+  }
 
   // The set-up runs first of all work; page requests that arrive earlier
   // wait behind it. Its window and tray calls run once the main loop runs.

@@ -12,6 +12,7 @@
 #include "desktop/commands/settings_commands.h"
 #include "desktop/hotkeys.h"
 #include "desktop/texts.h"
+#include "desktop/window_place.h"
 #include "intake/ocr_worker.h"
 #include "intake/rebuild.h"
 #include "library/file_store.h"
@@ -176,6 +177,7 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
   state->db = db;
   state->checkpointer = std::move(checkpointer);
   state->ocr_languages = languages;
+  state->config_dir = config_folder(options.env).value_or("");
   managed.place(state);
 
   VELMORA_ASSIGN(const std::vector<Monitor> monitors, app.windows->monitors());

@@ -79,6 +79,11 @@ inline std::string search_hotkey_fallback(std::string_view error) {
 // "Cancelled": the user closed a file or folder dialog without a choice.
 inline constexpr const char* kDialogCancelledMessage = "キャンセルしました";
 
+// Log: "The window's place could not be kept: ERROR".
+inline std::string window_place_not_kept(std::string_view error) {
+  return "ウィンドウの位置を保存できません: " + std::string(error);
+}
+
 // Log: "Switching start at login failed (the settings are still saved): ERROR".
 inline std::string autostart_switch_failed(std::string_view error) {
   return "自動起動の設定に失敗 (保存は継続): " + std::string(error);
@@ -186,6 +191,9 @@ inline constexpr const char* kUnsupportedFormatMessage = "未対応の形式で�
 inline constexpr const char* kNothingToExportMessage = "エクスポート対象がありません";
 // "There was no item that could be exported" (none of the ids has a capture).
 inline constexpr const char* kNothingExportedMessage = "エクスポートできる項目がありませんでした";
+// "None of them has recognised text to export (OCR pending or no text)".
+inline constexpr const char* kNoOcrTextToExportMessage =
+    "エクスポートできる OCR テキストがありません (OCR 待ちか文字なし)";
 
 // ---- PIN lock -------------------------------------------------------------------------------------
 

@@ -84,15 +84,37 @@ void show_library_window(const ShellServices& app) {
   (void)app.windows->focus(kMainWindowLabel);
 }
 
-CloseVerdict on_main_window_event(const ShellServices& app, AppState& state, const WindowEvent& event) {
-  if (event.kind != WindowEventKind::kCloseRequested) return CloseVerdict::kClose;
+Status remember_main_window_place(const ShellServices& app, const std::string& folder) {
+  VELMORA_ASSIGN(const WindowState shown, app.windows->state(kMainWindowLabel));
+  // A minimised or hidden window reports no place worth opening at.
+  if (!shown.visible || shown.minimized || shown.inner_size.width == 0 || shown.inner_size.height == 0) return ok();
+  return store_window_place(folder, WindowPlace{shown.outer_position, shown.inner_size, shown.maximized});
+}
+
+namespace {
+
+void remember_main_window_place(const ShellServices& app, const AppState& state) {
+  if (state.config_dir.empty()) return;
+  if (auto kept = remember_main_window_place(app, state.config_dir); !kept)
+    std::cerr << desktop::text::window_place_not_kept(kept.error().message) << std::endl;
+}
+
+}  // namespace
+
+bool closing_hides_library_window(const ShellServices& app, AppState& state) {
   auto stored = state.db->with([](Database& db) { return get_setting(db, "close_to_tray"); });
   // Hiding is the safe reading: a setting that cannot be read must not end
   // the program the user only meant to put away. But with no icon in a
   // notification area (no tray host runs) a hidden window could be reached
   // by no control: the program ends instead.
   const bool to_tray = !stored || !*stored || **stored == "true";
-  if (to_tray && app.tray->shown(kTrayId)) {
+  return to_tray && app.tray->shown(kTrayId);
+}
+
+CloseVerdict on_main_window_event(const ShellServices& app, AppState& state, const WindowEvent& event) {
+  if (event.kind != WindowEventKind::kCloseRequested) return CloseVerdict::kClose;
+  remember_main_window_place(app, state);
+  if (closing_hides_library_window(app, state)) {
     (void)app.windows->hide(kMainWindowLabel);
   } else {
     app.process->exit(0);
@@ -191,6 +213,7 @@ void on_tray_menu_event(const ShellServices& app, AppState& state, std::string_v
   } else if (item_id == "settings") {
     (void)open_settings_window(app);
   } else if (item_id == "quit") {
+    if (app.windows->exists(kMainWindowLabel)) remember_main_window_place(app, state);
     app.process->exit(0);
   }
 }

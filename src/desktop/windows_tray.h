@@ -25,6 +25,7 @@
 #include "config/main_window.h"
 #include "desktop/hotkeys.h"
 #include "desktop/texts.h"
+#include "desktop/window_place.h"
 #include "intake/app_state.h"
 #include "library/result.h"
 #include "platform/shell.h"
@@ -63,6 +64,10 @@ WindowSpec overlay_window_spec(size_t n, const Monitor& monitor);
 // window does not exist.
 void show_library_window(const ShellServices& app);
 
+// Whether closing window "main" now hides it (true) or ends the program,
+// read as on_main_window_event reads it.
+bool closing_hides_library_window(const ShellServices& app, AppState& state);
+
 // The verdict on one event of window "main". On a close request it reads
 // close_to_tray under the database lock: no row, an unreadable setting or
 // exactly "true" hide the window (the program goes on in the tray) while
@@ -70,6 +75,14 @@ void show_library_window(const ShellServices& app);
 // shown, asks the process to exit with code 0. The window is never closed
 // by the shell itself. Other events are ignored.
 CloseVerdict on_main_window_event(const ShellServices& app, AppState& state, const WindowEvent& event);
+
+// Keeps the place of window "main" as it is now (window_place.h) in
+// `folder`: success, also when the window is hidden or minimised and
+// nothing is written; the window's or the file's error otherwise.
+// on_main_window_event and the tray's quit keep it in the state's
+// config_dir (when set) before the window goes, writing a failure to
+// standard error.
+Status remember_main_window_place(const ShellServices& app, const std::string& folder);
 
 // Attaches on_main_window_event to window "main" when it exists; a failure
 // is ignored. REQUIRES: `state` outlives the window (it lives until exit).

@@ -57,6 +57,9 @@ struct AppState {
   // Shared for the same reason: the region capture, which gets the state as
   // const, lets go of the pictures once it has cut its region.
   std::shared_ptr<FrozenScreens> frozen_screens = std::make_shared<FrozenScreens>();
+  // The folder of the program's own configuration files (the library
+  // window's place); empty: nothing is kept there.
+  std::string config_dir;
 
   LibraryHandle library() const { return LibraryHandle{ocr_queue, data_dir, db}; }
 };

@@ -114,6 +114,14 @@ Json import_summary_json(const ImportSummary& summary) {
   obj["skipped"] = summary.skipped;
   obj["failed"] = summary.failed;
   obj["total_files"] = summary.total_files;
+  Json failures = Json::array();
+  for (const ImportFailure& f : summary.failures) {
+    Json entry = Json::object();
+    entry["path"] = f.path;
+    entry["error"] = f.error;
+    failures.push_back(std::move(entry));
+  }
+  obj["failures"] = std::move(failures);
   return obj;
 }
 
@@ -175,6 +183,8 @@ ImportSummary run_import(const ShellServices& shell, const LibraryHandle& librar
     if (auto outcome = import_file(shell, library, path); !outcome) {
       std::cerr << intake::text::import_failed(path, outcome.error().message) << std::endl;
       ++summary.failed;
+      if (summary.failures.size() < kMaxNamedImportFailures)
+        summary.failures.push_back(ImportFailure{path, outcome.error().message});
     } else if (*outcome == Outcome::kImported) {
       ++summary.imported;
     } else {

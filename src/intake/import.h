@@ -42,18 +42,31 @@ struct ImportProgress {
 };
 
 // Payload of "velmora://import-done". imported + skipped + failed == total_files.
+// A file an import could not add, and why.
+struct ImportFailure {
+  std::string path;
+  std::string error;
+  bool operator==(const ImportFailure&) const = default;
+};
+
+// How many failures an import names; the count goes on beyond them.
+inline constexpr size_t kMaxNamedImportFailures = 20;
+
 struct ImportSummary {
   uint64_t imported = 0;  // new captures, and captures brought back from the trash
   uint64_t skipped = 0;   // content already a live capture
   uint64_t failed = 0;
   uint64_t total_files = 0;
+  // The first kMaxNamedImportFailures of the failed files, in import order.
+  std::vector<ImportFailure> failures;
 
   bool operator==(const ImportSummary&) const = default;
 };
 
 // {"done": n, "total": n}
 Json import_progress_json(const ImportProgress& progress);
-// {"imported": n, "skipped": n, "failed": n, "total_files": n}
+// {"imported": n, "skipped": n, "failed": n, "total_files": n,
+//  "failures": [{"path": text, "error": text}, ...]}
 Json import_summary_json(const ImportSummary& summary);
 
 // Folders this many levels below the chosen one are the deepest walked.

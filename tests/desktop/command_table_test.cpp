@@ -34,6 +34,8 @@ TEST(CommandTable, HoldsEveryPageCommand) {
                                        "copy_capture",
                                        "mask_capture",
                                        "get_settings",
+                                       "settings_notes",
+                                       "close_action",
                                        "get_language",
                                        "import_paths",
                                        "reocr_failed",

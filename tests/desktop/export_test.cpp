@@ -168,6 +168,28 @@ TEST_F(ExportCommands, TextFilesHoldTheRecognisedLines) {
   EXPECT_EQ(fs::file_size(empty), 0u);
 }
 
+TEST_F(ExportCommands, ATextExportWithNoRecognisedTextAtAllIsRefusedAndLeavesNothing) {
+  const CaptureRow pending = store_pattern(h.app.state.library(), pattern_image(3, 3, 7));
+  const CaptureRow blank = store_pattern(h.app.state.library(), pattern_image(3, 3, 8));
+  h.app.lib.set_ocr_lines(blank.id, {});
+  EXPECT_EQ(h.error("export_captures", R"({"ids":[)" + std::to_string(pending.id) + "," + std::to_string(blank.id) +
+                                           R"(],"format":"text"})"),
+            kNoOcrTextToExportMessage);
+  for (const auto& folder : fs::directory_iterator(data_dir + "/exports")) ADD_FAILURE() << folder.path();
+  EXPECT_TRUE(h.app.fake.process.opened().empty());
+}
+
+TEST_F(ExportCommands, AFolderThatCannotBeShownIsStillExportedAndSaysWhy) {
+  const CaptureRow row = store_pattern(h.app.state.library(), pattern_image(3, 3, 9));
+  h.app.fake.process.fail_open("no file manager is installed to open the folder");
+  const Json answer = h.ok("export_captures", R"({"ids":[)" + std::to_string(row.id) + R"(],"format":"png"})");
+  ASSERT_TRUE(answer.is_object()) << answer.dump();
+  EXPECT_EQ(answer.at("open_error"), "no file manager is installed to open the folder");
+  const std::string folder = answer.at("folder").get<std::string>();
+  EXPECT_TRUE(fs::exists(folder + "/capture_" + std::to_string(row.id) + ".png"));
+  EXPECT_EQ(h.app.fake.process.opened(), std::vector<std::string>{file_uri(folder)});
+}
+
 // The page boxes of a PDF, in page order, as "W H" in points.
 std::vector<std::string> media_boxes(const std::string& pdf) {
   std::vector<std::string> boxes;

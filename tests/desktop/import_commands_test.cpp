@@ -107,7 +107,13 @@ TEST_F(ImportCommands, ImportFolderHandsOverEveryImageBelowIt) {
 
   EXPECT_EQ(h.ok("import_folder", Json{{"dir", files.file("link")}}.dump()), Json(4))
       << "a link to the chosen folder is followed";
-  EXPECT_EQ(finished_import(), summary(3, 0, 1, 4));
+  Json done = finished_import();
+  // The file that could not be added is named, under the path it was found at.
+  ASSERT_EQ(done["failures"].size(), 1u) << done;
+  EXPECT_EQ(done["failures"][0]["path"], files.file("link/broken.jpg"));
+  EXPECT_FALSE(done["failures"][0]["error"].get<std::string>().empty());
+  done["failures"] = Json::array();
+  EXPECT_EQ(done, summary(3, 0, 1, 4));
   EXPECT_EQ(lib.scalar("SELECT COUNT(*) FROM captures WHERE app_name = 'import'"), 3);
   EXPECT_EQ(h.app.queued_jobs().size(), 3u);
 }

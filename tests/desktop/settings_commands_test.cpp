@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,7 +53,10 @@ class SettingsCommands : public ::testing::Test {
   }
   std::vector<std::string> languages() { return h.app.state.ocr_languages->get(); }
 
-  CommandHarness h{register_settings_commands};
+  // The recognition data the answers are checked against.
+  CommandHarness h{std::function<void(CommandTable&)>([](CommandTable& table) {
+    register_settings_commands(table, [] { return std::vector<std::string>{"ja", "en", "fr"}; });
+  })};
   TempDir files;
 };
 
@@ -147,54 +151,116 @@ TEST_F(SettingsCommands, TheArgumentIsReadBeforeAnythingRuns) {
   EXPECT_TRUE(h.app.fake.shortcuts.calls().empty());
 }
 
-TEST_F(SettingsCommands, ARegionHotkeyThatFailsChangesNothing) {
+TEST_F(SettingsCommands, ARefusedHotkeyKeepsItsStoredTextWhileEveryOtherFieldIsSaved) {
   struct Case {
     const char* region;
-    std::string error;
-  } cases[] = {
-      {"Ctrl+Foo", "ホットキーを解釈できません (Ctrl+Foo): unknown key `Foo`"},
-      // It would take the key away from every program.
-      {"S", "ホットキーを解釈できません (S): " + std::string(kNeedsModifierMessage)},
-      // The search role holds it, and one combination is never held twice.
-      {"Ctrl+Shift+F", "ホットキーの登録に失敗: hotkey already registered: Control+Shift+KeyF"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(h.error("save_settings", save({{"region_hotkey", c.region}, {"autostart", true}})), c.error);
-    EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(h.app.state.registered_region_hotkey.get(), hotkey(kDefaultRegionHotkey.data()));
-    EXPECT_TRUE(h.app.fake.autostart.calls().empty());
-  }
-}
-
-TEST_F(SettingsCommands, ASearchHotkeyThatFailsPutsTheRegisteredRegionHotkeyBack) {
-  struct Case {
     const char* search;
+    const char* field;  // the one refused
+    const char* reason;
     std::string error;
   } cases[] = {
-      {"Ctrl+Bogus", "検索ホットキーを解釈できません (Ctrl+Bogus): unknown key `Bogus`"},
-      {"Space", "検索ホットキーを解釈できません (Space): " + std::string(kNeedsModifierMessage)},
-      {"Alt+F8", "検索ホットキーの登録に失敗: hotkey already registered: Alt+F8"},  // the new region one
+      {"Ctrl+Foo", "Alt+F7", "region_hotkey", "unparsable", "ホットキーを解釈できません (Ctrl+Foo): unknown key `Foo`"},
+      // It would take the key away from every program.
+      {"S", "Alt+F7", "region_hotkey", "unparsable",
+       "ホットキーを解釈できません (S): " + std::string(kNeedsModifierMessage)},
+      // Held by another program.
+      {"Ctrl+Alt+K", "Alt+F7", "region_hotkey", "unavailable",
+       "ホットキーの登録に失敗: Control+Alt+KeyK is already taken by another program"},
+      {"Alt+F8", "Ctrl+Bogus", "search_hotkey", "unparsable",
+       "検索ホットキーを解釈できません (Ctrl+Bogus): unknown key `Bogus`"},
+      // The region role holds it now, and one combination is never held twice.
+      {"Alt+F8", "Alt+F8", "search_hotkey", "unavailable",
+       "検索ホットキーの登録に失敗: hotkey already registered: Alt+F8"},
   };
+  h.app.fake.shortcuts.refuse(hotkey("Ctrl+Alt+K"), "Control+Alt+KeyK is already taken by another program");
   for (const auto& c : cases) {
-    h.app.state.ocr_languages->set({"xx"});
-    EXPECT_EQ(h.error("save_settings", save({{"region_hotkey", "Alt+F8"}, {"search_hotkey", c.search}})), c.error);
-    EXPECT_EQ(h.app.state.registered_region_hotkey.get(), hotkey(kDefaultRegionHotkey.data())) << c.search;
-    EXPECT_EQ(h.app.state.registered_search_hotkey.get(), hotkey(kDefaultSearchHotkey.data()));
-    EXPECT_FALSE(h.app.fake.shortcuts.is_registered(hotkey("Alt+F8")));
-    EXPECT_TRUE(rows().empty());
-    EXPECT_EQ(languages(), std::vector<std::string>{"xx"});
+    // What an earlier save stored, taken at start.
+    ASSERT_TRUE(save_settings(h.app.lib.db(), Settings{}));
+    ASSERT_TRUE(register_region_hotkey(h.app.shell(), h.app.state, kDefaultRegionHotkey));
+    ASSERT_TRUE(register_search_hotkey(h.app.shell(), h.app.state, kDefaultSearchHotkey));
+    const Json answer = h.ok("save_settings", save({{"region_hotkey", c.region},
+                                                    {"search_hotkey", c.search},
+                                                    {"autostart", true},
+                                                    {"excluded_apps", "KeePassXC"}}));
+    const bool region_refused = std::string(c.field) == "region_hotkey";
+    EXPECT_EQ(
+        answer.at("refused"),
+        (Json{{c.field, {{"hotkey", region_refused ? c.region : c.search}, {"reason", c.reason}, {"error", c.error}}}}))
+        << c.region << " " << c.search;
+    // The refused field answers and keeps the stored text; the other one and
+    // the rest of the record are applied.
+    EXPECT_EQ(answer.at("region_hotkey"), region_refused ? std::string(kDefaultRegionHotkey) : c.region);
+    EXPECT_EQ(answer.at("search_hotkey"), region_refused ? c.search : std::string(kDefaultSearchHotkey));
+    EXPECT_EQ(rows().at("region_hotkey"), answer.at("region_hotkey").get<std::string>());
+    EXPECT_EQ(rows().at("search_hotkey"), answer.at("search_hotkey").get<std::string>());
+    EXPECT_EQ(rows().at("autostart"), "true");
+    EXPECT_EQ(rows().at("excluded_apps"), "KeePassXC");
+    EXPECT_EQ(h.app.state.registered_region_hotkey.get(),
+              hotkey(region_refused ? kDefaultRegionHotkey.data() : c.region));
+    EXPECT_EQ(h.app.state.registered_search_hotkey.get(),
+              hotkey(region_refused ? c.search : kDefaultSearchHotkey.data()));
+    EXPECT_TRUE(h.app.fake.autostart.enabled());
+    ASSERT_TRUE(register_region_hotkey(h.app.shell(), h.app.state, kDefaultRegionHotkey));
+    ASSERT_TRUE(register_search_hotkey(h.app.shell(), h.app.state, kDefaultSearchHotkey));
   }
 }
 
-TEST_F(SettingsCommands, TheRegionHotkeyPutBackIsTheRegisteredOneNotTheStoredText) {
+TEST_F(SettingsCommands, AStoredHotkeyHeldElsewhereIsKeptWhenTheUserChangesSomethingElse) {
   // At start the stored combination was held by another program, so the
-  // set-up registered the default instead; the table still says Alt+F9.
-  ASSERT_TRUE(set_setting(h.app.lib.db(), "region_hotkey", "Alt+F9"));
-  EXPECT_EQ(h.error("save_settings", save({{"region_hotkey", "Alt+F8"}, {"search_hotkey", "Ctrl+Bogus"}})),
-            "検索ホットキーを解釈できません (Ctrl+Bogus): unknown key `Bogus`");
+  // set-up registered the default instead; the table still says Ctrl+Alt+K.
+  h.app.fake.shortcuts.refuse(hotkey("Ctrl+Alt+K"), "Control+Alt+KeyK is already taken by another program");
+  Settings stored;
+  stored.region_hotkey = "Ctrl+Alt+K";
+  ASSERT_TRUE(save_settings(h.app.lib.db(), stored));
+  Json form = h.ok("get_settings");
+  form["autostart"] = true;
+  const Json answer = h.ok("save_settings", save(form));
+  EXPECT_EQ(answer.at("refused").at("region_hotkey").at("reason"), "unavailable");
+  EXPECT_EQ(rows().at("region_hotkey"), "Ctrl+Alt+K");
+  EXPECT_EQ(rows().at("autostart"), "true");
   EXPECT_EQ(h.app.state.registered_region_hotkey.get(), hotkey(kDefaultRegionHotkey.data()));
-  EXPECT_EQ(h.app.fake.shortcuts.registered(),
-            (std::vector<Hotkey>{hotkey(kDefaultSearchHotkey.data()), hotkey(kDefaultRegionHotkey.data())}));
+  // The page tells which one works instead.
+  const Json notes = h.ok("settings_notes");
+  EXPECT_EQ(notes.at("region_hotkey"), (Json{{"stored", "Ctrl+Alt+K"}, {"active", "Ctrl+Shift+2"}}));
+  EXPECT_EQ(notes.at("search_hotkey"), Json(nullptr));
+  // Once it can be taken, a save takes it and the note is gone.
+  h.app.fake.shortcuts.heal(hotkey("Ctrl+Alt+K"));
+  EXPECT_FALSE(h.ok("save_settings", save(form)).contains("refused"));
+  EXPECT_EQ(h.ok("settings_notes").at("region_hotkey"), Json(nullptr));
+}
+
+TEST_F(SettingsCommands, NotesNameARoleWithoutAnyHotkeyAndOcrLanguagesWithoutData) {
+  ASSERT_TRUE(set_setting(h.app.lib.db(), "search_hotkey", "Alt+F9"));
+  ASSERT_TRUE(set_setting(h.app.lib.db(), "ocr_langs", "de-DE, ja-JP,en,de-DE,zh-TW"));
+  ASSERT_TRUE(h.app.state.registered_search_hotkey.with([&](std::optional<Hotkey>& held) {
+    (void)h.app.fake.shortcuts.unregister_hotkey(*held);
+    held.reset();
+    return ok();
+  }));
+  const Json notes = h.ok("settings_notes");
+  EXPECT_EQ(notes.at("search_hotkey"), (Json{{"stored", "Alt+F9"}, {"active", nullptr}}));
+  EXPECT_EQ(notes.at("region_hotkey"), Json(nullptr));
+  EXPECT_EQ(notes.at("ocr_langs_missing"), (Json{"de-DE", "zh-TW"}));
+  // A save names them too, and stores them as given.
+  const Json answer = h.ok("save_settings", save({{"ocr_langs", "fr-FR,xx-bogus"}}));
+  EXPECT_EQ(answer.at("ocr_langs_missing"), Json{"xx-bogus"});
+  EXPECT_EQ(languages(), (std::vector<std::string>{"fr-FR", "xx-bogus"}));
+}
+
+TEST(MissingOcrLanguages, MatchesTagsByTheirDataFileNotTheirSpelling) {
+  const std::vector<std::string> installed = {"ja", "en", "zh-Hant", "sr-Latn"};
+  EXPECT_TRUE(missing_ocr_languages("ja-JP, EN-us,zh-TW,sr-Latn-RS", installed).empty());
+  EXPECT_EQ(missing_ocr_languages("zh-CN,sr,de-DE,,  ", installed), (std::vector<std::string>{"zh-CN", "sr", "de-DE"}));
+  EXPECT_TRUE(missing_ocr_languages("", installed).empty());
+}
+
+TEST(HotkeySettingText, ReadsBackToTheSameHotkey) {
+  for (const char* text : {"Ctrl+Shift+2", "Alt+F9", "Super+ArrowUp", "Ctrl+Alt+Shift+Super+K", "F5", "Shift+Minus",
+                           "Ctrl+Numpad3", "Alt+PrintScreen"}) {
+    const Hotkey parsed = hotkey(text);
+    EXPECT_EQ(hotkey_setting_text(parsed), text);
+    EXPECT_EQ(hotkey(hotkey_setting_text(parsed).c_str()), parsed);
+  }
 }
 
 TEST_F(SettingsCommands, AFailedTransactionKeepsTheOldRowsButTheNewHotkeys) {

@@ -6,6 +6,7 @@
 
 #include "command_harness.h"
 #include "desktop/windows_tray.h"
+#include "library/settings.h"
 
 namespace velmora {
 namespace {
@@ -40,6 +41,22 @@ TEST(WindowCommands, AnswerTheShellsErrorText) {
       EXPECT_EQ(h.error(c.command), "window system unavailable") << c.command;
     }
   }
+}
+
+TEST(WindowCommands, CloseActionFollowsTheSettingAndTheTray) {
+  CommandHarness h(register_window_commands);
+  TraySpec icon;
+  icon.id = std::string(kTrayId);
+  icon.icon_width = icon.icon_height = 1;
+  icon.icon_rgba = {0, 0, 0, 255};
+  ASSERT_TRUE(h.app.fake.tray.create(icon));
+  h.app.fake.tray.set_tray_host(true);
+  EXPECT_EQ(h.ok("close_action"), Json("tray"));
+  ASSERT_TRUE(set_setting(h.app.lib.db(), "close_to_tray", "false"));
+  EXPECT_EQ(h.ok("close_action"), Json("quit"));
+  ASSERT_TRUE(set_setting(h.app.lib.db(), "close_to_tray", "true"));
+  h.app.fake.tray.set_tray_host(false);
+  EXPECT_EQ(h.ok("close_action"), Json("quit"));
 }
 
 TEST(WindowCommands, NeedNoApplicationState) {

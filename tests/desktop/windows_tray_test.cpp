@@ -144,6 +144,8 @@ TEST(LibraryWindow, ClosingHidesToTrayOrExitsByTheStoredSettingAndTheTray) {
     if (c.unreadable) {
       ASSERT_TRUE(app.lib.db().exec("DROP TABLE settings"));
     }
+    // What the close button's tooltip is told beforehand is what closing does.
+    EXPECT_EQ(closing_hides_library_window(app.shell(), app.state), !c.exits) << c.name;
     attach_main_window_handler(app.shell(), app.state);
     EXPECT_FALSE(app.fake.windows.request_close("main").value_or(true)) << c.name << ": the shell never closes it";
     EXPECT_TRUE(app.fake.windows.window("main").has_value()) << c.name;

@@ -338,7 +338,7 @@ describe('language changes', () => {
       assert.deepEqual(texts, {
         trash: 'ゴミ箱 (1)',
         count: '2 件選択中',
-        placeholder: 'スクリーンショットを検索…（OCR テキスト / ウィンドウ / アプリ / URL）',
+        placeholder: 'スクリーンショットを検索…',
         sort: '古い順',
         close: texts.close,
       });

@@ -237,18 +237,23 @@ describe('settings page: loading and saving', () => {
     });
   }
 
-  it('a parse failure of the back end is shown as it came, and nothing is refilled', async () => {
-    const { page, view } = await openSettings();
+  it('a hotkey the back end cannot read is named beside its field as text, the rest is saved and the field keeps what was typed', async () => {
+    const { page, view, ipc } = await openSettings();
     await settingsReady(page);
     await page.fill('#region_hotkey', HOSTILE);
+    await page.locator('#autostart').check();
     await page.click('#save');
-    await page.waitForFunction(() =>
-      document.getElementById('status').textContent.startsWith('ホットキーを解釈できません ('),
-    );
-    assert.ok((await status(page)).includes(HOSTILE), 'the hotkey appears as text');
-    assert.equal(await statusIsError(page), true);
+    await page.waitForFunction(() => !document.getElementById('region_hotkey-note').hidden);
+    const note = await page.locator('#region_hotkey-note').textContent();
+    assert.ok(note.startsWith('Not saved: “') && note.includes(HOSTILE), note);
+    assert.equal(await page.locator('#region_hotkey-note img').count(), 0);
+    assert.equal(await page.locator('#search_hotkey-note').isHidden(), true);
+    await expectStatus(page, 'Saved, except what is marked above.', true);
     assert.equal(await page.inputValue('#region_hotkey'), HOSTILE, 'the form keeps what was typed');
-    assert.equal(await page.locator('#status img').count(), 0);
+    assert.equal(ipc.calls('save_settings').length, 1);
+    const stored = await host.command('get_settings');
+    assert.equal(stored.autostart, true, 'the other fields are stored');
+    assert.equal(stored.region_hotkey, 'CmdOrCtrl+Shift+2', 'the refused one keeps the stored text');
     assert.equal(await page.evaluate(() => window.__pwned), undefined);
     await view.expectClean();
     await view.close();
@@ -630,19 +635,15 @@ describe('settings page: library and settings files', () => {
     assert.equal(await page.inputValue('#trash_retention_days'), '9');
     assert.equal(await page.locator('#autostart').isChecked(), true);
 
-    // A hotkey the back end cannot read: its text comes back inside the error.
+    // A hotkey the back end cannot read: named beside its field, as text; the
+    // field shows the hotkey still stored.
     fs.writeFileSync(good, JSON.stringify({ ...DEFAULTS, search_hotkey: HOSTILE }));
     await control('dialog', { kind: 'open', path: good });
     await page.click('#settings-import');
-    await page.waitForFunction(() =>
-      document.getElementById('status').textContent.startsWith('検索ホットキーを解釈できません ('),
-    );
-    assert.ok((await status(page)).includes(HOSTILE));
-    assert.equal(
-      await page.inputValue('#search_hotkey'),
-      'CommandOrControl+Shift+F',
-      'a refused file changes no field',
-    );
+    await page.waitForFunction(() => !document.getElementById('search_hotkey-note').hidden);
+    assert.ok((await page.locator('#search_hotkey-note').textContent()).includes(HOSTILE));
+    assert.equal(await page.locator('#search_hotkey-note img').count(), 0);
+    assert.equal(await page.inputValue('#search_hotkey'), 'CommandOrControl+Shift+F', 'the stored hotkey stays');
 
     const bad = path.join(dir, 'bad.json');
     fs.writeFileSync(bad, '[1, 2, 3]');

@@ -362,22 +362,27 @@ describe('selection and the bulk bar', () => {
       await page.click(button);
       await waitFor(() => ipc.calls('export_captures').length === 1, { message: 'export' });
       assert.deepEqual(ipc.calls('export_captures')[0].args, { ids: order.map((r) => r.id), format });
-      await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('Exported: '));
-      const folder = (await page.locator('#toast').textContent()).slice('Exported: '.length);
-      assert.match(folder, /exports[\\/]\d+$/);
+      if (format === 'text') {
+        // None of these captures has text yet: nothing is written, and the notice says why.
+        await expectNotice(page, 'Export failed: none of these captures has recognised text yet.');
+      } else {
+        await page.waitForFunction(() => document.getElementById('toast').textContent.startsWith('Exported: '));
+        const folder = (await page.locator('#toast').textContent()).slice('Exported: '.length);
+        assert.match(folder, /exports[\\/]\d+$/);
+      }
       assert.equal((await selectedIds(page)).length, 3);
       await expectClean(view);
       await view.close();
     });
   }
 
-  it("a failed export shows the back end's text alone", async () => {
+  it("a failed export says so, with the back end's text", async () => {
     await host.fail('export_captures', { error: 'エクスポートできる項目がありませんでした' });
     try {
       const { page } = await selecting();
       await card(page, rows[0]).click();
       await page.click('#bulk-export-pdf');
-      await expectNotice(page, 'エクスポートできる項目がありませんでした');
+      await expectNotice(page, 'Export failed: エクスポートできる項目がありませんでした');
       await expectClean(view);
       await view.close();
     } finally {

@@ -66,6 +66,12 @@ Json summary(uint64_t imported, uint64_t skipped, uint64_t failed, uint64_t tota
   return import_summary_json({imported, skipped, failed, total});
 }
 
+// The four counts of a summary, without the files it names.
+ImportSummary counts(ImportSummary summary) {
+  summary.failures.clear();
+  return summary;
+}
+
 std::vector<CaptureRow> live_rows(AppFixture& app) {
   return app.state.db->with([&](Database& db) {
     auto stmt =
@@ -147,7 +153,12 @@ TEST(IsImportableImage, ExtensionOfTheLastComponent) {
 TEST(ImportPayloads, KeysInTheirOrder) {
   EXPECT_EQ(dump_compact(import_progress_json({3, 21})), R"({"done":3,"total":21})");
   EXPECT_EQ(dump_compact(import_summary_json({1, 2, 3, 6})),
-            R"({"imported":1,"skipped":2,"failed":3,"total_files":6})");
+            R"({"imported":1,"skipped":2,"failed":3,"total_files":6,"failures":[]})");
+  ImportSummary named{0, 0, 1, 1};
+  named.failures.push_back({"/in/a.png", "not a regular file"});
+  EXPECT_EQ(dump_compact(import_summary_json(named)),
+            R"({"imported":0,"skipped":0,"failed":1,"total_files":1,)"
+            R"("failures":[{"path":"/in/a.png","error":"not a regular file"}]})");
 }
 
 TEST(CollectImportFiles, RegularImageFilesDownTo24LevelsAndNoLinks) {
@@ -211,11 +222,18 @@ TEST(RunImport, FolderTreeWithDuplicatesTrashAndBadFiles) {
   const ImportSummary result = run_import(app.shell(), app.state.library(), files);
   const std::string err = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_EQ(result, (ImportSummary{18, 1, 2, 21}));
+  EXPECT_EQ(counts(result), (ImportSummary{18, 1, 2, 21}));
+  // The failed files are named in the summary too, for the page.
+  std::vector<std::string> named;
+  for (const ImportFailure& failure : result.failures) {
+    named.push_back(failure.path);
+    EXPECT_FALSE(failure.error.empty()) << failure.path;
+  }
+  EXPECT_EQ(sorted(named), sorted({f.note_png, f.cut_png}));
   // Progress after the 10th, the 20th and the last file, then the summary.
   EXPECT_EQ(app.fake.broadcaster.payloads("velmora://import-progress"),
             (std::vector<Json>{progress(10, 21), progress(20, 21), progress(21, 21)}));
-  EXPECT_EQ(app.fake.broadcaster.payloads("velmora://import-done"), (std::vector<Json>{summary(18, 1, 2, 21)}));
+  EXPECT_EQ(app.fake.broadcaster.payloads("velmora://import-done"), (std::vector<Json>{import_summary_json(result)}));
   EXPECT_EQ(app.fake.broadcaster.events().back().name, "velmora://import-done");
 
   // Both failures are named with their path; nothing else is written.
@@ -345,9 +363,16 @@ TEST(RunImport, EachBadFileFailsAloneWithItsReason) {
   files.push_back(tmp.file("good.png"));
 
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(run_import(app.shell(), app.state.library(), files), (ImportSummary{1, 0, 5, 6}));
+  const ImportSummary result = run_import(app.shell(), app.state.library(), files);
+  EXPECT_EQ(counts(result), (ImportSummary{1, 0, 5, 6}));
   const auto lines = lines_of(::testing::internal::GetCapturedStderr());
   ASSERT_EQ(lines.size(), cases.size());
+  // Each is named with the reason the log gives.
+  ASSERT_EQ(result.failures.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(result.failures[i].path, cases[i].path);
+    EXPECT_EQ("画像の取り込みに失敗 " + cases[i].path + ": " + result.failures[i].error, lines[i]);
+  }
   for (size_t i = 0; i < cases.size(); ++i) {
     const std::string prefix = "画像の取り込みに失敗 " + cases[i].path + ": ";
     if (cases[i].error.empty()) {
@@ -405,7 +430,7 @@ TEST(RunImport, RefusalsNameTheFileAndSayWhatIsWrong) {
   files.push_back(tmp.file("good.png"));
 
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(run_import(app.shell(), app.state.library(), files), (ImportSummary{1, 0, 4, 5}));
+  EXPECT_EQ(counts(run_import(app.shell(), app.state.library(), files)), (ImportSummary{1, 0, 4, 5}));
   const auto lines = lines_of(::testing::internal::GetCapturedStderr());
   ASSERT_EQ(lines.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {

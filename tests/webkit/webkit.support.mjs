@@ -332,7 +332,9 @@ export async function answerDialog(key, { before } = {}) {
  */
 export async function startProgram(opts = {}) {
   const root = mkdtempSync(join(tmpdir(), 'velmora-webkit-'));
-  const home = join(root, 'home');
+  // A home given by the test outlives this run, so a second start finds what
+  // the first one kept there.
+  const home = opts.home ?? join(root, 'home');
   const data = opts.dataDir ?? join(root, 'library');
   const runtime = join(root, 'run');
   for (const d of [home, data, runtime, join(home, '.config'), join(home, '.cache'), join(home, '.local', 'share')])

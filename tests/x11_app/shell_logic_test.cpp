@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -127,6 +128,22 @@ TEST(FileDialogs, FilterGlobsIgnoreLetterCase) {
   EXPECT_EQ(case_insensitive_glob("json"), "*.[jJ][sS][oO][nN]");
   EXPECT_EQ(case_insensitive_glob("tar.gz"), "*.[tT][aA][rR].[gG][zZ]");
   EXPECT_EQ(case_insensitive_glob("a*"), "*.[aA][*]");
+}
+
+TEST(FileDialogs, StartInThePicturesFolderTheLibraryFallsBackTo) {
+  velmora::testing::TempDir home;
+  const auto env = [&](const char* name) -> std::optional<std::string> {
+    if (std::string(name) == "HOME") return home.path();
+    return std::nullopt;
+  };
+  // No user-dirs file and no Pictures folder yet: the home folder.
+  EXPECT_EQ(dialog_start_folder(env), home.path());
+  std::filesystem::create_directories(home.file("Pictures"));
+  EXPECT_EQ(dialog_start_folder(env), home.file("Pictures"));
+  // A user-dirs file names another one.
+  std::filesystem::create_directories(home.file("Bilder"));
+  velmora::testing::write_text_file(home.file(".config/user-dirs.dirs"), "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+  EXPECT_EQ(dialog_start_folder(env), home.file("Bilder"));
 }
 
 TEST(MainWindowConfig, TheConfigurationAndTheBackEndDeclareTheSameWindow) {

@@ -16,6 +16,18 @@ const STROKE = 4;
 const HEAD = 16;
 const MOSAIC_BLOCK = 12;
 const TEXT_FONT = 'bold 24px sans-serif';
+// Keys whose default scrolls the page, or that the viewer and the grid take to move.
+const EDITOR_SCROLL_KEYS = new Set([
+  ' ',
+  'PageUp',
+  'PageDown',
+  'Home',
+  'End',
+  'ArrowUp',
+  'ArrowDown',
+  'ArrowLeft',
+  'ArrowRight',
+]);
 
 // The open editor, or null. One at a time: opening removes any other.
 let editor = null;
@@ -360,7 +372,18 @@ export function openEditor(capture) {
   // window) and kept from every other handler, so the viewer underneath
   // stays open.
   state.onKey = (e) => {
-    if (e.key !== 'Escape') return;
+    if (e.key !== 'Escape') {
+      // No key of the editor scrolls or steps the viewer and the grid behind it.
+      const typing =
+        e.target instanceof HTMLElement &&
+        (e.target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName));
+      const pressing =
+        (e.key === ' ' || e.key === 'Enter') && e.target instanceof Element && e.target.closest('button');
+      if (!typing && !pressing && EDITOR_SCROLL_KEYS.has(e.key)) e.preventDefault();
+      if (!(e.target instanceof Node && layer.contains(e.target)) || EDITOR_SCROLL_KEYS.has(e.key))
+        e.stopImmediatePropagation();
+      return;
+    }
     e.preventDefault();
     e.stopImmediatePropagation();
     closeEditor();

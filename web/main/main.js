@@ -107,6 +107,22 @@ function wireTitlebar() {
   $('tb-close').addEventListener('click', () => {
     quiet(win.close());
   });
+  // The tooltip says what closing does now: the setting and whether a tray shows
+  // the icon can both change while the window is open.
+  const closeButton = $('tb-close');
+  const tellCloseAction = () => {
+    api
+      .closeAction()
+      .then((action) => {
+        const key = action === 'quit' ? 'titlebar.closeQuit' : 'titlebar.closeTitle';
+        closeButton.setAttribute('data-i18n-title', key);
+        closeButton.title = translate(key);
+      })
+      .catch(() => {});
+  };
+  closeButton.addEventListener('pointerenter', tellCloseAction);
+  closeButton.addEventListener('focus', tellCloseAction);
+  tellCloseAction();
 }
 
 // ---- sticky bars -----------------------------------------------------------------------------
@@ -637,6 +653,34 @@ function start() {
   subscribe('velmora://import-progress', whileOpen(onImportProgress));
   subscribe('velmora://import-done', whileOpen(onImportDone));
   subscribe('velmora://focus-search', whileOpen(focusSearch));
+  // An import (a drop here, or a folder from the settings) names what it could not add.
+  subscribe(
+    'velmora://import-done',
+    whileOpen((event) => {
+      const failures = Array.isArray(event.payload?.failures) ? event.payload.failures : [];
+      if (failures.length === 0) return;
+      const shown = failures.slice(0, 3).map((f) => {
+        const path = String(f?.path ?? '');
+        return `${path.slice(path.lastIndexOf('/') + 1)} (${String(f?.error ?? '')})`;
+      });
+      const rest = (Number(event.payload.failed) || failures.length) - shown.length;
+      if (rest > 0) shown.push(`+${rest}`);
+      showNotice(translate('toast.importFailedFiles', { files: shown.join(', ') }));
+    }),
+  );
+  // A region capture of an application the settings exclude is refused by the back end.
+  subscribe(
+    'velmora://capture-refused',
+    whileOpen(() => showNotice(translate('toast.captureExcluded'))),
+  );
+  // A save in the settings purged trashed captures: the trash count and the lists follow.
+  subscribe(
+    'velmora://library-changed',
+    whileOpen(() => {
+      refreshTrashCount();
+      if (!isViewerOpen()) refreshGrid().then(() => reloadFilterChips());
+    }),
+  );
   window.addEventListener('focus', whileOpen(refreshEmptyHotkeyIfShown));
   subscribe('velmora://delayed-capture-due', clearCountdownForShot);
   subscribe('velmora://ocr-done', whileOpen(ocrDone));

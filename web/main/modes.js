@@ -17,6 +17,7 @@ import {
   cardIndexOf,
   focusCardAt,
 } from './page.js';
+import { exportWithNotice } from './exporting.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -96,14 +97,7 @@ async function bulkTag() {
 
 async function bulkExport(format) {
   if (selection.size === 0) return;
-  let path;
-  try {
-    path = await api.exportCaptures([...selection], format);
-  } catch (e) {
-    showNotice(errorText(e));
-    return;
-  }
-  showNotice(translate('toast.exported', { path: String(path) }));
+  await exportWithNotice([...selection], format);
 }
 
 async function bulkDelete() {

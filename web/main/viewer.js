@@ -22,6 +22,7 @@ import {
   showNotice,
   viewerClosed,
 } from './page.js';
+import { exportWithNotice } from './exporting.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -309,14 +310,7 @@ for (const [id, format] of [
   ['viewer-export-text', 'text'],
   ['viewer-export-pdf', 'pdf'],
 ]) {
-  action(id, async (capture) => {
-    try {
-      const path = await api.exportCaptures([capture.id], format);
-      showNotice(translate('toast.exported', { path: String(path) }));
-    } catch (err) {
-      showNotice(errorText(err));
-    }
-  });
+  action(id, (capture) => exportWithNotice([capture.id], format));
 }
 
 action('viewer-reveal', async (capture) => {
@@ -428,19 +422,51 @@ function step(delta) {
   openViewer(rows[next]);
 }
 
+// Keys that scroll: with the viewer open they scroll the viewer, never the grid
+// behind it (that would load further pages out of sight).
+const SCROLL_STEP = 40;
+const scrollBy = {
+  ArrowUp: () => -SCROLL_STEP,
+  ArrowDown: () => SCROLL_STEP,
+  PageUp: () => -0.9 * layer.clientHeight,
+  PageDown: () => 0.9 * layer.clientHeight,
+  ' ': (e) => (e.shiftKey ? -0.9 : 0.9) * layer.clientHeight,
+  Home: () => -layer.scrollHeight,
+  End: () => layer.scrollHeight,
+};
+
+// A key a focused control inside the viewer takes for itself.
+function ownedByControl(e) {
+  const target = e.target instanceof Element ? e.target : null;
+  if (!target || !layer.contains(target)) return false;
+  if (isTyping(target)) return true;
+  return (e.key === ' ' || e.key === 'Enter') && target.closest('button, a, [role="button"]') !== null;
+}
+
 // The editor takes Escape for itself in the capture phase, so a key that gets
-// here while it is open is not ours either.
-document.addEventListener('keydown', (e) => {
-  if (!isViewerOpen() || isEditorOpen()) return;
-  if (e.key === 'Escape') {
-    closeViewer();
-  } else if (
-    (e.key === 'ArrowLeft' || e.key === 'ArrowRight') &&
-    !isTyping(e.target) &&
-    !e.altKey &&
-    !e.ctrlKey &&
-    !e.metaKey
-  ) {
-    step(e.key === 'ArrowLeft' ? -1 : 1);
-  }
-});
+// here while it is open is not ours either. Seen on the way down, so that a key
+// whose target is behind the viewer (a card that kept the focus) stops here.
+window.addEventListener(
+  'keydown',
+  (e) => {
+    if (!isViewerOpen() || isEditorOpen()) return;
+    const behind = !(e.target instanceof Node && layer.contains(e.target));
+    if (behind) e.stopPropagation();
+    if (e.key === 'Escape') {
+      closeViewer();
+      return;
+    }
+    if (e.altKey || e.ctrlKey || e.metaKey) return;
+    if ((e.key === 'ArrowLeft' || e.key === 'ArrowRight') && !isTyping(e.target)) {
+      e.preventDefault();
+      step(e.key === 'ArrowLeft' ? -1 : 1);
+      return;
+    }
+    const by = scrollBy[e.key];
+    if (by && !ownedByControl(e)) {
+      e.preventDefault();
+      layer.scrollBy({ top: by(e) });
+    }
+  },
+  true,
+);

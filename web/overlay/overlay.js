@@ -2,7 +2,7 @@
 // overlay window. A drag on the dim layer selects a rectangle; its release
 // sends the rectangle in physical pixels of this monitor, a too small one (or
 // Escape) cancels the whole region capture on every monitor.
-import { api, applyTranslations, initLanguage, initTheme, listen, setLanguage } from '../shared/index.js';
+import { api, applyTranslations, emit, initLanguage, initTheme, listen, setLanguage } from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
 import { monitorIndexFromLabel, physicalRect, cssRect } from './geometry.js';
 
@@ -68,9 +68,15 @@ async function release(x1, y1) {
     await api.captureRegion(monitor, rect.x, rect.y, rect.w, rect.h);
   } catch (err) {
     console.error('capture_region failed', String(err));
+    // Refused for an excluded application: the library window says so, instead of
+    // the selection just vanishing.
+    if (String(err) === EXCLUDED_APP_REFUSAL) emit('velmora://capture-refused', { reason: 'excluded' }).catch(() => {});
     await cancel();
   }
 }
+
+// The back end's refusal of a capture whose application the settings exclude.
+const EXCLUDED_APP_REFUSAL = '除外アプリのため保存しませんでした';
 
 function windowLabel() {
   try {

@@ -126,6 +126,55 @@ function readForm(onboarded) {
   };
 }
 
+// ---------------------------------------------------------------------------
+// Field notes: what a save refused for a field, or what the program uses
+// instead of the stored value, beside that field.
+
+const NOTE_FIELDS = ['region_hotkey', 'search_hotkey', 'ocr_langs'];
+
+function setNote(field, message) {
+  const el = $(`${field}-note`);
+  if (!message) {
+    places.delete(el);
+    el.textContent = '';
+    el.hidden = true;
+    return;
+  }
+  showIn(el, message);
+  el.hidden = false;
+}
+
+function refusedMessage(entry) {
+  const key =
+    entry.reason === 'unparsable' ? 'settings.hotkey.refusedUnparsable' : 'settings.hotkey.refusedUnavailable';
+  return keyed(key, { hotkey: textOf(entry.hotkey) });
+}
+
+function inactiveMessage(note) {
+  if (!note || typeof note !== 'object') return null;
+  if (typeof note.active === 'string')
+    return keyed('settings.hotkey.inactive', { stored: textOf(note.stored), active: note.active });
+  return keyed('settings.hotkey.noneActive', { stored: textOf(note.stored) });
+}
+
+function missingMessage(list) {
+  return Array.isArray(list) && list.length > 0 ? keyed('settings.ocr.missing', { langs: list.join(', ') }) : null;
+}
+
+// `refused` is the answer's refused fields of the save just made, if any.
+async function refreshNotes(refused = {}) {
+  let notes = {};
+  try {
+    notes = (await api.settingsNotes()) || {};
+  } catch {
+    // Without the notes the fields still show what a save refused.
+  }
+  for (const field of NOTE_FIELDS) {
+    if (field === 'ocr_langs') setNote(field, missingMessage(notes.ocr_langs_missing));
+    else setNote(field, refused[field] ? refusedMessage(refused[field]) : inactiveMessage(notes[field]));
+  }
+}
+
 async function save() {
   try {
     // The first-run card may have been dismissed on the main page while this
@@ -134,10 +183,22 @@ async function save() {
     // false to true here, so take the stored one when it is set.
     const stored = await api.getSettings();
     const onboarded = keptOnboarded || (stored && stored.onboarded === true);
-    const saved = await api.saveSettings(readForm(onboarded));
+    const sent = readForm(onboarded);
+    const saved = await api.saveSettings(sent);
     fillForm(saved);
+    // A refused hotkey stays in its field as typed, beside the reason, so it
+    // can be corrected; the record holds the stored one.
+    const refused = saved && typeof saved.refused === 'object' && saved.refused ? saved.refused : {};
+    for (const field of Object.keys(refused)) if (NOTE_FIELDS.includes(field)) $(field).value = sent[field];
+    await refreshNotes(refused);
     const purged = await api.runRetentionNow();
-    if (typeof purged === 'number' && purged > 0) showStatus(keyed('settings.savedPurged', { n: purged }));
+    if (typeof purged === 'number' && purged > 0) {
+      // The statistics here and the main window's lists and trash count had the purged ones.
+      emit('velmora://library-changed', null).catch(() => {});
+      await refreshStatsReporting();
+    }
+    if (Object.keys(refused).length > 0) showStatus(keyed('settings.savedExcept'), true);
+    else if (typeof purged === 'number' && purged > 0) showStatus(keyed('settings.savedPurged', { n: purged }));
     else showStatus(keyed('settings.saved'));
   } catch (e) {
     showError(e);
@@ -160,6 +221,7 @@ function fillLanguages() {
 function translatePage() {
   applyTranslations();
   rerenderPlaces();
+  renderStats();
   lock.render();
 }
 
@@ -338,6 +400,7 @@ async function importSettings() {
   try {
     const applied = await api.importSettings();
     fillForm(applied);
+    await refreshNotes(applied && typeof applied.refused === 'object' && applied.refused ? applied.refused : {});
     // The file's language is stored now: the windows switch to it as for a
     // choice in the selector, not only at the next start.
     if (typeof applied.language === 'string' && applied.language !== currentLanguage()) {
@@ -365,6 +428,7 @@ async function importFolder() {
   }
   const button = $('import-run');
   button.disabled = true;
+  showImportFailures({});
   const seen = importEvents;
   try {
     const n = await api.importFolder(dir);
@@ -373,6 +437,35 @@ async function importFolder() {
     button.disabled = false;
     showProgress(keyed('settings.import.startFailed', { error: String(e) }));
   }
+}
+
+// The files an import could not add, each with its reason; the summary names the
+// first ones and counts the rest.
+function showImportFailures(summary) {
+  const list = $('import-failures');
+  list.replaceChildren();
+  const named = Array.isArray(summary.failures) ? summary.failures : [];
+  for (const failure of named) {
+    const item = document.createElement('li');
+    const path = textOf(failure && failure.path);
+    const name = document.createElement('span');
+    name.className = 'import-failure-file';
+    name.textContent = path.slice(path.lastIndexOf('/') + 1);
+    name.title = path;
+    item.append(name, document.createTextNode(` — ${textOf(failure && failure.error)}`));
+    list.append(item);
+  }
+  const rest = Number.isFinite(summary.failed) ? summary.failed - named.length : 0;
+  if (rest > 0) {
+    const item = document.createElement('li');
+    item.textContent = `+${whole(rest)}`;
+    list.append(item);
+  }
+  list.hidden = list.childElementCount === 0;
+  if (!list.hidden) {
+    showIn($('import-failures-title'), keyed('settings.import.failedTitle'));
+  }
+  $('import-failures-title').hidden = list.hidden;
 }
 
 function onImportProgress(event) {
@@ -393,24 +486,43 @@ function onImportDone(event) {
       total_files: s.total_files,
     }),
   );
+  showImportFailures(s);
   if (opened) refreshStatsReporting();
 }
 
+// Numbers in the page's language: "1.234" and "0,0 %" in German, "1,234" and "0.0%" in English.
+const numberIn = (options) => {
+  try {
+    return new Intl.NumberFormat(currentLanguage(), options);
+  } catch {
+    return new Intl.NumberFormat('en', options);
+  }
+};
+
 // The failure rate with one decimal; 0.0% for an empty library.
 function failureRate(failed, total) {
-  if (!(total > 0)) return '0.0%';
-  return `${((failed / total) * 100).toFixed(1)}%`;
+  const rate = total > 0 ? failed / total : 0;
+  return numberIn({ style: 'percent', minimumFractionDigits: 1, maximumFractionDigits: 1 }).format(rate);
 }
 
-const whole = (v) => String(Number.isFinite(v) ? Math.trunc(v) : 0);
+const whole = (v) => numberIn({ maximumFractionDigits: 0 }).format(Number.isFinite(v) ? Math.trunc(v) : 0);
 
-async function refreshStats() {
-  const s = await api.ocrStats();
+// The counts last shown, drawn again in a new language.
+let shownStats = null;
+
+function renderStats() {
+  const s = shownStats;
+  if (!s) return;
   $('stat-total').textContent = whole(s.total);
   $('stat-done').textContent = whole(s.done);
   $('stat-pending').textContent = whole(s.pending);
   $('stat-failed').textContent = whole(s.failed);
   $('stat-rate').textContent = failureRate(s.failed, s.total);
+}
+
+async function refreshStats() {
+  shownStats = await api.ocrStats();
+  renderStats();
 }
 
 function refreshStatsReporting() {
@@ -560,7 +672,7 @@ async function openSections() {
   $('settings-footer').hidden = false;
   try {
     fillForm(await api.getSettings());
-    await Promise.all([refreshStats(), refreshLockState()]);
+    await Promise.all([refreshStats(), refreshLockState(), refreshNotes()]);
   } catch (e) {
     showStatus(keyed('common.loadFailed', { error: String(e) }), true);
   }

@@ -33,6 +33,7 @@ std::optional<ExportFormat> parse_format(const std::string& format) {
 Result<size_t> stage_export(const AppState& state, const std::vector<int64_t>& ids, ExportFormat kind,
                             ExportFiles& files) {
   size_t counted = 0;
+  bool any_text = false;
   std::vector<RgbaImage> pages;  // the PDF export holds every image until the document is written
   for (const int64_t id : ids) {
     VELMORA_ASSIGN(const std::optional<CaptureRow> row,
@@ -50,6 +51,7 @@ Result<size_t> stage_export(const AppState& state, const std::vector<int64_t>& i
       case ExportFormat::kText: {
         VELMORA_ASSIGN(const std::string text, state.db->with([&](Database& db) { return capture_ocr_text(db, id); }));
         VELMORA_TRY(write_file_replacing(files.stage(stem + ".txt"), text));
+        any_text = any_text || !text.empty();
         ++counted;
         break;
       }
@@ -63,6 +65,7 @@ Result<size_t> stage_export(const AppState& state, const std::vector<int64_t>& i
       }
     }
   }
+  if (kind == ExportFormat::kText && counted > 0 && !any_text) return fail(kNoOcrTextToExportMessage);
   if (kind == ExportFormat::kPdf && counted > 0) VELMORA_TRY(export_pdf(pages, files.stage(kPdfExportFileName)));
   return counted;
 }
@@ -70,7 +73,7 @@ Result<size_t> stage_export(const AppState& state, const std::vector<int64_t>& i
 }  // namespace
 
 Result<std::string> export_captures(const ShellServices& app, const AppState& state, const std::vector<int64_t>& ids,
-                                    const std::string& format) {
+                                    const std::string& format, std::optional<std::string>* open_error) {
   const std::optional<ExportFormat> kind = parse_format(format);
   if (!kind) return fail(kUnsupportedFormatMessage);
   if (ids.empty()) return fail(kNothingToExportMessage);
@@ -90,7 +93,7 @@ Result<std::string> export_captures(const ShellServices& app, const AppState& st
     if (made_folder) (void)::rmdir(folder.c_str());
     return fail(done.error());
   }
-  (void)open_in_file_manager(app, folder);
+  if (auto opened = open_in_file_manager(app, folder); !opened && open_error) *open_error = opened.error().message;
   return folder;
 }
 
@@ -98,8 +101,14 @@ void register_export_commands(CommandTable& table) {
   table.add("export_captures", true, [](CommandContext& ctx, const CommandArgs& args) -> Result<Json> {
     VELMORA_ASSIGN(const std::vector<int64_t> ids, args.integers("ids"));
     VELMORA_ASSIGN(const std::string format, args.text("format"));
-    VELMORA_ASSIGN(const std::string folder, export_captures(ctx.app, *ctx.state, ids, format));
-    return Json(folder);
+    std::optional<std::string> open_error;
+    VELMORA_ASSIGN(const std::string folder, export_captures(ctx.app, *ctx.state, ids, format, &open_error));
+    if (!open_error) return Json(folder);
+    // Written, but not shown: the page says where it is and why it did not open.
+    Json answer = Json::object();
+    answer["folder"] = folder;
+    answer["open_error"] = *open_error;
+    return answer;
   });
 }
 

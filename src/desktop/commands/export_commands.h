@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "desktop/dispatcher.h"
 #include "desktop/texts.h"
 #include "library/result.h"
@@ -16,6 +20,7 @@
 
 namespace velmora {
 
+using desktop::text::kNoOcrTextToExportMessage;
 using desktop::text::kNothingExportedMessage;
 using desktop::text::kNothingToExportMessage;
 using desktop::text::kUnsupportedFormatMessage;
@@ -28,9 +33,14 @@ using desktop::text::kUnsupportedFormatMessage;
 // encoder's or the PDF writer's text. The files (0600, the folders 0700)
 // get their names only once all are written: after an error none of them
 // is left, nor the folder when this export made it, and the file manager is
-// not opened.
+// not opened. A text export in which every capture has no recognised text
+// (OCR pending, failed or nothing read) would write only empty files: it is
+// refused with kNoOcrTextToExportMessage.
+// `opened` receives the file manager's error when the folder was written
+// but could not be shown (nothing is started where no file manager is
+// registered for folders); it is left alone otherwise.
 Result<std::string> export_captures(const ShellServices& app, const AppState& state, const std::vector<int64_t>& ids,
-                                    const std::string& format);
+                                    const std::string& format, std::optional<std::string>* open_error = nullptr);
 
 // Adds export_captures.
 void register_export_commands(CommandTable& table);

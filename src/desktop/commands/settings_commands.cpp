@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iostream>
 #include <map>
@@ -12,6 +13,7 @@
 #include "library/paths.h"
 #include "library/text.h"
 #include "platform/dialogs.h"
+#include "platform/tesseract_recognition.h"
 
 namespace velmora {
 
@@ -53,22 +55,116 @@ Result<std::string> read_utf8_file(const std::string& path) {
 
 Status set_autostart(const ShellServices& app, bool on) { return app.autostart->set_enabled(on); }
 
-Result<Settings> apply_settings(const ShellServices& app, AppState& state, const Settings& settings) {
-  // What is registered now, not what the table says: the table may hold a
-  // text that never registered (the set-up then fell back to the default),
-  // and putting that back would leave the region role without a hotkey.
-  const std::optional<Hotkey> previous_region = state.registered_region_hotkey.get();
-  VELMORA_TRY(register_region_hotkey(app, state, settings.region_hotkey));
-  if (auto search = register_search_hotkey(app, state, settings.search_hotkey); !search) {
-    (void)restore_region_hotkey(app, state, previous_region);
-    return fail(search.error());
-  }
-  VELMORA_TRY(state.db->with([&](Database& db) { return save_settings(db, settings); }));
-  state.ocr_languages->set(parse_ocr_langs(settings.ocr_langs));
-  if (auto switched = set_autostart(app, settings.autostart); !switched)
+Result<AppliedSettings> apply_settings(const ShellServices& app, AppState& state, const Settings& settings) {
+  AppliedSettings applied{settings, {}};
+  // A combination that cannot be taken is refused for its own field: the
+  // table keeps the text it had, so it is tried again at the next start,
+  // and the other fields are stored all the same.
+  std::optional<Settings> stored;
+  const auto refuse = [&](std::string_view field, std::string Settings::*member, const std::string& error) -> Status {
+    if (!stored) {
+      VELMORA_ASSIGN(Settings loaded, load_settings(*state.db));
+      stored = std::move(loaded);
+    }
+    const bool unparsable = !parse_hotkey(settings.*member);
+    applied.refused.push_back({std::string(field), settings.*member, unparsable, error});
+    applied.settings.*member = (*stored).*member;
+    return ok();
+  };
+  if (auto region = register_region_hotkey(app, state, settings.region_hotkey); !region)
+    VELMORA_TRY(refuse("region_hotkey", &Settings::region_hotkey, region.error().message));
+  if (auto search = register_search_hotkey(app, state, settings.search_hotkey); !search)
+    VELMORA_TRY(refuse("search_hotkey", &Settings::search_hotkey, search.error().message));
+  VELMORA_TRY(state.db->with([&](Database& db) { return save_settings(db, applied.settings); }));
+  state.ocr_languages->set(parse_ocr_langs(applied.settings.ocr_langs));
+  if (auto switched = set_autostart(app, applied.settings.autostart); !switched)
     std::cerr << desktop::text::autostart_switch_failed(switched.error().message) << std::endl;
-  return settings;
+  return applied;
 }
+
+std::vector<std::string> missing_ocr_languages(std::string_view ocr_langs, const std::vector<std::string>& installed) {
+  std::vector<std::string> data_files;
+  for (const std::string& tag : installed) {
+    if (auto name = tessdata_language_for_tag(tag)) data_files.push_back(std::move(*name));
+  }
+  std::vector<std::string> missing;
+  for (const std::string& tag : parse_ocr_langs(ocr_langs)) {
+    const auto name = tessdata_language_for_tag(tag);
+    const bool present = name && std::find(data_files.begin(), data_files.end(), *name) != data_files.end();
+    if (!present && std::find(missing.begin(), missing.end(), tag) == missing.end()) missing.push_back(tag);
+  }
+  return missing;
+}
+
+std::string hotkey_setting_text(const Hotkey& hotkey) {
+  std::string text;
+  const auto add = [&](uint32_t bit, const char* name) {
+    if (hotkey.modifiers & bit) {
+      text += name;
+      text += '+';
+    }
+  };
+  add(Hotkey::kControl, "Ctrl");
+  add(Hotkey::kAlt, "Alt");
+  add(Hotkey::kShift, "Shift");
+  add(Hotkey::kSuper, "Super");
+  const std::string& key = hotkey.key;
+  if (key.size() == 4 && key.starts_with("Key"))
+    text += key.substr(3);
+  else if (key.size() == 6 && key.starts_with("Digit"))
+    text += key.substr(5);
+  else
+    text += key;
+  return text;
+}
+
+Result<SettingsNotes> settings_notes(AppState& state, const std::vector<std::string>& installed) {
+  VELMORA_ASSIGN(Settings settings, load_settings(*state.db));
+  SettingsNotes notes;
+  const auto note = [](const std::string& stored, const std::optional<Hotkey>& held) -> std::optional<HotkeyNote> {
+    const auto parsed = parse_hotkey(stored);
+    if (parsed && held && *parsed == *held) return std::nullopt;
+    return HotkeyNote{stored, held ? std::optional<std::string>(hotkey_setting_text(*held)) : std::nullopt};
+  };
+  notes.region_hotkey = note(settings.region_hotkey, state.registered_region_hotkey.get());
+  notes.search_hotkey = note(settings.search_hotkey, state.registered_search_hotkey.get());
+  notes.ocr_langs_missing = missing_ocr_languages(settings.ocr_langs, installed);
+  return notes;
+}
+
+namespace {
+
+Json refused_json(const std::vector<RefusedHotkey>& refused) {
+  Json out = Json::object();
+  for (const RefusedHotkey& r : refused) {
+    Json entry = Json::object();
+    entry["hotkey"] = r.given;
+    entry["reason"] = r.unparsable ? "unparsable" : "unavailable";
+    entry["error"] = r.error;
+    out[r.field] = std::move(entry);
+  }
+  return out;
+}
+
+Json hotkey_note_json(const std::optional<HotkeyNote>& note) {
+  if (!note) return Json(nullptr);
+  Json out = Json::object();
+  out["stored"] = note->stored;
+  out["active"] = note->active ? Json(*note->active) : Json(nullptr);
+  return out;
+}
+
+// The applied record as the pages get it: the nine fields, and beside them
+// what was refused and which OCR languages have no data, when there is any.
+Json applied_json(const AppliedSettings& applied, const std::vector<std::string>& installed) {
+  Json out = settings_to_json(applied.settings);
+  if (!applied.refused.empty()) out["refused"] = refused_json(applied.refused);
+  const auto missing = missing_ocr_languages(applied.settings.ocr_langs, installed);
+  if (!missing.empty()) out["ocr_langs_missing"] = strings_json(missing);
+  return out;
+}
+
+}  // namespace
 
 Result<Settings> get_settings(AppState& state) { return load_settings(*state.db); }
 
@@ -77,7 +173,7 @@ Result<std::string> get_language(AppState& state) {
   return settings.language;
 }
 
-Result<Settings> save_settings_command(const ShellServices& app, AppState& state, const Settings& settings) {
+Result<AppliedSettings> save_settings_command(const ShellServices& app, AppState& state, const Settings& settings) {
   return apply_settings(app, state, settings);
 }
 
@@ -89,7 +185,7 @@ Result<std::string> export_settings(const ShellServices& app, AppState& state, s
   return *chosen;
 }
 
-Result<Settings> import_settings(const ShellServices& app, AppState& state, std::string_view owner) {
+Result<AppliedSettings> import_settings(const ShellServices& app, AppState& state, std::string_view owner) {
   VELMORA_ASSIGN(auto chosen, app.dialogs->pick_file_to_open(owner, settings_file_filter()));
   if (!chosen) return fail(desktop::text::kDialogCancelledMessage);
   VELMORA_ASSIGN(std::string text, read_utf8_file(*chosen));
@@ -136,6 +232,10 @@ std::string peek_language(const std::string& db_path) {
 }
 
 void register_settings_commands(CommandTable& table) {
+  register_settings_commands(table, system_recognition_languages);
+}
+
+void register_settings_commands(CommandTable& table, InstalledLanguages installed) {
   table.add("get_settings", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
     VELMORA_ASSIGN(Settings s, get_settings(*c.state));
     return settings_to_json(s);
@@ -144,18 +244,26 @@ void register_settings_commands(CommandTable& table) {
     VELMORA_ASSIGN(std::string language, get_language(*c.state));
     return Json(language);
   });
-  table.add("save_settings", true, [](CommandContext& c, const CommandArgs& args) -> Result<Json> {
+  table.add("save_settings", true, [installed](CommandContext& c, const CommandArgs& args) -> Result<Json> {
     VELMORA_ASSIGN(Settings s, args.settings("s"));
-    VELMORA_ASSIGN(Settings applied, save_settings_command(c.app, *c.state, s));
-    return settings_to_json(applied);
+    VELMORA_ASSIGN(AppliedSettings applied, save_settings_command(c.app, *c.state, s));
+    return applied_json(applied, installed());
+  });
+  table.add("settings_notes", true, [installed](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_ASSIGN(SettingsNotes notes, settings_notes(*c.state, installed()));
+    Json out = Json::object();
+    out["region_hotkey"] = hotkey_note_json(notes.region_hotkey);
+    out["search_hotkey"] = hotkey_note_json(notes.search_hotkey);
+    out["ocr_langs_missing"] = strings_json(notes.ocr_langs_missing);
+    return out;
   });
   table.add("export_settings", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
     VELMORA_ASSIGN(std::string path, export_settings(c.app, *c.state, c.window));
     return Json(path);
   });
-  table.add("import_settings", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
-    VELMORA_ASSIGN(Settings applied, import_settings(c.app, *c.state, c.window));
-    return settings_to_json(applied);
+  table.add("import_settings", true, [installed](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    VELMORA_ASSIGN(AppliedSettings applied, import_settings(c.app, *c.state, c.window));
+    return applied_json(applied, installed());
   });
   table.add("set_onboarded", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
     VELMORA_TRY(set_onboarded(*c.state));

@@ -10,46 +10,92 @@
 // language list or switch start at login; no two locks are held at once.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "desktop/commands/ocr_commands.h"
 #include "desktop/dispatcher.h"
 #include "desktop/texts.h"
 #include "intake/app_state.h"
 #include "library/json.h"
 #include "library/result.h"
 #include "library/settings.h"
+#include "platform/global_shortcuts.h"
 #include "platform/shell.h"
 
 namespace velmora {
 
-// get_settings, get_language, save_settings, export_settings,
-// import_settings, set_onboarded, set_theme, get_theme.
+// get_settings, get_language, save_settings, settings_notes,
+// export_settings, import_settings, set_onboarded, set_theme, get_theme.
+// The OCR languages of the answers are checked against the system's
+// recognition data, or against `installed` in the second form.
 void register_settings_commands(CommandTable& table);
+void register_settings_commands(CommandTable& table, InstalledLanguages installed);
 
 // Switches the current user's start-at-login entry on or off. Returns
 // success or the service's error.
 Status set_autostart(const ShellServices& app, bool on);
 
+// A hotkey field that a save could not apply: the field's name
+// ("region_hotkey" or "search_hotkey"), the text given, whether that text
+// is no hotkey at all (else it could not be registered), and the error of
+// register_region_hotkey / register_search_hotkey.
+struct RefusedHotkey {
+  std::string field;
+  std::string given;
+  bool unparsable = false;
+  std::string error;
+};
+
+// The record as stored by apply_settings, and the hotkey fields it refused.
+struct AppliedSettings {
+  Settings settings;
+  std::vector<RefusedHotkey> refused;
+};
+
 // Applies a record the user saved or imported, in this order: the region
 // hotkey, the search hotkey, the nine rows of the settings table (one
-// transaction), the OCR language list, start at login. Returns the record
-// exactly as given (not read back), or the first error:
-// - a hotkey error of register_region_hotkey / register_search_hotkey;
-//   when the search hotkey fails, the region hotkey registered before the
-//   call is registered again (whatever the table says), nothing is written;
-// - the database error of the transaction, rolled back (the new hotkeys
-//   stay registered).
+// transaction), the OCR language list, start at login. A hotkey that cannot
+// be read or registered leaves its role's registration as it was and its
+// row at the stored text (the record answered carries that text), and is
+// named in `refused`; every other field is applied. Fails only with the
+// database error of reading the stored record or of the transaction, rolled
+// back (hotkeys registered stay registered).
 // A failure to switch start at login only writes
 // "自動起動の設定に失敗 (保存は継続): " + the error to standard error.
-Result<Settings> apply_settings(const ShellServices& app, AppState& state, const Settings& settings);
+Result<AppliedSettings> apply_settings(const ShellServices& app, AppState& state, const Settings& settings);
+
+// The tags of `ocr_langs` (split as the OCR list is) whose recognition data
+// is not among the `installed` language tags, each once, in their order.
+std::vector<std::string> missing_ocr_languages(std::string_view ocr_langs, const std::vector<std::string>& installed);
+
+// A hotkey in the settings notation the parser reads back to it:
+// "Ctrl+Shift+2", "Alt+F9", "Super+ArrowUp".
+std::string hotkey_setting_text(const Hotkey& hotkey);
+
+// A role whose stored text is not the combination registered for it: the
+// stored text and what is active instead (nullopt when nothing is).
+struct HotkeyNote {
+  std::string stored;
+  std::optional<std::string> active;
+};
+
+// What the settings page tells beside the stored record.
+struct SettingsNotes {
+  std::optional<HotkeyNote> region_hotkey;
+  std::optional<HotkeyNote> search_hotkey;
+  std::vector<std::string> ocr_langs_missing;
+};
+Result<SettingsNotes> settings_notes(AppState& state, const std::vector<std::string>& installed);
 
 using desktop::text::kNotASettingsFileMessage;
 
 // The command bodies.
 Result<Settings> get_settings(AppState& state);
 Result<std::string> get_language(AppState& state);
-Result<Settings> save_settings_command(const ShellServices& app, AppState& state, const Settings& settings);
+Result<AppliedSettings> save_settings_command(const ShellServices& app, AppState& state, const Settings& settings);
 // Both file dialogs belong to the window labelled `owner` (dialogs.h).
 // The path of the file written; "キャンセルしました" when the dialog was
 // cancelled; the load, dialog or write error's text otherwise.
@@ -61,7 +107,7 @@ Result<std::string> export_settings(const ShellServices& app, AppState& state, s
 // array still applies the defaults);
 // the dialog's or the file's error (unreadable, not UTF-8) otherwise;
 // apply_settings' errors.
-Result<Settings> import_settings(const ShellServices& app, AppState& state, std::string_view owner = {});
+Result<AppliedSettings> import_settings(const ShellServices& app, AppState& state, std::string_view owner = {});
 Status set_onboarded(AppState& state);
 // Stores "dark" or "light" under `theme` and broadcasts
 // velmora://theme-changed; any other text is refused with

@@ -13,6 +13,9 @@ void register_window_commands(CommandTable& table) {
     VELMORA_TRY(open_help_window(c.app));
     return Json(nullptr);
   });
+  table.add("close_action", true, [](CommandContext& c, const CommandArgs&) -> Result<Json> {
+    return Json(closing_hides_library_window(c.app, *c.state) ? "tray" : "quit");
+  });
 }
 
 }  // namespace velmora

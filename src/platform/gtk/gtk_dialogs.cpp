@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "library/data_dir.h"
 #include "platform/gtk/main_thread.h"
 
 namespace velmora::gtk {
@@ -63,9 +64,13 @@ std::string case_insensitive_glob(const std::string& extension) {
   return glob;
 }
 
-std::string dialog_start_folder() {
-  for (const char* folder : {g_get_user_special_dir(G_USER_DIRECTORY_PICTURES), g_get_home_dir()})
-    if (folder && *folder && g_file_test(folder, G_FILE_TEST_IS_DIR)) return folder;
+std::string dialog_start_folder(const EnvReader& env) {
+  // The Pictures folder as the library's own fallback finds it: also ~/Pictures
+  // where no user-dirs file names one (GLib then knows none).
+  const std::optional<std::string> pictures = pictures_dir(env);
+  const std::optional<std::string> home = env("HOME");
+  for (const std::optional<std::string>& folder : {pictures, home})
+    if (folder && !folder->empty() && g_file_test(folder->c_str(), G_FILE_TEST_IS_DIR)) return *folder;
   return {};
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "library/data_dir.h"
 #include "platform/dialogs.h"
 
 typedef struct _GtkWindow GtkWindow;
@@ -35,9 +36,9 @@ class GtkDialogs final : public Dialogs {
 // "*.[jJ][sS][oO][nN]": a glob that matches the extension in any letter case.
 std::string case_insensitive_glob(const std::string& extension);
 
-// Where the dialogs start: the XDG pictures folder when it is set and is a
-// folder, else the home folder. GTK's own start, "Recent", lists files only:
-// a folder typed there cannot be chosen.
-std::string dialog_start_folder();
+// Where the dialogs start: the Pictures folder of pictures_dir (the XDG one,
+// else ~/Pictures) when it is a folder, else the home folder. GTK's own
+// start, "Recent", lists files only: a folder typed there cannot be chosen.
+std::string dialog_start_folder(const EnvReader& env = read_process_env);
 
 }  // namespace velmora::gtk

@@ -97,7 +97,19 @@ Status LinuxProcessControl::restart() {
   return std::unexpected(os_error(error));
 }
 
-Status LinuxProcessControl::open(std::string_view target) { return xdg_open(std::string(target)); }
+Status LinuxProcessControl::open(std::string_view target) {
+  const std::string text(target);
+  // A folder goes through the same check as showing a file: where no file
+  // manager is registered, xdg-open would start web browsers instead.
+  if (text.starts_with("file://")) {
+    if (gchar* path = g_filename_from_uri(text.c_str(), nullptr, nullptr)) {
+      const std::string local(path);
+      g_free(path);
+      if (g_file_test(local.c_str(), G_FILE_TEST_IS_DIR)) return xdg_open_folder_watched(local);
+    }
+  }
+  return xdg_open(text);
+}
 
 Status LinuxProcessControl::reveal(std::string_view path) {
   const std::string file(path);

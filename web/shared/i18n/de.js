@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'velmora-Einstellungen',
   'settings.exported': 'Exportiert: {path}',
   'settings.hotkey.hint':
-    'Beispiele: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Geben Sie eine Zusatztaste und eine Taste ein.',
+    'Beispiele: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Eine Zusatztaste und eine Taste; F1–F24 und Druck gehen auch allein.',
   'settings.hotkey.label': 'Tastenkürzel für Bereichsaufnahme',
   'settings.import.done':
     'Fertig: {imported} hinzugefügt / {skipped} Duplikate / {failed} fehlgeschlagen ({total_files} insgesamt)',
@@ -229,6 +229,16 @@ command = "/path/to/velmora-mcp"
     'Die aktuelle Bibliothek durch die Sicherung in {path} ersetzen? Die App wird neu gestartet.',
   'settings.restore.restoring': 'Die Bibliothek wird aus {path} wiederhergestellt… Danach startet die App neu.',
   'settings.save': 'Speichern und anwenden',
+  'settings.hotkey.refusedUnparsable':
+    'Nicht gespeichert: „{hotkey}“ ist kein Tastenkürzel. Die übrigen Einstellungen wurden gespeichert.',
+  'settings.hotkey.refusedUnavailable':
+    'Nicht gespeichert: „{hotkey}“ ließ sich nicht registrieren; vielleicht nutzt es ein anderes Programm. Die übrigen Einstellungen wurden gespeichert.',
+  'settings.hotkey.inactive': '„{stored}“ ließ sich beim Start nicht registrieren; stattdessen gilt {active}.',
+  'settings.hotkey.noneActive':
+    '„{stored}“ ließ sich beim Start nicht registrieren; dieses Tastenkürzel wirkt gerade nicht.',
+  'settings.ocr.missing': 'Für {langs} sind keine Erkennungsdaten installiert; diese Sprachen werden nicht gelesen.',
+  'settings.savedExcept': 'Gespeichert, bis auf das oben Markierte.',
+  'settings.import.failedTitle': 'Nicht importiert:',
   'settings.saved': 'Gespeichert',
   'settings.savedPurged': {
     one: 'Gespeichert ({n} Element automatisch gelöscht)',
@@ -348,6 +358,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Verzögerte Aufnahme fehlgeschlagen: {error}',
   'toast.deleteFailed': 'Löschen fehlgeschlagen: {error}',
   'toast.deleted': 'In den Papierkorb verschoben',
+  'toast.exportFailed': 'Export fehlgeschlagen: {error}',
+  'toast.exportNoText': 'Export fehlgeschlagen: Keine dieser Aufnahmen hat bisher erkannten Text.',
+  'toast.exportedNotOpened': 'Exportiert nach {path}; der Ordner ließ sich nicht öffnen: {error}',
+  'toast.captureExcluded': 'Nicht aufgenommen: Diese Anwendung ist in den Einstellungen ausgeschlossen.',
+  'toast.importFailedFiles': 'Nicht importiert: {files}',
   'toast.exported': 'Exportiert: {path}',
   'toast.favoriteFailed': 'Favorit konnte nicht geändert werden: {error}',
   'toast.importFailed': 'Import fehlgeschlagen: {error}',
@@ -403,6 +418,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Schließen (beendet velmora)',
   'titlebar.closeTitle': 'Schließen (in den Infobereich minimieren)',
   'titlebar.maximize': 'Maximieren',
   'titlebar.minimize': 'Minimieren',
@@ -411,7 +427,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Aufnahmen durchsuchen',
-  'search.placeholder': 'Aufnahmen durchsuchen … (OCR-Text / Fenster / App / URL)',
+  'search.placeholder': 'Aufnahmen durchsuchen…',
   'search.syntax': '-exclude  app:App-Name  "Wortgruppe"',
   // ---- /search
 

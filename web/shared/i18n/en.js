@@ -57,7 +57,8 @@ const INTERFACE = {
   'settings.data.openFolder': 'Open folder',
   'settings.documentTitle': 'velmora Settings',
   'settings.exported': 'Exported: {path}',
-  'settings.hotkey.hint': 'Examples: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Enter a modifier plus a key.',
+  'settings.hotkey.hint':
+    'Examples: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. A modifier plus a key; F1–F24 and Print also work alone.',
   'settings.hotkey.label': 'Region capture hotkey',
   'settings.import.done': 'Done: {imported} added / {skipped} duplicates / {failed} failed ({total_files} total)',
   'settings.import.enterPath': 'Enter a folder path',
@@ -97,6 +98,14 @@ const INTERFACE = {
   'settings.restore.confirmNamed': 'Replace the current library with the backup in {path}? The app will restart.',
   'settings.restore.restoring': 'Restoring the library from {path}… The app restarts when it is done.',
   'settings.save': 'Save and Apply',
+  'settings.hotkey.refusedUnparsable': 'Not saved: “{hotkey}” is not a hotkey. The other settings were saved.',
+  'settings.hotkey.refusedUnavailable':
+    'Not saved: “{hotkey}” could not be registered; another program may be using it. The other settings were saved.',
+  'settings.hotkey.inactive': '“{stored}” could not be registered at start; {active} is active instead.',
+  'settings.hotkey.noneActive': '“{stored}” could not be registered at start; this hotkey does not work now.',
+  'settings.ocr.missing': 'No recognition data is installed for {langs}; these languages are not read.',
+  'settings.savedExcept': 'Saved, except what is marked above.',
+  'settings.import.failedTitle': 'Not imported:',
   'settings.saved': 'Saved',
   'settings.savedPurged': {
     one: 'Saved ({n} item automatically deleted)',
@@ -215,6 +224,11 @@ const INTERFACE = {
   'toast.delayedCaptureFailed': 'Delayed capture failed: {error}',
   'toast.deleteFailed': 'Delete failed: {error}',
   'toast.deleted': 'Moved to trash',
+  'toast.exportFailed': 'Export failed: {error}',
+  'toast.exportNoText': 'Export failed: none of these captures has recognised text yet.',
+  'toast.exportedNotOpened': 'Exported to {path}; the folder could not be opened: {error}',
+  'toast.captureExcluded': 'Not captured: this application is excluded in the settings.',
+  'toast.importFailedFiles': 'Not imported: {files}',
   'toast.exported': 'Exported: {path}',
   'toast.favoriteFailed': 'Could not update favorite: {error}',
   'toast.importFailed': 'Import failed: {error}',
@@ -270,6 +284,7 @@ const INTERFACE = {
   // ---- /viewer
 
   // ---- titlebar: the main window's own title bar (MAIN-PAGE)
+  'titlebar.closeQuit': 'Close (quits velmora)',
   'titlebar.closeTitle': 'Close (minimize to tray)',
   'titlebar.maximize': 'Maximize',
   'titlebar.minimize': 'Minimize',
@@ -278,7 +293,7 @@ const INTERFACE = {
 
   // ---- search: search box and its syntax hint (MAIN-PAGE)
   'search.aria': 'Search screenshots',
-  'search.placeholder': 'Search screenshots… (OCR text / window / app / URL)',
+  'search.placeholder': 'Search screenshots…',
   'search.syntax': '-exclude  app:AppName  "phrase"',
   // ---- /search
 

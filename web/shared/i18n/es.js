@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Configuración de velmora',
   'settings.exported': 'Exportado: {path}',
   'settings.hotkey.hint':
-    'Ejemplos: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Introduce un modificador y una tecla.',
+    'Ejemplos: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Un modificador y una tecla; F1–F24 e Impr también sirven solas.',
   'settings.hotkey.label': 'Atajo de captura de región',
   'settings.import.done':
     'Terminado: {imported} añadidos / {skipped} duplicados / {failed} con errores ({total_files} en total)',
@@ -227,6 +227,14 @@ command = "/path/to/velmora-mcp"
     '¿Reemplazar la biblioteca actual por la copia de seguridad de {path}? La aplicación se reiniciará.',
   'settings.restore.restoring': 'Restaurando la biblioteca desde {path}… La aplicación se reiniciará al terminar.',
   'settings.save': 'Guardar y aplicar',
+  'settings.hotkey.refusedUnparsable': 'No guardado: «{hotkey}» no es un atajo. Los demás ajustes se guardaron.',
+  'settings.hotkey.refusedUnavailable':
+    'No guardado: no se pudo registrar «{hotkey}»; quizá lo usa otro programa. Los demás ajustes se guardaron.',
+  'settings.hotkey.inactive': 'No se pudo registrar «{stored}» al iniciar; en su lugar está activo {active}.',
+  'settings.hotkey.noneActive': 'No se pudo registrar «{stored}» al iniciar; este atajo no funciona ahora.',
+  'settings.ocr.missing': 'No hay datos de reconocimiento instalados para {langs}; estos idiomas no se leen.',
+  'settings.savedExcept': 'Guardado, salvo lo indicado arriba.',
+  'settings.import.failedTitle': 'No importados:',
   'settings.saved': 'Guardado',
   'settings.savedPurged': {
     one: 'Guardado ({n} elemento eliminado automáticamente)',
@@ -347,6 +355,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Error en la captura diferida: {error}',
   'toast.deleteFailed': 'Error al eliminar: {error}',
   'toast.deleted': 'Se ha movido a la papelera',
+  'toast.exportFailed': 'Error al exportar: {error}',
+  'toast.exportNoText': 'Error al exportar: ninguna de estas capturas tiene aún texto reconocido.',
+  'toast.exportedNotOpened': 'Exportado a {path}; no se pudo abrir la carpeta: {error}',
+  'toast.captureExcluded': 'No capturado: esta aplicación está excluida en los ajustes.',
+  'toast.importFailedFiles': 'No importados: {files}',
   'toast.exported': 'Exportado: {path}',
   'toast.favoriteFailed': 'No se pudo actualizar el favorito: {error}',
   'toast.importFailed': 'Error al importar: {error}',
@@ -405,6 +418,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Cerrar (sale de velmora)',
   'titlebar.closeTitle': 'Cerrar (minimizar a la bandeja del sistema)',
   'titlebar.maximize': 'Maximizar',
   'titlebar.minimize': 'Minimizar',
@@ -413,7 +427,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Buscar capturas',
-  'search.placeholder': 'Buscar capturas… (texto OCR / ventana / aplicación / URL)',
+  'search.placeholder': 'Buscar capturas…',
   'search.syntax': '-exclude  app:NombreApp  "frase exacta"',
   // ---- /search
 

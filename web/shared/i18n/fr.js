@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Paramètres de velmora',
   'settings.exported': 'Exporté : {path}',
   'settings.hotkey.hint':
-    'Exemples : <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Saisissez une touche de modification et une touche.',
+    'Exemples : <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Une touche de modification et une touche ; F1–F24 et Impr fonctionnent aussi seules.',
   'settings.hotkey.label': 'Raccourci de capture de zone',
   'settings.import.done':
     'Terminé : {imported} ajoutés / {skipped} doublons / {failed} en échec ({total_files} au total)',
@@ -227,6 +227,17 @@ command = "/path/to/velmora-mcp"
     'Remplacer la bibliothèque actuelle par la sauvegarde de {path} ? L’application va redémarrer.',
   'settings.restore.restoring': 'Restauration de la bibliothèque depuis {path}… L’application redémarre ensuite.',
   'settings.save': 'Enregistrer et appliquer',
+  'settings.hotkey.refusedUnparsable':
+    'Non enregistré : « {hotkey} » n’est pas un raccourci. Les autres réglages ont été enregistrés.',
+  'settings.hotkey.refusedUnavailable':
+    'Non enregistré : « {hotkey} » n’a pas pu être réservé ; un autre programme l’utilise peut-être. Les autres réglages ont été enregistrés.',
+  'settings.hotkey.inactive': '« {stored} » n’a pas pu être réservé au démarrage ; {active} est actif à la place.',
+  'settings.hotkey.noneActive':
+    '« {stored} » n’a pas pu être réservé au démarrage ; ce raccourci ne fonctionne pas pour l’instant.',
+  'settings.ocr.missing':
+    'Aucune donnée de reconnaissance n’est installée pour {langs} ; ces langues ne sont pas lues.',
+  'settings.savedExcept': 'Enregistré, sauf ce qui est signalé plus haut.',
+  'settings.import.failedTitle': 'Non importés :',
   'settings.saved': 'Enregistré',
   'settings.savedPurged': {
     one: 'Enregistré ({n} élément supprimé automatiquement)',
@@ -347,6 +358,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Échec de la capture différée : {error}',
   'toast.deleteFailed': 'Échec de la suppression : {error}',
   'toast.deleted': 'Placé dans la corbeille',
+  'toast.exportFailed': 'Échec de l’export : {error}',
+  'toast.exportNoText': 'Échec de l’export : aucune de ces captures n’a encore de texte reconnu.',
+  'toast.exportedNotOpened': 'Exporté dans {path} ; le dossier n’a pas pu être ouvert : {error}',
+  'toast.captureExcluded': 'Non capturé : cette application est exclue dans les réglages.',
+  'toast.importFailedFiles': 'Non importés : {files}',
   'toast.exported': 'Exporté : {path}',
   'toast.favoriteFailed': 'Impossible de modifier le favori : {error}',
   'toast.importFailed': 'Échec de l’import : {error}',
@@ -402,6 +418,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Fermer (quitte velmora)',
   'titlebar.closeTitle': 'Fermer (réduire dans la zone de notification)',
   'titlebar.maximize': 'Agrandir',
   'titlebar.minimize': 'Réduire',
@@ -410,7 +427,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Rechercher dans les captures',
-  'search.placeholder': 'Rechercher dans les captures… (texte OCR / fenêtre / application / URL)',
+  'search.placeholder': 'Chercher des captures…',
   'search.syntax': '-exclude  app:NomApplication  "mots exacts"',
   // ---- /search
 

@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Pengaturan velmora',
   'settings.exported': 'Diekspor: {path}',
   'settings.hotkey.hint':
-    'Contoh: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Masukkan tombol pengubah ditambah satu tombol.',
+    'Contoh: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Tombol pengubah ditambah satu tombol; F1–F24 dan Print juga bisa sendiri.',
   'settings.hotkey.label': 'Pintasan tangkapan area',
   'settings.import.done': 'Selesai: {imported} ditambahkan / {skipped} duplikat / {failed} gagal ({total_files} total)',
   'settings.import.enterPath': 'Masukkan jalur folder',
@@ -220,6 +220,14 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirmNamed': 'Ganti pustaka saat ini dengan cadangan di {path}? Aplikasi akan dimulai ulang.',
   'settings.restore.restoring': 'Memulihkan pustaka dari {path}… Aplikasi dimulai ulang setelah selesai.',
   'settings.save': 'Simpan dan Terapkan',
+  'settings.hotkey.refusedUnparsable': 'Tidak disimpan: “{hotkey}” bukan pintasan. Pengaturan lain sudah disimpan.',
+  'settings.hotkey.refusedUnavailable':
+    'Tidak disimpan: “{hotkey}” tidak dapat didaftarkan; mungkin dipakai program lain. Pengaturan lain sudah disimpan.',
+  'settings.hotkey.inactive': '“{stored}” tidak dapat didaftarkan saat mulai; {active} aktif sebagai gantinya.',
+  'settings.hotkey.noneActive': '“{stored}” tidak dapat didaftarkan saat mulai; pintasan ini sekarang tidak berfungsi.',
+  'settings.ocr.missing': 'Data pengenalan untuk {langs} belum terpasang; bahasa ini tidak dibaca.',
+  'settings.savedExcept': 'Tersimpan, kecuali yang ditandai di atas.',
+  'settings.import.failedTitle': 'Tidak diimpor:',
   'settings.saved': 'Tersimpan',
   'settings.savedPurged': 'Tersimpan ({n} item dihapus otomatis)',
   'settings.searchHotkey.hint':
@@ -336,6 +344,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Gagal menangkap layar dengan jeda: {error}',
   'toast.deleteFailed': 'Gagal menghapus: {error}',
   'toast.deleted': 'Dipindahkan ke tempat sampah',
+  'toast.exportFailed': 'Ekspor gagal: {error}',
+  'toast.exportNoText': 'Ekspor gagal: belum ada tangkapan ini yang memiliki teks yang dikenali.',
+  'toast.exportedNotOpened': 'Diekspor ke {path}; folder tidak dapat dibuka: {error}',
+  'toast.captureExcluded': 'Tidak ditangkap: aplikasi ini dikecualikan di pengaturan.',
+  'toast.importFailedFiles': 'Tidak diimpor: {files}',
   'toast.exported': 'Diekspor: {path}',
   'toast.favoriteFailed': 'Tidak dapat memperbarui favorit: {error}',
   'toast.importFailed': 'Impor gagal: {error}',
@@ -391,6 +404,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Tutup (keluar dari velmora)',
   'titlebar.closeTitle': 'Tutup (perkecil ke baki sistem)',
   'titlebar.maximize': 'Maksimalkan',
   'titlebar.minimize': 'Minimalkan',
@@ -399,7 +413,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Cari tangkapan layar',
-  'search.placeholder': 'Cari tangkapan layar… (teks OCR / jendela / aplikasi / URL)',
+  'search.placeholder': 'Cari tangkapan layar…',
   'search.syntax': '-exclude  app:NamaAplikasi  "frasa persis"',
   // ---- /search
 

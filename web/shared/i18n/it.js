@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Impostazioni di velmora',
   'settings.exported': 'Esportato: {path}',
   'settings.hotkey.hint':
-    'Esempi: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Inserisci un tasto modificatore più un tasto.',
+    'Esempi: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Un modificatore più un tasto; F1–F24 e Stamp funzionano anche da soli.',
   'settings.hotkey.label': "Scorciatoia per acquisire un'area",
   'settings.import.done':
     'Completato: {imported} aggiunti / {skipped} duplicati / {failed} non riusciti ({total_files} in totale)',
@@ -222,6 +222,16 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirmNamed': "Sostituire la libreria attuale con il backup in {path}? L'app verrà riavviata.",
   'settings.restore.restoring': "Ripristino della libreria da {path}… Al termine l'app si riavvia.",
   'settings.save': 'Salva e applica',
+  'settings.hotkey.refusedUnparsable':
+    'Non salvato: «{hotkey}» non è una scorciatoia. Le altre impostazioni sono state salvate.',
+  'settings.hotkey.refusedUnavailable':
+    'Non salvato: impossibile registrare «{hotkey}»; forse lo usa un altro programma. Le altre impostazioni sono state salvate.',
+  'settings.hotkey.inactive': 'All’avvio non è stato possibile registrare «{stored}»; al suo posto è attivo {active}.',
+  'settings.hotkey.noneActive':
+    'All’avvio non è stato possibile registrare «{stored}»; ora questa scorciatoia non funziona.',
+  'settings.ocr.missing': 'Nessun dato di riconoscimento installato per {langs}; queste lingue non vengono lette.',
+  'settings.savedExcept': 'Salvato, tranne quanto segnalato sopra.',
+  'settings.import.failedTitle': 'Non importati:',
   'settings.saved': 'Salvato',
   'settings.savedPurged': {
     one: 'Salvato ({n} elemento eliminato automaticamente)',
@@ -341,6 +351,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Acquisizione ritardata non riuscita: {error}',
   'toast.deleteFailed': 'Eliminazione non riuscita: {error}',
   'toast.deleted': 'Spostato nel cestino',
+  'toast.exportFailed': 'Esportazione non riuscita: {error}',
+  'toast.exportNoText': 'Esportazione non riuscita: nessuna di queste catture ha ancora testo riconosciuto.',
+  'toast.exportedNotOpened': 'Esportato in {path}; impossibile aprire la cartella: {error}',
+  'toast.captureExcluded': 'Non catturato: questa applicazione è esclusa nelle impostazioni.',
+  'toast.importFailedFiles': 'Non importati: {files}',
   'toast.exported': 'Esportato: {path}',
   'toast.favoriteFailed': 'Impossibile aggiornare i preferiti: {error}',
   'toast.importFailed': 'Importazione non riuscita: {error}',
@@ -399,6 +414,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Chiudi (esce da velmora)',
   'titlebar.closeTitle': "Chiudi (riduci nell'area di notifica)",
   'titlebar.maximize': 'Ingrandisci',
   'titlebar.minimize': 'Riduci a icona',
@@ -407,7 +423,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Cerca nelle acquisizioni',
-  'search.placeholder': 'Cerca nelle acquisizioni… (testo OCR / finestra / app / URL)',
+  'search.placeholder': 'Cerca acquisizioni…',
   'search.syntax': '-exclude  app:NomeApp  "frase esatta"',
   // ---- /search
 

@@ -58,7 +58,7 @@ const INTERFACE = {
   'settings.documentTitle': 'velmora 設定',
   'settings.exported': 'エクスポートしました: {path}',
   'settings.hotkey.hint':
-    '例: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>。修飾キーとキーを組み合わせて入力します。',
+    '例: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>。修飾キーとキーを組み合わせます。F1〜F24 と Print は単独でも使えます。',
   'settings.hotkey.label': '範囲キャプチャのホットキー',
   'settings.import.done': '完了: 追加 {imported} 件 / 重複 {skipped} 件 / 失敗 {failed} 件（全 {total_files} 件）',
   'settings.import.enterPath': 'フォルダーのパスを入力してください',
@@ -99,6 +99,15 @@ const INTERFACE = {
   'settings.restore.confirmNamed': '現在のライブラリを {path} のバックアップで置き換えますか？アプリは再起動します。',
   'settings.restore.restoring': '{path} からライブラリを復元しています… 終わるとアプリが再起動します。',
   'settings.save': '保存して適用',
+  'settings.hotkey.refusedUnparsable':
+    '保存されていません: 「{hotkey}」はホットキーとして読めません。ほかの設定は保存しました。',
+  'settings.hotkey.refusedUnavailable':
+    '保存されていません: 「{hotkey}」を登録できませんでした。ほかのプログラムが使っている可能性があります。ほかの設定は保存しました。',
+  'settings.hotkey.inactive': '起動時に「{stored}」を登録できなかったため、代わりに {active} が有効です。',
+  'settings.hotkey.noneActive': '起動時に「{stored}」を登録できなかったため、このホットキーは今は使えません。',
+  'settings.ocr.missing': '{langs} の認識データがインストールされていないため、これらの言語は読み取られません。',
+  'settings.savedExcept': '保存しました（上に示した項目を除く）',
+  'settings.import.failedTitle': '取り込めなかったファイル:',
   'settings.saved': '保存しました',
   'settings.savedPurged': '保存しました（{n} 件を自動削除しました）',
   'settings.searchHotkey.hint':
@@ -214,6 +223,11 @@ const INTERFACE = {
   'toast.delayedCaptureFailed': '遅延キャプチャに失敗しました: {error}',
   'toast.deleteFailed': '削除に失敗しました: {error}',
   'toast.deleted': 'ゴミ箱に移動しました',
+  'toast.exportFailed': 'エクスポートに失敗しました: {error}',
+  'toast.exportNoText': 'エクスポートに失敗しました: 認識済みのテキストがあるキャプチャがまだありません。',
+  'toast.exportedNotOpened': '{path} にエクスポートしました。フォルダーを開けませんでした: {error}',
+  'toast.captureExcluded': 'キャプチャしませんでした: このアプリは設定で除外されています。',
+  'toast.importFailedFiles': '取り込めませんでした: {files}',
   'toast.exported': 'エクスポートしました: {path}',
   'toast.favoriteFailed': 'お気に入りを更新できませんでした: {error}',
   'toast.importFailed': '取り込みに失敗しました: {error}',
@@ -269,6 +283,7 @@ const INTERFACE = {
   // ---- /viewer
 
   // ---- titlebar: the main window's own title bar (MAIN-PAGE)
+  'titlebar.closeQuit': '閉じる (velmora を終了)',
   'titlebar.closeTitle': '閉じる（トレイに最小化）',
   'titlebar.maximize': '最大化',
   'titlebar.minimize': '最小化',
@@ -277,7 +292,7 @@ const INTERFACE = {
 
   // ---- search: search box and its syntax hint (MAIN-PAGE)
   'search.aria': 'スクリーンショットを検索',
-  'search.placeholder': 'スクリーンショットを検索…（OCR テキスト / ウィンドウ / アプリ / URL）',
+  'search.placeholder': 'スクリーンショットを検索…',
   'search.syntax': '-除外  app:アプリ名  "フレーズ"',
   // ---- /search
 

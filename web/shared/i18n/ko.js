@@ -178,7 +178,8 @@ command = "/path/to/velmora-mcp"
   'settings.data.openFolder': '폴더 열기',
   'settings.documentTitle': 'velmora 설정',
   'settings.exported': '내보냈습니다: {path}',
-  'settings.hotkey.hint': '예: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. 보조 키와 키 하나를 입력하세요.',
+  'settings.hotkey.hint':
+    '예: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. 보조 키와 키 하나를 조합합니다. F1–F24와 Print는 단독으로도 쓸 수 있습니다.',
   'settings.hotkey.label': '영역 캡처 단축키',
   'settings.import.done': '완료: {imported}개 추가 / {skipped}개 중복 / {failed}개 실패 (총 {total_files}개)',
   'settings.import.enterPath': '폴더 경로를 입력하세요',
@@ -219,6 +220,14 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirmNamed': '현재 라이브러리를 {path}의 백업으로 교체할까요? 앱이 다시 시작됩니다.',
   'settings.restore.restoring': '{path}에서 라이브러리를 복원하는 중… 끝나면 앱이 다시 시작됩니다.',
   'settings.save': '저장 및 적용',
+  'settings.hotkey.refusedUnparsable': '저장되지 않음: “{hotkey}”은(는) 단축키가 아닙니다. 다른 설정은 저장했습니다.',
+  'settings.hotkey.refusedUnavailable':
+    '저장되지 않음: “{hotkey}”을(를) 등록할 수 없습니다. 다른 프로그램이 사용 중일 수 있습니다. 다른 설정은 저장했습니다.',
+  'settings.hotkey.inactive': '시작할 때 “{stored}”을(를) 등록할 수 없어 대신 {active}이(가) 사용 중입니다.',
+  'settings.hotkey.noneActive': '시작할 때 “{stored}”을(를) 등록할 수 없어 지금은 이 단축키가 작동하지 않습니다.',
+  'settings.ocr.missing': '{langs}의 인식 데이터가 설치되어 있지 않아 이 언어들은 읽지 않습니다.',
+  'settings.savedExcept': '저장했습니다 (위에 표시된 항목 제외)',
+  'settings.import.failedTitle': '가져오지 못한 파일:',
   'settings.saved': '저장했습니다',
   'settings.savedPurged': '저장했습니다 ({n}개 항목이 자동으로 삭제됨)',
   'settings.searchHotkey.hint': '기본 창을 열고 검색에 포커스를 둡니다. 예: <code>CommandOrControl+Shift+F</code>',
@@ -333,6 +342,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': '지연 캡처 실패: {error}',
   'toast.deleteFailed': '삭제 실패: {error}',
   'toast.deleted': '휴지통으로 옮겼습니다',
+  'toast.exportFailed': '내보내기 실패: {error}',
+  'toast.exportNoText': '내보내기 실패: 인식된 텍스트가 있는 캡처가 아직 없습니다.',
+  'toast.exportedNotOpened': '{path}에 내보냈습니다. 폴더를 열 수 없습니다: {error}',
+  'toast.captureExcluded': '캡처하지 않음: 이 앱은 설정에서 제외되어 있습니다.',
+  'toast.importFailedFiles': '가져오지 못함: {files}',
   'toast.exported': '내보냈습니다: {path}',
   'toast.favoriteFailed': '즐겨찾기를 업데이트할 수 없습니다: {error}',
   'toast.importFailed': '가져오기 실패: {error}',
@@ -388,6 +402,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': '닫기 (velmora 종료)',
   'titlebar.closeTitle': '닫기 (트레이로 최소화)',
   'titlebar.maximize': '최대화',
   'titlebar.minimize': '최소화',
@@ -396,7 +411,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': '캡처 검색',
-  'search.placeholder': '캡처 검색… (OCR 텍스트 / 창 / 앱 / URL)',
+  'search.placeholder': '캡처 검색…',
   'search.syntax': '-exclude  app:앱이름  "구문"',
   // ---- /search
 

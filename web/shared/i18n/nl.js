@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'velmora-instellingen',
   'settings.exported': 'Geëxporteerd: {path}',
   'settings.hotkey.hint':
-    'Voorbeelden: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Voer een modificatietoets plus een toets in.',
+    'Voorbeelden: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Een modificatietoets plus een toets; F1–F24 en Print werken ook alleen.',
   'settings.hotkey.label': 'Sneltoets voor gebied vastleggen',
   'settings.import.done':
     'Klaar: {imported} toegevoegd / {skipped} duplicaten / {failed} mislukt ({total_files} in totaal)',
@@ -229,6 +229,16 @@ command = "/path/to/velmora-mcp"
     'De huidige bibliotheek vervangen door de back-up in {path}? De app wordt opnieuw gestart.',
   'settings.restore.restoring': 'De bibliotheek wordt hersteld uit {path}… Daarna start de app opnieuw.',
   'settings.save': 'Opslaan en toepassen',
+  'settings.hotkey.refusedUnparsable':
+    'Niet opgeslagen: ‘{hotkey}’ is geen sneltoets. De andere instellingen zijn opgeslagen.',
+  'settings.hotkey.refusedUnavailable':
+    'Niet opgeslagen: ‘{hotkey}’ kon niet worden vastgelegd; misschien gebruikt een ander programma het. De andere instellingen zijn opgeslagen.',
+  'settings.hotkey.inactive':
+    '‘{stored}’ kon bij het starten niet worden vastgelegd; in plaats daarvan werkt {active}.',
+  'settings.hotkey.noneActive': '‘{stored}’ kon bij het starten niet worden vastgelegd; deze sneltoets werkt nu niet.',
+  'settings.ocr.missing': 'Voor {langs} zijn geen herkenningsgegevens geïnstalleerd; deze talen worden niet gelezen.',
+  'settings.savedExcept': 'Opgeslagen, behalve wat hierboven is gemarkeerd.',
+  'settings.import.failedTitle': 'Niet geïmporteerd:',
   'settings.saved': 'Opgeslagen',
   'settings.savedPurged': {
     one: 'Opgeslagen ({n} item automatisch verwijderd)',
@@ -349,6 +359,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Vertraagd vastleggen mislukt: {error}',
   'toast.deleteFailed': 'Verwijderen mislukt: {error}',
   'toast.deleted': 'Naar de prullenbak verplaatst',
+  'toast.exportFailed': 'Exporteren mislukt: {error}',
+  'toast.exportNoText': 'Exporteren mislukt: geen van deze schermafbeeldingen heeft al herkende tekst.',
+  'toast.exportedNotOpened': 'Geëxporteerd naar {path}; de map kon niet worden geopend: {error}',
+  'toast.captureExcluded': 'Niet vastgelegd: deze toepassing is uitgesloten in de instellingen.',
+  'toast.importFailedFiles': 'Niet geïmporteerd: {files}',
   'toast.exported': 'Geëxporteerd: {path}',
   'toast.favoriteFailed': 'Kan favoriet niet bijwerken: {error}',
   'toast.importFailed': 'Importeren mislukt: {error}',
@@ -404,6 +419,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Sluiten (sluit velmora af)',
   'titlebar.closeTitle': 'Sluiten (naar het systeemvak minimaliseren)',
   'titlebar.maximize': 'Maximaliseren',
   'titlebar.minimize': 'Minimaliseren',
@@ -412,7 +428,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Schermafbeeldingen doorzoeken',
-  'search.placeholder': 'Schermafbeeldingen doorzoeken… (OCR-tekst / venster / app / URL)',
+  'search.placeholder': 'Afbeeldingen zoeken…',
   'search.syntax': '-exclude  app:AppNaam  "exacte woorden"',
   // ---- /search
 

@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Ustawienia programu velmora',
   'settings.exported': 'Wyeksportowano: {path}',
   'settings.hotkey.hint':
-    'Przykłady: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Wpisz modyfikator i klawisz.',
+    'Przykłady: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Modyfikator i klawisz; F1–F24 i Print działają też same.',
   'settings.hotkey.label': 'Skrót zrzutu obszaru',
   'settings.import.done': 'Gotowe: dodane {imported} / duplikaty {skipped} / błędy {failed} (łącznie {total_files})',
   'settings.import.enterPath': 'Wpisz ścieżkę folderu',
@@ -236,6 +236,14 @@ command = "/path/to/velmora-mcp"
     'Zastąpić bieżącą bibliotekę kopią zapasową z {path}? Aplikacja zostanie uruchomiona ponownie.',
   'settings.restore.restoring': 'Przywracanie biblioteki z {path}… Po zakończeniu aplikacja uruchomi się ponownie.',
   'settings.save': 'Zapisz i zastosuj',
+  'settings.hotkey.refusedUnparsable': 'Nie zapisano: „{hotkey}” nie jest skrótem. Pozostałe ustawienia zapisano.',
+  'settings.hotkey.refusedUnavailable':
+    'Nie zapisano: nie udało się zarejestrować „{hotkey}”; może używa go inny program. Pozostałe ustawienia zapisano.',
+  'settings.hotkey.inactive': 'Przy starcie nie udało się zarejestrować „{stored}”; zamiast niego działa {active}.',
+  'settings.hotkey.noneActive': 'Przy starcie nie udało się zarejestrować „{stored}”; ten skrót teraz nie działa.',
+  'settings.ocr.missing': 'Brak zainstalowanych danych rozpoznawania dla {langs}; te języki nie są odczytywane.',
+  'settings.savedExcept': 'Zapisano, z wyjątkiem tego, co oznaczono wyżej.',
+  'settings.import.failedTitle': 'Nie zaimportowano:',
   'settings.saved': 'Zapisano',
   'settings.savedPurged': {
     one: 'Zapisano (automatycznie usunięto {n} element)',
@@ -363,6 +371,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Nie udało się wykonać zrzutu z opóźnieniem: {error}',
   'toast.deleteFailed': 'Nie udało się usunąć: {error}',
   'toast.deleted': 'Przeniesiono do kosza',
+  'toast.exportFailed': 'Eksport nie powiódł się: {error}',
+  'toast.exportNoText': 'Eksport nie powiódł się: żaden z tych zrzutów nie ma jeszcze rozpoznanego tekstu.',
+  'toast.exportedNotOpened': 'Wyeksportowano do {path}; nie udało się otworzyć folderu: {error}',
+  'toast.captureExcluded': 'Nie przechwycono: ta aplikacja jest wykluczona w ustawieniach.',
+  'toast.importFailedFiles': 'Nie zaimportowano: {files}',
   'toast.exported': 'Wyeksportowano: {path}',
   'toast.favoriteFailed': 'Nie udało się zmienić ulubionych: {error}',
   'toast.importFailed': 'Import nie powiódł się: {error}',
@@ -428,6 +441,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Zamknij (kończy velmora)',
   'titlebar.closeTitle': 'Zamknij (zminimalizuj do zasobnika)',
   'titlebar.maximize': 'Maksymalizuj',
   'titlebar.minimize': 'Minimalizuj',
@@ -436,7 +450,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Szukaj zrzutów',
-  'search.placeholder': 'Szukaj zrzutów… (tekst OCR / okno / aplikacja / URL)',
+  'search.placeholder': 'Szukaj zrzutów…',
   'search.syntax': '-exclude  app:NazwaAplikacji  "dokładna fraza"',
   // ---- /search
 

@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Configurações do velmora',
   'settings.exported': 'Exportado: {path}',
   'settings.hotkey.hint':
-    'Exemplos: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Digite um modificador mais uma tecla.',
+    'Exemplos: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Um modificador mais uma tecla; F1–F24 e Print também funcionam sozinhas.',
   'settings.hotkey.label': 'Atalho de captura de região',
   'settings.import.done':
     'Concluído: {imported} adicionados / {skipped} duplicados / {failed} com falha ({total_files} no total)',
@@ -225,6 +225,14 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirmNamed': 'Substituir a biblioteca atual pelo backup em {path}? O aplicativo será reiniciado.',
   'settings.restore.restoring': 'Restaurando a biblioteca de {path}… O aplicativo reinicia ao terminar.',
   'settings.save': 'Salvar e aplicar',
+  'settings.hotkey.refusedUnparsable': 'Não salvo: “{hotkey}” não é um atalho. As outras configurações foram salvas.',
+  'settings.hotkey.refusedUnavailable':
+    'Não salvo: não foi possível registrar “{hotkey}”; talvez outro programa o use. As outras configurações foram salvas.',
+  'settings.hotkey.inactive': 'Não foi possível registrar “{stored}” ao iniciar; {active} está ativo no lugar.',
+  'settings.hotkey.noneActive': 'Não foi possível registrar “{stored}” ao iniciar; este atalho não funciona agora.',
+  'settings.ocr.missing': 'Não há dados de reconhecimento instalados para {langs}; esses idiomas não são lidos.',
+  'settings.savedExcept': 'Salvo, exceto o que está indicado acima.',
+  'settings.import.failedTitle': 'Não importados:',
   'settings.saved': 'Salvo',
   'settings.savedPurged': {
     one: 'Salvo ({n} item excluído automaticamente)',
@@ -345,6 +353,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Falha na captura temporizada: {error}',
   'toast.deleteFailed': 'Falha ao excluir: {error}',
   'toast.deleted': 'Movido para a lixeira',
+  'toast.exportFailed': 'Falha na exportação: {error}',
+  'toast.exportNoText': 'Falha na exportação: nenhuma destas capturas tem texto reconhecido ainda.',
+  'toast.exportedNotOpened': 'Exportado para {path}; não foi possível abrir a pasta: {error}',
+  'toast.captureExcluded': 'Não capturado: este aplicativo está excluído nas configurações.',
+  'toast.importFailedFiles': 'Não importados: {files}',
   'toast.exported': 'Exportado: {path}',
   'toast.favoriteFailed': 'Não foi possível atualizar o favorito: {error}',
   'toast.importFailed': 'Falha na importação: {error}',
@@ -400,6 +413,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Fechar (encerra o velmora)',
   'titlebar.closeTitle': 'Fechar (minimizar para a bandeja do sistema)',
   'titlebar.maximize': 'Maximizar',
   'titlebar.minimize': 'Minimizar',
@@ -408,7 +422,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Pesquisar capturas',
-  'search.placeholder': 'Pesquisar capturas… (texto do OCR / janela / aplicativo / URL)',
+  'search.placeholder': 'Buscar capturas…',
   'search.syntax': '-exclude  app:NomeDoApp  "frase exata"',
   // ---- /search
 

@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Настройки velmora',
   'settings.exported': 'Экспортировано: {path}',
   'settings.hotkey.hint':
-    'Примеры: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Введите модификатор и клавишу.',
+    'Примеры: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Модификатор и клавиша; F1–F24 и Print работают и сами по себе.',
   'settings.hotkey.label': 'Сочетание клавиш для снимка области',
   'settings.import.done': 'Готово: добавлено {imported} / дубликатов {skipped} / ошибок {failed} (всего {total_files})',
   'settings.import.enterPath': 'Введите путь к папке',
@@ -237,6 +237,14 @@ command = "/path/to/velmora-mcp"
     'Заменить текущую библиотеку резервной копией из {path}? Приложение будет перезапущено.',
   'settings.restore.restoring': 'Библиотека восстанавливается из {path}… Затем приложение перезапустится.',
   'settings.save': 'Сохранить и применить',
+  'settings.hotkey.refusedUnparsable': 'Не сохранено: «{hotkey}» — не сочетание клавиш. Остальные настройки сохранены.',
+  'settings.hotkey.refusedUnavailable':
+    'Не сохранено: не удалось зарегистрировать «{hotkey}»; возможно, его занимает другая программа. Остальные настройки сохранены.',
+  'settings.hotkey.inactive': 'При запуске не удалось зарегистрировать «{stored}»; вместо него действует {active}.',
+  'settings.hotkey.noneActive': 'При запуске не удалось зарегистрировать «{stored}»; сейчас это сочетание не работает.',
+  'settings.ocr.missing': 'Для {langs} не установлены данные распознавания; эти языки не читаются.',
+  'settings.savedExcept': 'Сохранено, кроме отмеченного выше.',
+  'settings.import.failedTitle': 'Не импортированы:',
   'settings.saved': 'Сохранено',
   'settings.savedPurged': {
     one: 'Сохранено (автоматически удалён {n} элемент)',
@@ -368,6 +376,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Не удалось сделать снимок с задержкой: {error}',
   'toast.deleteFailed': 'Не удалось удалить: {error}',
   'toast.deleted': 'Перемещено в корзину',
+  'toast.exportFailed': 'Не удалось экспортировать: {error}',
+  'toast.exportNoText': 'Не удалось экспортировать: ни у одного из этих снимков ещё нет распознанного текста.',
+  'toast.exportedNotOpened': 'Экспортировано в {path}; папку открыть не удалось: {error}',
+  'toast.captureExcluded': 'Снимок не сделан: это приложение исключено в настройках.',
+  'toast.importFailedFiles': 'Не импортированы: {files}',
   'toast.exported': 'Экспортировано: {path}',
   'toast.favoriteFailed': 'Не удалось обновить избранное: {error}',
   'toast.importFailed': 'Ошибка импорта: {error}',
@@ -433,6 +446,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Закрыть (завершает velmora)',
   'titlebar.closeTitle': 'Закрыть (свернуть в трей)',
   'titlebar.maximize': 'Развернуть',
   'titlebar.minimize': 'Свернуть',
@@ -441,7 +455,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Поиск по снимкам',
-  'search.placeholder': 'Поиск по снимкам… (текст OCR / окно / приложение / URL)',
+  'search.placeholder': 'Поиск по снимкам…',
   'search.syntax': '-exclude  app:Приложение  "точная фраза"',
   // ---- /search
 

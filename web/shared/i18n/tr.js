@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'velmora Ayarları',
   'settings.exported': 'Dışa aktarıldı: {path}',
   'settings.hotkey.hint':
-    'Örnekler: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Bir değiştirici tuş ile bir tuş girin.',
+    'Örnekler: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Bir değiştirici tuş ile bir tuş; F1–F24 ve Print tek başına da çalışır.',
   'settings.hotkey.label': 'Bölge yakalama kısayolu',
   'settings.import.done':
     'Tamamlandı: {imported} eklendi / {skipped} yinelenen / {failed} başarısız (toplam {total_files})',
@@ -222,6 +222,14 @@ command = "/path/to/velmora-mcp"
     'Geçerli kitaplık {path} içindeki yedekle değiştirilsin mi? Uygulama yeniden başlatılacak.',
   'settings.restore.restoring': 'Kitaplık {path} konumundan geri yükleniyor… Bitince uygulama yeniden başlar.',
   'settings.save': 'Kaydet ve uygula',
+  'settings.hotkey.refusedUnparsable': 'Kaydedilmedi: “{hotkey}” bir kısayol değil. Diğer ayarlar kaydedildi.',
+  'settings.hotkey.refusedUnavailable':
+    'Kaydedilmedi: “{hotkey}” kaydedilemedi; başka bir program kullanıyor olabilir. Diğer ayarlar kaydedildi.',
+  'settings.hotkey.inactive': 'Başlangıçta “{stored}” kaydedilemedi; onun yerine {active} etkin.',
+  'settings.hotkey.noneActive': 'Başlangıçta “{stored}” kaydedilemedi; bu kısayol şu an çalışmıyor.',
+  'settings.ocr.missing': '{langs} için tanıma verisi yüklü değil; bu diller okunmaz.',
+  'settings.savedExcept': 'Yukarıda işaretlenenler dışında kaydedildi.',
+  'settings.import.failedTitle': 'İçe aktarılamayanlar:',
   'settings.saved': 'Kaydedildi',
   'settings.savedPurged': 'Kaydedildi ({n} öğe otomatik olarak silindi)',
   'settings.searchHotkey.hint': 'Ana pencereyi açar ve aramaya odaklanır. Örnek: <code>CommandOrControl+Shift+F</code>',
@@ -337,6 +345,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Gecikmeli yakalama başarısız: {error}',
   'toast.deleteFailed': 'Silme başarısız: {error}',
   'toast.deleted': 'Çöp kutusuna taşındı',
+  'toast.exportFailed': 'Dışa aktarma başarısız: {error}',
+  'toast.exportNoText': 'Dışa aktarma başarısız: bu yakalamaların hiçbirinde henüz tanınmış metin yok.',
+  'toast.exportedNotOpened': '{path} konumuna aktarıldı; klasör açılamadı: {error}',
+  'toast.captureExcluded': 'Yakalanmadı: bu uygulama ayarlarda hariç tutuldu.',
+  'toast.importFailedFiles': 'İçe aktarılamadı: {files}',
   'toast.exported': 'Dışa aktarıldı: {path}',
   'toast.favoriteFailed': 'Favori güncellenemedi: {error}',
   'toast.importFailed': 'İçe aktarma başarısız: {error}',
@@ -392,6 +405,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Kapat (velmora’dan çıkar)',
   'titlebar.closeTitle': 'Kapat (sistem tepsisine küçült)',
   'titlebar.maximize': 'Ekranı kapla',
   'titlebar.minimize': 'Simge durumuna küçült',
@@ -400,7 +414,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Ekran görüntülerinde ara',
-  'search.placeholder': 'Ekran görüntülerinde ara… (OCR metni / pencere / uygulama / URL)',
+  'search.placeholder': 'Ekran görüntülerinde ara…',
   'search.syntax': '-exclude  app:UygulamaAdı  "tam ifade"',
   // ---- /search
 

@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Налаштування velmora',
   'settings.exported': 'Експортовано: {path}',
   'settings.hotkey.hint':
-    'Приклади: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Введіть клавішу-модифікатор і ще одну клавішу.',
+    'Приклади: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Модифікатор і клавіша; F1–F24 і Print працюють і самі по собі.',
   'settings.hotkey.label': 'Комбінація клавіш для знімка області',
   'settings.import.done':
     'Готово: додано {imported} / дублікатів {skipped} / з помилкою {failed} (усього {total_files})',
@@ -238,6 +238,14 @@ command = "/path/to/velmora-mcp"
     'Замінити поточну бібліотеку резервною копією з {path}? Застосунок буде перезапущено.',
   'settings.restore.restoring': 'Бібліотека відновлюється з {path}… Потім застосунок перезапуститься.',
   'settings.save': 'Зберегти й застосувати',
+  'settings.hotkey.refusedUnparsable': 'Не збережено: «{hotkey}» — не комбінація клавіш. Інші налаштування збережено.',
+  'settings.hotkey.refusedUnavailable':
+    'Не збережено: не вдалося зареєструвати «{hotkey}»; можливо, його займає інша програма. Інші налаштування збережено.',
+  'settings.hotkey.inactive': 'Під час запуску не вдалося зареєструвати «{stored}»; замість нього діє {active}.',
+  'settings.hotkey.noneActive': 'Під час запуску не вдалося зареєструвати «{stored}»; зараз ця комбінація не працює.',
+  'settings.ocr.missing': 'Для {langs} не встановлено даних розпізнавання; ці мови не читаються.',
+  'settings.savedExcept': 'Збережено, крім позначеного вище.',
+  'settings.import.failedTitle': 'Не імпортовано:',
   'settings.saved': 'Збережено',
   'settings.savedPurged': {
     one: 'Збережено (автоматично видалено {n} елемент)',
@@ -370,6 +378,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Не вдалося зробити знімок із затримкою: {error}',
   'toast.deleteFailed': 'Не вдалося видалити: {error}',
   'toast.deleted': 'Переміщено в кошик',
+  'toast.exportFailed': 'Не вдалося експортувати: {error}',
+  'toast.exportNoText': 'Не вдалося експортувати: жоден із цих знімків ще не має розпізнаного тексту.',
+  'toast.exportedNotOpened': 'Експортовано до {path}; теку відкрити не вдалося: {error}',
+  'toast.captureExcluded': 'Знімок не зроблено: цю програму виключено в налаштуваннях.',
+  'toast.importFailedFiles': 'Не імпортовано: {files}',
   'toast.exported': 'Експортовано: {path}',
   'toast.favoriteFailed': 'Не вдалося оновити обране: {error}',
   'toast.importFailed': 'Не вдалося імпортувати: {error}',
@@ -435,6 +448,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Закрити (завершує velmora)',
   'titlebar.closeTitle': 'Закрити (згорнути в системний лоток)',
   'titlebar.maximize': 'Розгорнути',
   'titlebar.minimize': 'Згорнути',
@@ -443,7 +457,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Пошук знімків',
-  'search.placeholder': 'Пошук знімків… (текст OCR / вікно / застосунок / URL)',
+  'search.placeholder': 'Пошук знімків…',
   'search.syntax': '-exclude  app:НазваЗастосунку  "точна фраза"',
   // ---- /search
 

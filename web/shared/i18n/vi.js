@@ -179,7 +179,7 @@ command = "/path/to/velmora-mcp"
   'settings.documentTitle': 'Cài đặt velmora',
   'settings.exported': 'Đã xuất: {path}',
   'settings.hotkey.hint':
-    'Ví dụ: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Nhập một phím bổ trợ cộng với một phím.',
+    'Ví dụ: <code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>. Một phím bổ trợ cộng một phím; F1–F24 và Print cũng dùng riêng được.',
   'settings.hotkey.label': 'Phím tắt chụp vùng',
   'settings.import.done':
     'Hoàn tất: đã thêm {imported} / {skipped} trùng lặp / {failed} bị lỗi (tổng cộng {total_files})',
@@ -223,6 +223,14 @@ command = "/path/to/velmora-mcp"
     'Thay thế thư viện hiện tại bằng bản sao lưu trong {path}? Ứng dụng sẽ khởi động lại.',
   'settings.restore.restoring': 'Đang khôi phục thư viện từ {path}… Ứng dụng sẽ khởi động lại khi xong.',
   'settings.save': 'Lưu và áp dụng',
+  'settings.hotkey.refusedUnparsable': 'Chưa lưu: “{hotkey}” không phải là phím tắt. Các cài đặt khác đã được lưu.',
+  'settings.hotkey.refusedUnavailable':
+    'Chưa lưu: không thể đăng ký “{hotkey}”; có thể chương trình khác đang dùng. Các cài đặt khác đã được lưu.',
+  'settings.hotkey.inactive': 'Không thể đăng ký “{stored}” khi khởi động; {active} đang được dùng thay thế.',
+  'settings.hotkey.noneActive': 'Không thể đăng ký “{stored}” khi khởi động; phím tắt này hiện không hoạt động.',
+  'settings.ocr.missing': 'Chưa cài dữ liệu nhận dạng cho {langs}; các ngôn ngữ này không được đọc.',
+  'settings.savedExcept': 'Đã lưu, trừ mục được đánh dấu ở trên.',
+  'settings.import.failedTitle': 'Không nhập được:',
   'settings.saved': 'Đã lưu',
   'settings.savedPurged': 'Đã lưu (đã tự động xóa {n} mục)',
   'settings.searchHotkey.hint':
@@ -339,6 +347,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': 'Chụp hẹn giờ thất bại: {error}',
   'toast.deleteFailed': 'Xóa thất bại: {error}',
   'toast.deleted': 'Đã chuyển vào thùng rác',
+  'toast.exportFailed': 'Xuất thất bại: {error}',
+  'toast.exportNoText': 'Xuất thất bại: chưa ảnh chụp nào trong số này có văn bản đã nhận dạng.',
+  'toast.exportedNotOpened': 'Đã xuất vào {path}; không mở được thư mục: {error}',
+  'toast.captureExcluded': 'Không chụp: ứng dụng này bị loại trừ trong cài đặt.',
+  'toast.importFailedFiles': 'Không nhập được: {files}',
   'toast.exported': 'Đã xuất: {path}',
   'toast.favoriteFailed': 'Không thể cập nhật yêu thích: {error}',
   'toast.importFailed': 'Nhập thất bại: {error}',
@@ -394,6 +407,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': 'Đóng (thoát velmora)',
   'titlebar.closeTitle': 'Đóng (thu nhỏ xuống khay hệ thống)',
   'titlebar.maximize': 'Phóng to',
   'titlebar.minimize': 'Thu nhỏ',
@@ -402,7 +416,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Tìm ảnh chụp',
-  'search.placeholder': 'Tìm ảnh chụp… (văn bản OCR / cửa sổ / ứng dụng / URL)',
+  'search.placeholder': 'Tìm ảnh chụp…',
   'search.syntax': '-exclude  app:TênỨngDụng  "cụm từ"',
   // ---- /search
 

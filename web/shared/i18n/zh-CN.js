@@ -176,7 +176,8 @@ command = "/path/to/velmora-mcp"
   'settings.data.openFolder': '打开文件夹',
   'settings.documentTitle': 'velmora 设置',
   'settings.exported': '已导出：{path}',
-  'settings.hotkey.hint': '示例：<code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>。请输入修饰键加一个按键。',
+  'settings.hotkey.hint':
+    '示例：<code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>。修饰键加一个按键；F1–F24 和 Print 也可单独使用。',
   'settings.hotkey.label': '区域截图快捷键',
   'settings.import.done': '完成：新增 {imported} 项 / 重复 {skipped} 项 / 失败 {failed} 项（共 {total_files} 个文件）',
   'settings.import.enterPath': '请输入文件夹路径',
@@ -214,6 +215,13 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirmNamed': '要用 {path} 中的备份替换当前的截图库吗？应用将会重启。',
   'settings.restore.restoring': '正在从 {path} 恢复截图库… 完成后应用将重启。',
   'settings.save': '保存并应用',
+  'settings.hotkey.refusedUnparsable': '未保存：“{hotkey}”不是有效的快捷键。其他设置已保存。',
+  'settings.hotkey.refusedUnavailable': '未保存：无法注册“{hotkey}”，可能已被其他程序占用。其他设置已保存。',
+  'settings.hotkey.inactive': '启动时无法注册“{stored}”，当前生效的是 {active}。',
+  'settings.hotkey.noneActive': '启动时无法注册“{stored}”，此快捷键目前无法使用。',
+  'settings.ocr.missing': '未安装 {langs} 的识别数据，这些语言不会被识别。',
+  'settings.savedExcept': '已保存（上方标出的项目除外）',
+  'settings.import.failedTitle': '未能导入：',
   'settings.saved': '已保存',
   'settings.savedPurged': '已保存（自动删除了 {n} 项）',
   'settings.searchHotkey.hint': '打开主窗口并聚焦搜索框。示例：<code>CommandOrControl+Shift+F</code>',
@@ -328,6 +336,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': '延时截图失败：{error}',
   'toast.deleteFailed': '删除失败：{error}',
   'toast.deleted': '已移到回收站',
+  'toast.exportFailed': '导出失败：{error}',
+  'toast.exportNoText': '导出失败：这些截图都还没有识别出的文字。',
+  'toast.exportedNotOpened': '已导出到 {path}；无法打开该文件夹：{error}',
+  'toast.captureExcluded': '未截图：此应用已在设置中排除。',
+  'toast.importFailedFiles': '未能导入：{files}',
   'toast.exported': '已导出：{path}',
   'toast.favoriteFailed': '无法更新收藏：{error}',
   'toast.importFailed': '导入失败：{error}',
@@ -383,6 +396,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': '关闭（退出 velmora）',
   'titlebar.closeTitle': '关闭（最小化到托盘）',
   'titlebar.maximize': '最大化',
   'titlebar.minimize': '最小化',
@@ -391,7 +405,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': '搜索截图',
-  'search.placeholder': '搜索截图……（OCR 文本 / 窗口 / 应用 / URL）',
+  'search.placeholder': '搜索截图…',
   'search.syntax': '-exclude  app:应用名  "短语"',
   // ---- /search
 

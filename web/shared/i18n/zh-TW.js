@@ -176,7 +176,8 @@ command = "/path/to/velmora-mcp"
   'settings.data.openFolder': '開啟資料夾',
   'settings.documentTitle': 'velmora 設定',
   'settings.exported': '已匯出：{path}',
-  'settings.hotkey.hint': '範例：<code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>。請輸入輔助鍵加上一個按鍵。',
+  'settings.hotkey.hint':
+    '範例：<code>CmdOrCtrl+Shift+2</code> / <code>Alt+S</code>。輔助鍵加上一個按鍵；F1–F24 與 Print 也可單獨使用。',
   'settings.hotkey.label': '範圍截圖快速鍵',
   'settings.import.done': '完成：新增 {imported} 項 / 重複 {skipped} 項 / 失敗 {failed} 項（共 {total_files} 個檔案）',
   'settings.import.enterPath': '請輸入資料夾路徑',
@@ -215,6 +216,13 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirmNamed': '要以 {path} 中的備份取代目前的截圖庫嗎？應用程式將重新啟動。',
   'settings.restore.restoring': '正在從 {path} 還原截圖庫… 完成後應用程式將重新啟動。',
   'settings.save': '儲存並套用',
+  'settings.hotkey.refusedUnparsable': '未儲存：「{hotkey}」不是有效的快速鍵。其他設定已儲存。',
+  'settings.hotkey.refusedUnavailable': '未儲存：無法註冊「{hotkey}」，可能已被其他程式使用。其他設定已儲存。',
+  'settings.hotkey.inactive': '啟動時無法註冊「{stored}」，目前生效的是 {active}。',
+  'settings.hotkey.noneActive': '啟動時無法註冊「{stored}」，此快速鍵目前無法使用。',
+  'settings.ocr.missing': '未安裝 {langs} 的辨識資料，這些語言不會被辨識。',
+  'settings.savedExcept': '已儲存（上方標示的項目除外）',
+  'settings.import.failedTitle': '未能匯入：',
   'settings.saved': '已儲存',
   'settings.savedPurged': '已儲存（自動刪除了 {n} 項）',
   'settings.searchHotkey.hint': '開啟主視窗並將焦點移到搜尋框。範例：<code>CommandOrControl+Shift+F</code>',
@@ -329,6 +337,11 @@ command = "/path/to/velmora-mcp"
   'toast.delayedCaptureFailed': '延遲截圖失敗：{error}',
   'toast.deleteFailed': '刪除失敗：{error}',
   'toast.deleted': '已移到垃圾桶',
+  'toast.exportFailed': '匯出失敗：{error}',
+  'toast.exportNoText': '匯出失敗：這些截圖都還沒有辨識出的文字。',
+  'toast.exportedNotOpened': '已匯出到 {path}；無法開啟該資料夾：{error}',
+  'toast.captureExcluded': '未截圖：此應用程式已在設定中排除。',
+  'toast.importFailedFiles': '未能匯入：{files}',
   'toast.exported': '已匯出：{path}',
   'toast.favoriteFailed': '無法更新我的最愛：{error}',
   'toast.importFailed': '匯入失敗：{error}',
@@ -384,6 +397,7 @@ command = "/path/to/velmora-mcp"
   // ---- /viewer
 
   // ---- titlebar
+  'titlebar.closeQuit': '關閉（結束 velmora）',
   'titlebar.closeTitle': '關閉（最小化至系統匣）',
   'titlebar.maximize': '最大化',
   'titlebar.minimize': '最小化',
@@ -392,7 +406,7 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': '搜尋截圖',
-  'search.placeholder': '搜尋截圖…（OCR 文字 / 視窗 / 應用程式 / URL）',
+  'search.placeholder': '搜尋截圖…',
   'search.syntax': '-exclude  app:應用程式名稱  "片語"',
   // ---- /search
 

@@ -1,0 +1,84 @@
+// The library window in the real program opens where the user left it: its
+// size and place are kept when it closes and taken again at the next start,
+// and a place that lies off the monitors present then is pulled onto them.
+import { after, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { startProgram, waitFor, windowGeometry } from './webkit.support.mjs';
+
+const home = mkdtempSync(join(tmpdir(), 'velmora-place-'));
+const placeFile = join(home, '.config', 'com.velmora.app', 'window-place.json');
+after(() => rmSync(home, { recursive: true, force: true }));
+
+const screen = () => {
+  const [width, height] = spawnSync('xdotool', ['getdisplaygeometry'], { encoding: 'utf8' })
+    .stdout.trim()
+    .split(/\s+/)
+    .map(Number);
+  return { width, height };
+};
+
+async function closeByItsButton(app) {
+  // No notification area runs on the test display: the close button ends the
+  // program, keeping the place first.
+  // Clicked once the script has answered: the program may end before it could.
+  await app.exec('setTimeout(() => document.getElementById("tb-close").click(), 0)');
+  await waitFor(() => windowGeometry('velmora') === null, { message: 'the program to end' });
+}
+
+describe('the library window keeps its place', () => {
+  test('resized and moved, it opens there again after a restart', async () => {
+    let app = await startProgram({ home });
+    try {
+      const main = windowGeometry('velmora');
+      spawnSync('xdotool', ['windowsize', '--sync', main.id, '1250', '810']);
+      spawnSync('xdotool', ['windowmove', '--sync', main.id, '120', '90']);
+      await waitFor(
+        () => {
+          const g = windowGeometry('velmora');
+          return g.width === 1250 && g.height === 810 && g.x === 120 && g.y === 90;
+        },
+        { message: 'the window resized and moved' },
+      );
+      await closeByItsButton(app);
+      assert.deepEqual(JSON.parse(readFileSync(placeFile, 'utf8')), {
+        x: 120,
+        y: 90,
+        width: 1250,
+        height: 810,
+        maximized: false,
+      });
+    } finally {
+      await app.stop();
+    }
+    app = await startProgram({ home });
+    try {
+      const g = await waitFor(() => windowGeometry('velmora'), { message: 'the window' });
+      assert.deepEqual(
+        { x: g.x, y: g.y, width: g.width, height: g.height },
+        { x: 120, y: 90, width: 1250, height: 810 },
+      );
+    } finally {
+      await app.stop();
+    }
+  });
+
+  test('a place off every monitor is pulled onto the screen', async () => {
+    const { width, height } = screen();
+    writeFileSync(placeFile, JSON.stringify({ x: width + 500, y: height + 300, width: 1100, height: 760 }));
+    const app = await startProgram({ home });
+    try {
+      const g = await waitFor(() => windowGeometry('velmora'), { message: 'the window' });
+      assert.deepEqual(
+        { x: g.x, y: g.y, width: g.width, height: g.height },
+        { x: width - 1100, y: height - 760, width: 1100, height: 760 },
+      );
+    } finally {
+      await app.stop();
+    }
+  });
+});
