@@ -14,6 +14,7 @@ import {
   invoke,
   keepHandedThumbnail,
   errorText,
+  announceLiveRegions,
 } from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
 import { check as checkForUpdate } from '../shell/updater.js';
@@ -43,6 +44,8 @@ import {
   placeLaterCards,
 } from './page.js';
 import { wireModes, toggleTrashMode } from './modes.js';
+import { wireGridSemantics } from './grid-keys.js';
+import { tellSearchCount } from './search-count.js';
 import { wireLock, checkLock, checkOnboarding, focusGridAfterUnlock, reapplyGateTexts } from './gate.js';
 
 const SEARCH_DEBOUNCE_MS = 120;
@@ -154,9 +157,11 @@ function wireSearchAndFilters() {
   q.addEventListener('input', () => {
     if (trashMode) return;
     if (searchTimer !== null) clearTimeout(searchTimer);
-    searchTimer = setTimeout(() => {
+    searchTimer = setTimeout(async () => {
       searchTimer = null;
-      reloadGrid();
+      await reloadGrid();
+      // Only the search that is still asked for says its count.
+      if (searchTimer === null && !trashMode) tellSearchCount();
     }, SEARCH_DEBOUNCE_MS);
   });
 
@@ -524,6 +529,8 @@ function start() {
   // 6
   wireSearchAndFilters();
   wireGridKeys();
+  wireGridSemantics();
+  announceLiveRegions();
   wireSelectAll();
   wireModes();
   setViewerHooks({ open: openViewer, isOpen: isViewerOpen });

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Pfeiltasten verschieben, Umschalt+Pfeiltasten ändern die Größe, Eingabe nimmt auf',
   'overlay.instructions': 'Ziehen, um einen Bereich auszuwählen · Esc zum Abbrechen',
   // ---- /overlay
 
@@ -388,6 +389,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Bearbeiten',
   'viewer.export': 'Exportieren',
   'viewer.mask': 'Sensible Daten verpixeln',
+  'viewer.ocrNone': 'Es wurde kein Text erkannt',
+  'viewer.ocrText': 'Erkannter Text',
   'viewer.rename': 'Umbenennen',
   'viewer.renamePrompt': 'Neuer Titel (leer lassen, um ihn zu entfernen)',
   'viewer.reocr': 'OCR erneut ausführen',
@@ -403,6 +406,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Aufnahmen durchsuchen',
+  'search.found': {
+    one: '{n} Aufnahme gefunden',
+    other: '{n} Aufnahmen gefunden',
+  },
+  'search.foundMore': 'Mindestens {n} Aufnahmen gefunden',
+  'search.none': 'Keine Aufnahme passt',
   'search.placeholder': 'Aufnahmen durchsuchen … (OCR-Text / Fenster / App / URL)',
   'search.syntax': '-exclude  app:App-Name  "Wortgruppe"',
   // ---- /search

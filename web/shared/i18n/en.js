@@ -131,6 +131,7 @@ const INTERFACE = {
   // ---- /settings
 
   // ---- overlay: overlay hint (VIEWER-EDITOR-OVERLAY)
+  'overlay.keys': 'Arrow keys move, Shift+arrow keys resize, Enter captures',
   'overlay.instructions': 'Drag to select a region · Esc to cancel',
   // ---- /overlay
 
@@ -256,6 +257,8 @@ const INTERFACE = {
   'viewer.edit': 'Edit',
   'viewer.export': 'Export',
   'viewer.mask': 'Mask Sensitive Text',
+  'viewer.ocrNone': 'No text was recognized',
+  'viewer.ocrText': 'Recognized text',
   'viewer.rename': 'Rename',
   'viewer.renamePrompt': 'New title (leave empty to remove it)',
   'viewer.reocr': 'Run OCR Again',
@@ -271,6 +274,12 @@ const INTERFACE = {
 
   // ---- search: search box and its syntax hint (MAIN-PAGE)
   'search.aria': 'Search screenshots',
+  'search.found': {
+    one: '{n} capture found',
+    other: '{n} captures found',
+  },
+  'search.foundMore': 'At least {n} captures found',
+  'search.none': 'No captures match',
   'search.placeholder': 'Search screenshots… (OCR text / window / app / URL)',
   'search.syntax': '-exclude  app:AppName  "phrase"',
   // ---- /search

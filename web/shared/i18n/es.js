@@ -262,6 +262,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Las flechas mueven, Mayús+flechas cambian el tamaño, Intro captura',
   'overlay.instructions': 'Arrastra para seleccionar una región · Esc para cancelar',
   // ---- /overlay
 
@@ -390,6 +391,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Editar',
   'viewer.export': 'Exportar',
   'viewer.mask': 'Enmascarar datos sensibles',
+  'viewer.ocrNone': 'No se reconoció ningún texto',
+  'viewer.ocrText': 'Texto reconocido',
   'viewer.rename': 'Cambiar nombre',
   'viewer.renamePrompt': 'Nuevo título (déjalo vacío para quitarlo)',
   'viewer.reocr': 'Repetir OCR',
@@ -405,6 +408,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Buscar capturas',
+  'search.found': {
+    one: '{n} captura encontrada',
+    other: '{n} capturas encontradas',
+  },
+  'search.foundMore': 'Al menos {n} capturas encontradas',
+  'search.none': 'Ninguna captura coincide',
   'search.placeholder': 'Buscar capturas… (texto OCR / ventana / aplicación / URL)',
   'search.syntax': '-exclude  app:NombreApp  "frase exacta"',
   // ---- /search

@@ -262,6 +262,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Les flèches déplacent, Maj+flèches redimensionnent, Entrée capture',
   'overlay.instructions': 'Faites glisser pour sélectionner une zone · Échap pour annuler',
   // ---- /overlay
 
@@ -387,6 +388,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Modifier',
   'viewer.export': 'Exporter',
   'viewer.mask': 'Flouter les données',
+  'viewer.ocrNone': 'Aucun texte reconnu',
+  'viewer.ocrText': 'Texte reconnu',
   'viewer.rename': 'Renommer',
   'viewer.renamePrompt': 'Nouveau titre (laisser vide pour le supprimer)',
   'viewer.reocr': 'Relancer l’OCR',
@@ -402,6 +405,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Rechercher dans les captures',
+  'search.found': {
+    one: '{n} capture trouvée',
+    other: '{n} captures trouvées',
+  },
+  'search.foundMore': 'Au moins {n} captures trouvées',
+  'search.none': 'Aucune capture ne correspond',
   'search.placeholder': 'Rechercher dans les captures… (texte OCR / fenêtre / application / URL)',
   'search.syntax': '-exclude  app:NomApplication  "mots exacts"',
   // ---- /search

@@ -252,6 +252,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Tombol panah memindahkan, Shift+panah mengubah ukuran, Enter menangkap',
   'overlay.instructions': 'Seret untuk memilih area · Esc untuk membatalkan',
   // ---- /overlay
 
@@ -377,6 +378,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Sunting',
   'viewer.export': 'Ekspor',
   'viewer.mask': 'Samarkan data sensitif',
+  'viewer.ocrNone': 'Tidak ada teks yang dikenali',
+  'viewer.ocrText': 'Teks yang dikenali',
   'viewer.rename': 'Ganti Nama',
   'viewer.renamePrompt': 'Judul baru (kosongkan untuk menghapusnya)',
   'viewer.reocr': 'Jalankan Ulang OCR',
@@ -392,6 +395,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Cari tangkapan layar',
+  'search.found': '{n} tangkapan ditemukan',
+  'search.foundMore': 'Setidaknya {n} tangkapan ditemukan',
+  'search.none': 'Tidak ada tangkapan yang cocok',
   'search.placeholder': 'Cari tangkapan layar… (teks OCR / jendela / aplikasi / URL)',
   'search.syntax': '-exclude  app:NamaAplikasi  "frasa persis"',
   // ---- /search

@@ -257,6 +257,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Le frecce spostano, Maiusc+frecce ridimensionano, Invio cattura',
   'overlay.instructions': "Trascina per selezionare un'area · Esc per annullare",
   // ---- /overlay
 
@@ -385,6 +386,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Modifica',
   'viewer.export': 'Esporta',
   'viewer.mask': 'Maschera dati sensibili',
+  'viewer.ocrNone': 'Nessun testo riconosciuto',
+  'viewer.ocrText': 'Testo riconosciuto',
   'viewer.rename': 'Rinomina',
   'viewer.renamePrompt': 'Nuovo titolo (lascia vuoto per rimuoverlo)',
   'viewer.reocr': "Esegui di nuovo l'OCR",
@@ -400,6 +403,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Cerca nelle acquisizioni',
+  'search.found': {
+    one: '{n} cattura trovata',
+    other: '{n} catture trovate',
+  },
+  'search.foundMore': 'Almeno {n} catture trovate',
+  'search.none': 'Nessuna cattura corrisponde',
   'search.placeholder': 'Cerca nelle acquisizioni… (testo OCR / finestra / app / URL)',
   'search.syntax': '-exclude  app:NomeApp  "frase esatta"',
   // ---- /search

@@ -130,6 +130,7 @@ const INTERFACE = {
   // ---- /settings
 
   // ---- overlay: overlay hint (VIEWER-EDITOR-OVERLAY)
+  'overlay.keys': '矢印キーで移動、Shift+矢印キーで大きさを変更、Enter で取り込み',
   'overlay.instructions': 'ドラッグして範囲を選択 · Esc でキャンセル',
   // ---- /overlay
 
@@ -255,6 +256,8 @@ const INTERFACE = {
   'viewer.edit': '編集',
   'viewer.export': 'エクスポート',
   'viewer.mask': '機密情報をマスク',
+  'viewer.ocrNone': 'テキストは認識されていません',
+  'viewer.ocrText': '認識したテキスト',
   'viewer.rename': '名前を変更',
   'viewer.renamePrompt': '新しいタイトル（空にするとタイトルを消します）',
   'viewer.reocr': 'OCR を再実行',
@@ -270,6 +273,9 @@ const INTERFACE = {
 
   // ---- search: search box and its syntax hint (MAIN-PAGE)
   'search.aria': 'スクリーンショットを検索',
+  'search.found': '{n} 件見つかりました',
+  'search.foundMore': '{n} 件以上見つかりました',
+  'search.none': '一致するキャプチャはありません',
   'search.placeholder': 'スクリーンショットを検索…（OCR テキスト / ウィンドウ / アプリ / URL）',
   'search.syntax': '-除外  app:アプリ名  "フレーズ"',
   // ---- /search

@@ -264,6 +264,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Pijltoetsen verplaatsen, Shift+pijltoetsen wijzigen de grootte, Enter legt vast',
   'overlay.instructions': 'Sleep om een gebied te selecteren · Esc om te annuleren',
   // ---- /overlay
 
@@ -389,6 +390,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Bewerken',
   'viewer.export': 'Exporteren',
   'viewer.mask': 'Gevoelige gegevens maskeren',
+  'viewer.ocrNone': 'Er is geen tekst herkend',
+  'viewer.ocrText': 'Herkende tekst',
   'viewer.rename': 'Naam wijzigen',
   'viewer.renamePrompt': 'Nieuwe titel (laat leeg om die te verwijderen)',
   'viewer.reocr': 'OCR opnieuw uitvoeren',
@@ -404,6 +407,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Schermafbeeldingen doorzoeken',
+  'search.found': {
+    one: '{n} opname gevonden',
+    other: '{n} opnamen gevonden',
+  },
+  'search.foundMore': 'Minstens {n} opnamen gevonden',
+  'search.none': 'Geen opnamen gevonden',
   'search.placeholder': 'Schermafbeeldingen doorzoeken… (OCR-tekst / venster / app / URL)',
   'search.syntax': '-exclude  app:AppNaam  "exacte woorden"',
   // ---- /search

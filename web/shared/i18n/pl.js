@@ -273,6 +273,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Strzałki przesuwają, Shift+strzałki zmieniają rozmiar, Enter przechwytuje',
   'overlay.instructions': 'Przeciągnij, aby zaznaczyć obszar · Esc, aby anulować',
   // ---- /overlay
 
@@ -413,6 +414,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Edytuj',
   'viewer.export': 'Eksportuj',
   'viewer.mask': 'Zamaskuj dane poufne',
+  'viewer.ocrNone': 'Nie rozpoznano tekstu',
+  'viewer.ocrText': 'Rozpoznany tekst',
   'viewer.rename': 'Zmień nazwę',
   'viewer.renamePrompt': 'Nowy tytuł (zostaw puste, aby go usunąć)',
   'viewer.reocr': 'Ponów OCR',
@@ -428,6 +431,14 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Szukaj zrzutów',
+  'search.found': {
+    one: 'Znaleziono {n} zrzut',
+    few: 'Znaleziono {n} zrzuty',
+    many: 'Znaleziono {n} zrzutów',
+    other: 'Znaleziono {n} zrzutu',
+  },
+  'search.foundMore': 'Znaleziono co najmniej {n} zrzutów',
+  'search.none': 'Żaden zrzut nie pasuje',
   'search.placeholder': 'Szukaj zrzutów… (tekst OCR / okno / aplikacja / URL)',
   'search.syntax': '-exclude  app:NazwaAplikacji  "dokładna fraza"',
   // ---- /search

@@ -261,6 +261,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'As setas movem, Shift+setas redimensionam, Enter captura',
   'overlay.instructions': 'Arraste para selecionar uma região · Esc para cancelar',
   // ---- /overlay
 
@@ -386,6 +387,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Editar',
   'viewer.export': 'Exportar',
   'viewer.mask': 'Mascarar dados sensíveis',
+  'viewer.ocrNone': 'Nenhum texto foi reconhecido',
+  'viewer.ocrText': 'Texto reconhecido',
   'viewer.rename': 'Renomear',
   'viewer.renamePrompt': 'Novo título (deixe em branco para removê-lo)',
   'viewer.reocr': 'Refazer OCR',
@@ -401,6 +404,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Pesquisar capturas',
+  'search.found': {
+    one: '{n} captura encontrada',
+    other: '{n} capturas encontradas',
+  },
+  'search.foundMore': 'Pelo menos {n} capturas encontradas',
+  'search.none': 'Nenhuma captura corresponde',
   'search.placeholder': 'Pesquisar capturas… (texto do OCR / janela / aplicativo / URL)',
   'search.syntax': '-exclude  app:NomeDoApp  "frase exata"',
   // ---- /search

@@ -273,6 +273,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Стрелки перемещают, Shift+стрелки меняют размер, Enter делает снимок',
   'overlay.instructions': 'Выделите область мышью · Esc — отмена',
   // ---- /overlay
 
@@ -418,6 +419,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Редактировать',
   'viewer.export': 'Экспорт',
   'viewer.mask': 'Скрыть личные данные',
+  'viewer.ocrNone': 'Текст не распознан',
+  'viewer.ocrText': 'Распознанный текст',
   'viewer.rename': 'Переименовать',
   'viewer.renamePrompt': 'Новое название (оставьте пустым, чтобы удалить его)',
   'viewer.reocr': 'Повторить OCR',
@@ -433,6 +436,14 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Поиск по снимкам',
+  'search.found': {
+    one: 'Найден {n} снимок',
+    few: 'Найдено {n} снимка',
+    many: 'Найдено {n} снимков',
+    other: 'Найдено {n} снимка',
+  },
+  'search.foundMore': 'Найдено не меньше {n} снимков',
+  'search.none': 'Подходящих снимков нет',
   'search.placeholder': 'Поиск по снимкам… (текст OCR / окно / приложение / URL)',
   'search.syntax': '-exclude  app:Приложение  "точная фраза"',
   // ---- /search

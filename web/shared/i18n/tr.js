@@ -252,6 +252,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Ok tuşları taşır, Shift+ok tuşları boyutlandırır, Enter yakalar',
   'overlay.instructions': 'Bir bölge seçmek için sürükleyin · İptal için Esc',
   // ---- /overlay
 
@@ -377,6 +378,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Düzenle',
   'viewer.export': 'Dışa aktar',
   'viewer.mask': 'Hassas verileri maskele',
+  'viewer.ocrNone': 'Metin tanınmadı',
+  'viewer.ocrText': 'Tanınan metin',
   'viewer.rename': 'Yeniden adlandır',
   'viewer.renamePrompt': 'Yeni başlık (kaldırmak için boş bırakın)',
   'viewer.reocr': 'Yeniden OCR uygula',
@@ -392,6 +395,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Ekran görüntülerinde ara',
+  'search.found': '{n} ekran görüntüsü bulundu',
+  'search.foundMore': 'En az {n} ekran görüntüsü bulundu',
+  'search.none': 'Eşleşen ekran görüntüsü yok',
   'search.placeholder': 'Ekran görüntülerinde ara… (OCR metni / pencere / uygulama / URL)',
   'search.syntax': '-exclude  app:UygulamaAdı  "tam ifade"',
   // ---- /search

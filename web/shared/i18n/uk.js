@@ -275,6 +275,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Стрілки переміщують, Shift+стрілки змінюють розмір, Enter робить знімок',
   'overlay.instructions': 'Перетягніть, щоб вибрати область · Esc — скасувати',
   // ---- /overlay
 
@@ -420,6 +421,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Редагувати',
   'viewer.export': 'Експортувати',
   'viewer.mask': 'Приховати особисті дані',
+  'viewer.ocrNone': 'Текст не розпізнано',
+  'viewer.ocrText': 'Розпізнаний текст',
   'viewer.rename': 'Перейменувати',
   'viewer.renamePrompt': 'Нова назва (залиште порожнім, щоб вилучити її)',
   'viewer.reocr': 'Повторити OCR',
@@ -435,6 +438,14 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Пошук знімків',
+  'search.found': {
+    one: 'Знайдено {n} знімок',
+    few: 'Знайдено {n} знімки',
+    many: 'Знайдено {n} знімків',
+    other: 'Знайдено {n} знімка',
+  },
+  'search.foundMore': 'Знайдено щонайменше {n} знімків',
+  'search.none': 'Відповідних знімків немає',
   'search.placeholder': 'Пошук знімків… (текст OCR / вікно / застосунок / URL)',
   'search.syntax': '-exclude  app:НазваЗастосунку  "точна фраза"',
   // ---- /search

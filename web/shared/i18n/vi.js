@@ -254,6 +254,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Phím mũi tên để di chuyển, Shift+mũi tên để đổi kích thước, Enter để chụp',
   'overlay.instructions': 'Kéo để chọn vùng · Esc để hủy',
   // ---- /overlay
 
@@ -379,6 +380,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Chỉnh sửa',
   'viewer.export': 'Xuất',
   'viewer.mask': 'Che dữ liệu nhạy cảm',
+  'viewer.ocrNone': 'Không nhận dạng được văn bản',
+  'viewer.ocrText': 'Văn bản đã nhận dạng',
   'viewer.rename': 'Đổi tên',
   'viewer.renamePrompt': 'Tiêu đề mới (để trống để xóa tiêu đề)',
   'viewer.reocr': 'Chạy lại OCR',
@@ -394,6 +397,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Tìm ảnh chụp',
+  'search.found': 'Đã tìm thấy {n} ảnh chụp',
+  'search.foundMore': 'Đã tìm thấy ít nhất {n} ảnh chụp',
+  'search.none': 'Không có ảnh chụp nào khớp',
   'search.placeholder': 'Tìm ảnh chụp… (văn bản OCR / cửa sổ / ứng dụng / URL)',
   'search.syntax': '-exclude  app:TênỨngDụng  "cụm từ"',
   // ---- /search

@@ -245,6 +245,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': '方向鍵移動，Shift+方向鍵調整大小，Enter 擷取',
   'overlay.instructions': '拖曳以選取範圍 · 按 Esc 取消',
   // ---- /overlay
 
@@ -370,6 +371,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': '編輯',
   'viewer.export': '匯出',
   'viewer.mask': '遮蔽敏感資訊',
+  'viewer.ocrNone': '未辨識出文字',
+  'viewer.ocrText': '辨識出的文字',
   'viewer.rename': '重新命名',
   'viewer.renamePrompt': '新標題（留空則移除標題）',
   'viewer.reocr': '重新執行 OCR',
@@ -385,6 +388,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': '搜尋截圖',
+  'search.found': '找到 {n} 張截圖',
+  'search.foundMore': '找到至少 {n} 張截圖',
+  'search.none': '沒有符合的截圖',
   'search.placeholder': '搜尋截圖…（OCR 文字 / 視窗 / 應用程式 / URL）',
   'search.syntax': '-exclude  app:應用程式名稱  "片語"',
   // ---- /search

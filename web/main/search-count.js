@@ -1,0 +1,25 @@
+// How many captures a search found, said where a screen reader reads it (the
+// page's hidden status line): the grid shows the cards, not their number.
+
+import { translate } from '../shared/index.js';
+import { loadedRows } from './page.js';
+import { PAGE_SIZE } from './paging.js';
+
+/** The sentence for `n` rows listed; a full first page means there may be more. */
+export function searchCountText(n) {
+  if (n <= 0) return translate('search.none');
+  if (n >= PAGE_SIZE) return translate('search.foundMore', { n: PAGE_SIZE });
+  return translate('search.found', { n });
+}
+
+/** Says the count of the listing just made, when the search box asked for it. */
+export function tellSearchCount() {
+  const line = document.getElementById('search-count');
+  const q = document.getElementById('q');
+  if (!line || !q) return;
+  if (q.value.trim() === '') {
+    line.textContent = '';
+    return;
+  }
+  line.textContent = searchCountText(loadedRows.length);
+}
