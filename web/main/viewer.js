@@ -233,10 +233,22 @@ async function loadTags(capture) {
     return;
   }
   if (!stillShowing(gen, capture)) return;
+  // The keyboard stays in the row it was in: on the same tag's remove button
+  // when that tag is still there, else on the add chip.
+  const active = document.activeElement;
+  const held = active instanceof HTMLElement && tagRow.contains(active) ? (active.dataset.tagName ?? '') : null;
   tagRow.replaceChildren(
     ...(Array.isArray(names) ? names : []).map((name) => tagChip(capture, String(name))),
     addTagChip(capture),
   );
+  if (held !== null) keepTagFocus(held);
+}
+
+function keepTagFocus(name) {
+  const again =
+    [...tagRow.querySelectorAll('.viewer-tag-remove')].find((b) => b.dataset.tagName === name) ??
+    tagRow.querySelector('.viewer-tag-add');
+  if (again) again.focus({ preventScroll: true });
 }
 
 function tagChip(capture, name) {
