@@ -149,7 +149,11 @@ function localDaySeconds(value, endOfDay) {
  * draws in it anyway (WebKit draws today's date, dimmed, as if one were set).
  */
 function markEmptyDate(input) {
-  input.classList.toggle('is-empty', input.value === '');
+  const empty = input.value === '';
+  input.classList.toggle('is-empty', empty);
+  // A screen reader hears the date drawn as well: the field says it is empty.
+  if (empty) input.setAttribute('aria-describedby', 'date-empty');
+  else input.removeAttribute('aria-describedby');
 }
 
 function wireSearchAndFilters() {

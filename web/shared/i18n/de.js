@@ -439,6 +439,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Zeitraum',
   'date.end': 'Enddatum',
+  'date.empty': 'leer',
   'date.range': 'Datum',
   'date.start': 'Startdatum',
   // ---- /date

@@ -307,6 +307,7 @@ const INTERFACE = {
   // ---- date: date range filter (MAIN-PAGE)
   'date.aria': 'Date range',
   'date.end': 'End date',
+  'date.empty': 'empty',
   'date.range': 'Date',
   'date.start': 'Start date',
   // ---- /date

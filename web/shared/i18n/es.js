@@ -441,6 +441,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Intervalo de fechas',
   'date.end': 'Fecha de fin',
+  'date.empty': 'vacío',
   'date.range': 'Fecha',
   'date.start': 'Fecha de inicio',
   // ---- /date

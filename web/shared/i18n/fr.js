@@ -438,6 +438,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Plage de dates',
   'date.end': 'Date de fin',
+  'date.empty': 'vide',
   'date.range': 'Date',
   'date.start': 'Date de début',
   // ---- /date

@@ -425,6 +425,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Rentang tanggal',
   'date.end': 'Tanggal akhir',
+  'date.empty': 'kosong',
   'date.range': 'Tanggal',
   'date.start': 'Tanggal mulai',
   // ---- /date

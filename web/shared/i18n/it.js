@@ -436,6 +436,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Intervallo di date',
   'date.end': 'Data di fine',
+  'date.empty': 'vuoto',
   'date.range': 'Data',
   'date.start': 'Data di inizio',
   // ---- /date

@@ -303,6 +303,7 @@ const INTERFACE = {
   // ---- date: date range filter (MAIN-PAGE)
   'date.aria': '期間',
   'date.end': '終了日',
+  'date.empty': '未設定',
   'date.range': '期間',
   'date.start': '開始日',
   // ---- /date

@@ -422,6 +422,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': '날짜 범위',
   'date.end': '종료 날짜',
+  'date.empty': '비어 있음',
   'date.range': '날짜',
   'date.start': '시작 날짜',
   // ---- /date

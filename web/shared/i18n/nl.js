@@ -440,6 +440,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Datumbereik',
   'date.end': 'Einddatum',
+  'date.empty': 'leeg',
   'date.range': 'Datum',
   'date.start': 'Begindatum',
   // ---- /date

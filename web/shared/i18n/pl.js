@@ -466,6 +466,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Zakres dat',
   'date.end': 'Data końcowa',
+  'date.empty': 'puste',
   'date.range': 'Data',
   'date.start': 'Data początkowa',
   // ---- /date

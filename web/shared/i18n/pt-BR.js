@@ -437,6 +437,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Intervalo de datas',
   'date.end': 'Data final',
+  'date.empty': 'vazio',
   'date.range': 'Data',
   'date.start': 'Data inicial',
   // ---- /date

@@ -471,6 +471,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Диапазон дат',
   'date.end': 'Дата окончания',
+  'date.empty': 'пусто',
   'date.range': 'Дата',
   'date.start': 'Дата начала',
   // ---- /date

@@ -425,6 +425,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Tarih aralığı',
   'date.end': 'Bitiş tarihi',
+  'date.empty': 'boş',
   'date.range': 'Tarih',
   'date.start': 'Başlangıç tarihi',
   // ---- /date

@@ -473,6 +473,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Діапазон дат',
   'date.end': 'Кінцева дата',
+  'date.empty': 'порожньо',
   'date.range': 'Дата',
   'date.start': 'Початкова дата',
   // ---- /date

@@ -427,6 +427,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Khoảng ngày',
   'date.end': 'Ngày kết thúc',
+  'date.empty': 'trống',
   'date.range': 'Ngày',
   'date.start': 'Ngày bắt đầu',
   // ---- /date

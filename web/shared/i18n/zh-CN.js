@@ -416,6 +416,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': '日期范围',
   'date.end': '结束日期',
+  'date.empty': '未设置',
   'date.range': '日期',
   'date.start': '开始日期',
   // ---- /date

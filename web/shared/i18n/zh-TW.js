@@ -417,6 +417,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': '日期範圍',
   'date.end': '結束日期',
+  'date.empty': '未設定',
   'date.range': '日期',
   'date.start': '開始日期',
   // ---- /date
