@@ -255,9 +255,6 @@ TEST_F(BrowseCommands, DatabaseErrorsAnswerTheirText) {
   }
 }
 
-}  // namespace
-}  // namespace velmora
-
 TEST_F(BrowseCommands, OcrTextIsTheLinesInOrderAndEmptyWithoutAny) {
   const int64_t read = lib.add(1, 1000).id;
   lib.set_ocr_lines(read, {"  first line", "second\u3000", "third"});
@@ -269,3 +266,6 @@ TEST_F(BrowseCommands, OcrTextIsTheLinesInOrderAndEmptyWithoutAny) {
   EXPECT_EQ(h.ok("ocr_text", R"({"id":999})"), Json(""));
   EXPECT_EQ(h.error("ocr_text", R"({})"), missing_key("ocr_text", "id"));
 }
+
+}  // namespace
+}  // namespace velmora

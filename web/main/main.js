@@ -27,6 +27,7 @@ import {
   setActiveFilters,
   setSortOrder,
   trashMode,
+  lastQuery,
   selectMode,
   reloadGrid,
   refreshGrid,
@@ -165,7 +166,7 @@ function wireSearchAndFilters() {
       searchTimer = null;
       await reloadGrid();
       // Only the search that is still asked for says its count.
-      if (searchTimer === null && !trashMode) tellSearchCount();
+      if (searchTimer === null && !trashMode && lastQuery === q.value.trim()) tellSearchCount();
     }, SEARCH_DEBOUNCE_MS);
   });
 

@@ -112,8 +112,7 @@ gboolean give_focus_back(gpointer data) {
   g_object_steal_data(G_OBJECT(view->window), kFocusBackKey);
   if (!gtk_window_is_active(GTK_WINDOW(view->window))) return G_SOURCE_REMOVE;
   gtk_widget_grab_focus(GTK_WIDGET(view->webview));
-  webkit_web_view_evaluate_javascript(view->webview, kRefocusScript, -1, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr);
+  webkit_web_view_evaluate_javascript(view->webview, kRefocusScript, -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   return G_SOURCE_REMOVE;
 }
 
