@@ -12,14 +12,23 @@ export function searchCountText(n) {
   return translate('search.found', { n });
 }
 
+// What was said last, for which query: the same answer to the same query is
+// not said twice in a row (a listing asked again while nothing was typed).
+let told = null;
+
 /** Says the count of the listing just made, when the search box asked for it. */
 export function tellSearchCount() {
   const line = document.getElementById('search-count');
   const q = document.getElementById('q');
   if (!line || !q) return;
-  if (q.value.trim() === '') {
+  const query = q.value.trim();
+  if (query === '') {
+    told = null;
     line.textContent = '';
     return;
   }
-  line.textContent = searchCountText(loadedRows.length);
+  const text = searchCountText(loadedRows.length);
+  if (told !== null && told.query === query && told.text === text) return;
+  told = { query, text };
+  line.textContent = text;
 }
