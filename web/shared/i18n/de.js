@@ -370,6 +370,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Alle',
   'filters.allTags': 'Tags: alle',
+  'filters.aria': 'Filter',
   'filters.favorites': '★ Favoriten',
   // ---- /filters
 

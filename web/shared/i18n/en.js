@@ -238,6 +238,7 @@ const INTERFACE = {
   // ---- filters: filter chips (MAIN-PAGE)
   'filters.all': 'All',
   'filters.allTags': 'Tags: All',
+  'filters.aria': 'Filters',
   'filters.favorites': '★ Favorites',
   // ---- /filters
 

@@ -372,6 +372,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Todas',
   'filters.allTags': 'Etiquetas: todas',
+  'filters.aria': 'Filtros',
   'filters.favorites': '★ Favoritos',
   // ---- /filters
 

@@ -369,6 +369,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Toutes',
   'filters.allTags': 'Étiquettes : toutes',
+  'filters.aria': 'Filtres',
   'filters.favorites': '★ Favoris',
   // ---- /filters
 

@@ -359,6 +359,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Semua',
   'filters.allTags': 'Label: Semua',
+  'filters.aria': 'Penyaring',
   'filters.favorites': '★ Favorit',
   // ---- /filters
 

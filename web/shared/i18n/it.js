@@ -367,6 +367,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Tutte',
   'filters.allTags': 'Etichette: tutte',
+  'filters.aria': 'Filtri',
   'filters.favorites': '★ Preferiti',
   // ---- /filters
 

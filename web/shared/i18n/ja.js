@@ -237,6 +237,7 @@ const INTERFACE = {
   // ---- filters: filter chips (MAIN-PAGE)
   'filters.all': 'すべて',
   'filters.allTags': 'タグ: すべて',
+  'filters.aria': '絞り込み',
   'filters.favorites': '★ お気に入り',
   // ---- /filters
 

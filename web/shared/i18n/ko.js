@@ -356,6 +356,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': '전체',
   'filters.allTags': '태그: 전체',
+  'filters.aria': '필터',
   'filters.favorites': '★ 즐겨찾기',
   // ---- /filters
 

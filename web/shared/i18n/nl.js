@@ -371,6 +371,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Alle',
   'filters.allTags': 'Labels: alle',
+  'filters.aria': 'Filters',
   'filters.favorites': '★ Favorieten',
   // ---- /filters
 

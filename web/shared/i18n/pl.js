@@ -395,6 +395,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Wszystkie',
   'filters.allTags': 'Etykiety: wszystkie',
+  'filters.aria': 'Filtry',
   'filters.favorites': '★ Ulubione',
   // ---- /filters
 

@@ -368,6 +368,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Todos',
   'filters.allTags': 'Etiquetas: todas',
+  'filters.aria': 'Filtros',
   'filters.favorites': '★ Favoritos',
   // ---- /filters
 

@@ -400,6 +400,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Все',
   'filters.allTags': 'Метки: все',
+  'filters.aria': 'Фильтры',
   'filters.favorites': '★ Избранное',
   // ---- /filters
 

@@ -359,6 +359,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Tümü',
   'filters.allTags': 'Etiketler: Tümü',
+  'filters.aria': 'Filtreler',
   'filters.favorites': '★ Favoriler',
   // ---- /filters
 

@@ -402,6 +402,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Усі',
   'filters.allTags': 'Мітки: усі',
+  'filters.aria': 'Фільтри',
   'filters.favorites': '★ Обране',
   // ---- /filters
 

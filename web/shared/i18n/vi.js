@@ -361,6 +361,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': 'Tất cả',
   'filters.allTags': 'Thẻ: Tất cả',
+  'filters.aria': 'Bộ lọc',
   'filters.favorites': '★ Yêu thích',
   // ---- /filters
 

@@ -351,6 +351,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': '全部',
   'filters.allTags': '标签：全部',
+  'filters.aria': '筛选',
   'filters.favorites': '★ 收藏',
   // ---- /filters
 

@@ -352,6 +352,7 @@ command = "/path/to/velmora-mcp"
   // ---- filters
   'filters.all': '全部',
   'filters.allTags': '標籤：全部',
+  'filters.aria': '篩選',
   'filters.favorites': '★ 我的最愛',
   // ---- /filters
 
