@@ -109,8 +109,10 @@ function setTitle(node, capture) {
 }
 
 function buildMeta(capture) {
-  const title = document.createElement('h2');
+  const title = document.createElement('div');
   title.className = 'viewer-title';
+  title.setAttribute('role', 'heading');
+  title.setAttribute('aria-level', '2');
   title.id = 'viewer-title';
   setTitle(title, capture);
   const detail = document.createElement('div');

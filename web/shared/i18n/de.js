@@ -368,6 +368,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Aufnahmen',
   'filters.all': 'Alle',
   'filters.allTags': 'Tags: alle',
   'filters.aria': 'Filter',

@@ -236,6 +236,7 @@ const INTERFACE = {
   // ---- /toast
 
   // ---- filters: filter chips (MAIN-PAGE)
+  'grid.aria': 'Captures',
   'filters.all': 'All',
   'filters.allTags': 'Tags: All',
   'filters.aria': 'Filters',

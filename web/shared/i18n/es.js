@@ -370,6 +370,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Capturas',
   'filters.all': 'Todas',
   'filters.allTags': 'Etiquetas: todas',
   'filters.aria': 'Filtros',

@@ -367,6 +367,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Captures d’écran',
   'filters.all': 'Toutes',
   'filters.allTags': 'Étiquettes : toutes',
   'filters.aria': 'Filtres',

@@ -357,6 +357,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Tangkapan layar',
   'filters.all': 'Semua',
   'filters.allTags': 'Label: Semua',
   'filters.aria': 'Penyaring',

@@ -365,6 +365,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Catture',
   'filters.all': 'Tutte',
   'filters.allTags': 'Etichette: tutte',
   'filters.aria': 'Filtri',

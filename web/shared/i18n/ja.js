@@ -235,6 +235,7 @@ const INTERFACE = {
   // ---- /toast
 
   // ---- filters: filter chips (MAIN-PAGE)
+  'grid.aria': 'キャプチャ一覧',
   'filters.all': 'すべて',
   'filters.allTags': 'タグ: すべて',
   'filters.aria': '絞り込み',

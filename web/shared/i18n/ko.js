@@ -354,6 +354,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': '캡처 목록',
   'filters.all': '전체',
   'filters.allTags': '태그: 전체',
   'filters.aria': '필터',

@@ -369,6 +369,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Opnamen',
   'filters.all': 'Alle',
   'filters.allTags': 'Labels: alle',
   'filters.aria': 'Filters',

@@ -393,6 +393,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Zrzuty ekranu',
   'filters.all': 'Wszystkie',
   'filters.allTags': 'Etykiety: wszystkie',
   'filters.aria': 'Filtry',

@@ -366,6 +366,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Capturas',
   'filters.all': 'Todos',
   'filters.allTags': 'Etiquetas: todas',
   'filters.aria': 'Filtros',

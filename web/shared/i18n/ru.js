@@ -398,6 +398,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Снимки',
   'filters.all': 'Все',
   'filters.allTags': 'Метки: все',
   'filters.aria': 'Фильтры',

@@ -357,6 +357,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Ekran görüntüleri',
   'filters.all': 'Tümü',
   'filters.allTags': 'Etiketler: Tümü',
   'filters.aria': 'Filtreler',

@@ -400,6 +400,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Знімки',
   'filters.all': 'Усі',
   'filters.allTags': 'Мітки: усі',
   'filters.aria': 'Фільтри',

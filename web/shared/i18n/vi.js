@@ -359,6 +359,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Ảnh chụp',
   'filters.all': 'Tất cả',
   'filters.allTags': 'Thẻ: Tất cả',
   'filters.aria': 'Bộ lọc',

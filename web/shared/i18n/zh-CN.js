@@ -349,6 +349,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': '截图列表',
   'filters.all': '全部',
   'filters.allTags': '标签：全部',
   'filters.aria': '筛选',

@@ -350,6 +350,7 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': '截圖列表',
   'filters.all': '全部',
   'filters.allTags': '標籤：全部',
   'filters.aria': '篩選',
