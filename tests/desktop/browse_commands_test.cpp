@@ -255,5 +255,17 @@ TEST_F(BrowseCommands, DatabaseErrorsAnswerTheirText) {
   }
 }
 
+TEST_F(BrowseCommands, OcrTextIsTheLinesInOrderAndEmptyWithoutAny) {
+  const int64_t read = lib.add(1, 1000).id;
+  lib.set_ocr_lines(read, {"  first line", "second\u3000", "third"});
+  const int64_t pending = lib.add(2, 2000).id;
+  const int64_t other = lib.add(3, 3000).id;
+  lib.set_ocr_lines(other, {"not this one"});
+  EXPECT_EQ(h.ok("ocr_text", R"({"id":)" + std::to_string(read) + "}"), Json("  first line\nsecond\u3000\nthird"));
+  EXPECT_EQ(h.ok("ocr_text", R"({"id":)" + std::to_string(pending) + "}"), Json(""));
+  EXPECT_EQ(h.ok("ocr_text", R"({"id":999})"), Json(""));
+  EXPECT_EQ(h.error("ocr_text", R"({})"), missing_key("ocr_text", "id"));
+}
+
 }  // namespace
 }  // namespace velmora

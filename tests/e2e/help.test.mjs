@@ -135,11 +135,29 @@ describe('help page: navigation', () => {
     await view.close();
   });
 
-  it("every section's default markup is the English table's", async () => {
+  it("every section's default markup is the English table's, its questions marked as disclosures", async () => {
     const { page, view } = await openHelp();
     for (const { id } of SECTIONS) {
       const key = `help.page.${id}`;
-      const shown = await page.locator(`#${id}`).evaluate((s) => s.innerHTML.trim());
+      // The page marks each question as a button that says whether its answer shows;
+      // past those marks the markup is the table's.
+      const { shown, marks } = await page.locator(`#${id}`).evaluate((s) => {
+        const copy = s.cloneNode(true);
+        const marks = [...copy.querySelectorAll('details')].map((d) => {
+          const summary = d.querySelector(':scope > summary');
+          const mark = [d.open, summary.getAttribute('role'), summary.getAttribute('aria-expanded')];
+          d.removeAttribute('data-disclosure');
+          summary.removeAttribute('role');
+          summary.removeAttribute('aria-expanded');
+          return mark;
+        });
+        return { shown: copy.innerHTML.trim(), marks };
+      });
+      assert.deepEqual(
+        marks,
+        marks.map(([open]) => [open, 'button', String(open)]),
+        key,
+      );
       const parsed = await page.evaluate((html) => {
         const t = document.createElement('template');
         t.innerHTML = html;

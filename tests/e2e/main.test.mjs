@@ -125,8 +125,9 @@ describe('grid on a mixed library', () => {
     );
     const utc = (t) => new Date(t * 1000).toISOString().replace(/^(\d+)-(\d+)-(\d+)T(\d+):(\d+).*$/, '$1/$2/$3 $4:$5');
     cards.forEach((c, i) => {
-      assert.equal(c.role, 'button');
-      assert.equal(c.tab, 0);
+      // Options of one listbox, which is one Tab stop: the first card takes it.
+      assert.equal(c.role, 'option');
+      assert.equal(c.tab, i === 0 ? 0 : -1);
       // Every card is in the first screenful, whose pictures are asked for at once.
       assert.equal(c.lazy, 'eager');
       assert.deepEqual([Number(c.w), Number(c.h)], [rows[i].width, rows[i].height]);

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { cssRect, monitorIndexFromLabel, physicalRect } from '../../web/overlay/geometry.js';
+import { cssRect, keyedRect, monitorIndexFromLabel, physicalRect, startingRect } from '../../web/overlay/geometry.js';
 
 test('monitor index from the window label', () => {
   const cases = [
@@ -61,4 +61,37 @@ test('the rectangle of two corners is the same whichever comes first', () => {
   ]) {
     assert.deepEqual(cssRect(...a, ...b), want);
   }
+});
+
+test("the keyboard's rectangle starts centred and moves and sizes by steps inside the view", () => {
+  assert.deepEqual(startingRect(1920, 1080), { x: 640, y: 360, w: 640, h: 360 });
+  assert.deepEqual(startingRect(2, 2), { x: 1, y: 1, w: 1, h: 1 });
+  const r = { x: 100, y: 100, w: 200, h: 100 };
+  const cases = [
+    ['ArrowRight', false, r, { x: 110, y: 100, w: 200, h: 100 }],
+    ['ArrowLeft', false, r, { x: 90, y: 100, w: 200, h: 100 }],
+    ['ArrowUp', false, r, { x: 100, y: 90, w: 200, h: 100 }],
+    ['ArrowDown', false, r, { x: 100, y: 110, w: 200, h: 100 }],
+    ['ArrowRight', true, r, { x: 100, y: 100, w: 210, h: 100 }],
+    ['ArrowLeft', true, r, { x: 100, y: 100, w: 190, h: 100 }],
+    ['ArrowDown', true, r, { x: 100, y: 100, w: 200, h: 110 }],
+    ['ArrowUp', true, r, { x: 100, y: 100, w: 200, h: 90 }],
+    // Held at the edges of the view, and never smaller than a step.
+    ['ArrowLeft', false, { x: 4, y: 0, w: 50, h: 50 }, { x: 0, y: 0, w: 50, h: 50 }],
+    ['ArrowUp', false, { x: 4, y: 0, w: 50, h: 50 }, { x: 4, y: 0, w: 50, h: 50 }],
+    ['ArrowRight', false, { x: 945, y: 0, w: 50, h: 50 }, { x: 950, y: 0, w: 50, h: 50 }],
+    ['ArrowDown', false, { x: 0, y: 495, w: 50, h: 50 }, { x: 0, y: 500, w: 50, h: 50 }],
+    ['ArrowRight', true, { x: 900, y: 0, w: 95, h: 50 }, { x: 900, y: 0, w: 100, h: 50 }],
+    ['ArrowDown', true, { x: 0, y: 500, w: 50, h: 45 }, { x: 0, y: 500, w: 50, h: 50 }],
+    ['ArrowLeft', true, { x: 0, y: 0, w: 10, h: 50 }, { x: 0, y: 0, w: 10, h: 50 }],
+    ['ArrowUp', true, { x: 0, y: 0, w: 50, h: 12 }, { x: 0, y: 0, w: 50, h: 10 }],
+  ];
+  for (const [key, shift, from, want] of cases)
+    assert.deepEqual(
+      keyedRect(from, key, shift, 1000, 550),
+      want,
+      `${shift ? 'Shift+' : ''}${key} ${JSON.stringify(from)}`,
+    );
+  assert.equal(keyedRect(r, 'Enter', false, 1000, 550), null);
+  assert.equal(keyedRect(r, 'a', true, 1000, 550), null);
 });

@@ -416,16 +416,20 @@ describe('actions', () => {
     await view.close();
   });
 
-  test('Favourite toggles the star, its name and the record, then reloads grid and chips', async () => {
+  test('Favourite toggles the star, its pressed state under one name and the record, then reloads grid and chips', async () => {
     const view = await openMain(browser, host);
     await openCard(view, ids[1]);
     const star = view.page.locator('#viewer-fav');
     assert.equal(await star.textContent(), '☆');
-    assert.equal(await star.getAttribute('aria-label'), 'Add to favorites');
+    assert.equal(await star.getAttribute('aria-label'), 'Favorite');
+    assert.equal(await star.getAttribute('aria-pressed'), 'false');
+    assert.equal(await star.getAttribute('title'), 'Add to favorites');
     view.ipc.clear();
     await star.click();
     await view.page.waitForFunction(() => document.getElementById('viewer-fav').textContent === '★');
-    assert.equal(await star.getAttribute('aria-label'), 'Remove from favorites');
+    assert.equal(await star.getAttribute('aria-label'), 'Favorite');
+    assert.equal(await star.getAttribute('aria-pressed'), 'true');
+    assert.equal(await star.getAttribute('title'), 'Remove from favorites');
     assert.deepEqual(view.ipc.calls('toggle_favorite')[0].args, { id: ids[1], on: true });
     await waitFor(() => view.ipc.calls('all_tags').length === 1, { message: 'chips rebuilt' });
     assert.ok(view.ipc.calls('list_recent').length >= 1, 'grid reloaded');
@@ -438,6 +442,7 @@ describe('actions', () => {
     await star.click();
     await expectNotice(view.page, 'Could not update favorite: db busy');
     assert.equal(await star.textContent(), '☆', 'a failure keeps the star');
+    assert.equal(await star.getAttribute('aria-pressed'), 'false', 'and its state');
     await view.close();
   });
 
@@ -699,7 +704,8 @@ describe('keys and closing', () => {
     );
     assert.equal(await view.page.locator('#viewer-tags .viewer-tag-add').textContent(), ja['tags.add']);
     assert.equal(await view.page.locator('#viewer-reveal').textContent(), ja['viewer.reveal']);
-    assert.equal(await view.page.locator('#viewer-fav').getAttribute('aria-label'), ja['favorite.add']);
+    assert.equal(await view.page.locator('#viewer-fav').getAttribute('aria-label'), ja['bulk.favorite']);
+    assert.equal(await view.page.locator('#viewer-fav').getAttribute('title'), ja['favorite.add']);
     await host.emit('velmora://language-changed', 'en');
     await host.command('delete_capture', { id });
     await expectClean(view);

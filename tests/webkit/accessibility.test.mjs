@@ -656,8 +656,9 @@ describe('accessibility of the pages in WebKitGTK', () => {
     await app.exec('document.getElementById("bulk-delete").focus()');
     await activate(MAIN_TITLE);
     await press('Return');
-    // The question is the program's own dialog, answered as a user does.
-    await answerDialog('Return');
+    // The question is the program's own dialog, answered as a user does (Cancel is the
+    // default of a deletion; OK is one Tab on).
+    await answerDialog('Tab Return');
     await app.switchTo('main');
     await waitFor(async () => !(await cardIds()).includes(ids[1]), { message: 'the cards gone' });
     await waitFor(async () => (await focused()).card === String(ids[3]), { message: 'the focus on the next card' });

@@ -228,7 +228,8 @@ describe('library window in WebKitGTK', () => {
     assert.match(await app.exec('return document.getElementById("bulk-count").textContent'), /2/);
     // The question is the program's own dialog: the click ends once it is answered.
     const clicked = driver.findElement(By.css('#bulk-delete')).click();
-    await answerDialog('Return');
+    // Enter alone would answer Cancel, the default of a deletion: OK is one Tab on.
+    await answerDialog('Tab Return');
     await clicked;
     await waitFor(async () => !(await cardIds()).includes(first), { message: 'the cards gone' });
     await waitFor(async () => /2/.test(await app.exec('return document.getElementById("trash-toggle").textContent')), {

@@ -110,7 +110,7 @@ describe('windows and dialogs of the real program on X11', () => {
     });
   });
 
-  test("confirm and prompt are the program's own dialogs: its name as title, buttons in the page's language", async () => {
+  test("confirm and prompt are the program's own dialogs: the question as title, buttons in the page's language, Cancel the default of a confirmation", async () => {
     await app.switchTo('main');
     const main = windowGeometry(MAIN);
     await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'de' });
@@ -120,7 +120,7 @@ describe('windows and dialogs of the real program on X11', () => {
       // script returns before the first.
       await app.exec(`setTimeout(() => {
         window.__answers = [window.confirm('Wirklich löschen?'), window.confirm('Noch einmal?'),
-          window.prompt('Neuer Titel:', 'Rechnung März')];
+          window.confirm('Und jetzt?'), window.prompt('Neuer Titel:', 'Rechnung März')];
       }, 0)`);
       // Every dialog is answered before anything is checked: a page left in
       // a dialog answers no further request.
@@ -134,6 +134,7 @@ describe('windows and dialogs of the real program on X11', () => {
         },
       });
       await answerDialog('Return');
+      await answerDialog('Tab Return');
       await answerDialog('Return', {
         before: async (d) => {
           await sleep(500);
@@ -144,10 +145,10 @@ describe('windows and dialogs of the real program on X11', () => {
       const answers = await waitFor(() => app.exec('return window.__answers'), { message: 'the answers' });
       assert.deepEqual(
         answers,
-        [false, true, 'Rechnung März'],
-        'Escape cancels, Return confirms, a prompt keeps its default text',
+        [false, false, true, 'Rechnung März'],
+        'Escape cancels, so does Return (Cancel is the default), OK confirms, a prompt keeps its default text',
       );
-      assert.equal(seen.title, 'velmora');
+      assert.equal(seen.title, 'Wirklich löschen?');
       assert.equal(seen.owner, Number(main.id), 'the dialog belongs to the library window');
       // (Tesseract reads the button's "OK" in either case.)
       const words = seen.words.map((w) => w.toLowerCase());

@@ -304,7 +304,10 @@ export function activeWindow() {
   );
 }
 
-/** Waits for the program's one dialog and answers it with `key` (xdotool's name), as a user would. */
+/**
+ * Waits for the program's one dialog and answers it with `key` (xdotool's names, several
+ * separated by blanks, pressed in turn), as a user would.
+ */
 export async function answerDialog(key, { before } = {}) {
   const [dialog] = await waitFor(
     () => {
@@ -316,7 +319,7 @@ export async function answerDialog(key, { before } = {}) {
   if (before) await before(dialog);
   spawnSync('xdotool', ['windowactivate', '--sync', String(dialog.id)]);
   await sleep(300);
-  spawnSync('xdotool', ['key', '--clearmodifiers', key]);
+  spawnSync('xdotool', ['key', '--clearmodifiers', ...key.split(' ')]);
   await waitFor(() => !dialogWindows().some((d) => d.id === dialog.id), { message: 'the dialog closed' });
   return dialog;
 }
@@ -326,6 +329,8 @@ export async function answerDialog(key, { before } = {}) {
 /**
  * Starts velmora under WebKitWebDriver with a fresh library.
  * @param {object} opts onboarded (true): the first-run card is done;
+ *   sessionBus: the address of a D-Bus session the program's accessibility tree is
+ *   published on (none without it);
  *   dataDir: an existing library folder to open instead of a fresh one (a
  *   benchmark's large library); it is left in place when the program stops;
  *   binary: another build of the program to run (a benchmark's reference).
@@ -353,6 +358,12 @@ export async function startProgram(opts = {}) {
     NO_AT_BRIDGE: '1',
   };
   delete env.DBUS_SESSION_BUS_ADDRESS;
+  // A screen reader's view of the program: its accessibility bridge on a
+  // private D-Bus session.
+  if (opts.sessionBus) {
+    delete env.NO_AT_BRIDGE;
+    env.DBUS_SESSION_BUS_ADDRESS = opts.sessionBus;
+  }
   const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   driverProcess.stdout.on('data', (d) => (output += d));

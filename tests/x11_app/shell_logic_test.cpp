@@ -180,6 +180,29 @@ TEST(ScriptDialogs, ButtonsSpeakThePagesLanguageAndEnglishOtherwise) {
     EXPECT_TRUE(code == std::string("en") || dialog_buttons(code).cancel != "Cancel") << code;
 }
 
+TEST(ScriptDialogs, TitleIsTheQuestionsFirstLineCutOnACharacter) {
+  const std::string long_japanese = [] {
+    std::string s;
+    for (int i = 0; i < 60; ++i) s += "削";  // 3 bytes each
+    return s;
+  }();
+  const struct {
+    std::string question;
+    std::string title;
+  } cases[] = {
+      {"Delete this image?", "Delete this image?"},
+      {"Empty the trash?\nThis cannot be undone.", "Empty the trash?"},
+      {"Line with trailing blanks  \r\nsecond", "Line with trailing blanks"},
+      {"", "velmora"},
+      {"\nonly a second line", "velmora"},
+      {std::string(130, 'a'), std::string(120, 'a') + "…"},
+      // Forty characters fill the 120 bytes; one byte more and the cut falls inside one.
+      {long_japanese, long_japanese.substr(0, 120) + "…"},
+      {"x" + long_japanese, "x" + long_japanese.substr(0, 117) + "…"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dialog_title(c.question, "velmora"), c.title) << c.question;
+}
+
 TEST(WindowFrame, TheBandAlongEachSideResizesAndCornersResizeDiagonally) {
   const int w = 1100, h = 760;
   const struct {

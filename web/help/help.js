@@ -2,6 +2,7 @@
 // hidden at program start and only hidden again when closed, so the section
 // and scroll position of the last visit are still there when it is shown.
 import { api, initLanguage, initTheme, setLanguage, applyTranslations, listen } from '../shared/index.js';
+import { closeOnEscape } from '../shared/escape-closes.js';
 
 let links = [];
 let sections = [];
@@ -26,6 +27,23 @@ function nameReadingArea() {
   const main = document.querySelector('.help-main');
   const heading = document.querySelector('.help-main .page.active h1');
   if (main && heading) main.setAttribute('aria-label', heading.textContent.trim());
+  markDisclosures();
+}
+
+// The FAQ's questions are disclosures: the engine exposes a summary with no
+// role, so each says it is a button that shows or hides its answer. The
+// markup comes anew with each language.
+function markDisclosures() {
+  for (const details of document.querySelectorAll('.help-main details')) {
+    const summary = details.querySelector(':scope > summary');
+    if (!summary) continue;
+    summary.setAttribute('role', 'button');
+    summary.setAttribute('aria-expanded', String(details.open));
+    if (details.dataset.disclosure !== 'marked') {
+      details.dataset.disclosure = 'marked';
+      details.addEventListener('toggle', () => summary.setAttribute('aria-expanded', String(details.open)));
+    }
+  }
 }
 
 initTheme();
@@ -46,6 +64,7 @@ listen('velmora://show-help-section', (event) => {
   if (sections.some((section) => section.id === id)) showHelpSection(id);
 }).catch((e) => console.error('event listen failed', String(e)));
 
+closeOnEscape();
 links = [...document.querySelectorAll('.help-nav .nav-item')];
 sections = [...document.querySelectorAll('.help-main .page')];
 const readingArea = document.querySelector('.help-main');

@@ -16,6 +16,7 @@ import {
   invoke,
   keepHandedThumbnail,
   errorText,
+  announceLiveRegions,
 } from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
 import { check as checkForUpdate } from '../shell/updater.js';
@@ -29,6 +30,7 @@ import {
   setActiveFilters,
   setSortOrder,
   trashMode,
+  lastQuery,
   selectMode,
   reloadGrid,
   refreshGrid,
@@ -51,6 +53,8 @@ import {
   isListed,
 } from './page.js';
 import { wireModes, toggleTrashMode } from './modes.js';
+import { wireGridSemantics } from './grid-keys.js';
+import { tellSearchCount } from './search-count.js';
 import { wireLock, checkLock, checkOnboarding, focusGridAfterUnlock, reapplyGateTexts } from './gate.js';
 
 const SEARCH_DEBOUNCE_MS = 120;
@@ -170,7 +174,11 @@ function localDaySeconds(value, endOfDay) {
  * draws in it anyway (WebKit draws today's date, dimmed, as if one were set).
  */
 function markEmptyDate(input) {
-  input.classList.toggle('is-empty', input.value === '');
+  const empty = input.value === '';
+  input.classList.toggle('is-empty', empty);
+  // A screen reader hears the date drawn as well: the field says it is empty.
+  if (empty) input.setAttribute('aria-describedby', 'date-empty');
+  else input.removeAttribute('aria-describedby');
 }
 
 function wireSearchAndFilters() {
@@ -178,9 +186,11 @@ function wireSearchAndFilters() {
   q.addEventListener('input', () => {
     if (trashMode) return;
     if (searchTimer !== null) clearTimeout(searchTimer);
-    searchTimer = setTimeout(() => {
+    searchTimer = setTimeout(async () => {
       searchTimer = null;
-      reloadGrid();
+      await reloadGrid();
+      // Only the search that is still asked for says its count.
+      if (searchTimer === null && !trashMode && lastQuery === q.value.trim()) tellSearchCount();
     }, SEARCH_DEBOUNCE_MS);
   });
 
@@ -621,6 +631,8 @@ function start() {
   // 6
   wireSearchAndFilters();
   wireGridKeys();
+  wireGridSemantics();
+  announceLiveRegions();
   wireSelectAll();
   wireModes();
   setViewerHooks({ open: openViewer, isOpen: isViewerOpen });

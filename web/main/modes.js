@@ -74,9 +74,11 @@ async function bulkFavorite() {
     showNotice(translate('toast.favoriteFailed', { error: errorText(e) }));
     return;
   }
+  const held = $('bulk-actions').contains(document.activeElement);
   clearSelection();
   await reloadGrid();
   refreshSelectionBar();
+  if (held) $('select-toggle').focus({ preventScroll: true });
 }
 
 async function bulkTag() {
@@ -89,10 +91,13 @@ async function bulkTag() {
     showNotice(translate('toast.tagFailed', { error: errorText(e) }));
     return;
   }
+  // The bar goes with the selection; the keyboard goes on from the mode's chip.
+  const held = $('bulk-actions').contains(document.activeElement);
   clearSelection();
   await reloadGrid();
   await reloadFilterChips();
   refreshSelectionBar();
+  if (held) $('select-toggle').focus({ preventScroll: true });
 }
 
 async function bulkExport(format) {

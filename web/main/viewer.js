@@ -75,11 +75,14 @@ function stopHighlights() {
   pendingLoad = null;
 }
 
+// A toggle keeps one name and says whether it is on; the tooltip tells what a
+// press does.
 function setStar(capture) {
   const on = capture.favorite === true;
   favButton.textContent = on ? '★' : '☆';
-  favButton.dataset.i18nAria = on ? 'favorite.remove' : 'favorite.add';
-  favButton.setAttribute('aria-label', translate(favButton.dataset.i18nAria));
+  favButton.setAttribute('aria-pressed', String(on));
+  favButton.dataset.i18nTitle = on ? 'favorite.remove' : 'favorite.add';
+  favButton.title = translate(favButton.dataset.i18nTitle);
   favButton.classList.toggle('on', on);
 }
 
@@ -110,9 +113,13 @@ function setTitle(node, capture) {
 function buildMeta(capture) {
   const title = document.createElement('div');
   title.className = 'viewer-title';
+  title.setAttribute('role', 'heading');
+  title.setAttribute('aria-level', '2');
+  title.id = 'viewer-title';
   setTitle(title, capture);
   const detail = document.createElement('div');
   detail.className = 'viewer-detail';
+  detail.id = 'viewer-detail';
   detail.textContent = metaDetail(capture);
   meta.replaceChildren(title, detail);
 }
@@ -144,6 +151,27 @@ export function openViewer(capture, list = null, index = -1) {
 
   loadTags(capture);
   loadHighlights(gen, capture);
+  loadOcrText(gen, capture);
+}
+
+// The recognised text, to be read where it is shown (Copy Text only hands it
+// to another program). Folded each time a capture is shown.
+async function loadOcrText(gen, capture) {
+  const box = $('viewer-ocr');
+  const text = $('viewer-ocr-text');
+  box.open = false;
+  text.textContent = '';
+  let value;
+  try {
+    value = await api.ocrText(capture.id);
+  } catch {
+    value = '';
+  }
+  if (!stillShowing(gen, capture)) return;
+  const shown = String(value ?? '').trim();
+  text.textContent = shown === '' ? translate('viewer.ocrNone') : String(value);
+  if (shown === '') text.dataset.i18n = 'viewer.ocrNone';
+  else delete text.dataset.i18n;
 }
 
 // The focus goes back to the card it came from; the grid may have built
@@ -210,10 +238,22 @@ async function loadTags(capture) {
     return;
   }
   if (!stillShowing(gen, capture)) return;
+  // The keyboard stays in the row it was in: on the same tag's remove button
+  // when that tag is still there, else on the add chip.
+  const active = document.activeElement;
+  const held = active instanceof HTMLElement && tagRow.contains(active) ? (active.dataset.tagName ?? '') : null;
   tagRow.replaceChildren(
     ...(Array.isArray(names) ? names : []).map((name) => tagChip(capture, String(name))),
     addTagChip(capture),
   );
+  if (held !== null) keepTagFocus(held);
+}
+
+function keepTagFocus(name) {
+  const again =
+    [...tagRow.querySelectorAll('.viewer-tag-remove')].find((b) => b.dataset.tagName === name) ??
+    tagRow.querySelector('.viewer-tag-add');
+  if (again) again.focus({ preventScroll: true });
 }
 
 function tagChip(capture, name) {

@@ -35,3 +35,32 @@ export function physicalRect(rect, dpr) {
     h: Math.round(rect.h * r),
   };
 }
+
+// How far one arrow key moves or sizes the keyboard's rectangle, in CSS pixels.
+export const KEY_STEP = 10;
+
+// The rectangle the keyboard starts from: a third of the view each way, centred.
+export function startingRect(width, height) {
+  const w = Math.max(1, Math.round(width / 3));
+  const h = Math.max(1, Math.round(height / 3));
+  return { x: Math.round((width - w) / 2), y: Math.round((height - h) / 2), w, h };
+}
+
+const DIRECTIONS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+
+// The rectangle after one arrow key: moved, or with Shift sized from its
+// top-left corner (never below one step); it stays inside the view of
+// `width` × `height`. Null for a key that is no arrow.
+export function keyedRect(rect, key, shift, width, height, step = KEY_STEP) {
+  const d = DIRECTIONS[key];
+  if (!d) return null;
+  let { x, y, w, h } = rect;
+  if (shift) {
+    w = Math.min(Math.max(step, w + d[0] * step), Math.max(step, width - x));
+    h = Math.min(Math.max(step, h + d[1] * step), Math.max(step, height - y));
+  } else {
+    x = Math.min(Math.max(0, x + d[0] * step), Math.max(0, width - w));
+    y = Math.min(Math.max(0, y + d[1] * step), Math.max(0, height - h));
+  }
+  return { x, y, w, h };
+}

@@ -1,10 +1,12 @@
 // Region-selection overlay: one copy of this page runs in each monitor's
 // overlay window. A drag on the dim layer selects a rectangle; its release
 // sends the rectangle in physical pixels of this monitor, a too small one (or
-// Escape) cancels the whole region capture on every monitor.
-import { api, applyTranslations, emit, initLanguage, initTheme, listen, setLanguage } from '../shared/index.js';
+// Escape) cancels the whole region capture on every monitor. Without a
+// pointer the arrow keys move a rectangle, Shift with them sizes it, and
+// Enter captures it.
+import { announce, api, applyTranslations, emit, initLanguage, initTheme, listen, setLanguage } from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
-import { monitorIndexFromLabel, physicalRect, cssRect } from './geometry.js';
+import { monitorIndexFromLabel, physicalRect, cssRect, startingRect, keyedRect } from './geometry.js';
 
 // Smallest selection, in physical pixels, that counts as a region.
 const MIN_SIDE = 4;
@@ -12,6 +14,7 @@ const MIN_SIDE = 4;
 const LABEL_OFFSET = 24;
 
 const dim = document.getElementById('dim');
+const ARROWS = { ArrowLeft: 1, ArrowRight: 1, ArrowUp: 1, ArrowDown: 1 };
 const sel = document.getElementById('sel');
 const sizeLabel = document.getElementById('size');
 
@@ -19,6 +22,8 @@ let monitor = 0;
 let dragging = false;
 let startX = 0;
 let startY = 0;
+// The rectangle the keyboard selects, in CSS pixels; null until an arrow key.
+let keyed = null;
 
 function ratio() {
   return window.devicePixelRatio || 1;
@@ -44,6 +49,7 @@ function draw(x1, y1) {
 // inside it), or a drag cut short by Escape would still be running.
 function reset() {
   dragging = false;
+  keyed = null;
   sel.hidden = true;
   sizeLabel.hidden = true;
 }
@@ -58,7 +64,10 @@ async function cancel() {
 
 async function release(x1, y1) {
   if (!dragging) return;
-  const rect = physicalRect(cssRect(startX, startY, x1, y1), ratio());
+  await send(physicalRect(cssRect(startX, startY, x1, y1), ratio()));
+}
+
+async function send(rect) {
   reset();
   if (rect.w < MIN_SIDE || rect.h < MIN_SIDE) {
     await cancel();
@@ -94,6 +103,7 @@ listen('velmora://language-changed', async (event) => {
 monitor = monitorIndexFromLabel(windowLabel());
 
 dim.addEventListener('mousedown', (e) => {
+  keyed = null;
   dragging = true;
   startX = e.clientX;
   startY = e.clientY;
@@ -106,13 +116,35 @@ document.addEventListener('mouseup', (e) => {
   release(e.clientX, e.clientY);
 });
 document.addEventListener('keydown', (e) => {
-  if (e.key !== 'Escape') return;
+  if (e.key === 'Escape') {
+    e.preventDefault();
+    reset();
+    cancel();
+    return;
+  }
+  if (dragging || e.altKey || e.ctrlKey || e.metaKey) return;
+  if (e.key === 'Enter') {
+    if (!keyed) return;
+    e.preventDefault();
+    send(physicalRect(keyed, ratio()));
+    return;
+  }
+  const view = [window.innerWidth, window.innerHeight];
+  const next = keyed ? keyedRect(keyed, e.key, e.shiftKey, ...view) : null;
+  if (!next && !(e.key in ARROWS)) return;
   e.preventDefault();
-  reset();
-  cancel();
+  keyed = next ?? startingRect(...view);
+  startX = keyed.x;
+  startY = keyed.y;
+  draw(keyed.x + keyed.w, keyed.y + keyed.h);
+  announce(sizeLabel.textContent);
 });
 // A right-button drag selects as well; the web view's own context menu would
 // pop up over the selection at its release.
 document.addEventListener('contextmenu', (e) => e.preventDefault());
 
+// The keyboard's place is the selection layer, which reads the hint as its
+// name whenever the overlay comes up.
+window.addEventListener('focus', () => dim.focus({ preventScroll: true }));
 window.focus();
+dim.focus({ preventScroll: true });

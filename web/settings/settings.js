@@ -15,8 +15,10 @@ import {
   getVersion,
   relaunch,
   createPinLock,
+  announceLiveRegions,
 } from '../shared/index.js';
 import { check as checkForUpdate } from '../shell/updater.js';
+import { closeOnEscape } from '../shared/escape-closes.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -596,6 +598,8 @@ async function subscribe(event, handler) {
 
 async function start() {
   initTheme();
+  closeOnEscape();
+  announceLiveRegions();
   fillLanguages();
   markTheme();
   new MutationObserver(markTheme).observe(document.documentElement, {

@@ -53,6 +53,7 @@ export const api = Object.freeze({
   revealCapture: byId('reveal_capture'),
   reocrCapture: byId('reocr_capture'),
   copyOcrText: byId('copy_ocr_text'),
+  ocrText: byId('ocr_text'),
   tagsFor: byId('tags_for'),
 
   // Other arguments; a default applies to an argument left out.

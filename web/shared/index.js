@@ -3,7 +3,8 @@
 // the stored-image URLs, the command wrapper, the theme helpers, the language
 // list and the translation runtime with the English table (the other tables
 // are chunks of their own, fetched by the runtime when a page shows them),
-// and the app lock's PIN prompt that the library and settings windows share.
+// the app lock's PIN prompt that the library and settings windows share, and
+// the hand-over of the pages' outcomes to a screen reader.
 export {
   invoke,
   listen,
@@ -35,3 +36,4 @@ export {
 export { el, append, clear } from './dom.js';
 export { formatHotkey } from './hotkeys.js';
 export { createPinLock } from './pin-lock.js';
+export { announce, announceLiveRegions } from './announce.js';

@@ -96,6 +96,13 @@ void register_browse_commands(CommandTable& table) {
     for (const TextLine& line : lines) out.push_back(text_line_json(line));
     return out;
   });
+  // The recognised text as the viewer shows it to be read: "" while there is
+  // none (pending, failed or blank).
+  table.add("ocr_text", true, [](CommandContext& ctx, const CommandArgs& args) -> Result<Json> {
+    VELMORA_ASSIGN(int64_t id, args.integer("id"));
+    VELMORA_ASSIGN(std::string text, ctx.state->db->with([&](Database& db) { return capture_ocr_text(db, id); }));
+    return Json(std::move(text));
+  });
 }
 
 }  // namespace velmora

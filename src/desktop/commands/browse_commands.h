@@ -1,7 +1,8 @@
 // The commands with which the main page browses and searches the library:
 // the paged listing while the search box is empty, the search itself, the
 // application names of the filter chips, and the recognised lines that hold
-// the searched text, which the viewer outlines on the image. None of them
+// the searched text, which the viewer outlines on the image, and the whole
+// recognised text, which the viewer offers to be read. None of them
 // changes anything.
 //
 // Thread contract: the bodies run on the dispatcher's thread and take the

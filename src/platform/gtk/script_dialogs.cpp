@@ -1,6 +1,7 @@
 #include "platform/gtk/script_dialogs.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "platform/gtk/shell_view.h"
@@ -60,6 +61,19 @@ void close_dialog(GtkDialog* dialog, gint response, WebKitScriptDialog* script) 
 
 }  // namespace
 
+std::string dialog_title(std::string_view question, std::string_view fallback) {
+  // The first line, cut at a character boundary past a length a title bar
+  // shows whole.
+  constexpr size_t kMaxBytes = 120;
+  std::string_view line = question.substr(0, question.find('\n'));
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.empty()) return std::string(fallback);
+  if (line.size() <= kMaxBytes) return std::string(line);
+  size_t cut = kMaxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(line.substr(0, cut)) + "…";
+}
+
 DialogButtons dialog_buttons(std::string_view language) {
   for (const Entry& e : kButtons)
     if (e.code == language) return {std::string(e.ok), std::string(e.cancel)};
@@ -78,15 +92,24 @@ gboolean on_script_dialog(WebKitWebView*, WebKitScriptDialog* script, gpointer d
   GtkWidget* dialog = gtk_message_dialog_new(
       GTK_WINDOW(view->window), flags, type == WEBKIT_SCRIPT_DIALOG_ALERT ? GTK_MESSAGE_INFO : GTK_MESSAGE_QUESTION,
       GTK_BUTTONS_NONE, "%s", webkit_script_dialog_get_message(script));
-  gtk_window_set_title(GTK_WINDOW(dialog), view->shell->app_name().c_str());
+  // The question is what a screen reader names the dialog by (GTK's own
+  // name is its kind, "Question"), and what the title bar shows.
+  const std::string question = webkit_script_dialog_get_message(script);
+  const std::string title = dialog_title(question, view->shell->app_name());
+  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+  atk_object_set_name(gtk_widget_get_accessible(dialog), question.c_str());
   // Wide enough for its title and two buttons side by side.
   gtk_window_set_default_size(GTK_WINDOW(dialog), 360, -1);
   if (type != WEBKIT_SCRIPT_DIALOG_ALERT)
     gtk_dialog_add_button(GTK_DIALOG(dialog), buttons.cancel.c_str(), GTK_RESPONSE_CANCEL);
   gtk_dialog_add_button(GTK_DIALOG(dialog), buttons.ok.c_str(), GTK_RESPONSE_OK);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  // Every question the pages confirm gives something up (a deletion, the
+  // trash, the library, a drawing): Enter alone must not do it.
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog),
+                                  type == WEBKIT_SCRIPT_DIALOG_CONFIRM ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK);
   if (type == WEBKIT_SCRIPT_DIALOG_PROMPT) {
     GtkWidget* entry = gtk_entry_new();
+    atk_object_set_name(gtk_widget_get_accessible(entry), question.c_str());
     gtk_entry_set_text(GTK_ENTRY(entry), webkit_script_dialog_prompt_get_default_text(script));
     gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
     GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));

@@ -1,8 +1,10 @@
 // The pages' alert, confirm and prompt boxes as the program's own dialogs:
-// titled with the program's name (WebKit's own say "JavaScript - " and the
-// page's address), transient for the page's window, with buttons in the
-// language the page shows (WebKit's follow the process locale, so a German
-// page asked with English buttons). A prompt starts with its default text.
+// titled and named by their question (WebKit's own say "JavaScript - " and
+// the page's address; GTK names a message box by its kind, "Question"),
+// transient for the page's window, with buttons in the language the page
+// shows (WebKit's follow the process locale, so a German page asked with
+// English buttons). A prompt starts with its default text and its field is
+// named by the question; a confirmation answers Enter with Cancel.
 //
 // Thread contract: main thread only.
 #pragma once
@@ -22,5 +24,10 @@ struct DialogButtons {
 // words, and these two are the shell's own: a code the program has no
 // table for gets the English ones.
 DialogButtons dialog_buttons(std::string_view language);
+
+// The title bar's text for a question: its first line, shortened past what
+// a title bar shows whole; `fallback` (the program's name) when the
+// question has no text.
+std::string dialog_title(std::string_view question, std::string_view fallback);
 
 }  // namespace velmora::gtk

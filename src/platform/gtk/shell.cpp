@@ -667,6 +667,7 @@ Status GtkShell::create(const WindowSpec& spec) {
 
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), view.get());
   g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), view.get());
+  connect_screen_reader(view.get());
 
   const std::string uri = std::string(kOrigin) + "/" + spec.page;
   // The pages of hidden windows share the web process with the shown one:

@@ -52,6 +52,11 @@ struct GtkShell::View {
   double drop_y = 0;
 };
 
+// Lets the view's page hand outcomes to a screen reader (the page's
+// "velmoraAnnounce" messages) and gives the page's focused element back to
+// it when the window becomes active again (screen_reader.cpp).
+void connect_screen_reader(GtkShell::View* view);
+
 // Connects the view's drag-and-drop signals: files dragged from other
 // programs reach a page that accepts drops as shell://drag-* events; a drag
 // from one of our views never drops on another (drops.cpp).

@@ -276,6 +276,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Pfeiltasten verschieben, Umschalt+Pfeiltasten ändern die Größe, Eingabe nimmt auf',
   'overlay.instructions': 'Ziehen, um einen Bereich auszuwählen · Esc zum Abbrechen',
   // ---- /overlay
 
@@ -390,8 +391,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Aufnahmen',
   'filters.all': 'Alle',
   'filters.allTags': 'Tags: alle',
+  'filters.aria': 'Filter',
   'filters.favorites': '★ Favoriten',
   // ---- /filters
 
@@ -411,6 +414,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Bearbeiten',
   'viewer.export': 'Exportieren',
   'viewer.mask': 'Sensible Daten verpixeln',
+  'viewer.ocrNone': 'Es wurde kein Text erkannt',
+  'viewer.ocrText': 'Erkannter Text',
   'viewer.rename': 'Umbenennen',
   'viewer.renamePrompt': 'Neuer Titel (leer lassen, um ihn zu entfernen)',
   'viewer.reocr': 'OCR erneut ausführen',
@@ -427,6 +432,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Aufnahmen durchsuchen',
+  'search.found': {
+    one: '{n} Aufnahme gefunden',
+    other: '{n} Aufnahmen gefunden',
+  },
+  'search.foundMore': 'Mindestens {n} Aufnahmen gefunden',
+  'search.none': 'Keine Aufnahme passt',
   'search.placeholder': 'Aufnahmen durchsuchen…',
   'search.syntax': '-exclude  app:App-Name  "Wortgruppe"',
   // ---- /search
@@ -454,6 +465,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Zeitraum',
   'date.end': 'Enddatum',
+  'date.empty': 'leer',
   'date.range': 'Datum',
   'date.start': 'Startdatum',
   // ---- /date

@@ -142,6 +142,7 @@ const INTERFACE = {
   // ---- /settings
 
   // ---- overlay: overlay hint (VIEWER-EDITOR-OVERLAY)
+  'overlay.keys': 'Arrow keys move, Shift+arrow keys resize, Enter captures',
   'overlay.instructions': 'Drag to select a region · Esc to cancel',
   // ---- /overlay
 
@@ -256,8 +257,10 @@ const INTERFACE = {
   // ---- /toast
 
   // ---- filters: filter chips (MAIN-PAGE)
+  'grid.aria': 'Captures',
   'filters.all': 'All',
   'filters.allTags': 'Tags: All',
+  'filters.aria': 'Filters',
   'filters.favorites': '★ Favorites',
   // ---- /filters
 
@@ -277,6 +280,8 @@ const INTERFACE = {
   'viewer.edit': 'Edit',
   'viewer.export': 'Export',
   'viewer.mask': 'Mask Sensitive Text',
+  'viewer.ocrNone': 'No text was recognized',
+  'viewer.ocrText': 'Recognized text',
   'viewer.rename': 'Rename',
   'viewer.renamePrompt': 'New title (leave empty to remove it)',
   'viewer.reocr': 'Run OCR Again',
@@ -293,6 +298,12 @@ const INTERFACE = {
 
   // ---- search: search box and its syntax hint (MAIN-PAGE)
   'search.aria': 'Search screenshots',
+  'search.found': {
+    one: '{n} capture found',
+    other: '{n} captures found',
+  },
+  'search.foundMore': 'At least {n} captures found',
+  'search.none': 'No captures match',
   'search.placeholder': 'Search screenshots…',
   'search.syntax': '-exclude  app:AppName  "phrase"',
   // ---- /search
@@ -320,6 +331,7 @@ const INTERFACE = {
   // ---- date: date range filter (MAIN-PAGE)
   'date.aria': 'Date range',
   'date.end': 'End date',
+  'date.empty': 'empty',
   'date.range': 'Date',
   'date.start': 'Start date',
   // ---- /date

@@ -273,6 +273,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Las flechas mueven, Mayús+flechas cambian el tamaño, Intro captura',
   'overlay.instructions': 'Arrastra para seleccionar una región · Esc para cancelar',
   // ---- /overlay
 
@@ -390,8 +391,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Capturas',
   'filters.all': 'Todas',
   'filters.allTags': 'Etiquetas: todas',
+  'filters.aria': 'Filtros',
   'filters.favorites': '★ Favoritos',
   // ---- /filters
 
@@ -411,6 +414,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Editar',
   'viewer.export': 'Exportar',
   'viewer.mask': 'Enmascarar datos sensibles',
+  'viewer.ocrNone': 'No se reconoció ningún texto',
+  'viewer.ocrText': 'Texto reconocido',
   'viewer.rename': 'Cambiar nombre',
   'viewer.renamePrompt': 'Nuevo título (déjalo vacío para quitarlo)',
   'viewer.reocr': 'Repetir OCR',
@@ -427,6 +432,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Buscar capturas',
+  'search.found': {
+    one: '{n} captura encontrada',
+    other: '{n} capturas encontradas',
+  },
+  'search.foundMore': 'Al menos {n} capturas encontradas',
+  'search.none': 'Ninguna captura coincide',
   'search.placeholder': 'Buscar capturas…',
   'search.syntax': '-exclude  app:NombreApp  "frase exacta"',
   // ---- /search
@@ -454,6 +465,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Intervalo de fechas',
   'date.end': 'Fecha de fin',
+  'date.empty': 'vacío',
   'date.range': 'Fecha',
   'date.start': 'Fecha de inicio',
   // ---- /date

@@ -276,6 +276,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Les flèches déplacent, Maj+flèches redimensionnent, Entrée capture',
   'overlay.instructions': 'Faites glisser pour sélectionner une zone · Échap pour annuler',
   // ---- /overlay
 
@@ -390,8 +391,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Captures d’écran',
   'filters.all': 'Toutes',
   'filters.allTags': 'Étiquettes : toutes',
+  'filters.aria': 'Filtres',
   'filters.favorites': '★ Favoris',
   // ---- /filters
 
@@ -411,6 +414,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Modifier',
   'viewer.export': 'Exporter',
   'viewer.mask': 'Flouter les données',
+  'viewer.ocrNone': 'Aucun texte reconnu',
+  'viewer.ocrText': 'Texte reconnu',
   'viewer.rename': 'Renommer',
   'viewer.renamePrompt': 'Nouveau titre (laisser vide pour le supprimer)',
   'viewer.reocr': 'Relancer l’OCR',
@@ -427,6 +432,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Rechercher dans les captures',
+  'search.found': {
+    one: '{n} capture trouvée',
+    other: '{n} captures trouvées',
+  },
+  'search.foundMore': 'Au moins {n} captures trouvées',
+  'search.none': 'Aucune capture ne correspond',
   'search.placeholder': 'Chercher des captures…',
   'search.syntax': '-exclude  app:NomApplication  "mots exacts"',
   // ---- /search
@@ -454,6 +465,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Plage de dates',
   'date.end': 'Date de fin',
+  'date.empty': 'vide',
   'date.range': 'Date',
   'date.start': 'Date de début',
   // ---- /date

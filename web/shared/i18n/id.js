@@ -262,6 +262,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Tombol panah memindahkan, Shift+panah mengubah ukuran, Enter menangkap',
   'overlay.instructions': 'Seret untuk memilih area · Esc untuk membatalkan',
   // ---- /overlay
 
@@ -376,8 +377,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Tangkapan layar',
   'filters.all': 'Semua',
   'filters.allTags': 'Label: Semua',
+  'filters.aria': 'Penyaring',
   'filters.favorites': '★ Favorit',
   // ---- /filters
 
@@ -397,6 +400,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Sunting',
   'viewer.export': 'Ekspor',
   'viewer.mask': 'Samarkan data sensitif',
+  'viewer.ocrNone': 'Tidak ada teks yang dikenali',
+  'viewer.ocrText': 'Teks yang dikenali',
   'viewer.rename': 'Ganti Nama',
   'viewer.renamePrompt': 'Judul baru (kosongkan untuk menghapusnya)',
   'viewer.reocr': 'Jalankan Ulang OCR',
@@ -413,6 +418,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Cari tangkapan layar',
+  'search.found': '{n} tangkapan ditemukan',
+  'search.foundMore': 'Setidaknya {n} tangkapan ditemukan',
+  'search.none': 'Tidak ada tangkapan yang cocok',
   'search.placeholder': 'Cari tangkapan layar…',
   'search.syntax': '-exclude  app:NamaAplikasi  "frasa persis"',
   // ---- /search
@@ -440,6 +448,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Rentang tanggal',
   'date.end': 'Tanggal akhir',
+  'date.empty': 'kosong',
   'date.range': 'Tanggal',
   'date.start': 'Tanggal mulai',
   // ---- /date

@@ -269,6 +269,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Le frecce spostano, Maiusc+frecce ridimensionano, Invio cattura',
   'overlay.instructions': "Trascina per selezionare un'area · Esc per annullare",
   // ---- /overlay
 
@@ -386,8 +387,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Catture',
   'filters.all': 'Tutte',
   'filters.allTags': 'Etichette: tutte',
+  'filters.aria': 'Filtri',
   'filters.favorites': '★ Preferiti',
   // ---- /filters
 
@@ -407,6 +410,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Modifica',
   'viewer.export': 'Esporta',
   'viewer.mask': 'Maschera dati sensibili',
+  'viewer.ocrNone': 'Nessun testo riconosciuto',
+  'viewer.ocrText': 'Testo riconosciuto',
   'viewer.rename': 'Rinomina',
   'viewer.renamePrompt': 'Nuovo titolo (lascia vuoto per rimuoverlo)',
   'viewer.reocr': "Esegui di nuovo l'OCR",
@@ -423,6 +428,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Cerca nelle acquisizioni',
+  'search.found': {
+    one: '{n} cattura trovata',
+    other: '{n} catture trovate',
+  },
+  'search.foundMore': 'Almeno {n} catture trovate',
+  'search.none': 'Nessuna cattura corrisponde',
   'search.placeholder': 'Cerca acquisizioni…',
   'search.syntax': '-exclude  app:NomeApp  "frase esatta"',
   // ---- /search
@@ -450,6 +461,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Intervallo di date',
   'date.end': 'Data di fine',
+  'date.empty': 'vuoto',
   'date.range': 'Data',
   'date.start': 'Data di inizio',
   // ---- /date

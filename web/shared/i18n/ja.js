@@ -141,6 +141,7 @@ const INTERFACE = {
   // ---- /settings
 
   // ---- overlay: overlay hint (VIEWER-EDITOR-OVERLAY)
+  'overlay.keys': '矢印キーで移動、Shift+矢印キーで大きさを変更、Enter で取り込み',
   'overlay.instructions': 'ドラッグして範囲を選択 · Esc でキャンセル',
   // ---- /overlay
 
@@ -255,8 +256,10 @@ const INTERFACE = {
   // ---- /toast
 
   // ---- filters: filter chips (MAIN-PAGE)
+  'grid.aria': 'キャプチャ一覧',
   'filters.all': 'すべて',
   'filters.allTags': 'タグ: すべて',
+  'filters.aria': '絞り込み',
   'filters.favorites': '★ お気に入り',
   // ---- /filters
 
@@ -276,6 +279,8 @@ const INTERFACE = {
   'viewer.edit': '編集',
   'viewer.export': 'エクスポート',
   'viewer.mask': '機密情報をマスク',
+  'viewer.ocrNone': 'テキストは認識されていません',
+  'viewer.ocrText': '認識したテキスト',
   'viewer.rename': '名前を変更',
   'viewer.renamePrompt': '新しいタイトル（空にするとタイトルを消します）',
   'viewer.reocr': 'OCR を再実行',
@@ -292,6 +297,9 @@ const INTERFACE = {
 
   // ---- search: search box and its syntax hint (MAIN-PAGE)
   'search.aria': 'スクリーンショットを検索',
+  'search.found': '{n} 件見つかりました',
+  'search.foundMore': '{n} 件以上見つかりました',
+  'search.none': '一致するキャプチャはありません',
   'search.placeholder': 'スクリーンショットを検索…',
   'search.syntax': '-除外  app:アプリ名  "フレーズ"',
   // ---- /search
@@ -319,6 +327,7 @@ const INTERFACE = {
   // ---- date: date range filter (MAIN-PAGE)
   'date.aria': '期間',
   'date.end': '終了日',
+  'date.empty': '未設定',
   'date.range': '期間',
   'date.start': '開始日',
   // ---- /date

@@ -260,6 +260,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': '화살표 키로 이동, Shift+화살표 키로 크기 조절, Enter로 캡처',
   'overlay.instructions': '드래그하여 영역 선택 · Esc로 취소',
   // ---- /overlay
 
@@ -374,8 +375,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': '캡처 목록',
   'filters.all': '전체',
   'filters.allTags': '태그: 전체',
+  'filters.aria': '필터',
   'filters.favorites': '★ 즐겨찾기',
   // ---- /filters
 
@@ -395,6 +398,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': '편집',
   'viewer.export': '내보내기',
   'viewer.mask': '민감 정보 가리기',
+  'viewer.ocrNone': '인식된 텍스트가 없습니다',
+  'viewer.ocrText': '인식된 텍스트',
   'viewer.rename': '이름 바꾸기',
   'viewer.renamePrompt': '새 제목 (비워 두면 제목을 지웁니다)',
   'viewer.reocr': 'OCR 다시 실행',
@@ -411,6 +416,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': '캡처 검색',
+  'search.found': '캡처 {n}개를 찾았습니다',
+  'search.foundMore': '캡처를 {n}개 이상 찾았습니다',
+  'search.none': '일치하는 캡처가 없습니다',
   'search.placeholder': '캡처 검색…',
   'search.syntax': '-exclude  app:앱이름  "구문"',
   // ---- /search
@@ -438,6 +446,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': '날짜 범위',
   'date.end': '종료 날짜',
+  'date.empty': '비어 있음',
   'date.range': '날짜',
   'date.start': '시작 날짜',
   // ---- /date

@@ -277,6 +277,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Pijltoetsen verplaatsen, Shift+pijltoetsen wijzigen de grootte, Enter legt vast',
   'overlay.instructions': 'Sleep om een gebied te selecteren · Esc om te annuleren',
   // ---- /overlay
 
@@ -391,8 +392,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Opnamen',
   'filters.all': 'Alle',
   'filters.allTags': 'Labels: alle',
+  'filters.aria': 'Filters',
   'filters.favorites': '★ Favorieten',
   // ---- /filters
 
@@ -412,6 +415,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Bewerken',
   'viewer.export': 'Exporteren',
   'viewer.mask': 'Gevoelige gegevens maskeren',
+  'viewer.ocrNone': 'Er is geen tekst herkend',
+  'viewer.ocrText': 'Herkende tekst',
   'viewer.rename': 'Naam wijzigen',
   'viewer.renamePrompt': 'Nieuwe titel (laat leeg om die te verwijderen)',
   'viewer.reocr': 'OCR opnieuw uitvoeren',
@@ -428,6 +433,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Schermafbeeldingen doorzoeken',
+  'search.found': {
+    one: '{n} opname gevonden',
+    other: '{n} opnamen gevonden',
+  },
+  'search.foundMore': 'Minstens {n} opnamen gevonden',
+  'search.none': 'Geen opnamen gevonden',
   'search.placeholder': 'Afbeeldingen zoeken…',
   'search.syntax': '-exclude  app:AppNaam  "exacte woorden"',
   // ---- /search
@@ -455,6 +466,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Datumbereik',
   'date.end': 'Einddatum',
+  'date.empty': 'leeg',
   'date.range': 'Datum',
   'date.start': 'Begindatum',
   // ---- /date

@@ -284,6 +284,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Strzałki przesuwają, Shift+strzałki zmieniają rozmiar, Enter przechwytuje',
   'overlay.instructions': 'Przeciągnij, aby zaznaczyć obszar · Esc, aby anulować',
   // ---- /overlay
 
@@ -413,8 +414,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Zrzuty ekranu',
   'filters.all': 'Wszystkie',
   'filters.allTags': 'Etykiety: wszystkie',
+  'filters.aria': 'Filtry',
   'filters.favorites': '★ Ulubione',
   // ---- /filters
 
@@ -434,6 +437,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Edytuj',
   'viewer.export': 'Eksportuj',
   'viewer.mask': 'Zamaskuj dane poufne',
+  'viewer.ocrNone': 'Nie rozpoznano tekstu',
+  'viewer.ocrText': 'Rozpoznany tekst',
   'viewer.rename': 'Zmień nazwę',
   'viewer.renamePrompt': 'Nowy tytuł (zostaw puste, aby go usunąć)',
   'viewer.reocr': 'Ponów OCR',
@@ -450,6 +455,14 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Szukaj zrzutów',
+  'search.found': {
+    one: 'Znaleziono {n} zrzut',
+    few: 'Znaleziono {n} zrzuty',
+    many: 'Znaleziono {n} zrzutów',
+    other: 'Znaleziono {n} zrzutu',
+  },
+  'search.foundMore': 'Znaleziono co najmniej {n} zrzutów',
+  'search.none': 'Żaden zrzut nie pasuje',
   'search.placeholder': 'Szukaj zrzutów…',
   'search.syntax': '-exclude  app:NazwaAplikacji  "dokładna fraza"',
   // ---- /search
@@ -477,6 +490,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Zakres dat',
   'date.end': 'Data końcowa',
+  'date.empty': 'puste',
   'date.range': 'Data',
   'date.start': 'Data początkowa',
   // ---- /date

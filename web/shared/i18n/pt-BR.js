@@ -271,6 +271,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'As setas movem, Shift+setas redimensionam, Enter captura',
   'overlay.instructions': 'Arraste para selecionar uma região · Esc para cancelar',
   // ---- /overlay
 
@@ -385,8 +386,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Capturas',
   'filters.all': 'Todos',
   'filters.allTags': 'Etiquetas: todas',
+  'filters.aria': 'Filtros',
   'filters.favorites': '★ Favoritos',
   // ---- /filters
 
@@ -406,6 +409,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Editar',
   'viewer.export': 'Exportar',
   'viewer.mask': 'Mascarar dados sensíveis',
+  'viewer.ocrNone': 'Nenhum texto foi reconhecido',
+  'viewer.ocrText': 'Texto reconhecido',
   'viewer.rename': 'Renomear',
   'viewer.renamePrompt': 'Novo título (deixe em branco para removê-lo)',
   'viewer.reocr': 'Refazer OCR',
@@ -422,6 +427,12 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Pesquisar capturas',
+  'search.found': {
+    one: '{n} captura encontrada',
+    other: '{n} capturas encontradas',
+  },
+  'search.foundMore': 'Pelo menos {n} capturas encontradas',
+  'search.none': 'Nenhuma captura corresponde',
   'search.placeholder': 'Buscar capturas…',
   'search.syntax': '-exclude  app:NomeDoApp  "frase exata"',
   // ---- /search
@@ -449,6 +460,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Intervalo de datas',
   'date.end': 'Data final',
+  'date.empty': 'vazio',
   'date.range': 'Data',
   'date.start': 'Data inicial',
   // ---- /date

@@ -284,6 +284,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Стрелки перемещают, Shift+стрелки меняют размер, Enter делает снимок',
   'overlay.instructions': 'Выделите область мышью · Esc — отмена',
   // ---- /overlay
 
@@ -418,8 +419,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Снимки',
   'filters.all': 'Все',
   'filters.allTags': 'Метки: все',
+  'filters.aria': 'Фильтры',
   'filters.favorites': '★ Избранное',
   // ---- /filters
 
@@ -439,6 +442,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Редактировать',
   'viewer.export': 'Экспорт',
   'viewer.mask': 'Скрыть личные данные',
+  'viewer.ocrNone': 'Текст не распознан',
+  'viewer.ocrText': 'Распознанный текст',
   'viewer.rename': 'Переименовать',
   'viewer.renamePrompt': 'Новое название (оставьте пустым, чтобы удалить его)',
   'viewer.reocr': 'Повторить OCR',
@@ -455,6 +460,14 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Поиск по снимкам',
+  'search.found': {
+    one: 'Найден {n} снимок',
+    few: 'Найдено {n} снимка',
+    many: 'Найдено {n} снимков',
+    other: 'Найдено {n} снимка',
+  },
+  'search.foundMore': 'Найдено не меньше {n} снимков',
+  'search.none': 'Подходящих снимков нет',
   'search.placeholder': 'Поиск по снимкам…',
   'search.syntax': '-exclude  app:Приложение  "точная фраза"',
   // ---- /search
@@ -482,6 +495,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Диапазон дат',
   'date.end': 'Дата окончания',
+  'date.empty': 'пусто',
   'date.range': 'Дата',
   'date.start': 'Дата начала',
   // ---- /date

@@ -263,6 +263,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Ok tuşları taşır, Shift+ok tuşları boyutlandırır, Enter yakalar',
   'overlay.instructions': 'Bir bölge seçmek için sürükleyin · İptal için Esc',
   // ---- /overlay
 
@@ -377,8 +378,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Ekran görüntüleri',
   'filters.all': 'Tümü',
   'filters.allTags': 'Etiketler: Tümü',
+  'filters.aria': 'Filtreler',
   'filters.favorites': '★ Favoriler',
   // ---- /filters
 
@@ -398,6 +401,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Düzenle',
   'viewer.export': 'Dışa aktar',
   'viewer.mask': 'Hassas verileri maskele',
+  'viewer.ocrNone': 'Metin tanınmadı',
+  'viewer.ocrText': 'Tanınan metin',
   'viewer.rename': 'Yeniden adlandır',
   'viewer.renamePrompt': 'Yeni başlık (kaldırmak için boş bırakın)',
   'viewer.reocr': 'Yeniden OCR uygula',
@@ -414,6 +419,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Ekran görüntülerinde ara',
+  'search.found': '{n} ekran görüntüsü bulundu',
+  'search.foundMore': 'En az {n} ekran görüntüsü bulundu',
+  'search.none': 'Eşleşen ekran görüntüsü yok',
   'search.placeholder': 'Ekran görüntülerinde ara…',
   'search.syntax': '-exclude  app:UygulamaAdı  "tam ifade"',
   // ---- /search
@@ -441,6 +449,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Tarih aralığı',
   'date.end': 'Bitiş tarihi',
+  'date.empty': 'boş',
   'date.range': 'Tarih',
   'date.start': 'Başlangıç tarihi',
   // ---- /date

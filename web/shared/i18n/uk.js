@@ -286,6 +286,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Стрілки переміщують, Shift+стрілки змінюють розмір, Enter робить знімок',
   'overlay.instructions': 'Перетягніть, щоб вибрати область · Esc — скасувати',
   // ---- /overlay
 
@@ -420,8 +421,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Знімки',
   'filters.all': 'Усі',
   'filters.allTags': 'Мітки: усі',
+  'filters.aria': 'Фільтри',
   'filters.favorites': '★ Обране',
   // ---- /filters
 
@@ -441,6 +444,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Редагувати',
   'viewer.export': 'Експортувати',
   'viewer.mask': 'Приховати особисті дані',
+  'viewer.ocrNone': 'Текст не розпізнано',
+  'viewer.ocrText': 'Розпізнаний текст',
   'viewer.rename': 'Перейменувати',
   'viewer.renamePrompt': 'Нова назва (залиште порожнім, щоб вилучити її)',
   'viewer.reocr': 'Повторити OCR',
@@ -457,6 +462,14 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Пошук знімків',
+  'search.found': {
+    one: 'Знайдено {n} знімок',
+    few: 'Знайдено {n} знімки',
+    many: 'Знайдено {n} знімків',
+    other: 'Знайдено {n} знімка',
+  },
+  'search.foundMore': 'Знайдено щонайменше {n} знімків',
+  'search.none': 'Відповідних знімків немає',
   'search.placeholder': 'Пошук знімків…',
   'search.syntax': '-exclude  app:НазваЗастосунку  "точна фраза"',
   // ---- /search
@@ -484,6 +497,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Діапазон дат',
   'date.end': 'Кінцева дата',
+  'date.empty': 'порожньо',
   'date.range': 'Дата',
   'date.start': 'Початкова дата',
   // ---- /date

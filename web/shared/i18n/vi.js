@@ -265,6 +265,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': 'Phím mũi tên để di chuyển, Shift+mũi tên để đổi kích thước, Enter để chụp',
   'overlay.instructions': 'Kéo để chọn vùng · Esc để hủy',
   // ---- /overlay
 
@@ -379,8 +380,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': 'Ảnh chụp',
   'filters.all': 'Tất cả',
   'filters.allTags': 'Thẻ: Tất cả',
+  'filters.aria': 'Bộ lọc',
   'filters.favorites': '★ Yêu thích',
   // ---- /filters
 
@@ -400,6 +403,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Chỉnh sửa',
   'viewer.export': 'Xuất',
   'viewer.mask': 'Che dữ liệu nhạy cảm',
+  'viewer.ocrNone': 'Không nhận dạng được văn bản',
+  'viewer.ocrText': 'Văn bản đã nhận dạng',
   'viewer.rename': 'Đổi tên',
   'viewer.renamePrompt': 'Tiêu đề mới (để trống để xóa tiêu đề)',
   'viewer.reocr': 'Chạy lại OCR',
@@ -416,6 +421,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': 'Tìm ảnh chụp',
+  'search.found': 'Đã tìm thấy {n} ảnh chụp',
+  'search.foundMore': 'Đã tìm thấy ít nhất {n} ảnh chụp',
+  'search.none': 'Không có ảnh chụp nào khớp',
   'search.placeholder': 'Tìm ảnh chụp…',
   'search.syntax': '-exclude  app:TênỨngDụng  "cụm từ"',
   // ---- /search
@@ -443,6 +451,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': 'Khoảng ngày',
   'date.end': 'Ngày kết thúc',
+  'date.empty': 'trống',
   'date.range': 'Ngày',
   'date.start': 'Ngày bắt đầu',
   // ---- /date

@@ -254,6 +254,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': '方向键移动，Shift+方向键调整大小，Enter 截取',
   'overlay.instructions': '拖动以选择区域 · 按 Esc 取消',
   // ---- /overlay
 
@@ -368,8 +369,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': '截图列表',
   'filters.all': '全部',
   'filters.allTags': '标签：全部',
+  'filters.aria': '筛选',
   'filters.favorites': '★ 收藏',
   // ---- /filters
 
@@ -389,6 +392,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': '编辑',
   'viewer.export': '导出',
   'viewer.mask': '敏感信息打码',
+  'viewer.ocrNone': '未识别出文字',
+  'viewer.ocrText': '识别出的文字',
   'viewer.rename': '重命名',
   'viewer.renamePrompt': '新标题（留空则移除标题）',
   'viewer.reocr': '重新运行 OCR',
@@ -405,6 +410,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': '搜索截图',
+  'search.found': '找到 {n} 张截图',
+  'search.foundMore': '找到至少 {n} 张截图',
+  'search.none': '没有匹配的截图',
   'search.placeholder': '搜索截图…',
   'search.syntax': '-exclude  app:应用名  "短语"',
   // ---- /search
@@ -431,6 +439,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': '日期范围',
   'date.end': '结束日期',
+  'date.empty': '未设置',
   'date.range': '日期',
   'date.start': '开始日期',
   // ---- /date

@@ -255,6 +255,7 @@ command = "/path/to/velmora-mcp"
   // ---- /settings
 
   // ---- overlay
+  'overlay.keys': '方向鍵移動，Shift+方向鍵調整大小，Enter 擷取',
   'overlay.instructions': '拖曳以選取範圍 · 按 Esc 取消',
   // ---- /overlay
 
@@ -369,8 +370,10 @@ command = "/path/to/velmora-mcp"
   // ---- /toast
 
   // ---- filters
+  'grid.aria': '截圖列表',
   'filters.all': '全部',
   'filters.allTags': '標籤：全部',
+  'filters.aria': '篩選',
   'filters.favorites': '★ 我的最愛',
   // ---- /filters
 
@@ -390,6 +393,8 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': '編輯',
   'viewer.export': '匯出',
   'viewer.mask': '遮蔽敏感資訊',
+  'viewer.ocrNone': '未辨識出文字',
+  'viewer.ocrText': '辨識出的文字',
   'viewer.rename': '重新命名',
   'viewer.renamePrompt': '新標題（留空則移除標題）',
   'viewer.reocr': '重新執行 OCR',
@@ -406,6 +411,9 @@ command = "/path/to/velmora-mcp"
 
   // ---- search
   'search.aria': '搜尋截圖',
+  'search.found': '找到 {n} 張截圖',
+  'search.foundMore': '找到至少 {n} 張截圖',
+  'search.none': '沒有符合的截圖',
   'search.placeholder': '搜尋截圖…',
   'search.syntax': '-exclude  app:應用程式名稱  "片語"',
   // ---- /search
@@ -432,6 +440,7 @@ command = "/path/to/velmora-mcp"
   // ---- date
   'date.aria': '日期範圍',
   'date.end': '結束日期',
+  'date.empty': '未設定',
   'date.range': '日期',
   'date.start': '開始日期',
   // ---- /date
