@@ -95,6 +95,9 @@ async function press(...keys) {
   }
 }
 
+// The grid is listed anew when OCR finishes: a card is found and clicked in one
+// step, so the click never reaches a card that was just replaced.
+const clickIn = (selector) => app.exec('document.querySelector(arguments[0]).click()', selector);
 const cardIds = () =>
   app.exec('return [...document.querySelectorAll("#grid .card")].map((c) => Number(c.dataset.captureId))');
 const activeCard = () => app.exec('return document.activeElement?.closest?.(".card")?.dataset.captureId ?? null');
@@ -131,7 +134,7 @@ describe('through the accessibility tree', () => {
 
     const ids = await cardIds();
     await app.driver.findElement(By.css('#select-toggle')).click();
-    await app.driver.findElement(By.css(`#grid .card[data-capture-id="${ids[1]}"]`)).click();
+    await clickIn(`#grid .card[data-capture-id="${ids[1]}"]`);
     const [chosen] = await waitForNodes(
       (n) => n.role === 'list box' && has(n, 'multiselectable') && n.children.some((c) => has(c, 'selected')),
       'a multi-selectable list with a selected card',
@@ -162,7 +165,7 @@ describe('through the accessibility tree', () => {
     assert.deepEqual(buttons, ['Restore', 'Delete permanently']);
     const trash = nodes(probe().tree, (n) => n.role === 'toggle button' && /^Trash/.test(n.name));
     assert.ok(has(trash[0], 'pressed') || has(trash[0], 'checked'), 'the Trash chip says it is on');
-    await app.driver.findElement(By.css(`#grid .card[data-capture-id="${first}"] .trash-restore`)).click();
+    await clickIn(`#grid .card[data-capture-id="${first}"] .trash-restore`);
     await waitFor(async () => (await cardIds()).length === 0, { message: 'restored' });
     await app.driver.findElement(By.css('#trash-toggle')).click();
     await app.expectClean();
@@ -172,7 +175,7 @@ describe('through the accessibility tree', () => {
     await fresh();
     const [id] = await cardIds();
     const [row] = await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' });
-    await app.driver.findElement(By.css(`#grid .card[data-capture-id="${id}"]`)).click();
+    await clickIn(`#grid .card[data-capture-id="${id}"]`);
     const title = row.window_title || row.app_name || '(Untitled)';
     const [dialog] = await waitForNodes((n) => n.role === 'dialog' && n.name === title, 'the viewer dialog');
     assert.ok(has(dialog, 'modal'), JSON.stringify(dialog.states));
@@ -235,7 +238,7 @@ describe("the program's dialogs", () => {
   test("a prompt's field is named by its question", async () => {
     await fresh();
     const [id] = await cardIds();
-    await app.driver.findElement(By.css(`#grid .card[data-capture-id="${id}"]`)).click();
+    await clickIn(`#grid .card[data-capture-id="${id}"]`);
     await waitFor(() => app.exec('return !!document.querySelector("#viewer-tags .viewer-tag-add")'), {
       message: 'the tag row',
     });
