@@ -234,7 +234,9 @@ describe('the new capture', () => {
     await host.setScreen(1, 1600, 1000, 7);
     const main = await openPage(browser, host, 'index.html', { label: 'main' });
     await main.page.waitForLoadState('networkidle');
-    const cards = () => main.page.locator('#grid .card').count();
+    // The cards of stored captures: the capture's own card may stand before them while
+    // it is stored, and carries no id.
+    const cards = () => main.page.locator('#grid .card[data-capture-id]').count();
     const before = await cards();
     await host.command('begin_region_capture', {});
     const overlay = await openOverlay(1);
@@ -243,6 +245,9 @@ describe('the new capture', () => {
     const [row] = await host.command('list_recent', { limit: 1, offset: 0, filters: {} });
     assert.equal(row.width, 400);
     assert.equal(row.height, 300);
+    await waitFor(async () => (await main.page.locator('#grid .pending-capture').count()) === 0, {
+      message: 'the pending card gave way',
+    });
     assert.equal(Number(await main.page.locator('#grid .card').first().getAttribute('data-capture-id')), row.id);
     const state = await host.state();
     assert.ok(
