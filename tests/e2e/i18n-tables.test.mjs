@@ -84,6 +84,7 @@ const SAME_AS_ENGLISH = {
   nl: {
     'common.help': 'Dutch "Help"',
     'settings.privacy.heading': 'Dutch "Privacy"',
+    'filters.aria': 'Dutch "Filters"',
   },
   uk: {},
 };
