@@ -513,7 +513,9 @@ TEST(SearchAtTheEdges, PagesAndIdsAtTheEndsOfTheIntegersAnswerAsTheirStatement) 
   Database& db = **opened;
   ASSERT_TRUE(db.exec("INSERT INTO tags(name) VALUES ('work')").has_value());
   std::vector<int64_t> ids = {INT64_MIN, INT64_MIN + 1, -1, 0, INT64_MAX - 1, INT64_MAX};
-  for (int64_t i = 1; i <= 300; ++i) ids.push_back(i);
+  // More matches of a common word than the rare-word path takes, so the
+  // walks answer.
+  for (int64_t i = 1; i <= 1200; ++i) ids.push_back(i);
   for (size_t i = 0; i < ids.size(); ++i) {
     NewCapture c;
     char sha[65];
@@ -536,7 +538,7 @@ TEST(SearchAtTheEdges, PagesAndIdsAtTheEndsOfTheIntegersAnswerAsTheirStatement) 
     if (i % 5 == 0)
       ASSERT_TRUE(db.exec("INSERT INTO capture_tags(capture_id, tag_id) VALUES (" + id + ", 1)").has_value());
   }
-  const char* queries[] = {"alpha", "ab", "alpha -bravo", "", "bravo", "app:code alpha", "ab -alpha"};
+  const char* queries[] = {"alpha", "ab", "alpha -bravo", "", "bravo", "app:code alpha", "ab -alpha", "-bravo"};
   const SearchFilters filters[] = {{}, {.app_name = "code"}, {.tag = "work"}};
   const struct {
     int64_t limit, offset;
