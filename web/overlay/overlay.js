@@ -4,7 +4,16 @@
 // Escape) cancels the whole region capture on every monitor. Without a
 // pointer the arrow keys move a rectangle, Shift with them sizes it, and
 // Enter captures it.
-import { announce, api, applyTranslations, emit, initLanguage, initTheme, listen, setLanguage } from '../shared/index.js';
+import {
+  announce,
+  api,
+  applyTranslations,
+  emit,
+  initLanguage,
+  initTheme,
+  listen,
+  setLanguage,
+} from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
 import { monitorIndexFromLabel, physicalRect, cssRect, startingRect, keyedRect } from './geometry.js';
 
