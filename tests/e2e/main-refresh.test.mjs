@@ -226,6 +226,38 @@ describe('the grid takes in events around its cards', () => {
     await view.close();
   });
 
+  it('an OCR result gathered before the viewer opened waits for it to close when its refresh comes due', async () => {
+    const view = await openMain(browser, host);
+    const { page, ipc } = view;
+    const held = gate();
+    ipc.reset('list_recent');
+    ipc.clear();
+    ipc.answer('list_recent', { hold: held.promise, pass: true });
+    await host.emit('velmora://ocr-done', { id: rows[0].id });
+    await waitFor(() => ipc.calls('list_recent').length === 1, { message: 'the first refresh' });
+    // The next result comes within the gathering interval of that refresh, which is
+    // still on its way when the interval is over and the viewer opens.
+    const since = await page.evaluate(() => performance.now());
+    await host.emit('velmora://ocr-done', { id: rows[1].id });
+    await cardOf(page, rows[0].id).click();
+    await page.waitForFunction(() => !document.getElementById('viewer').hidden);
+    await page.waitForFunction((t) => performance.now() > t + 250, since);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    held.open();
+    await waitFor(() => ipc.inflight === 0, { message: 'the first listing answered' });
+    // Events reach the page in order: once the theme has changed, the answer and
+    // whatever followed it have been handled.
+    await host.emit('velmora://theme-changed', 'light');
+    await page.waitForFunction(() => document.documentElement.dataset.theme === 'light');
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    assert.equal(ipc.calls('list_recent').length, 1, 'nothing is listed behind the open viewer');
+    await page.click('#viewer-close');
+    await waitFor(() => ipc.calls('list_recent').length === 2, { message: 'the listing once the viewer is closed' });
+    await host.emit('velmora://theme-changed', 'dark');
+    await expectClean(view);
+    await view.close();
+  });
+
   it('an OCR result that came while the viewer was open shows on its card once the viewer is closed', async () => {
     const pendingRows = rows.map((r, i) => (i === 0 ? { ...r, ocr_state: 0 } : r));
     const view = await openMain(browser, host, {

@@ -298,8 +298,17 @@ describe('selection and the bulk bar', () => {
       const name = `${c.width} px, ${c.lang}`;
       const v = await openMain(browser, host, { viewport: { width: c.width, height: 700 } });
       const { page, ipc } = v;
+      ipc.clear();
       await host.emit('velmora://language-changed', c.lang);
       await page.waitForFunction((lang) => document.documentElement.lang === lang, c.lang);
+      // The new language lists the grid again, a screenful first: a scroll before all
+      // of it is in would stop at the foot of a short page, above where the bar sticks.
+      await waitFor(() => ipc.calls('list_recent').length >= 1 && ipc.inflight === 0, {
+        message: `${name}: the listing in the new language`,
+      });
+      await page.waitForFunction(
+        () => [...document.querySelectorAll('#grid .card .card-title')].pop()?.textContent === 'Filler 39',
+      );
       await page.click('#select-toggle');
       await card(page, rows[0]).click();
       await page.waitForFunction(() => !document.getElementById('bulk-actions').hidden);

@@ -384,30 +384,47 @@ let eventRefresh = null;
 // asked for its rows: a listing asked for after an event takes that event in.
 let eventsAsked = 0;
 let eventsCovered = 0;
-
-/** Refreshes the grid for an event, gathered with the other events of its burst. */
-export function refreshForEvent() {
-  eventsAsked += 1;
-  if (eventRefresh) return eventRefresh;
-  const wait = Math.max(0, eventRefreshAt + EVENT_REFRESH_MS - performance.now());
-  eventRefresh = new Promise((resolve) => {
-    setTimeout(() => {
-      eventRefresh = null;
-      if (eventsCovered >= eventsAsked) {
-        // A listing that began after the newest event already brings it.
-        (refreshRun ?? Promise.resolve()).then(resolve, resolve);
-        return;
-      }
-      eventRefreshAt = performance.now();
-      refreshGrid().then(resolve, resolve);
-    }, wait);
-  });
-  return eventRefresh;
-}
+// The count at the newest event that was not an OCR result: when every event a
+// gathered refresh would serve came after it, the refresh only brings OCR results.
+let eventsBeyondOcr = 0;
 
 // Results of OCR that came while the viewer was open: the grid behind it stays as it
 // was (the viewer walks its rows), and takes them in when the viewer is gone.
 let staleBehindViewer = false;
+
+/**
+ * Refreshes the grid for an event, gathered with the other events of its burst. An
+ * OCR result (`ocr` true) never refreshes the grid behind the open viewer, also when
+ * it came before the viewer opened and its refresh's time comes after: the refresh
+ * then waits until the viewer closes.
+ */
+export function refreshForEvent({ ocr = false } = {}) {
+  eventsAsked += 1;
+  if (!ocr) eventsBeyondOcr = eventsAsked;
+  if (eventRefresh) return eventRefresh;
+  const wait = Math.max(0, eventRefreshAt + EVENT_REFRESH_MS - performance.now());
+  eventRefresh = new Promise((resolve) => {
+    const due = () => {
+      // A listing on its way may bring every event gathered here: the choice is made
+      // once it is in, and the events that come meanwhile join this refresh.
+      if (refreshRun) {
+        refreshRun.then(due, due);
+        return;
+      }
+      eventRefresh = null;
+      // A listing that began after the newest event already brought it.
+      if (eventsCovered >= eventsAsked) return resolve();
+      if (isViewerOpen() && eventsCovered >= eventsBeyondOcr) {
+        staleBehindViewer = true;
+        return resolve();
+      }
+      eventRefreshAt = performance.now();
+      refreshGrid().then(resolve, resolve);
+    };
+    setTimeout(due, wait);
+  });
+  return eventRefresh;
+}
 
 /** An OCR result arrived: the grid refreshes now, or when the viewer closes. */
 export function ocrDone() {
@@ -416,14 +433,14 @@ export function ocrDone() {
     return Promise.resolve();
   }
   staleBehindViewer = false;
-  return refreshForEvent();
+  return refreshForEvent({ ocr: true });
 }
 
 /** The viewer closed: the grid takes in the OCR results it held back. */
 export function viewerClosed() {
   if (!staleBehindViewer) return;
   staleBehindViewer = false;
-  refreshForEvent();
+  refreshForEvent({ ocr: true });
 }
 
 // The page below may already be in sight once these cards are laid out.
