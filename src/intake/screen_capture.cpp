@@ -14,10 +14,10 @@
 namespace velmora {
 namespace {
 
-// Window classes of the system's own shell on the desktop the program was
-// first written for (a button, the taskbar, the desktop and its worker). No
-// application uses them, so they are excluded here too; X11's desktop and
-// panels are told apart by their window type instead.
+// Window classes another system's desktop shell gives its own windows (a
+// button, the taskbar, the desktop and its worker). No application uses them,
+// so they are excluded here too; X11's desktop and panels are told apart by
+// their window type instead.
 constexpr std::array<std::string_view, 4> kShellClasses = {"Button", "Shell_TrayWnd", "Progman", "WorkerW"};
 
 // The capture as the library's image type. A service that hands over fewer

@@ -73,6 +73,7 @@ Result<int64_t> restore_from_trash(Database& db, int64_t id);
 
 // The record's JSON object: the fifteen keys in order, absent texts as null.
 Json capture_row_json(const CaptureRow& row);
+// Stays for tests: they compare whole rows and the search answer with this text.
 std::string serialize_capture_row(const CaptureRow& row);
 
 // The capture's recognised lines joined with "\n" ("" when none).

@@ -189,7 +189,6 @@ Result<Statement> Database::cached(std::string_view sql) {
 }
 
 int64_t Database::last_insert_rowid() const { return sqlite3_last_insert_rowid(db_); }
-int64_t Database::changes() const { return sqlite3_changes64(db_); }
 bool Database::autocommit() const { return sqlite3_get_autocommit(db_) != 0; }
 
 Result<Transaction> Transaction::begin(Database& db) {

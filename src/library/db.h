@@ -108,7 +108,6 @@ class Database {
   Result<Statement> cached(std::string_view sql);
 
   int64_t last_insert_rowid() const;
-  int64_t changes() const;
   bool autocommit() const;
   sqlite3* handle() const { return db_; }
 

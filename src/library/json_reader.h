@@ -131,11 +131,10 @@ class JsonReader {
   // kMaxJsonDepth open at once is refused (fault() is then kTooDeep).
   std::optional<std::string_view> skip_value(int enclosing);
 
-  // The fault that ended reading, the byte offset it names, and the text
+  // The fault that ended reading, and the text
   // "{fault} at line {line} column {column}" (line counted from 1 by LF,
-  // column in bytes from the line's start).
+  // column in bytes from the line's start) of the byte it names.
   JsonFault fault() const { return fault_; }
-  size_t fault_offset() const { return fault_index_; }
   std::string fault_message() const;
 
  private:

@@ -44,6 +44,7 @@ Result<SearchFilters> parse_search_filters(const Json& value);
 // As parse_search_filters, reading the JSON text strictly: a key given
 // twice, trailing characters or malformed JSON are errors (the texts of
 // parse_json_strict).
+// Stays for tests: a table of JSON texts, duplicate keys included, drives the reader.
 Result<SearchFilters> parse_search_filters_text(std::string_view json_text);
 
 }  // namespace velmora

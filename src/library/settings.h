@@ -110,6 +110,7 @@ Result<Settings> settings_from_json(const Json& value);
 Json settings_to_json(const Settings& settings);
 
 // The object form with no white space between tokens (the commands' answer).
+// Stays for tests: they print a record with it and pin the answer's compact form.
 std::string serialize_settings_compact(const Settings& settings);
 
 // The settings file: "{" on the first line, one member per line indented by

@@ -39,6 +39,7 @@ class AssetProvider {
   std::optional<std::vector<uint8_t>> get(std::string_view path) const;
 
   // Every (path, stored bytes) pair of the table, in byte order of paths.
+  // Stays for tests: they check through it that the table keeps every stored stream.
   std::vector<std::pair<std::string_view, std::span<const uint8_t>>> enumerate() const;
 
   // The page's own hash sources (none when `page_path` is not a page of the

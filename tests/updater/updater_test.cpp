@@ -2,6 +2,7 @@
 
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,33 @@ constexpr const char* kManifestPath = "/updates/latest.json";
 constexpr const char* kPackagePath = "/download/velmora-0.4.0";
 const std::string kOldProgram = "#!/bin/sh\necho velmora 0.3.0\n";
 
+// The manifest's name for the processor this test runs on, read from the
+// kernel: "linux-" and the processor, the 32-bit name when a 32-bit program
+// runs on a 64-bit kernel. Empty for a machine the names do not cover.
+std::string running_target() {
+  utsname u{};
+  if (uname(&u) != 0) return "";
+  const std::string machine = u.machine;
+  const bool wide = sizeof(void*) == 8;
+  struct Row {
+    const char* machine;
+    const char* wide;
+    const char* narrow;
+  } rows[] = {
+      {"x86_64", "linux-x86_64", "linux-i686"},
+      {"i686", "", "linux-i686"},
+      {"i586", "", "linux-i686"},
+      {"i386", "", "linux-i686"},
+      {"aarch64", "linux-aarch64", "linux-armv7"},
+      {"arm64", "linux-aarch64", "linux-armv7"},
+      {"armv8l", "", "linux-armv7"},
+      {"armv7l", "", "linux-armv7"},
+  };
+  for (const Row& r : rows)
+    if (machine == r.machine) return wide ? r.wide : r.narrow;
+  return "";
+}
+
 Json manifest_json(const std::string& version, const Json& entry) {
   return Json{{"version", version},
               {"notes", "Faster search"},
@@ -53,8 +81,10 @@ TEST(UpdateSettings, BuiltInEndpointAndKeyAreUsable) {
   auto key = parse_minisign_public_key(kUpdatePublicKey);
   ASSERT_TRUE(key) << key.error().message;
   EXPECT_EQ(minisign_key_id_text(key->key_id), "41ACDCFCEF01377F");
-  EXPECT_EQ(update_target(), "linux-x86_64");
   EXPECT_EQ(UpdateSettings{}.current_version, "0.3.0");
+  const std::string running = running_target();
+  ASSERT_FALSE(running.empty()) << "no update target is named for this machine";
+  EXPECT_EQ(update_target(), running);
 }
 
 // ---------------------------------------------------------------- manifest
@@ -96,6 +126,7 @@ TEST(UpdateManifest, NotesAndDateMayBeMissing) {
 
 TEST(UpdateManifest, RefusesManifestsNotAsDescribed) {
   const std::string t = update_target();
+  const std::string no_entry = "has no entry for " + t;
   const Json good_entry = {{"url", "https://e.invalid/v"}, {"signature", "c2ln"}};
   struct Case {
     const char* name;
@@ -111,8 +142,7 @@ TEST(UpdateManifest, RefusesManifestsNotAsDescribed) {
       {"version garbage", dump_compact(manifest_json("latest", good_entry)), "invalid version"},
       {"no platforms", dump_compact(Json{{"version", "0.4.0"}}), "`platforms`"},
       {"no entry for our target",
-       dump_compact(Json{{"version", "0.4.0"}, {"platforms", {{"windows-x86_64", good_entry}}}}),
-       "has no entry for linux-x86_64"},
+       dump_compact(Json{{"version", "0.4.0"}, {"platforms", {{"windows-x86_64", good_entry}}}}), no_entry.c_str()},
       {"entry without url", dump_compact(manifest_json("0.4.0", {{"signature", "c2ln"}})), "has no `url`"},
       {"entry without signature", dump_compact(manifest_json("0.4.0", {{"url", "https://e.invalid/v"}})),
        "has no `signature`"},
@@ -426,6 +456,7 @@ TEST_F(UpdaterTest, ChecksThatFindNothingOrFailDownloadNothing) {
       dump_compact(manifest_json("0.4.0", {{"url", server.url(kPackagePath)}, {"signature", sig}}));
   for (TestServer* s : {&plain, &wrong_host, &untrusted})
     s->route(kManifestPath, Route{.body = manifest, .content_type = "application/json"});
+  const std::string no_entry = "has no entry for " + update_target();
 
   struct Case {
     const char* name;
@@ -442,7 +473,7 @@ TEST_F(UpdaterTest, ChecksThatFindNothingOrFailDownloadNothing) {
                                 {"version", "0.4.0"},
                                 {"platforms", {{"darwin-aarch64", {{"url", "https://x"}, {"signature", sig}}}}}})});
        },
-       "has no entry for linux-x86_64"},
+       no_entry.c_str()},
       {"entry without url",
        [&](UpdateSettings&) {
          server.route(kManifestPath, Route{.body = dump_compact(manifest_json("0.4.0", {{"signature", sig}}))});

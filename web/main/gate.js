@@ -46,7 +46,7 @@ export function wireLock() {
 }
 
 /**
- * Start-up step 5: lock the page when a PIN is set and not yet given in this run.
+ * Locks the page when a PIN is set and not yet given in this run.
  * `opened` runs once the library may be shown: at once when there is no lock (a failed
  * check leaves the page unlocked), otherwise after the right PIN.
  */
@@ -59,7 +59,7 @@ function renderOnboardingHotkey() {
   if (code && onboardingHotkey !== null) code.textContent = onboardingHotkey;
 }
 
-/** Start-up step 8: the first-run card until Get Started has been stored. */
+/** Shows the first-run card, when the library opens, until Get Started has been stored. */
 export async function checkOnboarding() {
   let settings;
   try {

@@ -613,22 +613,22 @@ function reportSettled() {
 }
 
 function start() {
-  // 1-2: theme first, then the language; the grid and chips are listed again once the
+  // The theme first, then the language; the grid and chips are listed again once the
   // language is known, so the texts built by the script come in that language.
   initTheme();
   languageKnown = initLanguage(() => api.getLanguage()).then(() => {
     reapplyRuntimeTexts();
   });
-  // 3
+  // What the back end tells of the language and of a restore or rebuild under way.
   subscribe('velmora://language-changed', onLanguageChanged);
   subscribe('velmora://restore-progress', startingBand('toast.restoring', 'toast.restoringCount'));
   subscribe('velmora://rebuild-progress', startingBand('toast.rebuilding', 'toast.rebuildingCount'));
-  // 4
+  // The title bar and the bars that stay in sight.
   wireTitlebar();
   wireStickyBars();
-  // 5
+  // The PIN prompt, ready before anything of the library shows.
   wireLock();
-  // 6
+  // The search, the grid and what acts on its cards.
   wireSearchAndFilters();
   wireGridKeys();
   wireGridSemantics();
@@ -646,7 +646,6 @@ function start() {
       refreshGrid().then(() => reloadFilterChips());
     }),
   );
-  // 7
   // Captures and OCR results arrive while the user may be far down the grid: the
   // listing is refreshed where it stands instead of starting again from the top.
   // Comes just before the capture it belongs to: the new card's picture.
@@ -697,7 +696,7 @@ function start() {
   subscribe('velmora://delayed-capture-due', clearCountdownForShot);
   subscribe('velmora://ocr-done', whileOpen(ocrDone));
   checkUpdate();
-  // 8, once the lock (step 5) is open
+  // The library opens once the lock is open (at once when there is none).
   checkLock(openLibrary).then(() => {
     if (!libraryOpen) reportSettled(); // the PIN prompt is what this start shows
   });

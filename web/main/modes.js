@@ -131,7 +131,7 @@ function bulkClear() {
   refreshSelectionBar();
 }
 
-/** Wires the mode chips and the bulk bar (start-up step 6). */
+/** Wires the mode chips and the bulk bar. */
 export function wireModes() {
   $('trash-toggle').addEventListener('click', () => {
     toggleTrashMode();

@@ -152,6 +152,7 @@ export async function listen(event, handler, options = {}) {
 }
 
 // As listen, ending the subscription after the first delivery.
+// Stays for tests: no page uses it, and they check listening through it.
 export async function once(event, handler, options = {}) {
   let unlisten = null;
   let done = false;
@@ -172,11 +173,6 @@ export async function once(event, handler, options = {}) {
 // Broadcasts to every view, the sender's included.
 export async function emit(event, payload) {
   await invoke('plugin:event|emit', { event, payload: payload ?? null });
-}
-
-// Sends to the views of one label (a label text) or to a target object.
-export async function emitTo(target, event, payload) {
-  await invoke('plugin:event|emit_to', { target: eventTarget(target), event, payload: payload ?? null });
 }
 
 // The URL under which the shell serves a file of the local disk: a path

@@ -94,8 +94,3 @@ export class ShellWindow {
 export function getCurrentWindow() {
   return new ShellWindow(currentLabels().window);
 }
-
-// The page's own web view, by label.
-export function getCurrentWebview() {
-  return { label: currentLabels().webview, windowLabel: currentLabels().window };
-}
