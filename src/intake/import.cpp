@@ -17,7 +17,6 @@
 #include "intake/texts.h"
 #include "platform/thread_priority.h"
 #include "library/file_store.h"
-#include "library/folder_walk.h"
 #include "library/paths.h"
 #include "library/text.h"
 #include "platform/thread_priority.h"
@@ -140,13 +139,18 @@ bool is_importable_image(std::string_view path) {
   return false;
 }
 
+void ImportFileCollector::file(const std::string& path, std::string_view) {
+  if (is_importable_image(path)) files_.push_back(path);
+}
+
+void ImportFileCollector::collect(const std::string& folder, int depth) {
+  if (depth > kMaxImportDepth) return;
+  walk_folder(folder, kMaxImportDepth - depth, *this);
+}
+
 void collect_import_files(const std::string& folder, std::vector<std::string>& files, int depth) {
-  struct Collector final : FolderVisitor {
-    std::vector<std::string>& files;
-    explicit Collector(std::vector<std::string>& f) : files(f) {}
-    void file(const std::string& path, std::string_view) override {
-      if (is_importable_image(path)) files.push_back(path);
-    }
+  struct Collector final : ImportFileCollector {
+    using ImportFileCollector::ImportFileCollector;
     void special_file(const std::string& path, std::string_view) override {
       // Opening a FIFO waits for a writer that may never come, which would
       // stall the import thread for good.
@@ -169,7 +173,7 @@ void collect_import_files(const std::string& folder, std::vector<std::string>& f
       std::cerr << "Skipping unreadable import path " << path << ": " << error_text(err) << std::endl;
     }
   } collector(files);
-  walk_folder(folder, kMaxImportDepth - depth, collector);
+  collector.collect(folder, depth);
 }
 
 ImportSummary run_import(const ShellServices& shell, const LibraryHandle& library,

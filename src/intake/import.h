@@ -26,6 +26,7 @@
 
 #include "intake/app_state.h"
 #include "intake/ocr_queue.h"
+#include "library/folder_walk.h"
 #include "library/ocr_store.h"
 #include "library/result.h"
 #include "library/json.h"
@@ -78,11 +79,28 @@ inline constexpr int kMaxImportDepth = 24;
 // file itself is not examined: its content decides the format later.
 bool is_importable_image(std::string_view path);
 
-// Appends the image files below `folder` to `files`, depth first in the
-// order the system lists the entries (nothing is sorted). Folders are entered
-// while `depth` is below kMaxImportDepth; symbolic links are never followed;
-// only regular files are taken, so a FIFO or device named like an image
-// cannot stall the import. Every entry left out for a reason other than its
+// The walk of a folder chosen for import, for both programs: it collects the
+// importable regular files, depth first in the order the system lists the
+// entries (nothing is sorted). Folders are entered while their depth is below
+// kMaxImportDepth and symbolic links are never followed; only regular files
+// are taken, so a FIFO or device named like an image cannot stall the import.
+// What the walk passes over is the subclass's to report, each program in its
+// own words, through the other hooks of FolderVisitor.
+class ImportFileCollector : public FolderVisitor {
+ public:
+  explicit ImportFileCollector(std::vector<std::string>& files) : files_(files) {}
+  void file(const std::string& path, std::string_view name) final;
+  // Appends what lies below `folder`, which is `depth` levels below the
+  // chosen folder (0 for the chosen one); a folder deeper than
+  // kMaxImportDepth is not read.
+  void collect(const std::string& folder, int depth);
+
+ private:
+  std::vector<std::string>& files_;
+};
+
+// Appends the image files below `folder` to `files` (see
+// ImportFileCollector). Every entry left out for a reason other than its
 // name gets a line on standard error. Never fails.
 // REQUIRES: depth >= 0 (0 for the chosen folder).
 void collect_import_files(const std::string& folder, std::vector<std::string>& files, int depth = 0);

@@ -16,7 +16,6 @@
 #include "intake/rebuild.h"
 #include "intake/screen_capture.h"
 #include "intake/store_pipeline.h"
-#include "library/folder_walk.h"
 #include "library/file_store.h"
 #include "library/ocr_rerun.h"
 #include "library/ocr_store.h"
@@ -80,23 +79,15 @@ Result<ImportOutcome> store_one(ToolContext& ctx, const std::string& path, std::
   return ImportOutcome::kImported;
 }
 
-// Folders nested deeper than this below the folder given are not read.
-constexpr int kMaxWalkDepth = 24;
-
 void walk_error(const std::string& text) { std::cerr << "velmora-mcp: " << text << std::endl; }
 
 }  // namespace
 
 void collect_image_files(const std::string& folder, int depth, std::vector<std::string>& files) {
-  if (depth > kMaxWalkDepth) return;
   // Links (a link may lead anywhere, also back up the tree) and folders
   // below the limit are passed over without a word.
-  struct Collector final : FolderVisitor {
-    std::vector<std::string>& files;
-    explicit Collector(std::vector<std::string>& f) : files(f) {}
-    void file(const std::string& path, std::string_view) override {
-      if (is_importable_image(path)) files.push_back(path);
-    }
+  struct Collector final : ImportFileCollector {
+    using ImportFileCollector::ImportFileCollector;
     void special_file(const std::string& path, std::string_view) override {
       // Opening a FIFO waits for a writer that may never come, which would
       // hold the request (and every later one) for good.
@@ -112,7 +103,7 @@ void collect_image_files(const std::string& folder, int depth, std::vector<std::
       walk_error("failed to read metadata for " + path + ": " + os_error(err).message);
     }
   } collector(files);
-  walk_folder(folder, kMaxWalkDepth - depth, collector);
+  collector.collect(folder, depth);
 }
 
 std::string import_window_title(std::string_view path) {

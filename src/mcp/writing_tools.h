@@ -61,7 +61,8 @@ ToolOutcome reindex_from_disk(ToolContext& ctx, const WireJson& arguments);
 // Appends to `files` every importable file below `folder` (extension png,
 // jpg, jpeg, bmp, gif, tif, tiff or webp, ASCII case ignored), depth first in
 // the order the system lists the entries. `depth` is 0 for the folder given
-// to import_folder; a folder deeper than 24 levels below it is not read.
+// to import_folder; a folder deeper than kMaxImportDepth levels below it is
+// not read.
 // Symbolic links are passed over without a message and never followed; a
 // FIFO, socket or device is not collected, since opening one could block the
 // import for good. A folder, entry or metadata that cannot be read gives a
