@@ -8,18 +8,11 @@
 #include "desktop/region_capture.h"
 #include "desktop/texts.h"
 #include "desktop/windows_tray.h"
+#include "library/text.h"
 
 namespace velmora {
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::string_view trim_spaces(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);

@@ -4,6 +4,7 @@
 
 #include "intake/image_decoders.h"
 #include "library/file_store.h"
+#include "library/text.h"
 
 namespace velmora {
 namespace {
@@ -26,22 +27,20 @@ ImageFormat sniff_image_format(std::string_view b) {
   return ImageFormat::kUnknown;
 }
 
+const ImageExtension* find_image_extension(std::string_view extension) {
+  const std::string lower = ascii_lower(extension);
+  for (const ImageExtension& known : kImageExtensions)
+    if (known.extension == lower) return &known;
+  return nullptr;
+}
+
 ImageFormat image_format_from_extension(std::string_view path) {
   const size_t slash = path.find_last_of('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const size_t dot = name.find_last_of('.');
   if (dot == std::string_view::npos || dot == 0) return ImageFormat::kUnknown;
-  std::string ext(name.substr(dot + 1));
-  for (char& ch : ext) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  }
-  if (ext == "png") return ImageFormat::kPng;
-  if (ext == "jpg" || ext == "jpeg" || ext == "jpe" || ext == "jfif") return ImageFormat::kJpeg;
-  if (ext == "bmp" || ext == "dib") return ImageFormat::kBmp;
-  if (ext == "gif") return ImageFormat::kGif;
-  if (ext == "tif" || ext == "tiff") return ImageFormat::kTiff;
-  if (ext == "webp") return ImageFormat::kWebp;
-  return ImageFormat::kUnknown;
+  const ImageExtension* known = find_image_extension(name.substr(dot + 1));
+  return known ? known->format : ImageFormat::kUnknown;
 }
 
 Result<RgbaImage> decode_image(std::string_view bytes, std::string_view name) {

@@ -25,6 +25,26 @@ enum class ImageFormat { kUnknown, kPng, kJpeg, kBmp, kGif, kTiff, kWebp };
 // The format that the leading bytes show; kUnknown when none matches.
 ImageFormat sniff_image_format(std::string_view bytes);
 
+// The file-name extensions (lower case) that name an image format: the one
+// list behind both the decoder's guess and the folder import. An import
+// takes the usual spellings only (`imported`); the rarer ones still name the
+// format of a file whose leading bytes show none.
+struct ImageExtension {
+  std::string_view extension;
+  ImageFormat format;
+  bool imported;
+};
+inline constexpr ImageExtension kImageExtensions[] = {
+    {"png", ImageFormat::kPng, true},    {"jpg", ImageFormat::kJpeg, true},   {"jpeg", ImageFormat::kJpeg, true},
+    {"jpe", ImageFormat::kJpeg, false},  {"jfif", ImageFormat::kJpeg, false}, {"bmp", ImageFormat::kBmp, true},
+    {"dib", ImageFormat::kBmp, false},   {"gif", ImageFormat::kGif, true},    {"tif", ImageFormat::kTiff, true},
+    {"tiff", ImageFormat::kTiff, true},  {"webp", ImageFormat::kWebp, true},
+};
+
+// The entry of kImageExtensions for an extension (without its dot; ASCII
+// letters compared without case); nullptr for none.
+const ImageExtension* find_image_extension(std::string_view extension);
+
 // The format that the extension of a path's last component names (ASCII
 // letters compared without case); kUnknown for none or another.
 ImageFormat image_format_from_extension(std::string_view path);

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <exception>
 #include <iostream>
@@ -125,18 +124,12 @@ Json import_summary_json(const ImportSummary& summary) {
 }
 
 bool is_importable_image(std::string_view path) {
-  static constexpr std::array<std::string_view, 8> kExtensions = {"png", "jpg", "jpeg", "bmp",
-                                                                  "gif", "tif", "tiff", "webp"};
   const auto name = last_component(path);
   if (!name) return false;
   const size_t dot = name->find_last_of('.');
   if (dot == std::string_view::npos || dot == 0) return false;
-  std::string ext(name->substr(dot + 1));
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  for (std::string_view known : kExtensions)
-    if (ext == known) return true;
-  return false;
+  const ImageExtension* known = find_image_extension(name->substr(dot + 1));
+  return known && known->imported;
 }
 
 void ImportFileCollector::file(const std::string& path, std::string_view) {

@@ -75,8 +75,8 @@ inline constexpr int kMaxImportDepth = 24;
 
 // True when the extension of the path's last component (after its last dot;
 // a name without a dot, or whose only dot leads, has none), with ASCII
-// letters lower-cased, is png, jpg, jpeg, bmp, gif, tif, tiff or webp. The
-// file itself is not examined: its content decides the format later.
+// letters lower-cased, is one kImageExtensions marks as imported: png, jpg,
+// jpeg, bmp, gif, tif, tiff or webp. The file itself is not examined: its content decides the format later.
 bool is_importable_image(std::string_view path);
 
 // The walk of a folder chosen for import, for both programs: it collects the

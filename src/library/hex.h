@@ -1,4 +1,5 @@
-// Hexadecimal digits as the library's formats and the JSON wire read them.
+// Hexadecimal digits as the library's formats, the JSON wire and the pages'
+// percent-encoded addresses read them.
 //
 // Thread contract: pure functions, safe for concurrent use.
 #pragma once
@@ -7,7 +8,7 @@ namespace velmora {
 
 // Which letters count as digits: the records the library writes itself carry
 // lower case only, so upper case there is a sign of a foreign or damaged
-// record; JSON's \u escapes take either.
+// record; JSON's \u escapes and percent-encoding take either.
 enum class HexLetters { kLowerOnly, kEitherCase };
 
 // The value (0-15) of the hexadecimal digit `c`, or -1 when it is none.

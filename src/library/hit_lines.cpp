@@ -12,22 +12,15 @@ namespace {
 
 bool separates(char32_t c) { return c == U'\0' || is_unicode_whitespace(c); }
 
-std::string ascii_lowered(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // SQLite's LIKE '%term%' without wildcards in the term: ASCII letters match
 // without regard to case, every other character only itself. On UTF-8 this
 // is a byte search with ASCII letters folded: bytes of other characters are
 // never folded, and valid UTF-8 only matches at character boundaries.
 class LikeMatcher {
  public:
-  explicit LikeMatcher(std::string_view term) : term_(ascii_lowered(term)), searcher_(term_.begin(), term_.end()) {}
+  explicit LikeMatcher(std::string_view term) : term_(ascii_lower(term)), searcher_(term_.begin(), term_.end()) {}
   bool found_in(std::string_view text) const {
-    const std::string folded = ascii_lowered(text);
+    const std::string folded = ascii_lower(text);
     return std::search(folded.begin(), folded.end(), searcher_) != folded.end();
   }
 

@@ -104,6 +104,13 @@ bool has_non_whitespace(std::string_view text) { return !trim_unicode(text).empt
 
 size_t count_scalars(std::string_view text) { return utf8_to_u32(text).size(); }
 
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 std::string to_lower_full(std::string_view text) {
   icu::UnicodeString s = icu::UnicodeString::fromUTF8(sanitize_utf8(text));
   s.toLower(icu::Locale::getRoot());

@@ -39,6 +39,11 @@ size_t count_scalars(std::string_view text);
 // Full Unicode lower-case mapping (locale independent), e.g. "İ" -> "i̇".
 std::string to_lower_full(std::string_view text);
 
+// The text with the ASCII letters A-Z lower-cased and every other byte kept,
+// whatever the locale: for names the program itself defines (extensions,
+// key names, host labels), where a locale's case rules must not apply.
+std::string ascii_lower(std::string_view text);
+
 // Parses an optional '+' or '-' followed by one or more ASCII digits and
 // nothing else into a signed 64-bit value; false when the text does not parse
 // or the value does not fit.

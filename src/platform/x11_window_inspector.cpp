@@ -68,10 +68,7 @@ std::optional<std::string> decode_text(Session& s, const Property& prop) {
 // The first label of a host name, lower-cased: "box.example.org" and "box"
 // are the same machine.
 std::string host_label(std::string_view host) {
-  std::string label(host.substr(0, host.find('.')));
-  std::transform(label.begin(), label.end(), label.begin(),
-                 [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-  return label;
+  return ascii_lower(host.substr(0, host.find('.')));
 }
 
 Result<WindowBounds> geometry(Session& s, Window w) {

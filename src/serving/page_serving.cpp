@@ -10,6 +10,9 @@
 #include <optional>
 #include <random>
 
+#include "library/hex.h"
+#include "library/text.h"
+
 namespace velmora {
 
 namespace {
@@ -116,7 +119,7 @@ bool is_content_named_picture(std::string_view path) {
   const std::string_view name = last_component(path);
   if (name.size() != kHexDigits + kExtension.size() || !ends_with(name, kExtension)) return false;
   return std::all_of(name.begin(), name.begin() + kHexDigits,
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+                     [](char c) { return hex_value(c, HexLetters::kLowerOnly) >= 0; });
 }
 
 CspPolicy base_policy() {
@@ -178,8 +181,7 @@ std::string_view content_type_for(std::string_view path) {
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos) return "application/octet-stream";
-  std::string ext(name.substr(dot));
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string ext = ascii_lower(name.substr(dot));
   for (const auto& [suffix, type] : kTypes)
     if (ext == suffix) return type;
   return "application/octet-stream";
@@ -209,19 +211,14 @@ std::vector<std::string> page_candidates(std::string_view path) {
 }
 
 bool percent_decode(std::string_view in, std::string& out) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
   out.clear();
   out.reserve(in.size());
   for (size_t i = 0; i < in.size(); ++i) {
     char c = in[i];
     if (c == '%') {
       if (i + 2 >= in.size()) return false;
-      const int hi = hex(in[i + 1]), lo = hex(in[i + 2]);
+      const int hi = hex_value(in[i + 1], HexLetters::kEitherCase);
+      const int lo = hex_value(in[i + 2], HexLetters::kEitherCase);
       if (hi < 0 || lo < 0) return false;
       c = static_cast<char>(hi * 16 + lo);
       i += 2;
