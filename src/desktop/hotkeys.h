@@ -27,9 +27,6 @@
 
 namespace velmora {
 
-inline constexpr std::string_view kDefaultRegionHotkey = "CmdOrCtrl+Shift+2";
-inline constexpr std::string_view kDefaultSearchHotkey = "CommandOrControl+Shift+F";
-
 // Parses the shortcut notation: parts joined by "+", modifiers first, then
 // exactly one key; ASCII letter case and spaces around a part do not matter.
 //   modifiers: CmdOrCtrl, CommandOrControl, CommandOrCtrl, CmdOrControl,

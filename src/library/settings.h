@@ -24,12 +24,17 @@
 
 namespace velmora {
 
+// The hotkeys a new library starts with, and that the desktop program falls
+// back to when a stored one cannot be registered.
+inline constexpr std::string_view kDefaultRegionHotkey = "CmdOrCtrl+Shift+2";
+inline constexpr std::string_view kDefaultSearchHotkey = "CommandOrControl+Shift+F";
+
 // Field order is significant: it is the order of the JSON object form, of the
 // array form and of the settings file.
 struct Settings {
   bool close_to_tray = true;
-  std::string region_hotkey = "CmdOrCtrl+Shift+2";
-  std::string search_hotkey = "CommandOrControl+Shift+F";
+  std::string region_hotkey{kDefaultRegionHotkey};
+  std::string search_hotkey{kDefaultSearchHotkey};
   bool onboarded = false;
   std::string ocr_langs = "ja-JP,en-US";
   bool autostart = false;
