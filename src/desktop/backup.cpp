@@ -30,27 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now, reporting the failure that a deferred write may only show here.
-  Status close() {
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0) return fail(os_error(errno));
-    return ok();
-  }
-
- private:
-  int fd_;
-};
-
 std::string join(const std::string& dir, const std::string& name) {
   if (!dir.empty() && dir.back() == '/') return dir + name;
   return dir + "/" + name;
@@ -65,7 +44,7 @@ bool exists_no_follow(const std::string& path) {
 // followed through a link, so a link planted in the destination cannot send
 // the bytes elsewhere.
 Status copy_regular_file(const std::string& source, const std::string& target) {
-  Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!in.valid()) return fail(os_error(errno));
   struct stat st;
   if (::fstat(in.get(), &st) != 0) return fail(os_error(errno));
@@ -73,7 +52,7 @@ Status copy_regular_file(const std::string& source, const std::string& target) {
   // The copy is private whatever mode the source had: a backup, and the
   // library restored from it, hold the same screens.
   VELMORA_ASSIGN(const int out_fd, open_private_file(target, O_TRUNC | O_NOFOLLOW));
-  Fd out(out_fd);
+  FileDescriptor out(out_fd);
   std::vector<char> buffer(1 << 18);
   for (;;) {
     const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
@@ -112,13 +91,13 @@ Status rename_path(const std::string& from, const std::string& to) {
 Status retire_marker(const std::string& marker) {
   if (::unlink(marker.c_str()) == 0 || errno == ENOENT) return ok();
   const Error removal = os_error(errno);
-  Fd fd(::open(marker.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
+  FileDescriptor fd(::open(marker.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW));
   if (fd.valid()) return ok();
   return fail(removal);
 }
 
 Result<std::string> read_small_text_file(const std::string& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) return fail(os_error(errno));
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) return fail(os_error(errno));
@@ -140,7 +119,7 @@ Result<std::string> read_small_text_file(const std::string& path) {
 }
 
 void sync_path(const std::string& path, bool whole_file_system) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return;
   if (whole_file_system) {
     ::syncfs(fd.get());
@@ -256,7 +235,7 @@ Result<std::unique_ptr<Database>> open_verified_backup(const std::string& folder
 }
 
 bool lock_held(const std::string& path, off_t start, off_t length) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (!fd.valid()) return false;
   struct flock probe {};
   probe.l_type = F_WRLCK;
@@ -470,7 +449,7 @@ Status write_pending_restore(const std::string& data_dir, const std::string& bac
   const std::string temp = marker + ".tmp-" + std::to_string(::getpid());
   {
     VELMORA_ASSIGN(const int raw_fd, open_private_file(temp, O_TRUNC | O_NOFOLLOW));
-    Fd fd(raw_fd);
+    FileDescriptor fd(raw_fd);
     if (auto written = write_all(fd.get(), canonical); !written) {
       ::unlink(temp.c_str());
       return written;

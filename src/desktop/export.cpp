@@ -23,56 +23,22 @@ namespace {
 
 constexpr double kPointsPerPixel = 72.0 / 96.0;
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  Status close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return fail(os_error(errno));
-    return ok();
-  }
-
- private:
-  int fd_;
-};
-
 Result<int> create_or_truncate(const std::string& path) { return open_private_file(path, O_TRUNC); }
 
 // Temporary names differ by process and by this counter; they do not carry
 // the file's own name, which may already be as long as a name can be.
 std::atomic<uint64_t> g_export_counter{0};
 
-// Returns the errno of the failed write, 0 on success.
-int write_fully(int fd, const unsigned char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return 0;
-}
-
 struct PdfSink {
   int fd = -1;
-  int error = 0;  // the first failed write's errno
+  Status written = ok();  // the first failed write's error
 };
 
 cairo_status_t write_to_sink(void* closure, const unsigned char* data, unsigned int length) {
   auto* sink = static_cast<PdfSink*>(closure);
-  if (sink->error != 0) return CAIRO_STATUS_WRITE_ERROR;
-  sink->error = write_fully(sink->fd, data, length);
-  return sink->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+  if (!sink->written) return CAIRO_STATUS_WRITE_ERROR;
+  sink->written = write_all(sink->fd, std::string_view(reinterpret_cast<const char*>(data), length));
+  return sink->written ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -186,8 +152,7 @@ Status write_png_file(const RgbaImage& image, const std::string& path) {
   VELMORA_ASSIGN(const std::string png, encode_png(image));
   VELMORA_ASSIGN(const int raw_fd, create_or_truncate(path));
   FileDescriptor fd(raw_fd);
-  if (const int err = write_fully(fd.get(), reinterpret_cast<const unsigned char*>(png.data()), png.size()))
-    return fail(os_error(err));
+  VELMORA_TRY(write_all(fd.get(), png));
   return fd.close();
 }
 
@@ -195,7 +160,7 @@ Status export_pdf(const std::vector<RgbaImage>& images, const std::string& path)
   if (images.empty()) return fail(desktop::text::kNothingExportedMessage);
   VELMORA_ASSIGN(const int raw_fd, create_or_truncate(path));
   FileDescriptor fd(raw_fd);
-  PdfSink sink{fd.get(), 0};
+  PdfSink sink{fd.get()};
 
   const auto page_size = [](const RgbaImage& image) {
     return std::pair{image.width * kPointsPerPixel, image.height * kPointsPerPixel};
@@ -218,7 +183,7 @@ Status export_pdf(const std::vector<RgbaImage>& images, const std::string& path)
   cairo_surface_finish(document.get());
   const cairo_status_t status = cairo_surface_status(document.get());
   document.reset();
-  if (sink.error != 0) return fail(os_error(sink.error));
+  if (!sink.written) return sink.written;
   if (!drawn) return drawn;
   if (status != CAIRO_STATUS_SUCCESS) return fail(cairo_status_to_string(status));
   return fd.close();

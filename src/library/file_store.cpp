@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <utility>
 
 #include "library/folder_walk.h"
 #include "library/paths.h"
@@ -211,6 +212,16 @@ uint64_t remove_stale_store_temporaries(const std::string& data_dir) {
     }
   }
   return sweeper.removed;
+}
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Status FileDescriptor::close() {
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0) return fail(os_error(errno));
+  return ok();
 }
 
 Status write_all(int fd, std::string_view bytes) {

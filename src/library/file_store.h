@@ -21,6 +21,24 @@ namespace velmora {
 inline constexpr mode_t kPrivateFileMode = 0600;
 inline constexpr mode_t kPrivateFolderMode = 0700;
 
+// An open descriptor owned by one scope: closed when the scope ends, or
+// earlier by close(), which reports the failure a deferred write may show
+// only there. Holds -1 when the open it was given failed.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor();
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // REQUIRES: valid().
+  Status close();
+
+ private:
+  int fd_;
+};
+
 // Opens `path` for writing with O_CREAT, O_CLOEXEC and `flags` (O_EXCL,
 // O_TRUNC, O_NOFOLLOW, ...), creating it 0600, and sets exactly 0600 on the
 // open file, so a file that existed, or an umask that took bits away, ends

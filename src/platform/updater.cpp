@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "library/file_store.h"
 #include "platform/minisign.h"
 #include "platform/updater_version.h"
 
@@ -147,18 +148,6 @@ std::string random_suffix() {
     out.push_back(kHex[b & 0xf]);
   }
   return out;
-}
-
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(system_error_text(errno));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return ok();
 }
 
 }  // namespace
