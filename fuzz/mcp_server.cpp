@@ -22,7 +22,7 @@ namespace {
 
 struct Server {
   velmora::testing::FakeScreenCapture screen;
-  velmora::testing::FakeWindowInspector windows;
+  velmora::testing::FakeWindowInspector window_inspector;
   velmora::testing::FakeTextRecognitionService ocr;
   ToolContext ctx;
 
@@ -32,16 +32,16 @@ struct Server {
     auto db = open_database(join_path(dir, "db.sqlite"));
     if (!db) fuzzing::finding("the library does not open: " + db.error().message);
     screen.set_monitors({MonitorInfo{0, 0, 32, 24, false}});
-    windows.add_window(7, velmora::testing::FakeInspectedWindow{std::string("Fuzzed window"), 99});
-    windows.set_executable(99, std::string("/usr/bin/fuzzed"));
-    windows.set_front(7);
+    window_inspector.add_window(7, velmora::testing::FakeInspectedWindow{std::string("Fuzzed window"), 99});
+    window_inspector.set_executable(99, std::string("/usr/bin/fuzzed"));
+    window_inspector.set_front(7);
     ocr.install("ja-JP",
                 std::vector<RecognizedLine>{RecognizedLine{"fuzz text", {RecognizedWord{"fuzz", 1, 2, 3, 4}}}});
     ctx.db = std::make_shared<SharedDatabase>(std::move(*db));
     ctx.data_dir = dir;
     ctx.recognition = &ocr;
     ctx.screen = &screen;
-    ctx.windows = &windows;
+    ctx.window_inspector = &window_inspector;
   }
 };
 

@@ -10,11 +10,11 @@ int main() {
   // for every tool but the screen capture; the recognition engine is loaded
   // on first use too.
   velmora::X11ScreenCapture screen;
-  velmora::X11WindowInspector windows;
+  velmora::X11WindowInspector window_inspector;
   velmora::mcp::LazyRecognitionService recognition(velmora::mcp::running_program_dir());
   velmora::mcp::PlatformServices services;
   services.recognition = &recognition;
   services.screen = &screen;
-  services.windows = &windows;
+  services.window_inspector = &window_inspector;
   return velmora::mcp::mcp_main(services);
 }

@@ -162,7 +162,7 @@ int mcp_main(const PlatformServices& services) {
   ctx.data_dir = *dir;
   ctx.recognition = services.recognition;
   ctx.screen = services.screen;
-  ctx.windows = services.windows;
+  ctx.window_inspector = services.window_inspector;
   // Files a killed run of either program left behind, and modes an older
   // library still has, are looked for once the client first leaves the
   // server waiting: a run that answers a piped batch of requests and ends

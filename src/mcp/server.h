@@ -86,7 +86,7 @@ int serve(ToolContext& ctx, int in_fd, int out_fd, std::function<void()> on_firs
 struct PlatformServices {
   TextRecognitionService* recognition = nullptr;
   ScreenCapture* screen = nullptr;
-  WindowInspector* windows = nullptr;
+  WindowInspector* window_inspector = nullptr;
 };
 
 // The program: ignores SIGPIPE (a closed client end is then a write error,

@@ -32,7 +32,7 @@ struct ToolContext {
   std::string data_dir;                // absolute
   TextRecognitionService* recognition = nullptr;
   ScreenCapture* screen = nullptr;
-  WindowInspector* windows = nullptr;
+  WindowInspector* window_inspector = nullptr;
 };
 
 using ToolOutcome = Result<WireJson>;

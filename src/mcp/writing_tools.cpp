@@ -122,7 +122,7 @@ ToolOutcome capture_fullscreen(ToolContext& ctx, const WireJson&) {
   VELMORA_ASSIGN(RgbaImage image, capture_primary_monitor(*ctx.screen));
   VELMORA_ASSIGN(int64_t now, mcp_now_secs());
   VELMORA_ASSIGN(EncodedImage encoded, encode_webp(image));
-  const WindowContext context = window_context(*ctx.windows, ctx.windows->foreground_window());
+  const WindowContext context = window_context(*ctx.window_inspector, ctx.window_inspector->foreground_window());
   NewCaptureValues values;
   values.created_at = [now] { return now; };
   values.app_name = context.app_name;

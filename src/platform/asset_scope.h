@@ -19,6 +19,11 @@
 
 namespace velmora {
 
+// The path prefix under which the stored pictures (images and thumbnails)
+// are served on the pages' own origin, apart from the embedded pages; the
+// pages make such URLs with convertFileSrc.
+inline constexpr std::string_view kStoredFilePrefix = "/asset/";
+
 enum class ScopeVerdict {
   kAllowed,  // `resolved` is a regular file inside an allowed folder
   kRefused,  // outside every allowed folder, or not a plain absolute path

@@ -70,7 +70,7 @@ bool plain_page_path(std::string_view path) {
   if (path.front() != '/') return false;
   if (path.find('%') != std::string_view::npos) return false;
   // "/asset" too: nothing that even looks like a stored file is a page.
-  if (path.starts_with(kAssetPathPrefix) || path == kAssetPathPrefix.substr(0, kAssetPathPrefix.size() - 1))
+  if (path.starts_with(kStoredFilePrefix) || path == kStoredFilePrefix.substr(0, kStoredFilePrefix.size() - 1))
     return false;
   std::string_view rest = path.substr(1);
   while (true) {

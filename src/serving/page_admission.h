@@ -13,7 +13,7 @@
 //  - its path is one of page_candidates' paths of an HTML file of the
 //    assets, found the way serve_request finds it; the last resort that
 //    serves the main page for any unknown path does not count, nor does any
-//    path under kAssetPathPrefix (a stored file is never a page), nor a path
+//    path under kStoredFilePrefix (a stored file is never a page), nor a path
 //    whose first match is a file that is not HTML (a script, a style);
 //  - the path is spelt plainly: printable ASCII without a backslash, no
 //    percent escape (the pages' paths need none, and an escape is where a

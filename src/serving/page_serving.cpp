@@ -232,7 +232,7 @@ bool percent_decode(std::string_view in, std::string& out) {
 ServedResponse serve_request(const AssetProvider& assets, const AssetScope& scope, std::string_view target) {
   std::string_view path = target;
   if (size_t cut = path.find_first_of("?#"); cut != std::string_view::npos) path = path.substr(0, cut);
-  if (path.starts_with(kAssetPathPrefix)) return serve_stored_file(scope, path.substr(kAssetPathPrefix.size()));
+  if (path.starts_with(kStoredFilePrefix)) return serve_stored_file(scope, path.substr(kStoredFilePrefix.size()));
 
   std::vector<std::string> candidates = page_candidates(path);
   candidates.emplace_back("/index.html");  // the last resort

@@ -42,12 +42,8 @@
 
 namespace velmora {
 
-// The path prefix under which the stored files are served on the pages' own
-// origin (the pages make such URLs with convertFileSrc).
-inline constexpr std::string_view kAssetPathPrefix = "/asset/";
-
 // Commands travel over the view's script-message bridge and stored files
-// under kAssetPathPrefix of the pages' own origin, so 'self' covers every
+// under kStoredFilePrefix of the pages' own origin, so 'self' covers every
 // request a page makes. The policy names no other scheme or origin: the
 // local HTTP origins a shell of another kind carries its bridge on would be
 // plain loopback servers here, open to whatever listens there.
@@ -103,7 +99,7 @@ std::string_view content_type_for(std::string_view path);
 std::optional<std::string_view> picture_type(std::span<const uint8_t> head);
 
 // The asset paths that stand for page path `path` (the path of a request,
-// query and fragment cut, not under kAssetPathPrefix), in the order
+// query and fragment cut, not under kStoredFilePrefix), in the order
 // serve_request tries them: an empty path or "/" gives {"/index.html"};
 // any other path, its trailing slashes dropped and a leading one added,
 // gives {p, p + ".html", p + "/index.html"}. serve_request's last resort,

@@ -58,7 +58,7 @@ class ToolTest : public ::testing::Test {
     ctx_.data_dir = dir_.path();
     ctx_.recognition = &ocr_;
     ctx_.screen = &screen_;
-    ctx_.windows = &windows_;
+    ctx_.window_inspector = &window_inspector_;
     ocr_.install("ja-JP", std::vector<RecognizedLine>{engine_line("recognised text")});
   }
 
@@ -136,7 +136,7 @@ class ToolTest : public ::testing::Test {
   TempDir dir_;
   FakeTextRecognitionService ocr_;
   FakeScreenCapture screen_;
-  FakeWindowInspector windows_;
+  FakeWindowInspector window_inspector_;
   ToolContext ctx_;
 };
 

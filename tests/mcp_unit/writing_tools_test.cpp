@@ -26,9 +26,9 @@ class WritingToolsTest : public ToolTest {
  protected:
   WritingToolsTest() {
     screen_.set_monitors({MonitorInfo{0, 0, 64, 48, false}});
-    windows_.add_window(7, velmora::testing::FakeInspectedWindow{std::string("Quarterly report"), 99});
-    windows_.set_executable(99, std::string("/usr/bin/libreoffice"));
-    windows_.set_front(7);
+    window_inspector_.add_window(7, velmora::testing::FakeInspectedWindow{std::string("Quarterly report"), 99});
+    window_inspector_.set_executable(99, std::string("/usr/bin/libreoffice"));
+    window_inspector_.set_front(7);
   }
 
   std::string folder(const std::string& rel) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/asset_scope.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/shell_view.h"
 

@@ -44,8 +44,8 @@ namespace velmora::gtk {
 inline constexpr std::string_view kScheme = "velmora-app";
 // Every page and stored image lives under this origin.
 inline constexpr std::string_view kOrigin = "velmora-app://localhost";
-// The stored pictures' paths on it (read off the main thread).
-inline constexpr std::string_view kStoredFilePrefix = "/asset/";
+// The stored pictures' paths on it begin with kStoredFilePrefix
+// (platform/asset_scope.h) and are read off the main thread.
 
 // Called with the request's path (as in the URL, still percent-encoded,
 // starting with "/"). May run on any thread; must be safe for concurrent use.
