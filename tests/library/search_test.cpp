@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "library/ocr_store.h"
 #include "library/paths.h"
 #include "library/schema.h"
 #include "library/text.h"
@@ -240,6 +241,14 @@ TEST(SearchFiltersJson, RefusedValuesSayWhy) {
 }
 
 // ---- Statements --------------------------------------------------------------
+//
+// The statements are compared as text, byte for byte, because their text is
+// the definition of a search: every faster way must return exactly their
+// rows in their order (search_equality_test runs both on the same
+// libraries), and the parameter numbers are bound by position. A change of
+// a clause, of its order or of a parameter's number changes what every way
+// must answer, so it has to show here as a deliberate change, not pass as
+// an equivalent rewording.
 
 const char* const kPrefixedColumns =
     "c.id, c.sha256, c.rel_path, c.width, c.height, c.bytes, c.format, c.app_name, c.window_title, "
@@ -460,42 +469,14 @@ class SearchLibrary : public ::testing::Test {
     if (spec.trashed) exec("UPDATE captures SET deleted_at = 1000" + where);
   }
 
-  // Stores recognised lines the way the OCR worker does: the lines, then the
-  // full-text row replaced by a 'delete' insert with the values last indexed
-  // followed by an insert with the new text, all in one transaction.
+  // Stores recognised lines through the OCR store both programs use, so the
+  // index the searches read is the one the program keeps, however that
+  // indexing changes.
   void store_ocr_lines(int64_t id, const std::vector<std::string>& lines) {
-    auto old_text = capture_ocr_text(*db_, id);
-    ASSERT_TRUE(old_text.has_value());
-    auto tx = Transaction::begin(*db_);
-    ASSERT_TRUE(tx.has_value());
-    std::string new_text;
-    for (const auto& line : lines) {
-      auto ins = db_->prepare(
-          "INSERT INTO ocr_lines (capture_id, text, confidence, x, y, w, h) VALUES (?1, ?2, 1.0, 0, 0, 10, 10)");
-      ASSERT_TRUE(ins.has_value());
-      ASSERT_TRUE(ins->bind_all(id, normalize_text(line)).has_value());
-      ASSERT_TRUE(ins->run().has_value());
-      if (!new_text.empty()) new_text += "\n";
-      new_text += normalize_text(line);
-    }
-    auto ctx = db_->prepare("SELECT window_title, app_name, source_url FROM captures WHERE id = ?1");
-    ASSERT_TRUE(ctx.has_value());
-    ASSERT_TRUE(ctx->bind(1, id).has_value());
-    ASSERT_TRUE(ctx->step().value_or(false));
-    const auto title = ctx->column_opt_text(0), app = ctx->column_opt_text(1), url = ctx->column_opt_text(2);
-    auto del = db_->prepare(
-        "INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, source_url) "
-        "VALUES ('delete', ?1, ?2, ?3, ?4, ?5)");
-    ASSERT_TRUE(del.has_value());
-    ASSERT_TRUE(del->bind_all(id, *old_text, title, app, url).has_value());
-    ASSERT_TRUE(del->run().has_value());
-    auto put = db_->prepare(
-        "INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, source_url) VALUES (?1, ?2, ?3, ?4, ?5)");
-    ASSERT_TRUE(put.has_value());
-    ASSERT_TRUE(put->bind_all(id, new_text, title, app, url).has_value());
-    ASSERT_TRUE(put->run().has_value());
-    exec("UPDATE captures SET ocr_state = 1 WHERE id = " + std::to_string(id));
-    ASSERT_TRUE(tx->commit().has_value());
+    RecognizedText text;
+    for (const auto& line : lines) text.lines.push_back(TextLine{line, 1.0f, 0, 0, 10, 10});
+    auto stored = store_ocr_result(*db_, id, text);
+    ASSERT_TRUE(stored.has_value()) << stored.error().message;
   }
 
   std::vector<std::string> names(const Result<std::vector<CaptureRow>>& rows) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "library/ocr_store.h"
 #include "library/paths.h"
 #include "library/schema.h"
 
@@ -59,11 +60,7 @@ void LibraryFixture::set_ocr_lines(int64_t id, const std::vector<std::string>& l
   auto tx = Transaction::begin(db);
   check(tx);
   {
-    auto del = db.prepare(
-        "INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, source_url) "
-        "SELECT 'delete', id, ?2, window_title, app_name, source_url FROM captures WHERE id = ?1");
-    check(del->bind_all(id, *old_text));
-    check(del->run());
+    check(unindex_capture(db, id, *old_text));
     auto clear = db.prepare("DELETE FROM ocr_lines WHERE capture_id = ?1");
     check(clear->bind(1, id));
     check(clear->run());
@@ -76,11 +73,7 @@ void LibraryFixture::set_ocr_lines(int64_t id, const std::vector<std::string>& l
       if (i) joined += "\n";
       joined += lines[i];
     }
-    auto add = db.prepare(
-        "INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, source_url) "
-        "SELECT id, ?2, window_title, app_name, source_url FROM captures WHERE id = ?1");
-    check(add->bind_all(id, joined));
-    check(add->run());
+    check(index_capture(db, id, joined));
     auto state = db.prepare("UPDATE captures SET ocr_state = 1 WHERE id = ?1");
     check(state->bind(1, id));
     check(state->run());

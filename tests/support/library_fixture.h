@@ -24,8 +24,10 @@ class LibraryFixture {
   // Inserts a live capture through insert_capture.
   CaptureRow add(int n, int64_t created_at, std::optional<std::string> app = std::nullopt,
                  std::optional<std::string> title = std::nullopt);
-  // Replaces the capture's OCR lines and re-indexes its full-text row the way
-  // the OCR worker does (delete with the old values, insert the new ones).
+  // Replaces the capture's OCR lines with the texts as given (no
+  // normalisation and no title taken from them, so a test can hand the
+  // readers untrimmed lines) and indexes them through the OCR store's own
+  // unindex_capture and index_capture, so the index is the program's.
   void set_ocr_lines(int64_t id, const std::vector<std::string>& lines);
   void trash(int64_t id, int64_t deleted_at);
   void tag(int64_t id, const std::string& name);

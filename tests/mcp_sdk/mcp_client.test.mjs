@@ -2,7 +2,7 @@
 // assistant would drive it: a real process on a real library, seeded through
 // the program's own import tool with images that hold known text.
 //
-//   VELMORA_MCP=build/src/velmora-mcp node --test tests/mcp/*.test.mjs
+//   VELMORA_MCP=build/src/velmora-mcp node --test tests/mcp_sdk/*.test.mjs
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
