@@ -91,8 +91,8 @@ uint64_t count_files_below(const std::string& folder);
 // written: every image the backup's database names must be in its data
 // folder, unless the library itself lacks it too (such images are listed in
 // the manifest as absent). Then the manifest is written, last and
-// atomically. Fails with kBackupCopyIncompleteMessage + "（N 件、例: PATH）",
-// kBackupDbInvalidMessage, or the system's error text; no manifest then.
+// atomically. Fails with text::backup_copy_incomplete (the message with the
+// count of images not copied and the first of them), kBackupDbInvalidMessage, or the system's error text; no manifest then.
 Status complete_backup(const std::string& backup_folder, const std::string& data_dir);
 
 // Checks a folder that is_valid_backup accepts before it is restored: the
@@ -103,8 +103,10 @@ Status complete_backup(const std::string& backup_folder, const std::string& data
 // names is in the folder or listed as absent. Fails with the message of
 // the first thing wrong: kBackupNotCompleteMessage,
 // kBackupManifestInvalidMessage, kBackupDbInvalidMessage,
-// kBackupDbForeignMessage + "（" + reason + "）", or
-// kBackupImagesMissingMessage + "（N 件、例: PATH）". Opens the database
+// kBackupDbForeignMessage with the reason after it (text::
+// backup_db_foreign_because, text::backup_table_differs), or
+// text::backup_images_missing (the count of missing images and the first of
+// them). Opens the database
 // read-only and changes nothing.
 Status verify_backup(const std::string& folder);
 

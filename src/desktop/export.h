@@ -88,7 +88,8 @@ Status write_png_file(const RgbaImage& image, const std::string& path);
 // Writes a PDF document (0600) titled "velmora export" with one page per
 // image, in order: each page has the image's size at 96 pixels per inch (0.75 points
 // per pixel) and the image covering it exactly. Returns
-// "エクスポートできる項目がありませんでした" for an empty list, the system's error
+// text::kNothingExportedMessage (nothing could be exported) for an empty
+// list, the system's error
 // text when the file cannot be created or written, or the PDF writer's error.
 // REQUIRES: every image is well formed and at least 1 by 1.
 Status export_pdf(const std::vector<RgbaImage>& images, const std::string& path);

@@ -50,12 +50,13 @@ inline constexpr std::string_view kNeedsModifierMessage =
 
 // Makes the combination in `text` the registered region hotkey. Returns
 // success (also when it is registered already, without touching the
-// service), or one of "ホットキーを解釈できません (TEXT): ...",
-// "ホットキーの登録に失敗: ...", "旧ホットキーの解除に失敗: ..."; after a
+// service), or one of text::kRegionHotkeyUnparsable followed by " (TEXT): "
+// and the reason, text::kRegionHotkeyRegisterFailed or
+// text::kRegionHotkeyReleaseFailed followed by the service's error; after a
 // failure the previous hotkey stays registered and stored.
 Status register_region_hotkey(const ShellServices& app, AppState& state, std::string_view text);
-// The same for the search hotkey, with "検索ホットキーを解釈できません (TEXT): ",
-// "検索ホットキーの登録に失敗: " and "旧検索ホットキーの解除に失敗: ".
+// The same for the search hotkey, with text::kSearchHotkeyUnparsable,
+// text::kSearchHotkeyRegisterFailed and text::kSearchHotkeyReleaseFailed.
 Status register_search_hotkey(const ShellServices& app, AppState& state, std::string_view text);
 
 // Makes the region slot hold `previous` again, the value it had before a
@@ -65,9 +66,9 @@ Status register_search_hotkey(const ShellServices& app, AppState& state, std::st
 Status restore_region_hotkey(const ShellServices& app, AppState& state, const std::optional<Hotkey>& previous);
 
 // The set-up's registration of the stored combinations. A stored text that
-// fails writes "ホットキー登録に失敗: " / "検索ホットキー登録に失敗: " + the
-// error + " — 既定にフォールバック" to standard error and registers the
-// default instead; a failing default leaves its slot empty, silently. The
+// fails writes text::region_hotkey_fallback / text::search_hotkey_fallback
+// (registering failed, with the error, and the default is taken) to
+// standard error and registers the default instead; a failing default leaves its slot empty, silently. The
 // stored settings are not changed.
 void register_startup_hotkeys(const ShellServices& app, AppState& state, const Settings& settings);
 

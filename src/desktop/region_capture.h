@@ -74,10 +74,11 @@ Status begin_region_capture(const ShellServices& app, AppState& state);
 // recorded origin, else the one holding the region's centre, else the
 // primary, else the first), captures it and cuts the region out. The region
 // is stored with the context recorded in region_context (left in place).
-// Returns the stored capture, or one error text: "モニタが見つかりま
-// せん: " + index, "範囲が空です", "モニタ列挙に失敗: ...", "モニタが見つか
-// りません", "キャプチャに失敗: ...", "範囲がモニタ外です" or
-// save_capture's. The overlays stay hidden after a failure.
+// Returns the stored capture, or one error text of intake's table: the
+// overlay's monitor unknown (monitor_index_not_found), the region empty
+// (kEmptyRegion), the monitors not listed (monitor_list_failed), no monitor
+// at all (kNoMonitorMessage), the capture failed (capture_failed), the
+// region outside the monitor (kOutsideMonitor); or save_capture's. The overlays stay hidden after a failure.
 Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
                                   uint64_t monitor, int32_t x, int32_t y, int32_t w, int32_t h,
                                   const SleepFunction& sleep = real_sleep);

@@ -135,14 +135,14 @@ std::vector<TrayMenuEntry> tray_menu();
 // Shows the tray icon "velmora-tray" with the icon, the tooltip and the
 // menu, the menu opening with the right button only. Returns success, or
 // the shell's error. A missing icon (the configuration always has one) is an
-// internal fault: "既定ウィンドウアイコンがありません" on standard error and
-// the process aborts.
+// internal fault: text::kNoDefaultWindowIcon ("there is no default window
+// icon") on standard error and the process aborts.
 // REQUIRES: `state` lives until the process ends (the handlers keep it).
 Status build_tray(const ShellServices& app, AppState& state, const std::optional<WindowIcon>& icon);
 
 // The action of one menu item; an unknown id does nothing. "full" writes
-// "全画面キャプチャ失敗: " + the error as one standard-error line when the
-// capture fails; the errors of "region" and "settings" are dropped.
+// text::fullscreen_capture_failed (the full-screen capture failed, with the
+// error) as one standard-error line when the capture fails; the errors of "region" and "settings" are dropped.
 void on_tray_menu_event(const ShellServices& app, AppState& state, std::string_view item_id);
 
 // A left click released on the icon shows the library window; every other

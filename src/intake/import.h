@@ -110,9 +110,8 @@ void collect_import_files(const std::string& folder, std::vector<std::string>& f
 // time as created_at unless it lies before 1970), queues OCR for new rows,
 // announces new and restored captures with "velmora://captured", reports
 // progress after every 10th file and after the last, and ends with
-// "velmora://import-done". A file that fails writes
-// "画像の取り込みに失敗 <path>: <error>" to standard error and the import
-// goes on. Broadcast failures are ignored.
+// "velmora://import-done". A file that fails writes text::import_failed
+// (its path and the error) to standard error and the import goes on. Broadcast failures are ignored.
 // Returns the summary it broadcast.
 ImportSummary run_import(const ShellServices& shell, const LibraryHandle& library,
                          const std::vector<std::string>& files);

@@ -98,8 +98,9 @@ void paste_image(RgbaImage& dest, const RgbaImage& source, uint32_t x, uint32_t 
 void pixelate_region(RgbaImage& image, const TextLine& box);
 
 // The masked copy's title: the source's title, its sensitive values hidden
-// (hide_sensitive_values), followed by " (マスク)", or "マスク" when the
-// source has no title or an empty one.
+// (hide_sensitive_values), followed by text::kMaskedTitleSuffix ("masked"
+// in parentheses), or text::kMaskedTitle when the source has no title or an
+// empty one.
 std::string masked_title(const std::optional<std::string>& source_title);
 
 // Stores an edited image as a capture: a known hash reuses that capture (out

@@ -92,7 +92,8 @@ inline constexpr int64_t kPendingOcrBatch = 256;
 // pending captures, taking the database lock for each batch only, so the
 // first page and the commands are not held up by a large backlog. A capture
 // whose stored path leaves the library is passed over with the line
-// "再OCRをスキップ (capture <id>): <error>" on standard error; a database
+// text::ocr_rerun_skipped (the capture's id and the error) on standard
+// error; a database
 // error ends the queueing (the captures stay pending for the next start).
 // Returns how many were queued.
 uint64_t queue_pending_ocr(SharedDatabase& db, const PendingOcr& pending);

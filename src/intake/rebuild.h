@@ -35,7 +35,8 @@ void collect_sidecar_files(const std::string& folder, std::vector<std::string>& 
 // Walks data_dir/data and inserts a row for each sidecar whose image file
 // exists and whose hash the database does not know (also not in the trash),
 // sending an OCR job for every row inserted. A sidecar that cannot be used
-// writes "サイドカーの再構築をスキップ (<path>): <error>" to standard error
+// writes text::sidecar_rebuild_skipped (its path and the error) to standard
+// error
 // and is skipped: unreadable or malformed, an image path that could leave
 // the data folder, a hash that is not 64 lower-case hexadecimal characters,
 // or a database error. A missing image or a known hash is skipped silently.

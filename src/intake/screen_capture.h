@@ -60,14 +60,14 @@ struct ClipRect {
 };
 
 // The part of (x, y, w, h) that lies inside an image of image_width by
-// image_height pixels, or the error "範囲がモニタ外です" when no pixel of it
-// does. 64-bit arithmetic throughout, so no input overflows.
+// image_height pixels, or the error text::kOutsideMonitor when no pixel of
+// it does. 64-bit arithmetic throughout, so no input overflows.
 Result<ClipRect> clip_region(uint32_t image_width, uint32_t image_height, int64_t x, int64_t y, int64_t w, int64_t h);
 
 // The primary monitor (else the first) with the context of the window in
 // front, stored through save_capture. Returns the stored capture, or one
-// error text: "モニタ列挙に失敗: ...", "モニタが見つかりません",
-// "キャプチャに失敗: ..." or save_capture's.
+// error text: text::monitor_list_failed, text::kNoMonitorMessage,
+// text::capture_failed or save_capture's.
 Result<CaptureRow> capture_fullscreen(const ShellServices& shell, const AppState& state, ScreenCapture& screen,
                                       WindowInspector& inspector);
 
@@ -83,7 +83,7 @@ inline constexpr std::chrono::milliseconds kCountdownClearLimit{5000};
 
 // The body of a delayed capture's thread: sleeps `seconds` whole seconds,
 // then capture_fullscreen; a failure is written to standard error as
-// "遅延キャプチャ失敗: " and the error text. A stored capture is announced
+// text::delayed_capture_failed with the error text. A stored capture is announced
 // by save_capture's broadcast only. With a `countdown_wait` above zero a page
 // counts the delay down: before the shot the thread broadcasts
 // kDelayedCaptureDueEvent with a ticket of state.shot_clearance and waits
@@ -104,16 +104,16 @@ void spawn_delayed_capture(ShellServices shell, const AppState& state, ScreenCap
                            WindowInspector& inspector, uint32_t seconds,
                            std::chrono::milliseconds countdown_wait = std::chrono::milliseconds(0));
 
-// The monitors, or "モニタ列挙に失敗: " + the service's text.
+// The monitors, or text::monitor_list_failed with the service's text.
 Result<std::vector<MonitorInfo>> list_monitors(ScreenCapture& screen);
 
 // The part of (x, y, w, h) that lies inside the picture of a monitor, as an
-// image, or "範囲がモニタ外です" when no pixel of it does.
+// image, or text::kOutsideMonitor when no pixel of it does.
 Result<RgbaImage> cut_region(const PixelImage& picture, int32_t x, int32_t y, int32_t w, int32_t h);
 
 // The part of (x, y, w, h), relative to the monitor's top-left corner, that
 // lies inside the monitor, as the screen shows it now; only that part is
-// read. Returns the image, or "範囲がモニタ外です" or "キャプチャに失敗: ...".
+// read. Returns the image, or text::kOutsideMonitor or text::capture_failed.
 // REQUIRES: `monitor` is an entry of a list that screen.monitors() returned.
 Result<RgbaImage> capture_monitor_region(ScreenCapture& screen, const MonitorInfo& monitor, int32_t x, int32_t y,
                                          int32_t w, int32_t h);
@@ -130,9 +130,9 @@ std::optional<WindowId> find_target_window(WindowInspector& inspector, uint32_t 
 
 // The pixels at the window's place on the monitor that holds its centre
 // (else the primary, else the first), cut to that monitor. Returns the
-// image, or one error text: "ウィンドウ位置の取得に失敗: ...",
-// "ウィンドウの範囲が空です", "モニタ列挙に失敗: ...", "モニタが見つかりま
-// せん", "キャプチャに失敗: ..." or "範囲がモニタ外です".
+// image, or one error text: text::window_position_failed,
+// text::kEmptyWindow, text::monitor_list_failed, text::kNoMonitorMessage,
+// text::capture_failed or text::kOutsideMonitor.
 Result<RgbaImage> capture_window_rect(WindowInspector& inspector, ScreenCapture& screen, WindowId window);
 
 }  // namespace velmora

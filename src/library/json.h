@@ -19,7 +19,7 @@ namespace velmora {
 using Json = nlohmann::ordered_json;
 
 // The refusal of a document nested deeper than kMaxJsonDepth:
-// "JSON の入れ子が深すぎます（127 段まで）".
+// text::json_too_deep (the JSON is nested too deep, with the limit).
 std::string json_too_deep_message();
 
 // Runs the one reader over `text` as every reader of files and page data

@@ -45,8 +45,8 @@ Result<SchemaAudit> audit_schema(Database& db);
 // indexes and tables (statistics tables included), so that no statement of
 // the program can run code the program did not write. Returns the names
 // dropped, or the database error; refuses a database with a mismatched table
-// with "テーブル NAME の定義がこのプログラムのものと異なります" and drops
-// nothing. REQUIRES: nobody else uses `db`.
+// with text::table_definition_differs (the table, named, is not defined as
+// this program defines it) and drops nothing. REQUIRES: nobody else uses `db`.
 Result<std::vector<std::string>> drop_foreign_schema(Database& db);
 
 // The first row of a table of the script holding a value of another type

@@ -75,8 +75,9 @@ inline constexpr size_t kMaxQueryTerms = 900;
 inline constexpr size_t kMaxQueryChars = 8192;
 inline constexpr size_t kMaxQueryWordChars = 2048;
 
-// "検索文字列が長すぎます（8192 文字まで）" and
-// "検索語が長すぎます（1 語 2048 文字まで）".
+// text::query_too_long and text::query_word_too_long: the search text, or
+// one of its words, is too long, with the limit (kMaxQueryChars,
+// kMaxQueryWordChars).
 std::string query_too_long_message();
 std::string query_word_too_long_message();
 

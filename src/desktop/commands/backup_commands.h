@@ -21,7 +21,8 @@ using desktop::text::kRestoreInsideLibraryMessage;
 // Command backup_library: a new folder "velmora-backup-<now>" in the chosen
 // folder with a snapshot of the database, a copy of the data folder and,
 // last, the manifest of complete_backup; opened in the file manager.
-// Returns the folder's path, or "キャンセルしました", the refusal of a folder
+// Returns the folder's path, or text::kDialogCancelledMessage, the refusal
+// of a folder
 // inside the library, the dialog's, the system's or the database's error
 // text, or complete_backup's. Nothing written before a failure is removed,
 // but without its manifest the folder is never restored.
@@ -31,7 +32,8 @@ Result<std::string> backup_library(const ShellServices& app, AppState& state, st
 // Command restore_library: checks the chosen folder, records it in the
 // marker and restarts the program, which applies it at its next start. The
 // live library is not touched. Returns success once the restart was asked
-// for (the real shell does not return then), or "キャンセルしました", the
+// for (the real shell does not return then), or
+// text::kDialogCancelledMessage, the
 // refusal of a folder that is not a backup or lies inside the library, the
 // refusal of verify_backup (an incomplete or foreign backup), the system's
 // error text (no restart), or the restart's error.

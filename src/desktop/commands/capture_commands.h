@@ -58,8 +58,8 @@ uint32_t delayed_capture_seconds(uint32_t requested);
 // the front, captures it with its context and stores it through
 // save_capture. The main window is shown and focused again afterwards when
 // it was visible before (also after a failure); a hidden one stays hidden.
-// Returns the stored capture, "対象ウィンドウが見つかりませんでした" when no
-// window came to the front, or the grab's or the store's error text.
+// Returns the stored capture, text::kTargetWindowNotFound (no target
+// window was found) when no window came to the front, or the grab's or the store's error text.
 // REQUIRES: app.screen and app.window_inspector are set.
 Result<CaptureRow> capture_window(const ShellServices& app, AppState& state, const SleepFunction& sleep);
 

@@ -30,7 +30,8 @@ void register_clipboard_commands(CommandTable& table);
 Status copy_capture(const ShellServices& app, AppState& state, int64_t id);
 
 // The capture's recognised lines joined by line feeds, onto the clipboard
-// as text, untrimmed. "OCRテキストがありません" when that text is blank (no
+// as text, untrimmed. text::kNoOcrText (there is no OCR text) when that
+// text is blank (no
 // lines, blank lines only, or no such capture); otherwise the database or
 // clipboard error's text.
 Status copy_ocr_text(const ShellServices& app, AppState& state, int64_t id);
@@ -42,8 +43,8 @@ Status copy_png(const ShellServices& app, const std::vector<uint8_t>& png);
 // Stores the clipboard's image as a capture: a known image answers its
 // capture (brought back from the trash when it was there) without writing a
 // file or queuing OCR; a new one gets its files and row, a thumbnail and an
-// OCR job. Both announce velmora://captured. "クリップボードに画像がありません"
-// when the clipboard holds no readable image; the encoder's, store's or
+// OCR job. Both announce velmora://captured. text::kNoClipboardImage (the
+// clipboard holds no image) when the clipboard holds no readable image; the encoder's, store's or
 // database's error text otherwise. Excluded applications do not apply.
 Result<CaptureRow> import_clipboard(const ShellServices& app, AppState& state);
 

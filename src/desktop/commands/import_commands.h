@@ -26,7 +26,8 @@ namespace velmora {
 // Starts the import of every image file below `dir` (links to the folder
 // itself are followed) and returns the number of files handed over; an empty
 // folder starts an import that reports an empty summary. Fails with
-// "フォルダが見つかりません: <dir>" when `dir` names no existing folder;
+// text::folder_not_found (the folder, named, was not found) when `dir`
+// names no existing folder;
 // then nothing is started.
 Result<uint64_t> import_folder(const ShellServices& app, const AppState& state, const std::string& dir);
 

@@ -89,7 +89,8 @@ void register_pin_commands(CommandTable& table, PinLockOptions options = {});
 // one, at most kPinWaitLongest.
 std::chrono::milliseconds pin_wait_after(int64_t failures);
 
-// "PINの入力が続けて違いました。あと{seconds}秒待ってください"
+// text::pin_wait: the PIN was wrong several times in a row, wait this many
+// seconds.
 std::string pin_wait_text(int64_t seconds);
 
 // The value to store for the (already trimmed) PIN, with a fresh random
@@ -108,12 +109,12 @@ std::string legacy_pin_hash(std::string_view pin);
 
 // The command bodies. Each check of a PIN is refused with pin_wait_text
 // while a wait runs, and counted when the PIN is wrong.
-// "PINを入力してください" for a blank PIN. While a PIN is set, the new one
-// replaces it only when `current` is that PIN ("PINが違います" otherwise,
-// also when `current` is missing).
+// text::kPinRequired (enter a PIN) for a blank PIN. While a PIN is set, the
+// new one replaces it only when `current` is that PIN (text::kWrongPin
+// otherwise, also when `current` is missing).
 Status set_app_pin(AppState& state, const std::string& pin, const std::optional<std::string>& current,
                    const PinLockOptions& options);
-// Empties the row when no PIN is set or `pin` is right; "PINが違います"
+// Empties the row when no PIN is set or `pin` is right; text::kWrongPin
 // otherwise. The run is locked again by the next PIN set.
 Status clear_app_pin(AppState& state, const std::string& pin, const PinLockOptions& options);
 Result<bool> app_lock_enabled(AppState& state);

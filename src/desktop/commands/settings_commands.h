@@ -64,7 +64,8 @@ struct AppliedSettings {
 // database error of reading the stored record or of the transaction, rolled
 // back (hotkeys registered stay registered).
 // A failure to switch start at login only writes
-// "自動起動の設定に失敗 (保存は継続): " + the error to standard error.
+// text::autostart_switch_failed (switching failed, the settings are still
+// saved, with the error) to standard error.
 Result<AppliedSettings> apply_settings(const ShellServices& app, AppState& state, const Settings& settings);
 
 // The tags of `ocr_langs` (split as the OCR list is) whose recognition data
@@ -97,11 +98,12 @@ Result<Settings> get_settings(AppState& state);
 Result<std::string> get_language(AppState& state);
 Result<AppliedSettings> save_settings_command(const ShellServices& app, AppState& state, const Settings& settings);
 // Both file dialogs belong to the window labelled `owner` (dialogs.h).
-// The path of the file written; "キャンセルしました" when the dialog was
-// cancelled; the load, dialog or write error's text otherwise.
+// The path of the file written; text::kDialogCancelledMessage when the
+// dialog was cancelled; the load, dialog or write error's text otherwise.
 Result<std::string> export_settings(const ShellServices& app, AppState& state, std::string_view owner = {});
-// The applied record; "キャンセルしました" when the dialog was cancelled;
-// "設定ファイルの形式が不正です" when the file holds no valid settings
+// The applied record; text::kDialogCancelledMessage when the dialog was
+// cancelled; text::kSettingsFileInvalid (the settings file is not in the
+// right form) when the file holds no valid settings
 // record; kNotASettingsFileMessage, with nothing changed, when it is valid
 // and not empty but names none of the nine settings (an empty object or
 // array still applies the defaults);

@@ -41,8 +41,8 @@ Result<std::vector<CaptureRow>> list_trash(const AppState& state, int64_t limit,
 Result<int64_t> trash_count(const AppState& state);
 
 // Deletes one trashed capture for good with its rows and files. Fails with
-// "キャプチャが見つかりません" for an unknown id, "ゴミ箱の項目ではありません"
-// for a live capture (never purged here), or a database error's text.
+// text::kCaptureNotFound for an unknown id, text::kNotInTrash (not an item
+// of the trash) for a live capture (never purged here), or a database error's text.
 Status purge_capture(const AppState& state, int64_t id);
 
 // Deletes every trashed capture for good, most recently trashed first, and
