@@ -92,7 +92,8 @@ uint64_t count_files_below(const std::string& folder);
 // folder, unless the library itself lacks it too (such images are listed in
 // the manifest as absent). Then the manifest is written, last and
 // atomically. Fails with text::backup_copy_incomplete (the message with the
-// count of images not copied and the first of them), kBackupDbInvalidMessage, or the system's error text; no manifest then.
+// count of images not copied and the first of them), kBackupDbInvalidMessage,
+// or the system's error text; no manifest then.
 Status complete_backup(const std::string& backup_folder, const std::string& data_dir);
 
 // Checks a folder that is_valid_backup accepts before it is restored: the

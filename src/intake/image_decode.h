@@ -35,10 +35,10 @@ struct ImageExtension {
   bool imported;
 };
 inline constexpr ImageExtension kImageExtensions[] = {
-    {"png", ImageFormat::kPng, true},    {"jpg", ImageFormat::kJpeg, true},   {"jpeg", ImageFormat::kJpeg, true},
-    {"jpe", ImageFormat::kJpeg, false},  {"jfif", ImageFormat::kJpeg, false}, {"bmp", ImageFormat::kBmp, true},
-    {"dib", ImageFormat::kBmp, false},   {"gif", ImageFormat::kGif, true},    {"tif", ImageFormat::kTiff, true},
-    {"tiff", ImageFormat::kTiff, true},  {"webp", ImageFormat::kWebp, true},
+    {"png", ImageFormat::kPng, true},   {"jpg", ImageFormat::kJpeg, true},   {"jpeg", ImageFormat::kJpeg, true},
+    {"jpe", ImageFormat::kJpeg, false}, {"jfif", ImageFormat::kJpeg, false}, {"bmp", ImageFormat::kBmp, true},
+    {"dib", ImageFormat::kBmp, false},  {"gif", ImageFormat::kGif, true},    {"tif", ImageFormat::kTiff, true},
+    {"tiff", ImageFormat::kTiff, true}, {"webp", ImageFormat::kWebp, true},
 };
 
 // The entry of kImageExtensions for an extension (without its dot; ASCII

@@ -67,9 +67,7 @@ std::optional<std::string> decode_text(Session& s, const Property& prop) {
 
 // The first label of a host name, lower-cased: "box.example.org" and "box"
 // are the same machine.
-std::string host_label(std::string_view host) {
-  return ascii_lower(host.substr(0, host.find('.')));
-}
+std::string host_label(std::string_view host) { return ascii_lower(host.substr(0, host.find('.'))); }
 
 Result<WindowBounds> geometry(Session& s, Window w) {
   s.clear_error();

@@ -16,11 +16,11 @@ TEST(AsciiLower, ChangesOnlyAsciiCapitals) {
       {"", ""},
       {"PNG", "png"},
       {"CmdOrCtrl+Shift+F", "cmdorctrl+shift+f"},
-      {"@[`{", "@[`{"},               // the neighbours of A-Z and a-z
-      {"\xC3\x84rger", "\xC3\x84rger"},  // Ä stays, its bytes untouched
-      {"\xC4\xB0I", "\xC4\xB0i"},        // İ stays, I is lowered
+      {"@[`{", "@[`{"},                      // the neighbours of A-Z and a-z
+      {"\xC3\x84rger", "\xC3\x84rger"},      // Ä stays, its bytes untouched
+      {"\xC4\xB0I", "\xC4\xB0i"},            // İ stays, I is lowered
       {"\xEF\xBC\xB0NG", "\xEF\xBC\xB0ng"},  // full-width Ｐ stays
-      {"\xC0\xDE\xFF", "\xC0\xDE\xFF"},  // Latin-1 capitals, not UTF-8: kept
+      {"\xC0\xDE\xFF", "\xC0\xDE\xFF"},      // Latin-1 capitals, not UTF-8: kept
   };
   for (const auto& c : cases) EXPECT_EQ(ascii_lower(c.in), c.out) << c.in;
 }
