@@ -3,6 +3,7 @@
 // the pages' dialogs, the resize edges and placement of windows, and the
 // single-instance socket.
 #include <X11/keysym.h>
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
 #include <glib.h>
 #include <sys/socket.h>
@@ -28,6 +29,7 @@
 #include "desktop/windows_tray.h"
 #include "platform/gtk/gtk_clipboard.h"
 #include "platform/gtk/gtk_dialogs.h"
+#include "platform/gtk/gtk_tray.h"
 #include "platform/gtk/hotkey_keys.h"
 #include "platform/gtk/script_dialogs.h"
 #include "platform/gtk/single_instance.h"
@@ -128,6 +130,31 @@ TEST(FileDialogs, FilterGlobsIgnoreLetterCase) {
   EXPECT_EQ(case_insensitive_glob("json"), "*.[jJ][sS][oO][nN]");
   EXPECT_EQ(case_insensitive_glob("tar.gz"), "*.[tT][aA][rR].[gG][zZ]");
   EXPECT_EQ(case_insensitive_glob("a*"), "*.[aA][*]");
+}
+
+// The tray shows a hotkey's text as GTK's accelerator label: the modifier
+// names are the settings' own, read without regard to ASCII letter case,
+// and nothing else counts as a modifier.
+TEST(TrayAccelerator, ModifierNamesInAnyAsciiCase) {
+  struct Case {
+    const char* text;
+    std::optional<std::pair<unsigned, unsigned>> key;  // keyval, modifiers
+  } cases[] = {
+      {"CmdOrCtrl+Shift+2", std::pair{unsigned{GDK_KEY_2}, unsigned{GDK_CONTROL_MASK | GDK_SHIFT_MASK}}},
+      {"COMMANDORCONTROL+shift+F", std::pair{unsigned{GDK_KEY_F}, unsigned{GDK_CONTROL_MASK | GDK_SHIFT_MASK}}},
+      {"aLt+Super+F9", std::pair{unsigned{GDK_KEY_F9}, unsigned{GDK_MOD1_MASK | GDK_SUPER_MASK}}},
+      {"Option+a", std::pair{unsigned{GDK_KEY_a}, unsigned{GDK_MOD1_MASK}}},
+      {"\xEF\xBC\xA3trl+2", std::nullopt},  // a full-width C is no ASCII letter
+      {"Hyper+2", std::nullopt},
+      {"Ctrl+", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_accelerator(c.text);
+    ASSERT_EQ(parsed.has_value(), c.key.has_value()) << c.text;
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->keyval, c.key->first) << c.text;
+    EXPECT_EQ(parsed->modifiers, c.key->second) << c.text;
+  }
 }
 
 TEST(FileDialogs, StartInThePicturesFolderTheLibraryFallsBackTo) {

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "library/text.h"
 #include "platform/gtk/gdk_x11.h"
 #include "platform/gtk/main_thread.h"
 #include "platform/gtk/user_time.h"
@@ -304,8 +305,7 @@ std::optional<AcceleratorKey> parse_accelerator(std::string_view text) {
   }
   if (parts.empty() || parts.back().empty()) return std::nullopt;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    std::string m = parts[i];
-    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string m = ascii_lower(parts[i]);
     if (m == "cmdorctrl" || m == "commandorcontrol" || m == "ctrl" || m == "control" || m == "commandorctrl" ||
         m == "cmdorcontrol")
       out.modifiers |= GDK_CONTROL_MASK;
