@@ -561,10 +561,14 @@ describe('the page is not a document', () => {
       ['date-since', true, true],
       ['date-until', true, true],
     ]);
-    // Thumbnails keep the screen's top left corner when they are cropped (Clear lists
-    // the grid anew, so its cards are waited for).
-    await page.waitForSelector('#grid .card img');
-    assert.equal(await page.$eval('#grid .card img', (img) => getComputedStyle(img).objectPosition), '0% 0%');
+    // Thumbnails keep the screen's top left corner when they are cropped. Clear lists
+    // the grid anew, and a picture taken out of the page has no computed style, so the
+    // position is read from a card that is in the page.
+    const position = await page.waitForFunction(() => {
+      const img = document.querySelector('#grid .card img');
+      return img && img.isConnected ? getComputedStyle(img).objectPosition : null;
+    });
+    assert.equal(await position.jsonValue(), '0% 0%');
     await expectClean(view);
     await view.close();
   });
