@@ -516,6 +516,30 @@ describe('settings page: library and settings files', () => {
     await view.close();
   });
 
+  it('a backup whose folder cannot be shown says where it is and why, in the page language', async () => {
+    const { page, view, ipc } = await openSettings();
+    await settingsReady(page);
+    const answer = { value: { folder: '/backups/velmora-backup-1767225600', open_error: 'no file manager' } };
+    ipc.answer('backup_library', answer);
+    await page.click('#backup-library');
+    await expectStatus(
+      page,
+      'Backup created: /backups/velmora-backup-1767225600; the folder could not be opened: no file manager',
+      false,
+    );
+    await page.selectOption('#language', 'de');
+    await page.waitForFunction(() => document.documentElement.lang === 'de');
+    await page.click('#backup-library');
+    await expectStatus(
+      page,
+      'Sicherung erstellt: /backups/velmora-backup-1767225600; der Ordner ließ sich nicht öffnen: no file manager',
+      false,
+    );
+    await page.selectOption('#language', 'en');
+    await page.waitForFunction(() => document.documentElement.lang === 'en');
+    await view.close();
+  });
+
   // A cancelled file or folder dialog says nothing: the click that opened it
   // took the old message away, and none comes in its place.
   const cancelled = [

@@ -67,6 +67,56 @@ describe('the library window keeps its place', () => {
     }
   });
 
+  test('maximised, it opens maximised and unmaximises to the place it had before', async () => {
+    const { width, height } = screen();
+    let app = await startProgram({ home });
+    try {
+      const main = windowGeometry('velmora');
+      spawnSync('xdotool', ['windowsize', '--sync', main.id, '1000', '700']);
+      spawnSync('xdotool', ['windowmove', '--sync', main.id, '150', '60']);
+      await waitFor(
+        () => {
+          const g = windowGeometry('velmora');
+          return g.width === 1000 && g.height === 700 && g.x === 150 && g.y === 60;
+        },
+        { message: 'the window resized and moved' },
+      );
+      await app.exec('document.getElementById("tb-max").click()');
+      await waitFor(() => windowGeometry('velmora').width > 1000, { message: 'the window maximised' });
+      await closeByItsButton(app);
+      const kept = JSON.parse(readFileSync(placeFile, 'utf8'));
+      assert.equal(kept.maximized, true);
+      assert.deepEqual(kept.normal, { x: 150, y: 60, width: 1000, height: 700 });
+    } finally {
+      await app.stop();
+    }
+    app = await startProgram({ home });
+    try {
+      const g = await waitFor(
+        () => {
+          const now = windowGeometry('velmora');
+          return now && now.width > 1000 ? now : null;
+        },
+        { message: 'the window maximised again' },
+      );
+      assert.ok(g.width <= width && g.height <= height);
+      await app.exec('document.getElementById("tb-max").click()');
+      const back = await waitFor(
+        () => {
+          const now = windowGeometry('velmora');
+          return now && now.width === 1000 ? now : null;
+        },
+        { message: 'the window back at its normal size' },
+      );
+      assert.deepEqual(
+        { x: back.x, y: back.y, width: back.width, height: back.height },
+        { x: 150, y: 60, width: 1000, height: 700 },
+      );
+    } finally {
+      await app.stop();
+    }
+  });
+
   test('a place off every monitor is pulled onto the screen', async () => {
     const { width, height } = screen();
     writeFileSync(placeFile, JSON.stringify({ x: width + 500, y: height + 300, width: 1100, height: 760 }));

@@ -358,8 +358,15 @@ async function clearPin() {
 
 async function backupLibrary() {
   try {
-    const path = await api.backupLibrary();
-    showStatus(keyed('settings.backedUp', { path }));
+    const answer = await api.backupLibrary();
+    // Made, but its folder could not be shown: where it is, and why.
+    if (answer && typeof answer === 'object') {
+      showStatus(
+        keyed('settings.backedUpNotOpened', { path: String(answer.folder), error: String(answer.open_error) }),
+      );
+    } else {
+      showStatus(keyed('settings.backedUp', { path: answer }));
+    }
   } catch (e) {
     showDialogError(e);
   }

@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'App-Sperre',
   'settings.appLock.set': 'PIN festlegen',
   'settings.backedUp': 'Sicherung erstellt: {path}',
+  'settings.backedUpNotOpened': 'Sicherung erstellt: {path}; der Ordner ließ sich nicht öffnen: {error}',
   'settings.backup.export': 'Exportieren',
   'settings.backup.heading': 'Sicherung',
   'settings.backup.import': 'Importieren',

@@ -38,6 +38,7 @@ const INTERFACE = {
   'settings.appLock.heading': 'App lock',
   'settings.appLock.set': 'Set PIN',
   'settings.backedUp': 'Backup created: {path}',
+  'settings.backedUpNotOpened': 'Backup created: {path}; the folder could not be opened: {error}',
   'settings.backup.export': 'Export',
   'settings.backup.heading': 'Backup',
   'settings.backup.import': 'Import',

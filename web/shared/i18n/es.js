@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Bloqueo de la aplicación',
   'settings.appLock.set': 'Establecer PIN',
   'settings.backedUp': 'Copia de seguridad creada: {path}',
+  'settings.backedUpNotOpened': 'Copia de seguridad creada: {path}; no se pudo abrir la carpeta: {error}',
   'settings.backup.export': 'Exportar',
   'settings.backup.heading': 'Copia de seguridad',
   'settings.backup.import': 'Importar',

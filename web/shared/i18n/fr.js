@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Verrouillage de l’application',
   'settings.appLock.set': 'Définir le code PIN',
   'settings.backedUp': 'Sauvegarde créée : {path}',
+  'settings.backedUpNotOpened': 'Sauvegarde créée : {path} ; le dossier n’a pas pu être ouvert : {error}',
   'settings.backup.export': 'Exporter',
   'settings.backup.heading': 'Sauvegarde',
   'settings.backup.import': 'Importer',

@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Kunci aplikasi',
   'settings.appLock.set': 'Atur PIN',
   'settings.backedUp': 'Cadangan dibuat: {path}',
+  'settings.backedUpNotOpened': 'Cadangan dibuat: {path}; folder tidak dapat dibuka: {error}',
   'settings.backup.export': 'Ekspor',
   'settings.backup.heading': 'Cadangan',
   'settings.backup.import': 'Impor',

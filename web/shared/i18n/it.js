@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': "Blocco dell'app",
   'settings.appLock.set': 'Imposta PIN',
   'settings.backedUp': 'Backup creato: {path}',
+  'settings.backedUpNotOpened': 'Backup creato: {path}; impossibile aprire la cartella: {error}',
   'settings.backup.export': 'Esporta',
   'settings.backup.heading': 'Backup e ripristino',
   'settings.backup.import': 'Importa',

@@ -38,6 +38,7 @@ const INTERFACE = {
   'settings.appLock.heading': 'アプリロック',
   'settings.appLock.set': 'PIN を設定',
   'settings.backedUp': 'バックアップを作成しました: {path}',
+  'settings.backedUpNotOpened': 'バックアップを作成しました: {path}。フォルダーを開けませんでした: {error}',
   'settings.backup.export': 'エクスポート',
   'settings.backup.heading': 'バックアップ',
   'settings.backup.import': 'インポート',

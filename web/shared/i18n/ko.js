@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': '앱 잠금',
   'settings.appLock.set': 'PIN 설정',
   'settings.backedUp': '백업을 만들었습니다: {path}',
+  'settings.backedUpNotOpened': '백업을 만들었습니다: {path}. 폴더를 열 수 없습니다: {error}',
   'settings.backup.export': '내보내기',
   'settings.backup.heading': '백업',
   'settings.backup.import': '가져오기',

@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Appvergrendeling',
   'settings.appLock.set': 'PIN-code instellen',
   'settings.backedUp': 'Back-up gemaakt: {path}',
+  'settings.backedUpNotOpened': 'Back-up gemaakt: {path}; de map kon niet worden geopend: {error}',
   'settings.backup.export': 'Exporteren',
   'settings.backup.heading': 'Back-up',
   'settings.backup.import': 'Importeren',

@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Blokada aplikacji',
   'settings.appLock.set': 'Ustaw PIN',
   'settings.backedUp': 'Utworzono kopię zapasową: {path}',
+  'settings.backedUpNotOpened': 'Utworzono kopię zapasową: {path}; nie udało się otworzyć folderu: {error}',
   'settings.backup.export': 'Eksportuj',
   'settings.backup.heading': 'Kopia zapasowa',
   'settings.backup.import': 'Importuj',

@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Bloqueio do aplicativo',
   'settings.appLock.set': 'Definir PIN',
   'settings.backedUp': 'Backup criado: {path}',
+  'settings.backedUpNotOpened': 'Backup criado: {path}; não foi possível abrir a pasta: {error}',
   'settings.backup.export': 'Exportar',
   'settings.backup.heading': 'Backup',
   'settings.backup.import': 'Importar',

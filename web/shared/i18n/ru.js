@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Блокировка приложения',
   'settings.appLock.set': 'Задать PIN-код',
   'settings.backedUp': 'Резервная копия создана: {path}',
+  'settings.backedUpNotOpened': 'Резервная копия создана: {path}; папку открыть не удалось: {error}',
   'settings.backup.export': 'Экспорт',
   'settings.backup.heading': 'Резервное копирование',
   'settings.backup.import': 'Импорт',

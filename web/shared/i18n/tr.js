@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Uygulama kilidi',
   'settings.appLock.set': 'PIN kodu belirle',
   'settings.backedUp': 'Yedek oluşturuldu: {path}',
+  'settings.backedUpNotOpened': 'Yedek oluşturuldu: {path}; klasör açılamadı: {error}',
   'settings.backup.export': 'Dışa aktar',
   'settings.backup.heading': 'Yedekleme',
   'settings.backup.import': 'İçe aktar',

@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Блокування застосунку',
   'settings.appLock.set': 'Установити PIN-код',
   'settings.backedUp': 'Резервну копію створено: {path}',
+  'settings.backedUpNotOpened': 'Резервну копію створено: {path}; теку відкрити не вдалося: {error}',
   'settings.backup.export': 'Експортувати',
   'settings.backup.heading': 'Резервне копіювання',
   'settings.backup.import': 'Імпортувати',

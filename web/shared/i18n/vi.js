@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Khóa ứng dụng',
   'settings.appLock.set': 'Đặt mã PIN',
   'settings.backedUp': 'Đã tạo bản sao lưu: {path}',
+  'settings.backedUpNotOpened': 'Đã tạo bản sao lưu: {path}; không mở được thư mục: {error}',
   'settings.backup.export': 'Xuất',
   'settings.backup.heading': 'Sao lưu',
   'settings.backup.import': 'Nhập',

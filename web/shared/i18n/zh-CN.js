@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': '应用锁',
   'settings.appLock.set': '设置 PIN',
   'settings.backedUp': '已创建备份：{path}',
+  'settings.backedUpNotOpened': '已创建备份：{path}；无法打开该文件夹：{error}',
   'settings.backup.export': '导出',
   'settings.backup.heading': '备份',
   'settings.backup.import': '导入',

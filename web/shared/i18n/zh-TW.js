@@ -159,6 +159,7 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': '應用程式鎖定',
   'settings.appLock.set': '設定 PIN',
   'settings.backedUp': '已建立備份：{path}',
+  'settings.backedUpNotOpened': '已建立備份：{path}；無法開啟該資料夾：{error}',
   'settings.backup.export': '匯出',
   'settings.backup.heading': '備份',
   'settings.backup.import': '匯入',
