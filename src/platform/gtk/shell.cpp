@@ -746,16 +746,19 @@ Status GtkShell::show(std::string_view label) {
   // given an exact place (an overlay over its monitor) goes back there, and
   // so does one the user had somewhere before it was hidden. One shown for
   // the first time without a place opens inside the work area.
-  const bool first_showing = !view->kept_at && !view->placed_at && !view->spec.position &&
-                             !gtk_widget_get_visible(view->window) && !view->shown_before;
+  // A window shown already stays where the user has it now (showing the
+  // library window again for the search hotkey must not move it back).
+  const bool mapping = !gtk_widget_get_visible(view->window);
+  const bool first_showing =
+      !view->kept_at && !view->placed_at && !view->spec.position && mapping && !view->shown_before;
   if (first_showing) place_in_work_area(view);
-  if (view->kept_at) gtk_window_move(GTK_WINDOW(view->window), view->kept_at->first, view->kept_at->second);
+  if (mapping && view->kept_at) gtk_window_move(GTK_WINDOW(view->window), view->kept_at->first, view->kept_at->second);
   gtk_widget_show(view->window);
   view->shown_before = true;
-  if (view->placed_at) {
+  if (mapping && view->placed_at) {
     const int scale = gtk_widget_get_scale_factor(view->window);
     gtk_window_move(GTK_WINDOW(view->window), view->placed_at->x / scale, view->placed_at->y / scale);
-  } else if (view->kept_at) {
+  } else if (mapping && view->kept_at) {
     gtk_window_move(GTK_WINDOW(view->window), view->kept_at->first, view->kept_at->second);
   }
   gdk_display_flush(gdk_display_get_default());
@@ -789,10 +792,14 @@ void GtkShell::place_in_work_area(View* view) {
 Status GtkShell::hide(std::string_view label) {
   if (!on_main_thread()) return call_on_main([&] { return hide(label); });
   VELMORA_ASSIGN(View * view, require(label));
-  if (gtk_widget_get_visible(view->window) && !view->placed_at) {
+  // A window the user can move (a resizable one: not an overlay, which
+  // covers its monitor exactly) goes back where the user left it, not to
+  // the place it was first given.
+  if (gtk_widget_get_visible(view->window) && (!view->placed_at || view->spec.resizable)) {
     int x = 0, y = 0;
     gtk_window_get_position(GTK_WINDOW(view->window), &x, &y);
     view->kept_at = std::make_pair(x, y);
+    view->placed_at.reset();
   }
   gtk_widget_hide(view->window);
   // The unmap has reached the server when this returns, so a caller that
