@@ -511,7 +511,8 @@ describe('settings page: library and settings files', () => {
     const dataDir = (await control('state')).data_dir;
     await control('dialog', { kind: 'folder', path: dataDir });
     await page.click('#backup-library');
-    await expectStatus(page, 'バックアップ先はライブラリの外を選んでください', true);
+    // The back end's refusal, in the page's language.
+    await expectStatus(page, 'Choose a backup destination outside the library.', true);
     await view.expectClean();
     await view.close();
   });
@@ -581,7 +582,7 @@ describe('settings page: library and settings files', () => {
     await control('dialog', { kind: 'folder', path: empty });
     answerNext(true);
     await page.click('#restore-library');
-    await expectStatus(page, '有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）', true);
+    await expectStatus(page, 'This is not a valid backup folder (it needs db.sqlite and data/).', true);
 
     // A backup that never got its manifest (it stopped half-way) is refused
     // before anything is asked, and the page says why.

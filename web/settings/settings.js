@@ -81,10 +81,20 @@ const showError = (error) => showStatus(raw(error), true);
 const showProgress = (message) => showIn($('import-progress'), message);
 const showUpdate = (message) => showIn($('update-status'), message);
 
+// The back end's refusals of the folder chosen for a backup or a restore, which it
+// words in Japanese: shown in the page's language.
+const FOLDER_REFUSALS = new Map([
+  ['バックアップ先はライブラリの外を選んでください', 'settings.backup.insideLibrary'],
+  ['復元元はライブラリの外を選んでください', 'settings.restore.insideLibrary'],
+  ['有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）', 'settings.restore.notABackup'],
+]);
+
 // Errors from the file and folder dialogs: a cancelled dialog says nothing.
 function showDialogError(error) {
   if (String(error).includes('キャンセル')) return;
-  showError(error);
+  const refusal = FOLDER_REFUSALS.get(String(error));
+  if (refusal) showStatus(keyed(refusal), true);
+  else showError(error);
 }
 
 // ---------------------------------------------------------------------------

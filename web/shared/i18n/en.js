@@ -41,6 +41,7 @@ const INTERFACE = {
   'settings.backedUpNotOpened': 'Backup created: {path}; the folder could not be opened: {error}',
   'settings.backup.export': 'Export',
   'settings.backup.heading': 'Backup',
+  'settings.backup.insideLibrary': 'Choose a backup destination outside the library.',
   'settings.backup.import': 'Import',
   'settings.backup.library': 'Back up',
   'settings.backup.libraryHint':
@@ -97,6 +98,8 @@ const INTERFACE = {
   'settings.resident.heading': 'Background',
   'settings.restore.confirm': 'Replace the current library with this backup? The app will restart.',
   'settings.restore.confirmNamed': 'Replace the current library with the backup in {path}? The app will restart.',
+  'settings.restore.insideLibrary': 'Choose a backup outside the library to restore from.',
+  'settings.restore.notABackup': 'This is not a valid backup folder (it needs db.sqlite and data/).',
   'settings.restore.restoring': 'Restoring the library from {path}… The app restarts when it is done.',
   'settings.save': 'Save and Apply',
   'settings.hotkey.refusedUnparsable': 'Not saved: “{hotkey}” is not a hotkey. The other settings were saved.',

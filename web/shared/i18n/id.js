@@ -162,6 +162,7 @@ command = "/path/to/velmora-mcp"
   'settings.backedUpNotOpened': 'Cadangan dibuat: {path}; folder tidak dapat dibuka: {error}',
   'settings.backup.export': 'Ekspor',
   'settings.backup.heading': 'Cadangan',
+  'settings.backup.insideLibrary': 'Pilih tujuan cadangan di luar pustaka.',
   'settings.backup.import': 'Impor',
   'settings.backup.library': 'Cadangkan',
   'settings.backup.libraryHint':
@@ -219,6 +220,8 @@ command = "/path/to/velmora-mcp"
   'settings.resident.heading': 'Berjalan di latar belakang',
   'settings.restore.confirm': 'Ganti pustaka saat ini dengan cadangan ini? Aplikasi akan dimulai ulang.',
   'settings.restore.confirmNamed': 'Ganti pustaka saat ini dengan cadangan di {path}? Aplikasi akan dimulai ulang.',
+  'settings.restore.insideLibrary': 'Pilih cadangan di luar pustaka untuk dipulihkan.',
+  'settings.restore.notABackup': 'Bukan folder cadangan yang valid (diperlukan db.sqlite dan data/).',
   'settings.restore.restoring': 'Memulihkan pustaka dari {path}… Aplikasi dimulai ulang setelah selesai.',
   'settings.save': 'Simpan dan Terapkan',
   'settings.hotkey.refusedUnparsable': 'Tidak disimpan: “{hotkey}” bukan pintasan. Pengaturan lain sudah disimpan.',

@@ -162,6 +162,7 @@ command = "/path/to/velmora-mcp"
   'settings.backedUpNotOpened': '백업을 만들었습니다: {path}. 폴더를 열 수 없습니다: {error}',
   'settings.backup.export': '내보내기',
   'settings.backup.heading': '백업',
+  'settings.backup.insideLibrary': '백업 위치는 라이브러리 밖에서 선택하세요.',
   'settings.backup.import': '가져오기',
   'settings.backup.library': '백업',
   'settings.backup.libraryHint':
@@ -219,6 +220,8 @@ command = "/path/to/velmora-mcp"
   'settings.resident.heading': '백그라운드 실행',
   'settings.restore.confirm': '현재 라이브러리를 이 백업으로 교체할까요? 앱이 다시 시작됩니다.',
   'settings.restore.confirmNamed': '현재 라이브러리를 {path}의 백업으로 교체할까요? 앱이 다시 시작됩니다.',
+  'settings.restore.insideLibrary': '복원할 백업은 라이브러리 밖에서 선택하세요.',
+  'settings.restore.notABackup': '올바른 백업 폴더가 아닙니다 (db.sqlite와 data/가 필요합니다).',
   'settings.restore.restoring': '{path}에서 라이브러리를 복원하는 중… 끝나면 앱이 다시 시작됩니다.',
   'settings.save': '저장 및 적용',
   'settings.hotkey.refusedUnparsable': '저장되지 않음: “{hotkey}”은(는) 단축키가 아닙니다. 다른 설정은 저장했습니다.',

@@ -162,6 +162,7 @@ command = "/path/to/velmora-mcp"
   'settings.backedUpNotOpened': 'Backup criado: {path}; não foi possível abrir a pasta: {error}',
   'settings.backup.export': 'Exportar',
   'settings.backup.heading': 'Backup',
+  'settings.backup.insideLibrary': 'Escolha um destino para o backup fora da biblioteca.',
   'settings.backup.import': 'Importar',
   'settings.backup.library': 'Fazer backup',
   'settings.backup.libraryHint':
@@ -224,6 +225,8 @@ command = "/path/to/velmora-mcp"
   'settings.resident.heading': 'Segundo plano',
   'settings.restore.confirm': 'Substituir a biblioteca atual por este backup? O aplicativo será reiniciado.',
   'settings.restore.confirmNamed': 'Substituir a biblioteca atual pelo backup em {path}? O aplicativo será reiniciado.',
+  'settings.restore.insideLibrary': 'Escolha um backup fora da biblioteca para restaurar.',
+  'settings.restore.notABackup': 'Esta não é uma pasta de backup válida (são necessários db.sqlite e data/).',
   'settings.restore.restoring': 'Restaurando a biblioteca de {path}… O aplicativo reinicia ao terminar.',
   'settings.save': 'Salvar e aplicar',
   'settings.hotkey.refusedUnparsable': 'Não salvo: “{hotkey}” não é um atalho. As outras configurações foram salvas.',
