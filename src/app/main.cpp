@@ -308,6 +308,12 @@ int run(int argc, char** argv) {
       place = load_window_place(*folder, *monitors,
                                 PhysicalSize{static_cast<uint32_t>(least.width), static_cast<uint32_t>(least.height)});
       if (place) {
+        // A maximised window is made at its normal place and then
+        // maximised: unmaximising it goes back there.
+        if (place->maximized && place->normal) {
+          place->position = place->normal->position;
+          place->size = place->normal->size;
+        }
         const double scale = std::max(1.0, monitors->empty() ? 1.0 : monitors->front().scale_factor);
         main_spec.size = LogicalSize{place->size.width / scale, place->size.height / scale};
         main_spec.position = LogicalPosition{place->position.x / scale, place->position.y / scale};

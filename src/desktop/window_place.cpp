@@ -32,18 +32,16 @@ std::optional<std::string> config_folder(const EnvReader& env) {
   return std::nullopt;
 }
 
-std::string serialize_window_place(const WindowPlace& place) {
-  Json out = Json::object();
-  out["x"] = place.position.x;
-  out["y"] = place.position.y;
-  out["width"] = place.size.width;
-  out["height"] = place.size.height;
-  out["maximized"] = place.maximized;
-  return dump_compact(out);
+namespace {
+
+void put_box(Json& out, const PhysicalPosition& position, const PhysicalSize& size) {
+  out["x"] = position.x;
+  out["y"] = position.y;
+  out["width"] = size.width;
+  out["height"] = size.height;
 }
 
-Result<WindowPlace> parse_window_place(std::string_view text) {
-  VELMORA_ASSIGN(Json value, parse_json_strict(text));
+Result<WindowBox> parse_box(const Json& value) {
   if (!value.is_object()) return fail("a window place is an object");
   const auto integer = [&](const char* name, int64_t low, int64_t high) -> Result<int64_t> {
     const auto it = value.find(name);
@@ -52,16 +50,42 @@ Result<WindowPlace> parse_window_place(std::string_view text) {
     if (n < low || n > high) return fail(std::string(name) + " out of range");
     return n;
   };
-  WindowPlace place;
   VELMORA_ASSIGN(const int64_t x, integer("x", -kMaxCoordinate, kMaxCoordinate));
   VELMORA_ASSIGN(const int64_t y, integer("y", -kMaxCoordinate, kMaxCoordinate));
   VELMORA_ASSIGN(const int64_t width, integer("width", 1, kMaxExtent));
   VELMORA_ASSIGN(const int64_t height, integer("height", 1, kMaxExtent));
-  place.position = PhysicalPosition{static_cast<int32_t>(x), static_cast<int32_t>(y)};
-  place.size = PhysicalSize{static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+  return WindowBox{PhysicalPosition{static_cast<int32_t>(x), static_cast<int32_t>(y)},
+                   PhysicalSize{static_cast<uint32_t>(width), static_cast<uint32_t>(height)}};
+}
+
+}  // namespace
+
+std::string serialize_window_place(const WindowPlace& place) {
+  Json out = Json::object();
+  put_box(out, place.position, place.size);
+  out["maximized"] = place.maximized;
+  if (place.normal) {
+    Json normal = Json::object();
+    put_box(normal, place.normal->position, place.normal->size);
+    out["normal"] = std::move(normal);
+  }
+  return dump_compact(out);
+}
+
+Result<WindowPlace> parse_window_place(std::string_view text) {
+  VELMORA_ASSIGN(Json value, parse_json_strict(text));
+  VELMORA_ASSIGN(const WindowBox box, parse_box(value));
+  WindowPlace place;
+  place.position = box.position;
+  place.size = box.size;
   if (const auto it = value.find("maximized"); it != value.end()) {
     if (!it->is_boolean()) return fail("maximized is true or false");
     place.maximized = it->get<bool>();
+  }
+  if (const auto it = value.find("normal"); it != value.end()) {
+    if (!place.maximized) return fail("only a maximised window has a normal place");
+    VELMORA_ASSIGN(const WindowBox normal, parse_box(*it));
+    place.normal = normal;
   }
   return place;
 }
@@ -92,6 +116,10 @@ std::optional<WindowPlace> clamp_window_place(const WindowPlace& place, const st
   const int64_t max_y = int64_t{m.position.y} + m.size.height - out.size.height;
   out.position.x = static_cast<int32_t>(std::clamp<int64_t>(left, m.position.x, max_x));
   out.position.y = static_cast<int32_t>(std::clamp<int64_t>(top, m.position.y, max_y));
+  if (place.normal) {
+    const auto normal = clamp_window_place(WindowPlace{place.normal->position, place.normal->size}, monitors, min_size);
+    out.normal = normal ? std::optional<WindowBox>(WindowBox{normal->position, normal->size}) : std::nullopt;
+  }
   return out;
 }
 

@@ -88,7 +88,13 @@ Status remember_main_window_place(const ShellServices& app, const std::string& f
   VELMORA_ASSIGN(const WindowState shown, app.windows->state(kMainWindowLabel));
   // A minimised or hidden window reports no place worth opening at.
   if (!shown.visible || shown.minimized || shown.inner_size.width == 0 || shown.inner_size.height == 0) return ok();
-  return store_window_place(folder, WindowPlace{shown.outer_position, shown.inner_size, shown.maximized});
+  WindowPlace place{shown.outer_position, shown.inner_size, shown.maximized};
+  // Kept apart, so that a restart opens it maximised and unmaximising it
+  // then gives back the size and place the user had chosen.
+  if (shown.maximized && shown.normal_size && shown.normal_position && shown.normal_size->width > 0 &&
+      shown.normal_size->height > 0)
+    place.normal = WindowBox{*shown.normal_position, *shown.normal_size};
+  return store_window_place(folder, place);
 }
 
 namespace {
@@ -200,6 +206,13 @@ Status build_tray(const ShellServices& app, AppState& state, const std::optional
   spec.on_menu = [app, shared](std::string_view id) { on_tray_menu_event(app, *shared, id); };
   spec.on_icon = [app](const TrayIconEvent& event) { on_tray_icon_event(app, event); };
   return app.tray->create(std::move(spec));
+}
+
+Status notify_user(const ShellServices& app, std::string_view text) {
+  // A notice is a sentence; the bound keeps a page's mistake off the bus.
+  constexpr size_t kMaxNoticeBytes = 1000;
+  if (text.empty() || text.size() > kMaxNoticeBytes) return fail("a notice is a text of 1 to 1000 bytes");
+  return app.tray->notify(kTrayId, text);
 }
 
 void on_tray_menu_event(const ShellServices& app, AppState& state, std::string_view item_id) {

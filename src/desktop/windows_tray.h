@@ -140,6 +140,11 @@ std::vector<TrayMenuEntry> tray_menu();
 // REQUIRES: `state` lives until the process ends (the handlers keep it).
 Status build_tray(const ShellServices& app, AppState& state, const std::optional<WindowIcon>& icon);
 
+// Tells the user `text` outside the windows (Tray::notify of the program's
+// icon). Refuses an empty text and one longer than 1,000 bytes; otherwise
+// answers the tray's error when nothing could show it.
+Status notify_user(const ShellServices& app, std::string_view text);
+
 // The action of one menu item; an unknown id does nothing. "full" writes
 // text::fullscreen_capture_failed (the full-screen capture failed, with the
 // error) as one standard-error line when the capture fails; the errors of "region" and "settings" are dropped.

@@ -83,6 +83,14 @@ class Tray {
   // False for an icon no tray host has taken (none runs, or none yet: the
   // user has no icon to click) and for an id without an icon.
   virtual bool shown(std::string_view id) = 0;
+
+  // Tells the user `text` (plain text) outside the program's windows: as a
+  // desktop notification where the session has a notification server, the
+  // previous one of this program replaced; else, while the icon made with
+  // `id` sits in a system tray, in its tooltip for a while. Returns success
+  // when either was done, else an error that says neither is there.
+  // REQUIRES: text is not empty.
+  virtual Status notify(std::string_view id, std::string_view text) = 0;
 };
 
 }  // namespace velmora

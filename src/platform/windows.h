@@ -82,6 +82,11 @@ struct WindowState {
   double scale_factor = 1.0;
   PhysicalSize inner_size;          // the content area
   PhysicalPosition outer_position;  // the frame's top-left corner
+  // Where the window was the last time it was neither maximised nor
+  // minimised: what it returns to when it is unmaximised. Nothing when the
+  // shell does not know.
+  std::optional<PhysicalSize> normal_size;
+  std::optional<PhysicalPosition> normal_position;
 };
 
 struct Monitor {

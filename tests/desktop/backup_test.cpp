@@ -278,6 +278,19 @@ TEST_F(BackupCommands, BackupHoldsASnapshotAndTheDataFolderWithoutLinks) {
   fs::remove_all(sibling);
 }
 
+TEST_F(BackupCommands, AFolderThatCannotBeShownIsStillABackupAndSaysWhy) {
+  store_pattern(h.app.state.library(), pattern_image(4, 4, 5));
+  dialogs.answer_path(DialogKind::kFolder, outside.path());
+  h.app.fake.process.fail_open("no file manager is installed to open the folder");
+  const Json answer = h.ok("backup_library");
+  ASSERT_TRUE(answer.is_object()) << answer.dump();
+  EXPECT_EQ(answer.at("open_error"), "no file manager is installed to open the folder");
+  const std::string folder = answer.at("folder").get<std::string>();
+  EXPECT_THAT(folder, ::testing::MatchesRegex(outside.path() + "/velmora-backup-[0-9]+"));
+  EXPECT_TRUE(is_valid_backup(folder));
+  EXPECT_EQ(h.app.fake.process.opened(), std::vector<std::string>{file_uri(folder)});
+}
+
 TEST_F(BackupCommands, ASecondBackupIntoTheSameFolderNameFailsInsteadOfOverwriting) {
   store_pattern(h.app.state.library(), pattern_image(4, 4, 3));
   // Whichever second the command runs in, its folder holds a backup already.

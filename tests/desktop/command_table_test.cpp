@@ -36,6 +36,7 @@ TEST(CommandTable, HoldsEveryPageCommand) {
                                        "get_settings",
                                        "settings_notes",
                                        "close_action",
+                                       "notify_user",
                                        "get_language",
                                        "import_paths",
                                        "reocr_failed",
@@ -125,6 +126,7 @@ TEST(CommandTable, EveryArgumentTakingCommandRefusesBadFirstArguments) {
       {"toggle_favorite", "id", "i64"},
       {"capture_fullscreen_delayed", "seconds", "u32"},
       {"delayed_capture_ready", "ticket", "u64"},
+      {"notify_user", "text", "a string"},
   };
   testing::CommandHarness h(register_all_commands);
   for (const auto& c : cases) {

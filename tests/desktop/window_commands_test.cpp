@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "command_harness.h"
 #include "desktop/windows_tray.h"
@@ -57,6 +58,27 @@ TEST(WindowCommands, CloseActionFollowsTheSettingAndTheTray) {
   ASSERT_TRUE(set_setting(h.app.lib.db(), "close_to_tray", "true"));
   h.app.fake.tray.set_tray_host(false);
   EXPECT_EQ(h.ok("close_action"), Json("quit"));
+}
+
+TEST(WindowCommands, NotifyUserTellsTheTextOutsideTheWindowsOrSaysNothingCouldShowIt) {
+  CommandHarness h(register_window_commands);
+  EXPECT_EQ(h.ok("notify_user", R"({"text":"Nicht aufgenommen: ausgeschlossen."})"), Json(nullptr));
+  EXPECT_EQ(h.app.fake.tray.notices(), std::vector<std::string>{"Nicht aufgenommen: ausgeschlossen."});
+  struct Case {
+    const char* name;
+    std::string args;
+  } refused[] = {
+      {"empty", R"({"text":""})"},
+      {"longer than a notice", Json{{"text", std::string(1001, 'a')}}.dump()},
+  };
+  for (const auto& c : refused)
+    EXPECT_EQ(h.error("notify_user", c.args), "a notice is a text of 1 to 1000 bytes") << c.name;
+  // No notification server and no icon in a tray: the page hears it, and
+  // keeps its own notice.
+  h.app.fake.tray.set_notification_server(false);
+  h.app.fake.tray.set_tray_host(false);
+  EXPECT_EQ(h.error("notify_user", R"({"text":"x"})"), "no notification server and no tray icon to show it");
+  EXPECT_EQ(h.app.fake.tray.notices().size(), 1u);
 }
 
 TEST(WindowCommands, NeedNoApplicationState) {

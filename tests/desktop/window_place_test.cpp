@@ -17,6 +17,7 @@ namespace velmora {
 namespace {
 
 using testing::AppFixture;
+using testing::kFakeMaximizedSize;
 using testing::mode_of;
 using testing::read_text_file;
 using testing::TempDir;
@@ -47,19 +48,34 @@ TEST(WindowPlace, IsPulledInsideTheMonitorItLiesOnMost) {
   };
   for (const auto& c : cases) EXPECT_EQ(clamp_window_place(c.stored, kTwoMonitors, kLeast), c.placed) << c.name;
   EXPECT_EQ(clamp_window_place(place(0, 0, 800, 600), {}, kLeast), std::nullopt);
+  // A maximised window's normal place is pulled in on its own, not to the
+  // monitor of the maximised box.
+  WindowPlace maximized = place(1920, 0, 1280, 1024, true);
+  maximized.normal = WindowBox{{4000, 2000}, {900, 600}};
+  WindowPlace pulled = maximized;
+  pulled.normal = WindowBox{{1020, 480}, {900, 600}};
+  EXPECT_EQ(clamp_window_place(maximized, kTwoMonitors, kLeast), pulled);
   // A monitor smaller than the least size: the window fits the monitor.
   EXPECT_EQ(clamp_window_place(place(0, 0, 800, 600), {Monitor{{0, 0}, {640, 400}, 1.0}}, kLeast),
             place(0, 0, 640, 400));
 }
 
 TEST(WindowPlace, TheFileReadsBackAndAnythingElseIsNoPlace) {
-  const WindowPlace kept = place(-1280, 24, 1250, 810, true);
+  WindowPlace kept = place(-1280, 24, 1250, 810, true);
   EXPECT_EQ(parse_window_place(serialize_window_place(kept)).value(), kept);
+  kept.normal = WindowBox{{-1200, 60}, {1000, 700}};
+  EXPECT_EQ(parse_window_place(serialize_window_place(kept)).value(), kept);
+  // As earlier versions wrote it: no normal place, or not even "maximized".
+  EXPECT_EQ(parse_window_place(R"({"x":5,"y":6,"width":700,"height":500})").value(), place(5, 6, 700, 500));
   for (const char* text :
        {"", "[]", "{}", R"({"x":0,"y":0,"width":0,"height":10})", R"({"x":0,"y":0,"width":10,"height":70000})",
         R"({"x":1e9,"y":0,"width":10,"height":10})", R"({"x":"0","y":0,"width":10,"height":10})",
         R"({"x":0.5,"y":0,"width":10,"height":10})", R"({"x":0,"y":0,"width":10,"height":10,"maximized":1})",
-        R"({"x":0,"x":1,"y":0,"width":10,"height":10})"}) {
+        R"({"x":0,"x":1,"y":0,"width":10,"height":10})",
+        R"({"x":0,"y":0,"width":10,"height":10,"maximized":true,"normal":[]})",
+        R"({"x":0,"y":0,"width":10,"height":10,"maximized":true,"normal":{"x":0,"y":0,"width":0,"height":10}})",
+        R"({"x":0,"y":0,"width":10,"height":10,"maximized":true,"normal":{"x":0,"y":0,"width":10}})",
+        R"({"x":0,"y":0,"width":10,"height":10,"maximized":false,"normal":{"x":0,"y":0,"width":10,"height":10}})"}) {
     EXPECT_FALSE(parse_window_place(text)) << text;
   }
 }
@@ -101,6 +117,22 @@ TEST(WindowPlace, ClosingTheLibraryWindowKeepsWhereItIs) {
   // Hidden in the tray, it has no place to keep: the last one stays.
   ASSERT_TRUE(app.fake.windows.hide("main"));
   EXPECT_TRUE(remember_main_window_place(app.shell(), dir.file("cfg")));
+  EXPECT_EQ(parse_window_place(read_text_file(dir.file("cfg/window-place.json"))).value(), place(300, 140, 1250, 810));
+}
+
+TEST(WindowPlace, AMaximisedWindowKeepsItsNormalPlaceApart) {
+  AppFixture app;
+  TempDir dir;
+  ASSERT_TRUE(app.fake.windows.create(main_window_spec()));
+  ASSERT_TRUE(app.fake.windows.set_physical_size("main", {1250, 810}));
+  ASSERT_TRUE(app.fake.windows.set_physical_position("main", {300, 140}));
+  ASSERT_TRUE(app.fake.windows.maximize("main"));
+  ASSERT_TRUE(remember_main_window_place(app.shell(), dir.file("cfg")));
+  WindowPlace expected{{0, 0}, kFakeMaximizedSize, true};
+  expected.normal = WindowBox{{300, 140}, {1250, 810}};
+  EXPECT_EQ(parse_window_place(read_text_file(dir.file("cfg/window-place.json"))).value(), expected);
+  ASSERT_TRUE(app.fake.windows.unmaximize("main"));
+  ASSERT_TRUE(remember_main_window_place(app.shell(), dir.file("cfg")));
   EXPECT_EQ(parse_window_place(read_text_file(dir.file("cfg/window-place.json"))).value(), place(300, 140, 1250, 810));
 }
 

@@ -431,11 +431,11 @@ describe('command wrapper and shell interface', () => {
   });
   after(() => view.close());
 
-  test('api has the 62 wrappers, each naming a command of the dispatcher', async () => {
+  test('api has the 63 wrappers, each naming a command of the dispatcher', async () => {
     const names = await withChunk(view.page, (m) =>
       Object.keys(m.api).map((k) => k.replace(/[A-Z]/g, (c) => '_' + c.toLowerCase())),
     );
-    assert.equal(names.length, 62);
+    assert.equal(names.length, 63);
     const { missing } = await host.control('has-commands', { names });
     assert.deepEqual(missing, []);
   });

@@ -511,8 +511,33 @@ describe('settings page: library and settings files', () => {
     const dataDir = (await control('state')).data_dir;
     await control('dialog', { kind: 'folder', path: dataDir });
     await page.click('#backup-library');
-    await expectStatus(page, 'バックアップ先はライブラリの外を選んでください', true);
+    // The back end's refusal, in the page's language.
+    await expectStatus(page, 'Choose a backup destination outside the library.', true);
     await view.expectClean();
+    await view.close();
+  });
+
+  it('a backup whose folder cannot be shown says where it is and why, in the page language', async () => {
+    const { page, view, ipc } = await openSettings();
+    await settingsReady(page);
+    const answer = { value: { folder: '/backups/velmora-backup-1767225600', open_error: 'no file manager' } };
+    ipc.answer('backup_library', answer);
+    await page.click('#backup-library');
+    await expectStatus(
+      page,
+      'Backup created: /backups/velmora-backup-1767225600; the folder could not be opened: no file manager',
+      false,
+    );
+    await page.selectOption('#language', 'de');
+    await page.waitForFunction(() => document.documentElement.lang === 'de');
+    await page.click('#backup-library');
+    await expectStatus(
+      page,
+      'Sicherung erstellt: /backups/velmora-backup-1767225600; der Ordner ließ sich nicht öffnen: no file manager',
+      false,
+    );
+    await page.selectOption('#language', 'en');
+    await page.waitForFunction(() => document.documentElement.lang === 'en');
     await view.close();
   });
 
@@ -557,7 +582,7 @@ describe('settings page: library and settings files', () => {
     await control('dialog', { kind: 'folder', path: empty });
     answerNext(true);
     await page.click('#restore-library');
-    await expectStatus(page, '有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）', true);
+    await expectStatus(page, 'This is not a valid backup folder (it needs db.sqlite and data/).', true);
 
     // A backup that never got its manifest (it stopped half-way) is refused
     // before anything is asked, and the page says why.

@@ -391,6 +391,13 @@ Result<WindowState> FakeWindows::state(std::string_view label) {
     s.inner_size = f.physical_size.value_or(
         PhysicalSize{static_cast<uint32_t>(f.spec.size.width), static_cast<uint32_t>(f.spec.size.height)});
     s.outer_position = f.physical_position.value_or(PhysicalPosition{});
+    s.normal_size = s.inner_size;
+    s.normal_position = s.outer_position;
+    if (f.maximized) {
+      // As a window manager maximises it on one 1920x1080 monitor.
+      s.inner_size = kFakeMaximizedSize;
+      s.outer_position = PhysicalPosition{0, 0};
+    }
     return s;
   }
   return fail("window not found: " + std::string(label));
@@ -496,6 +503,25 @@ bool FakeTray::shown(std::string_view id) {
 void FakeTray::set_tray_host(bool running) {
   Lock lock(mu_);
   host_running_ = running;
+}
+
+Status FakeTray::notify(std::string_view id, std::string_view text) {
+  EXPECT_FALSE(text.empty()) << "Tray::notify REQUIRES a text";
+  const bool icon_shown = shown(id);
+  Lock lock(mu_);
+  if (!notification_server_ && !icon_shown) return fail("no notification server and no tray icon to show it");
+  notices_.emplace_back(text);
+  return ok();
+}
+
+std::vector<std::string> FakeTray::notices() const {
+  Lock lock(mu_);
+  return notices_;
+}
+
+void FakeTray::set_notification_server(bool running) {
+  Lock lock(mu_);
+  notification_server_ = running;
 }
 
 size_t FakeTray::icon_count() const {

@@ -130,6 +130,9 @@ enum class WindowOp {
   kSetBackdrop,
 };
 
+// The size a maximised fake window reports (its normal size stays apart).
+inline constexpr PhysicalSize kFakeMaximizedSize{1920, 1080};
+
 // What the fake knows of one open window.
 struct FakeWindow {
   WindowSpec spec;
@@ -242,6 +245,12 @@ class FakeTray final : public Tray {
   bool shown(std::string_view id) override;
   void set_tray_host(bool running);
 
+  // Records the text; fails while the test says no notification server runs
+  // and no icon is shown.
+  Status notify(std::string_view id, std::string_view text) override;
+  std::vector<std::string> notices() const;
+  void set_notification_server(bool running);
+
   // Every later create fails with `message`, until heal().
   void fail_create(std::string message);
   void heal();
@@ -259,6 +268,8 @@ class FakeTray final : public Tray {
   std::vector<TraySpec> icons_;
   std::optional<std::string> failure_;
   bool host_running_ = true;
+  bool notification_server_ = true;
+  std::vector<std::string> notices_;
 };
 
 // --------------------------------------------------------- global shortcuts

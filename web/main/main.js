@@ -680,10 +680,13 @@ function start() {
     }),
   );
   // A region capture of an application the settings exclude is refused by the back end.
-  subscribe(
-    'velmora://capture-refused',
-    whileOpen(() => showNotice(translate('toast.captureExcluded'))),
-  );
+  // The user was working in that application, so this window is behind it or hidden
+  // in the tray: the desktop tells it too (a notification, or the tray icon's tooltip).
+  subscribe('velmora://capture-refused', () => {
+    const text = translate('toast.captureExcluded');
+    if (libraryOpen) showNotice(text);
+    api.notifyUser(text).catch(() => {});
+  });
   // A save in the settings purged trashed captures: the trash count and the lists follow.
   subscribe(
     'velmora://library-changed',

@@ -81,10 +81,20 @@ const showError = (error) => showStatus(raw(error), true);
 const showProgress = (message) => showIn($('import-progress'), message);
 const showUpdate = (message) => showIn($('update-status'), message);
 
+// The back end's refusals of the folder chosen for a backup or a restore, which it
+// words in Japanese: shown in the page's language.
+const FOLDER_REFUSALS = new Map([
+  ['バックアップ先はライブラリの外を選んでください', 'settings.backup.insideLibrary'],
+  ['復元元はライブラリの外を選んでください', 'settings.restore.insideLibrary'],
+  ['有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）', 'settings.restore.notABackup'],
+]);
+
 // Errors from the file and folder dialogs: a cancelled dialog says nothing.
 function showDialogError(error) {
   if (String(error).includes('キャンセル')) return;
-  showError(error);
+  const refusal = FOLDER_REFUSALS.get(String(error));
+  if (refusal) showStatus(keyed(refusal), true);
+  else showError(error);
 }
 
 // ---------------------------------------------------------------------------
@@ -358,8 +368,15 @@ async function clearPin() {
 
 async function backupLibrary() {
   try {
-    const path = await api.backupLibrary();
-    showStatus(keyed('settings.backedUp', { path }));
+    const answer = await api.backupLibrary();
+    // Made, but its folder could not be shown: where it is, and why.
+    if (answer && typeof answer === 'object') {
+      showStatus(
+        keyed('settings.backedUpNotOpened', { path: String(answer.folder), error: String(answer.open_error) }),
+      );
+    } else {
+      showStatus(keyed('settings.backedUp', { path: answer }));
+    }
   } catch (e) {
     showDialogError(e);
   }

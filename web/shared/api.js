@@ -26,6 +26,7 @@ export const api = Object.freeze({
   openSettings: none('open_settings'),
   openHelp: none('open_help'),
   closeAction: none('close_action'),
+  notifyUser: (text) => invoke('notify_user', { text }),
   getTheme: none('get_theme'),
   getSettings: none('get_settings'),
   settingsNotes: none('settings_notes'),

@@ -31,7 +31,8 @@ Result<bool> inside_library(const std::string& folder, const std::string& data_d
 
 }  // namespace
 
-Result<std::string> backup_library(const ShellServices& app, AppState& state, std::string_view owner) {
+Result<std::string> backup_library(const ShellServices& app, AppState& state, std::string_view owner,
+                                   std::optional<std::string>* open_error) {
   VELMORA_ASSIGN(const std::string chosen, pick_folder(app, owner));
   VELMORA_ASSIGN(const bool inside, inside_library(chosen, state.data_dir));
   if (inside) return fail(kBackupInsideLibraryMessage);
@@ -46,7 +47,7 @@ Result<std::string> backup_library(const ShellServices& app, AppState& state, st
   }));
   VELMORA_TRY(copy_dir_recursive(join_path(state.data_dir, "data"), join_path(folder, "data")));
   VELMORA_TRY(complete_backup(folder, state.data_dir));
-  (void)open_in_file_manager(app, folder);
+  if (auto opened = open_in_file_manager(app, folder); !opened && open_error) *open_error = opened.error().message;
   return folder;
 }
 
@@ -81,8 +82,14 @@ Status restore_library(const ShellServices& app, AppState& state, std::string_vi
 
 void register_backup_commands(CommandTable& table) {
   table.add("backup_library", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
-    VELMORA_ASSIGN(const std::string folder, backup_library(ctx.app, *ctx.state, ctx.window));
-    return Json(folder);
+    std::optional<std::string> open_error;
+    VELMORA_ASSIGN(const std::string folder, backup_library(ctx.app, *ctx.state, ctx.window, &open_error));
+    if (!open_error) return Json(folder);
+    // Made, but not shown: the page says where it is and why it did not open.
+    Json answer = Json::object();
+    answer["folder"] = folder;
+    answer["open_error"] = *open_error;
+    return answer;
   });
   // {choose: true} only asks for the folder and checks it, answering its
   // path, so that the page can name it when it asks to go on; {folder}

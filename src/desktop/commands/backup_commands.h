@@ -3,6 +3,8 @@
 // thread; a backup holds the database lock only for its snapshot.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <string_view>
 
@@ -27,7 +29,11 @@ using desktop::text::kRestoreInsideLibraryMessage;
 // text, or complete_backup's. Nothing written before a failure is removed,
 // but without its manifest the folder is never restored.
 // The folder dialog belongs to the window labelled `owner` (dialogs.h).
-Result<std::string> backup_library(const ShellServices& app, AppState& state, std::string_view owner = {});
+// `open_error` receives the file manager's error when the backup was made
+// but its folder could not be shown; it is left alone otherwise. The
+// command answers the path, or {folder, open_error} in that case.
+Result<std::string> backup_library(const ShellServices& app, AppState& state, std::string_view owner = {},
+                                   std::optional<std::string>* open_error = nullptr);
 
 // Command restore_library: checks the chosen folder, records it in the
 // marker and restarts the program, which applies it at its next start. The

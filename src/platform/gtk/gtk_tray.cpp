@@ -30,6 +30,8 @@ struct GtkTray::Icon {
   GtkStatusIcon* status_icon = nullptr;
   AppIndicator* indicator = nullptr;
   std::string icon_dir;
+  // The timer that gives the tooltip back its own text after a notice.
+  guint tooltip_reset = 0;
 };
 
 namespace {
@@ -46,6 +48,43 @@ bool has_bus_name(const char* name) {
   g_variant_get(reply, "(b)", &owned);
   g_variant_unref(reply);
   return owned;
+}
+
+// How long a notice stays in the icon's tooltip where no notification
+// server shows it: long enough for a user who looks for what happened.
+constexpr guint kTooltipNoticeSeconds = 120;
+
+// Sends one notification (org.freedesktop.Notifications), replacing the
+// program's previous one; answers the id the server gave it.
+Result<uint32_t> send_notification(std::string_view text, uint32_t replaces) {
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    std::string message = error ? error->message : "no session bus";
+    if (error) g_error_free(error);
+    return fail(message);
+  }
+  // Servers may read the body as markup; the text is plain.
+  gchar* body = g_markup_escape_text(std::string(text).c_str(), -1);
+  GVariantBuilder actions;
+  g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+  GVariantBuilder hints;
+  g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications", "Notify",
+      g_variant_new("(susssasa{sv}i)", "velmora", replaces, "", "velmora", body, &actions, &hints, -1),
+      G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, 3000, nullptr, &error);
+  g_free(body);
+  g_object_unref(bus);
+  if (!reply) {
+    std::string message = error ? error->message : "no notification server";
+    if (error) g_error_free(error);
+    return fail(message);
+  }
+  guint32 id = 0;
+  g_variant_get(reply, "(u)", &id);
+  g_variant_unref(reply);
+  return static_cast<uint32_t>(id);
 }
 
 GdkPixbuf* pixbuf_of(const TraySpec& spec) {
@@ -190,6 +229,37 @@ std::string GtkTray::kind(std::string_view id) const {
 bool GtkTray::shown(std::string_view id) {
   if (!on_main_thread()) return call_on_main([&] { return shown(id); });
   return kind(id) == "indicator" || embedded(id);
+}
+
+Status GtkTray::notify(std::string_view id, std::string_view text) {
+  if (text.empty()) return fail("a notice needs a text");
+  auto sent = send_notification(text, notification_id_);
+  if (sent) {
+    notification_id_ = *sent;
+    return ok();
+  }
+  if (show_in_tooltip(id, text)) return ok();
+  return fail("no notification server and no tray icon to show it: " + sent.error().message);
+}
+
+Status GtkTray::show_in_tooltip(std::string_view id, std::string_view text) {
+  if (!on_main_thread()) return call_on_main([&] { return show_in_tooltip(id, text); });
+  for (const auto& icon : icons_) {
+    if (icon->spec.id != id || !icon->status_icon || !gtk_status_icon_is_embedded(icon->status_icon)) continue;
+    gtk_status_icon_set_tooltip_text(icon->status_icon, (icon->spec.tooltip + "\n" + std::string(text)).c_str());
+    if (icon->tooltip_reset) g_source_remove(icon->tooltip_reset);
+    icon->tooltip_reset = g_timeout_add_seconds(
+        kTooltipNoticeSeconds,
+        [](gpointer data) -> gboolean {
+          auto* icon = static_cast<Icon*>(data);
+          icon->tooltip_reset = 0;
+          gtk_status_icon_set_tooltip_text(icon->status_icon, icon->spec.tooltip.c_str());
+          return G_SOURCE_REMOVE;
+        },
+        icon.get());
+    return ok();
+  }
+  return fail("no tray icon shown");
 }
 
 bool GtkTray::embedded(std::string_view id) const {

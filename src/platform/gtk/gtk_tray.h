@@ -39,6 +39,9 @@ class GtkTray final : public Tray {
   // An indicator counts as shown: a StatusNotifier host was there when it was
   // made. A status icon is shown while a system tray embeds it.
   bool shown(std::string_view id) override;
+  // The notification is sent on the caller's thread (the command worker), so
+  // that a slow session bus never holds the main loop.
+  Status notify(std::string_view id, std::string_view text) override;
 
   // Which kind of icon was made for the id (for diagnostics and tests):
   // "indicator", "status-icon", or "" when there is none.
@@ -52,8 +55,13 @@ class GtkTray final : public Tray {
   static std::string write_indicator_picture(const TraySpec& spec);
   Status create_icon(TraySpec spec, const std::string& indicator_dir);
 
+  Status show_in_tooltip(std::string_view id, std::string_view text);
+
   Dispatch dispatch_;
   std::vector<std::unique_ptr<Icon>> icons_;
+  // The id the notification server gave our last notification, replaced by
+  // the next one (caller's thread only).
+  uint32_t notification_id_ = 0;
 };
 
 // The key and modifiers of an accelerator text such as "CmdOrCtrl+Shift+2"

@@ -207,6 +207,23 @@ gboolean on_delete_event(GtkWidget*, GdkEvent* event, gpointer data) {
   return TRUE;
 }
 
+constexpr GdkWindowState kNotNormal = static_cast<GdkWindowState>(
+    GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED);
+
+// Keeps the window's normal size and place as the window manager reports
+// them, so that a maximised window can tell where unmaximising returns it.
+gboolean on_configure(GtkWidget* widget, GdkEventConfigure*, gpointer data) {
+  auto* view = static_cast<View*>(data);
+  GdkWindow* gdk_window = gtk_widget_get_window(widget);
+  if (!gdk_window || (gdk_window_get_state(gdk_window) & kNotNormal) != 0 || view->maximized) return FALSE;
+  int w = 0, h = 0, x = 0, y = 0;
+  gtk_window_get_size(GTK_WINDOW(widget), &w, &h);
+  gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
+  view->normal_size = std::make_pair(w, h);
+  view->normal_at = std::make_pair(x, y);
+  return FALSE;
+}
+
 gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
   auto* view = static_cast<View*>(data);
   view->maximized = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
@@ -558,6 +575,12 @@ Status GtkShell::create(const WindowSpec& spec) {
   view->shell = this;
   view->label = spec.label;
   view->spec = spec;
+  // Until the window manager reports one, the normal place is the one asked
+  // for: a window maximised before it was first mapped never had another.
+  view->normal_size = std::make_pair(logical(spec.size.width), logical(spec.size.height));
+  if (spec.position)
+    view->normal_at = std::make_pair(static_cast<int>(std::lround(spec.position->x)),
+                                     static_cast<int>(std::lround(spec.position->y)));
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   view->window = window;
@@ -667,6 +690,7 @@ Status GtkShell::create(const WindowSpec& spec) {
 
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), view.get());
   g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), view.get());
+  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), view.get());
   connect_screen_reader(view.get());
 
   const std::string uri = std::string(kOrigin) + "/" + spec.page;
@@ -722,16 +746,19 @@ Status GtkShell::show(std::string_view label) {
   // given an exact place (an overlay over its monitor) goes back there, and
   // so does one the user had somewhere before it was hidden. One shown for
   // the first time without a place opens inside the work area.
-  const bool first_showing = !view->kept_at && !view->placed_at && !view->spec.position &&
-                             !gtk_widget_get_visible(view->window) && !view->shown_before;
+  // A window shown already stays where the user has it now (showing the
+  // library window again for the search hotkey must not move it back).
+  const bool mapping = !gtk_widget_get_visible(view->window);
+  const bool first_showing =
+      !view->kept_at && !view->placed_at && !view->spec.position && mapping && !view->shown_before;
   if (first_showing) place_in_work_area(view);
-  if (view->kept_at) gtk_window_move(GTK_WINDOW(view->window), view->kept_at->first, view->kept_at->second);
+  if (mapping && view->kept_at) gtk_window_move(GTK_WINDOW(view->window), view->kept_at->first, view->kept_at->second);
   gtk_widget_show(view->window);
   view->shown_before = true;
-  if (view->placed_at) {
+  if (mapping && view->placed_at) {
     const int scale = gtk_widget_get_scale_factor(view->window);
     gtk_window_move(GTK_WINDOW(view->window), view->placed_at->x / scale, view->placed_at->y / scale);
-  } else if (view->kept_at) {
+  } else if (mapping && view->kept_at) {
     gtk_window_move(GTK_WINDOW(view->window), view->kept_at->first, view->kept_at->second);
   }
   gdk_display_flush(gdk_display_get_default());
@@ -765,10 +792,14 @@ void GtkShell::place_in_work_area(View* view) {
 Status GtkShell::hide(std::string_view label) {
   if (!on_main_thread()) return call_on_main([&] { return hide(label); });
   VELMORA_ASSIGN(View * view, require(label));
-  if (gtk_widget_get_visible(view->window) && !view->placed_at) {
+  // A window the user can move (a resizable one: not an overlay, which
+  // covers its monitor exactly) goes back where the user left it, not to
+  // the place it was first given.
+  if (gtk_widget_get_visible(view->window) && (!view->placed_at || view->spec.resizable)) {
     int x = 0, y = 0;
     gtk_window_get_position(GTK_WINDOW(view->window), &x, &y);
     view->kept_at = std::make_pair(x, y);
+    view->placed_at.reset();
   }
   gtk_widget_hide(view->window);
   // The unmap has reached the server when this returns, so a caller that
@@ -819,6 +850,7 @@ Status GtkShell::set_physical_position(std::string_view label, PhysicalPosition 
   VELMORA_ASSIGN(View * view, require(label));
   const int scale = gtk_widget_get_scale_factor(view->window);
   view->placed_at = position;
+  if (!view->maximized) view->normal_at = std::make_pair(position.x / scale, position.y / scale);
   gtk_window_move(GTK_WINDOW(view->window), position.x / scale, position.y / scale);
   gdk_display_flush(gdk_display_get_default());
   return ok();
@@ -932,6 +964,11 @@ Result<WindowState> GtkShell::state(std::string_view label) {
   int x = 0, y = 0;
   gtk_window_get_position(GTK_WINDOW(view->window), &x, &y);
   s.outer_position = PhysicalPosition{x * scale, y * scale};
+  if (view->normal_size)
+    s.normal_size = PhysicalSize{static_cast<uint32_t>(std::max(0, view->normal_size->first * scale)),
+                                 static_cast<uint32_t>(std::max(0, view->normal_size->second * scale))};
+  if (view->normal_at)
+    s.normal_position = PhysicalPosition{view->normal_at->first * scale, view->normal_at->second * scale};
   return s;
 }
 

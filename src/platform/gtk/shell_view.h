@@ -27,6 +27,10 @@ struct GtkShell::View {
   bool maximized = false;
   bool minimized = false;
   bool focused = false;
+  // The size and place (logical) the window had the last time it was
+  // neither maximised nor minimised.
+  std::optional<std::pair<int, int>> normal_size;
+  std::optional<std::pair<int, int>> normal_at;
   std::string deferred_uri;                   // a hidden page waiting for the shown one to settle
   bool loads_first = false;                   // the shown page the hidden ones wait for
   std::optional<PhysicalPosition> placed_at;  // last physical position set

@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'App-Sperre',
   'settings.appLock.set': 'PIN festlegen',
   'settings.backedUp': 'Sicherung erstellt: {path}',
+  'settings.backedUpNotOpened': 'Sicherung erstellt: {path}; der Ordner ließ sich nicht öffnen: {error}',
   'settings.backup.export': 'Exportieren',
   'settings.backup.heading': 'Sicherung',
+  'settings.backup.insideLibrary': 'Wählen Sie für die Sicherung einen Ordner außerhalb der Bibliothek.',
   'settings.backup.import': 'Importieren',
   'settings.backup.library': 'Sichern',
   'settings.backup.libraryHint':
@@ -227,6 +229,8 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirm': 'Die aktuelle Bibliothek durch diese Sicherung ersetzen? Die App wird neu gestartet.',
   'settings.restore.confirmNamed':
     'Die aktuelle Bibliothek durch die Sicherung in {path} ersetzen? Die App wird neu gestartet.',
+  'settings.restore.insideLibrary': 'Wählen Sie zum Wiederherstellen eine Sicherung außerhalb der Bibliothek.',
+  'settings.restore.notABackup': 'Kein gültiger Sicherungsordner (db.sqlite und data/ werden benötigt).',
   'settings.restore.restoring': 'Die Bibliothek wird aus {path} wiederhergestellt… Danach startet die App neu.',
   'settings.save': 'Speichern und anwenden',
   'settings.hotkey.refusedUnparsable':

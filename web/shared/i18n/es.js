@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Bloqueo de la aplicación',
   'settings.appLock.set': 'Establecer PIN',
   'settings.backedUp': 'Copia de seguridad creada: {path}',
+  'settings.backedUpNotOpened': 'Copia de seguridad creada: {path}; no se pudo abrir la carpeta: {error}',
   'settings.backup.export': 'Exportar',
   'settings.backup.heading': 'Copia de seguridad',
+  'settings.backup.insideLibrary': 'Elige un destino para la copia de seguridad fuera de la biblioteca.',
   'settings.backup.import': 'Importar',
   'settings.backup.library': 'Crear copia de seguridad',
   'settings.backup.libraryHint':
@@ -225,6 +227,8 @@ command = "/path/to/velmora-mcp"
     '¿Sustituir la biblioteca actual por esta copia de seguridad? La aplicación se reiniciará.',
   'settings.restore.confirmNamed':
     '¿Reemplazar la biblioteca actual por la copia de seguridad de {path}? La aplicación se reiniciará.',
+  'settings.restore.insideLibrary': 'Elige una copia de seguridad fuera de la biblioteca para restaurar.',
+  'settings.restore.notABackup': 'No es una carpeta de copia de seguridad válida (se necesitan db.sqlite y data/).',
   'settings.restore.restoring': 'Restaurando la biblioteca desde {path}… La aplicación se reiniciará al terminar.',
   'settings.save': 'Guardar y aplicar',
   'settings.hotkey.refusedUnparsable': 'No guardado: «{hotkey}» no es un atajo. Los demás ajustes se guardaron.',

@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Verrouillage de l’application',
   'settings.appLock.set': 'Définir le code PIN',
   'settings.backedUp': 'Sauvegarde créée : {path}',
+  'settings.backedUpNotOpened': 'Sauvegarde créée : {path} ; le dossier n’a pas pu être ouvert : {error}',
   'settings.backup.export': 'Exporter',
   'settings.backup.heading': 'Sauvegarde',
+  'settings.backup.insideLibrary': 'Choisissez une destination de sauvegarde hors de la bibliothèque.',
   'settings.backup.import': 'Importer',
   'settings.backup.library': 'Sauvegarder',
   'settings.backup.libraryHint':
@@ -225,6 +227,8 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirm': 'Remplacer la bibliothèque actuelle par cette sauvegarde ? L’application va redémarrer.',
   'settings.restore.confirmNamed':
     'Remplacer la bibliothèque actuelle par la sauvegarde de {path} ? L’application va redémarrer.',
+  'settings.restore.insideLibrary': 'Choisissez une sauvegarde située hors de la bibliothèque pour la restauration.',
+  'settings.restore.notABackup': 'Ce n’est pas un dossier de sauvegarde valide (db.sqlite et data/ sont nécessaires).',
   'settings.restore.restoring': 'Restauration de la bibliothèque depuis {path}… L’application redémarre ensuite.',
   'settings.save': 'Enregistrer et appliquer',
   'settings.hotkey.refusedUnparsable':

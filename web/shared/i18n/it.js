@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': "Blocco dell'app",
   'settings.appLock.set': 'Imposta PIN',
   'settings.backedUp': 'Backup creato: {path}',
+  'settings.backedUpNotOpened': 'Backup creato: {path}; impossibile aprire la cartella: {error}',
   'settings.backup.export': 'Esporta',
   'settings.backup.heading': 'Backup e ripristino',
+  'settings.backup.insideLibrary': 'Scegli una destinazione del backup fuori dalla libreria.',
   'settings.backup.import': 'Importa',
   'settings.backup.library': 'Esegui backup',
   'settings.backup.libraryHint':
@@ -220,6 +222,8 @@ command = "/path/to/velmora-mcp"
   'settings.resident.heading': 'Esecuzione in secondo piano',
   'settings.restore.confirm': "Sostituire la libreria attuale con questo backup? L'app verrà riavviata.",
   'settings.restore.confirmNamed': "Sostituire la libreria attuale con il backup in {path}? L'app verrà riavviata.",
+  'settings.restore.insideLibrary': 'Scegli un backup fuori dalla libreria da ripristinare.',
+  'settings.restore.notABackup': 'Non è una cartella di backup valida (servono db.sqlite e data/).',
   'settings.restore.restoring': "Ripristino della libreria da {path}… Al termine l'app si riavvia.",
   'settings.save': 'Salva e applica',
   'settings.hotkey.refusedUnparsable':

@@ -38,8 +38,10 @@ const INTERFACE = {
   'settings.appLock.heading': 'アプリロック',
   'settings.appLock.set': 'PIN を設定',
   'settings.backedUp': 'バックアップを作成しました: {path}',
+  'settings.backedUpNotOpened': 'バックアップを作成しました: {path}。フォルダーを開けませんでした: {error}',
   'settings.backup.export': 'エクスポート',
   'settings.backup.heading': 'バックアップ',
+  'settings.backup.insideLibrary': 'バックアップ先はライブラリの外を選んでください',
   'settings.backup.import': 'インポート',
   'settings.backup.library': 'バックアップ',
   'settings.backup.libraryHint':
@@ -97,6 +99,8 @@ const INTERFACE = {
   'settings.resident.heading': '常駐',
   'settings.restore.confirm': '現在のライブラリをこのバックアップで置き換えますか？アプリは再起動します。',
   'settings.restore.confirmNamed': '現在のライブラリを {path} のバックアップで置き換えますか？アプリは再起動します。',
+  'settings.restore.insideLibrary': '復元元はライブラリの外を選んでください',
+  'settings.restore.notABackup': '有効なバックアップフォルダではありません（db.sqlite と data/ が必要です）',
   'settings.restore.restoring': '{path} からライブラリを復元しています… 終わるとアプリが再起動します。',
   'settings.save': '保存して適用',
   'settings.hotkey.refusedUnparsable':

@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Appvergrendeling',
   'settings.appLock.set': 'PIN-code instellen',
   'settings.backedUp': 'Back-up gemaakt: {path}',
+  'settings.backedUpNotOpened': 'Back-up gemaakt: {path}; de map kon niet worden geopend: {error}',
   'settings.backup.export': 'Exporteren',
   'settings.backup.heading': 'Back-up',
+  'settings.backup.insideLibrary': 'Kies een back-upbestemming buiten de bibliotheek.',
   'settings.backup.import': 'Importeren',
   'settings.backup.library': 'Back-up maken',
   'settings.backup.libraryHint':
@@ -227,6 +229,8 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirm': 'De huidige bibliotheek vervangen door deze back-up? De app wordt opnieuw gestart.',
   'settings.restore.confirmNamed':
     'De huidige bibliotheek vervangen door de back-up in {path}? De app wordt opnieuw gestart.',
+  'settings.restore.insideLibrary': 'Kies een back-up buiten de bibliotheek om terug te zetten.',
+  'settings.restore.notABackup': 'Geen geldige back-upmap (db.sqlite en data/ zijn nodig).',
   'settings.restore.restoring': 'De bibliotheek wordt hersteld uit {path}… Daarna start de app opnieuw.',
   'settings.save': 'Opslaan en toepassen',
   'settings.hotkey.refusedUnparsable':

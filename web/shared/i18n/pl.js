@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Blokada aplikacji',
   'settings.appLock.set': 'Ustaw PIN',
   'settings.backedUp': 'Utworzono kopię zapasową: {path}',
+  'settings.backedUpNotOpened': 'Utworzono kopię zapasową: {path}; nie udało się otworzyć folderu: {error}',
   'settings.backup.export': 'Eksportuj',
   'settings.backup.heading': 'Kopia zapasowa',
+  'settings.backup.insideLibrary': 'Wybierz miejsce kopii zapasowej poza biblioteką.',
   'settings.backup.import': 'Importuj',
   'settings.backup.library': 'Utwórz kopię',
   'settings.backup.libraryHint':
@@ -234,6 +236,8 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirm': 'Zastąpić bieżącą bibliotekę tą kopią zapasową? Aplikacja zostanie uruchomiona ponownie.',
   'settings.restore.confirmNamed':
     'Zastąpić bieżącą bibliotekę kopią zapasową z {path}? Aplikacja zostanie uruchomiona ponownie.',
+  'settings.restore.insideLibrary': 'Wybierz do przywrócenia kopię zapasową spoza biblioteki.',
+  'settings.restore.notABackup': 'To nie jest prawidłowy folder kopii zapasowej (potrzebne są db.sqlite i data/).',
   'settings.restore.restoring': 'Przywracanie biblioteki z {path}… Po zakończeniu aplikacja uruchomi się ponownie.',
   'settings.save': 'Zapisz i zastosuj',
   'settings.hotkey.refusedUnparsable': 'Nie zapisano: „{hotkey}” nie jest skrótem. Pozostałe ustawienia zapisano.',

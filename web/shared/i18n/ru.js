@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Блокировка приложения',
   'settings.appLock.set': 'Задать PIN-код',
   'settings.backedUp': 'Резервная копия создана: {path}',
+  'settings.backedUpNotOpened': 'Резервная копия создана: {path}; папку открыть не удалось: {error}',
   'settings.backup.export': 'Экспорт',
   'settings.backup.heading': 'Резервное копирование',
+  'settings.backup.insideLibrary': 'Выберите место для резервной копии вне библиотеки.',
   'settings.backup.import': 'Импорт',
   'settings.backup.library': 'Создать копию',
   'settings.backup.libraryHint':
@@ -235,6 +237,8 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirm': 'Заменить текущую библиотеку этой резервной копией? Приложение будет перезапущено.',
   'settings.restore.confirmNamed':
     'Заменить текущую библиотеку резервной копией из {path}? Приложение будет перезапущено.',
+  'settings.restore.insideLibrary': 'Выберите для восстановления резервную копию вне библиотеки.',
+  'settings.restore.notABackup': 'Это не папка резервной копии (нужны db.sqlite и data/).',
   'settings.restore.restoring': 'Библиотека восстанавливается из {path}… Затем приложение перезапустится.',
   'settings.save': 'Сохранить и применить',
   'settings.hotkey.refusedUnparsable': 'Не сохранено: «{hotkey}» — не сочетание клавиш. Остальные настройки сохранены.',

@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Uygulama kilidi',
   'settings.appLock.set': 'PIN kodu belirle',
   'settings.backedUp': 'Yedek oluşturuldu: {path}',
+  'settings.backedUpNotOpened': 'Yedek oluşturuldu: {path}; klasör açılamadı: {error}',
   'settings.backup.export': 'Dışa aktar',
   'settings.backup.heading': 'Yedekleme',
+  'settings.backup.insideLibrary': 'Yedek için kitaplığın dışında bir konum seçin.',
   'settings.backup.import': 'İçe aktar',
   'settings.backup.library': 'Yedekle',
   'settings.backup.libraryHint':
@@ -220,6 +222,8 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirm': 'Geçerli kitaplık bu yedekle değiştirilsin mi? Uygulama yeniden başlatılacak.',
   'settings.restore.confirmNamed':
     'Geçerli kitaplık {path} içindeki yedekle değiştirilsin mi? Uygulama yeniden başlatılacak.',
+  'settings.restore.insideLibrary': 'Geri yüklemek için kitaplığın dışında bir yedek seçin.',
+  'settings.restore.notABackup': 'Geçerli bir yedek klasörü değil (db.sqlite ve data/ gerekli).',
   'settings.restore.restoring': 'Kitaplık {path} konumundan geri yükleniyor… Bitince uygulama yeniden başlar.',
   'settings.save': 'Kaydet ve uygula',
   'settings.hotkey.refusedUnparsable': 'Kaydedilmedi: “{hotkey}” bir kısayol değil. Diğer ayarlar kaydedildi.',

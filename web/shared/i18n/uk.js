@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Блокування застосунку',
   'settings.appLock.set': 'Установити PIN-код',
   'settings.backedUp': 'Резервну копію створено: {path}',
+  'settings.backedUpNotOpened': 'Резервну копію створено: {path}; теку відкрити не вдалося: {error}',
   'settings.backup.export': 'Експортувати',
   'settings.backup.heading': 'Резервне копіювання',
+  'settings.backup.insideLibrary': 'Виберіть місце для резервної копії поза бібліотекою.',
   'settings.backup.import': 'Імпортувати',
   'settings.backup.library': 'Створити копію',
   'settings.backup.libraryHint':
@@ -236,6 +238,8 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirm': 'Замінити поточну бібліотеку цією резервною копією? Застосунок буде перезапущено.',
   'settings.restore.confirmNamed':
     'Замінити поточну бібліотеку резервною копією з {path}? Застосунок буде перезапущено.',
+  'settings.restore.insideLibrary': 'Виберіть для відновлення резервну копію поза бібліотекою.',
+  'settings.restore.notABackup': 'Це не тека резервної копії (потрібні db.sqlite і data/).',
   'settings.restore.restoring': 'Бібліотека відновлюється з {path}… Потім застосунок перезапуститься.',
   'settings.save': 'Зберегти й застосувати',
   'settings.hotkey.refusedUnparsable': 'Не збережено: «{hotkey}» — не комбінація клавіш. Інші налаштування збережено.',

@@ -159,8 +159,10 @@ command = "/path/to/velmora-mcp"
   'settings.appLock.heading': 'Khóa ứng dụng',
   'settings.appLock.set': 'Đặt mã PIN',
   'settings.backedUp': 'Đã tạo bản sao lưu: {path}',
+  'settings.backedUpNotOpened': 'Đã tạo bản sao lưu: {path}; không mở được thư mục: {error}',
   'settings.backup.export': 'Xuất',
   'settings.backup.heading': 'Sao lưu',
+  'settings.backup.insideLibrary': 'Hãy chọn nơi sao lưu bên ngoài thư viện.',
   'settings.backup.import': 'Nhập',
   'settings.backup.library': 'Sao lưu',
   'settings.backup.libraryHint':
@@ -221,6 +223,8 @@ command = "/path/to/velmora-mcp"
   'settings.restore.confirm': 'Thay thế thư viện hiện tại bằng bản sao lưu này? Ứng dụng sẽ khởi động lại.',
   'settings.restore.confirmNamed':
     'Thay thế thư viện hiện tại bằng bản sao lưu trong {path}? Ứng dụng sẽ khởi động lại.',
+  'settings.restore.insideLibrary': 'Hãy chọn bản sao lưu bên ngoài thư viện để khôi phục.',
+  'settings.restore.notABackup': 'Đây không phải thư mục sao lưu hợp lệ (cần db.sqlite và data/).',
   'settings.restore.restoring': 'Đang khôi phục thư viện từ {path}… Ứng dụng sẽ khởi động lại khi xong.',
   'settings.save': 'Lưu và áp dụng',
   'settings.hotkey.refusedUnparsable': 'Chưa lưu: “{hotkey}” không phải là phím tắt. Các cài đặt khác đã được lưu.',
