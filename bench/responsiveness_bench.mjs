@@ -244,11 +244,22 @@ async function runOne(binary, name, round) {
   }
 }
 
-// A library of `count` captures with their sidecars, as make_library writes it.
+// A library of `count` captures with their sidecars, as make_library writes it,
+// and a picture file for each (make_library writes thumbnails only): a rebuild
+// passes over a sidecar without its picture, and a backup must hold them all.
 function madeLibrary(count) {
   const dir = mkdtempSync(join(tmpdir(), 'velmora-bench-library-'));
   const r = spawnSync(makeLibrary, [dir, String(count)], { encoding: 'utf8' });
   if (r.status !== 0) throw new Error(`make_library failed: ${r.stderr}`);
+  const picture = seededPng(width, height, 7);
+  const paths = spawnSync('sqlite3', [join(dir, 'db.sqlite'), 'SELECT rel_path FROM captures'], {
+    encoding: 'utf8',
+    maxBuffer: 1 << 26,
+  }).stdout.split('\n');
+  for (const rel of paths.filter(Boolean)) {
+    mkdirSync(dirname(join(dir, rel)), { recursive: true });
+    writeFileSync(join(dir, rel), picture);
+  }
   return dir;
 }
 

@@ -697,7 +697,8 @@ function start() {
   subscribe(
     'velmora://ocr-done',
     whileOpen((event) => {
-      viewerTextRead(event?.payload);
+      const p = event?.payload;
+      viewerTextRead(p !== null && typeof p === 'object' ? p.id : p);
       return ocrDone();
     }),
   );
