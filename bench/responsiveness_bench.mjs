@@ -155,7 +155,12 @@ function summary(name, phase, t, seconds) {
         .join(', ') +
       `; with commands in flight ${t.parts.filter((p) => p.inFlight > 0).length} of ${t.parts.length}`,
     ...(process.env.BENCH_CLICK_PARTS
-      ? t.parts.map((p) => `    ${Object.entries(p).map(([k, v]) => `${k}=${Math.round(v)}`).join(' ')}`)
+      ? t.parts.map(
+          (p) =>
+            `    ${Object.entries(p)
+              .map(([k, v]) => `${k}=${Math.round(v)}`)
+              .join(' ')}`,
+        )
       : []),
   ].join('\n');
 }

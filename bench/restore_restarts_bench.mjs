@@ -78,7 +78,12 @@ async function attach(program) {
   while (Date.now() < until) {
     if (program.ended()) throw new Error(`the program ended: ${JSON.stringify(program.ended())}`);
     try {
-      return await startProgram({ target: program.target, root: program.root, home: program.home, dataDir: program.dataDir });
+      return await startProgram({
+        target: program.target,
+        root: program.root,
+        home: program.home,
+        dataDir: program.dataDir,
+      });
     } catch (e) {
       last = e;
       await sleep(250);
@@ -89,36 +94,47 @@ async function attach(program) {
 
 const cardCount = (app) => app.exec("return document.querySelectorAll('#grid .card').length");
 
-// Searches, the viewer and the grid's scrolling, in turns, for `seconds`.
+// Searches, the viewer and the grid's scrolling, in turns, for `seconds`. A
+// turn that fails is counted with its reason and the next one goes on: the
+// program's state is what the bench watches, not one step of the driver.
 async function use(app, seconds) {
-  const done = { searches: 0, viewers: 0, scrolls: 0 };
+  const done = { searches: 0, viewers: 0, scrolls: 0, failedTurns: [] };
   const until = performance.now() + seconds * 1000;
   for (let turn = 0; performance.now() < until; turn += 1) {
-    const word = WORDS[turn % WORDS.length];
-    const box = await app.driver.findElement(By.css('#q'));
-    await box.clear();
-    await box.sendKeys(word);
-    await waitFor(async () => (await cardCount(app)) === 1, { timeout: 20000, message: `the search for ${word}` });
-    done.searches += 1;
-    await app.driver.findElement(By.css('#grid .card')).click();
-    await waitFor(() => app.exec("return !document.getElementById('viewer').hidden"), {
-      timeout: 20000,
-      message: 'the viewer',
-    });
-    await app.driver.findElement(By.css('#viewer-close')).click();
-    done.viewers += 1;
-    await box.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
-    await waitFor(async () => (await cardCount(app)) >= Math.min(captures, 100), {
-      timeout: 20000,
-      message: 'the listing again',
-    });
-    for (const y of [400, 1200, 0]) {
-      await app.exec('window.scrollTo(0, arguments[0])', y);
-      await sleep(150);
+    try {
+      await useTurn(app, turn, done);
+    } catch (e) {
+      done.failedTurns.push(`${e.name}: ${e.message}`.slice(0, 200));
+      if (done.failedTurns.length > 5) throw e;
     }
-    done.scrolls += 1;
   }
   return done;
+}
+
+async function useTurn(app, turn, done) {
+  const word = WORDS[turn % WORDS.length];
+  const box = await app.driver.findElement(By.css('#q'));
+  await box.clear();
+  await box.sendKeys(word);
+  await waitFor(async () => (await cardCount(app)) === 1, { timeout: 20000, message: `the search for ${word}` });
+  done.searches += 1;
+  await app.driver.findElement(By.css('#grid .card')).click();
+  await waitFor(() => app.exec("return !document.getElementById('viewer').hidden"), {
+    timeout: 20000,
+    message: 'the viewer',
+  });
+  await app.driver.findElement(By.css('#viewer-close')).click();
+  done.viewers += 1;
+  await box.sendKeys(Key.chord(Key.CONTROL, 'a'), Key.BACK_SPACE);
+  await waitFor(async () => (await cardCount(app)) >= Math.min(captures, 100), {
+    timeout: 20000,
+    message: 'the listing again',
+  });
+  for (const y of [400, 1200, 0]) {
+    await app.exec('window.scrollTo(0, arguments[0])', y);
+    await sleep(150);
+  }
+  done.scrolls += 1;
 }
 
 console.log(`restores of one program: ${restores}, ${useSeconds} s of use after each, load ${loadavg()[0].toFixed(1)}`);
@@ -173,12 +189,17 @@ try {
       row.zombiesAfterUse = zombiesOf(program.pid);
       row.alive = program.ended() === null && processState(program.pid) !== null;
       row.load = loadavg()[0].toFixed(1);
-      const errors = app.consoleErrors().concat(program.output().split('\n').filter((l) => /^CONSOLE .*\bERROR\b/.test(l)));
+      const errors = app.consoleErrors().concat(
+        program
+          .output()
+          .split('\n')
+          .filter((l) => /^CONSOLE .*\bERROR\b/.test(l)),
+      );
       row.pageErrors = errors.length;
       if (!row.alive) throw new Error(`the program ended after restore ${i}`);
     } catch (e) {
       failure = e;
-      row.failed = e.message;
+      row.failed = `${e.name}: ${e.message}`;
     }
     rows.push(row);
     console.log(JSON.stringify(row));
