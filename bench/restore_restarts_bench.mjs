@@ -11,7 +11,8 @@
 // the use did (searches answered, viewers opened, scrolls).
 //
 //   VELMORA_BINARY=build/src/velmora scripts/with-display node bench/restore_restarts_bench.mjs
-//       [--restores 20] [--use-seconds 60] [--captures 40]
+//       [--restores 20] [--use-seconds 60] [--captures 40] [--output FILE]
+// --output keeps the program's whole output (a sanitizer build's reports) in FILE.
 import { cpSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
@@ -29,6 +30,7 @@ const opt = (name, fallback) => {
 const restores = opt('restores', 20);
 const useSeconds = opt('use-seconds', 60);
 const captures = opt('captures', 40);
+const outputFile = args.includes('--output') ? args[args.indexOf('--output') + 1] : null;
 const WORDS = ['lagoon', 'tundra', 'invoice', 'meadow'];
 
 function processState(pid) {
@@ -210,6 +212,7 @@ try {
   await app?.stop();
   const ended = program.ended();
   await program.stop();
+  if (outputFile) writeFileSync(outputFile, program.output());
   const sorted = [...restartMs].sort((a, b) => a - b);
   console.log(`restores done: ${restartMs.length} of ${restores}${failure ? ` (stopped: ${failure.message})` : ''}`);
   if (sorted.length)
