@@ -6,8 +6,10 @@
 //     (every command the page sends, p50 / p95 / max);
 //   - the web process's timer lag: how late a 50 ms timer of the page fires;
 //   - pictures painted: the share of the card pictures in view that are painted
-//     (the img complete with a natural width), sampled every 200 ms, the mean of
-//     the samples and the share of samples where every visible picture was;
+//     (the img complete with a natural width), sampled every 100 ms, the mean of
+//     the samples and the share of samples where every visible picture was, and
+//     how many pictures in view were still unpainted 300 ms after their card
+//     came into the grid;
 //   - click on a card to the viewer shown: a real click (WebDriver) on a card in
 //     view, timed in the page from the click event to the frame after the viewer
 //     is shown, every 2 s.
@@ -84,17 +86,32 @@ const PROBES = `
     setTimeout(tick, 50);
   };
   setTimeout(tick, 50);
+  // When each card picture came into the grid, to tell a picture in view that is
+  // still unpainted 300 ms after its card was listed.
+  const listedAt = new WeakMap();
+  const late = new WeakSet();
+  b.seen = 0;
+  b.late = 0;
+  new MutationObserver((records) => {
+    const now = performance.now();
+    for (const r of records)
+      for (const n of r.addedNodes)
+        if (n instanceof Element) for (const img of n.querySelectorAll('img')) if (!listedAt.has(img)) listedAt.set(img, now);
+  }).observe(document.getElementById('grid'), { childList: true });
   setInterval(() => {
     const h = innerHeight;
+    const now = performance.now();
     let shown = 0, painted = 0;
     for (const img of document.querySelectorAll('#grid .card img')) {
       const r = img.getBoundingClientRect();
       if (r.bottom <= 0 || r.top >= h || r.height === 0) continue;
       shown += 1;
+      if (!listedAt.has(img)) listedAt.set(img, now);
       if (img.complete && img.naturalWidth > 0) painted += 1;
+      else if (now - listedAt.get(img) > 300 && !late.has(img)) { late.add(img); b.late += 1; }
     }
     if (shown > 0) b.painted.push(painted / shown);
-  }, 200);
+  }, 100);
   // Where a click's time goes: the press waiting for the page's thread (the
   // event's time to its handler), the handler to the viewer shown, to the
   // next frame's start, to the frame after (the first one painted with it).
@@ -123,7 +140,8 @@ const PROBES = `
   return true;`;
 
 const TAKE = `const b = window.__bench; const out = { commands: b.commands.splice(0), lags: b.lags.splice(0),
-  painted: b.painted.splice(0), clicks: b.clicks.splice(0), parts: b.parts.splice(0), attempts: b.attempts }; b.attempts = 0; return out;`;
+  painted: b.painted.splice(0), clicks: b.clicks.splice(0), parts: b.parts.splice(0), attempts: b.attempts, late: b.late };
+  b.attempts = 0; b.late = 0; return out;`;
 
 function pct(values, p) {
   if (values.length === 0) return NaN;
@@ -143,7 +161,8 @@ function summary(name, phase, t, seconds) {
     `  commands n=${cmd.length} p50 ${ms(pct(cmd, 50))} p95 ${ms(pct(cmd, 95))} max ${ms(pct(cmd, 100))} ms`,
     `  timer lag n=${lag.length} p50 ${ms(pct(lag, 50))} p95 ${ms(pct(lag, 95))} max ${ms(pct(lag, 100))} ms`,
     `  pictures painted: mean ${(paintedMean * 100).toFixed(1)} % of those in view, all painted in ` +
-      `${(allPainted * 100).toFixed(1)} % of ${t.painted.length} samples`,
+      `${(allPainted * 100).toFixed(1)} % of ${t.painted.length} samples; ` +
+      `pictures in view still unpainted 300 ms after their card was listed: ${t.late}`,
     `  click -> viewer: ${clicks.length} of ${t.attempts} clicks opened it, p50 ${ms(pct(clicks, 50))} max ${ms(pct(clicks, 100))} ms` +
       ` [${clicks.map((c) => Math.round(c)).join(' ')}]`,
     `  click parts p50/max ms: ` +
