@@ -24,6 +24,8 @@
 //   scripts/with-display node bench/responsiveness_bench.mjs [--binary build/src/velmora[,OTHER...]]
 //       [--screens 500] [--base 120] [--size 480x300] [--idle-seconds 8] [--rounds 1]
 //       [--library 2000] [--phases work,start]
+// --phases: work (idle, import and backlog), or import or backlog (each after idle;
+// a backlog alone is of the newest --screens of the library), and start.
 //
 // Several programs (a build beside the one it is compared with) take turns,
 // each on a library of its own made the same way, one round after the other,
@@ -245,15 +247,18 @@ async function runOne(binary, name, round) {
     await clickWhile(app, async () => performance.now() - t0 > idleSeconds * 1000);
     out.push(summary(name, 'idle', await app.exec(TAKE), (performance.now() - t0) / 1000));
 
-    const paths = write(base + 1, screens);
-    const before = captured();
-    t0 = performance.now();
-    await app.invoke('import_paths', { paths });
-    await clickWhile(app, async () => captured() >= before + screens || performance.now() - t0 > PHASE_LIMIT_MS);
-    out.push(summary(name, `import of ${screens}`, await app.exec(TAKE), (performance.now() - t0) / 1000));
-    // The import's own OCR finishes before the backlog is made.
-    await waitFor(() => pending() === 0, { timeout: PHASE_LIMIT_MS, message: 'the OCR of the import' });
-    await app.exec(TAKE);
+    if (phases.includes('work') || phases.includes('import')) {
+      const paths = write(base + 1, screens);
+      const before = captured();
+      t0 = performance.now();
+      await app.invoke('import_paths', { paths });
+      await clickWhile(app, async () => captured() >= before + screens || performance.now() - t0 > PHASE_LIMIT_MS);
+      out.push(summary(name, `import of ${screens}`, await app.exec(TAKE), (performance.now() - t0) / 1000));
+      // The import's own OCR finishes before the backlog is made.
+      await waitFor(() => pending() === 0, { timeout: PHASE_LIMIT_MS, message: 'the OCR of the import' });
+      await app.exec(TAKE);
+    }
+    if (!(phases.includes('work') || phases.includes('backlog'))) return;
 
     // The newest screens' text is to be read again, all at once.
     app.query(
@@ -262,7 +267,11 @@ async function runOne(binary, name, round) {
     t0 = performance.now();
     await app.invoke('reocr_failed', {});
     await clickWhile(app, async () => pending() === 0 || performance.now() - t0 > PHASE_LIMIT_MS);
-    out.push(summary(name, `OCR backlog of ${screens}`, await app.exec(TAKE), (performance.now() - t0) / 1000));
+    const seconds = (performance.now() - t0) / 1000;
+    out.push(
+      summary(name, `OCR backlog of ${screens}`, await app.exec(TAKE), seconds) +
+        `\n  OCR throughput: ${(screens / seconds).toFixed(2)} screens a second`,
+    );
   } finally {
     await app.stop();
   }
@@ -355,7 +364,8 @@ console.log(
 for (let round = 1; round <= rounds; round += 1) {
   binaries.forEach((b, i) => console.log(`program ${i + 1}: ${b}`));
   for (let i = 0; i < binaries.length; i += 1) {
-    if (phases.includes('work')) await runOne(binaries[i], `program ${i + 1}`, round);
+    if (['work', 'import', 'backlog'].some((p) => phases.includes(p)))
+      await runOne(binaries[i], `program ${i + 1}`, round);
   }
   for (const kind of ['rebuild', 'restore']) {
     for (let i = 0; i < binaries.length; i += 1) {
