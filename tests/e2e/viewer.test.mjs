@@ -231,6 +231,27 @@ describe('hit boxes', () => {
     await view.close();
   });
 
+  test("come when the shown capture's text is read after the viewer opened, and only for it", async () => {
+    // Found by its title before its text was read: the first answer has no lines.
+    const view = await openMain(browser, host, { before: (ipc) => ipc.answerNext('hit_lines', { value: [] }) });
+    await search(view, 'invoice');
+    await openCard(view, ids[0]);
+    await waitFor(() => view.ipc.calls('hit_lines').length === 1, { message: 'the first hit_lines' });
+    await view.page.waitForLoadState('networkidle');
+    assert.equal((await geometry(view.page)).boxes.length, 0, 'no lines yet');
+    await host.emit('velmora://ocr-done', ids[1]);
+    await host.emit('velmora://ocr-done', ids[0]);
+    await waitForBoxes(view.page, matching(WIDE).length);
+    assertBoxesOn(await geometry(view.page), WIDE, matching(WIDE), 'once its text is read');
+    assert.deepEqual(
+      view.ipc.calls('hit_lines').map((c) => c.args.id),
+      [ids[0], ids[0]],
+      'asked again for the shown capture alone',
+    );
+    await expectClean(view);
+    await view.close();
+  });
+
   test('are not asked for, nor drawn, with an empty or blank query', async () => {
     for (const query of ['', '   ']) {
       const view = await openMain(browser, host);

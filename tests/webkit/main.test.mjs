@@ -23,9 +23,11 @@ before(async () => {
   await app.importPictures(104, { width: 160, height: 100 });
   await app.importFiles([textPng(join(app.root, 'invoice.png'), ['Invoice 2024 total', 'Payment due in May'])]);
   [invoice] = await app.invoke('list_recent', { limit: 1, offset: 0, filters: {}, order: 'desc' });
+  // "invoice" is in the file's name, which titles the capture before its text is
+  // read: the wait is for a word that only the OCR finds.
   await waitFor(
     async () => {
-      const rows = await app.invoke('search', { query: 'invoice', filters: {}, offset: 0, order: 'desc' });
+      const rows = await app.invoke('search', { query: 'payment', filters: {}, offset: 0, order: 'desc' });
       return rows.some((r) => r.id === invoice.id);
     },
     { timeout: 60000, message: 'the OCR of the invoice' },

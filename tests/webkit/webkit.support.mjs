@@ -326,25 +326,10 @@ export async function answerDialog(key, { before } = {}) {
 
 // ---- the program
 
-/**
- * Starts velmora under WebKitWebDriver with a fresh library.
- * @param {object} opts onboarded (true): the first-run card is done;
- *   sessionBus: the address of a D-Bus session the program's accessibility tree is
- *   published on (none without it);
- *   dataDir: an existing library folder to open instead of a fresh one (a
- *   benchmark's large library); it is left in place when the program stops;
- *   binary: another build of the program to run (a benchmark's reference).
- */
-export async function startProgram(opts = {}) {
-  const root = mkdtempSync(join(tmpdir(), 'velmora-webkit-'));
-  // A home given by the test outlives this run, so a second start finds what
-  // the first one kept there.
-  const home = opts.home ?? join(root, 'home');
-  const data = opts.dataDir ?? join(root, 'library');
-  const runtime = join(root, 'run');
-  for (const d of [home, data, runtime, join(home, '.config'), join(home, '.cache'), join(home, '.local', 'share')])
-    mkdirSync(d, { recursive: true, mode: 0o700 });
-  const port = await freePort();
+// The environment of a program run under a test: a private home and library
+// folder, the pages' console on standard output, no session bus unless one is
+// given (a screen reader's view of the program: its accessibility bridge).
+function programEnvironment({ home, data, runtime, sessionBus }) {
   const env = {
     ...process.env,
     HOME: home,
@@ -360,11 +345,40 @@ export async function startProgram(opts = {}) {
   delete env.DBUS_SESSION_BUS_ADDRESS;
   // A screen reader's view of the program: its accessibility bridge on a
   // private D-Bus session.
-  if (opts.sessionBus) {
+  if (sessionBus) {
     delete env.NO_AT_BRIDGE;
-    env.DBUS_SESSION_BUS_ADDRESS = opts.sessionBus;
+    env.DBUS_SESSION_BUS_ADDRESS = sessionBus;
   }
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  return env;
+}
+
+/**
+ * Starts velmora under WebKitWebDriver with a fresh library.
+ * @param {object} opts onboarded (true): the first-run card is done;
+ *   sessionBus: the address of a D-Bus session the program's accessibility tree is
+ *   published on (none without it);
+ *   dataDir: an existing library folder to open instead of a fresh one (a
+ *   benchmark's large library); it is left in place when the program stops;
+ *   binary: another build of the program to run (a benchmark's reference);
+ *   target: the "host:port" of the inspector server of a program already
+ *   running with --automation (see launchProgram), reached by a new session
+ *   instead of a program started by the driver; root, home and dataDir then
+ *   name that program's folders, which stop() leaves in place.
+ */
+export async function startProgram(opts = {}) {
+  const root = opts.root ?? mkdtempSync(join(tmpdir(), 'velmora-webkit-'));
+  // A home given by the test outlives this run, so a second start finds what
+  // the first one kept there.
+  const home = opts.home ?? join(root, 'home');
+  const data = opts.dataDir ?? join(root, 'library');
+  const runtime = join(root, 'run');
+  for (const d of [home, data, runtime, join(home, '.config'), join(home, '.cache'), join(home, '.local', 'share')])
+    mkdirSync(d, { recursive: true, mode: 0o700 });
+  const port = await freePort();
+  const env = programEnvironment({ home, data, runtime, sessionBus: opts.sessionBus });
+  const driverArgs = [`--port=${port}`];
+  if (opts.target) driverArgs.push(`--target=${opts.target}`);
+  const driverProcess = spawn('WebKitWebDriver', driverArgs, { env, stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   driverProcess.stdout.on('data', (d) => (output += d));
   driverProcess.stderr.on('data', (d) => (output += d));
@@ -485,14 +499,15 @@ export async function startProgram(opts = {}) {
       // Ending the session would ask the program to close its windows, which
       // only hides the library to the tray: the program is ended directly,
       // its web processes go with it.
-      spawnSync('pkill', ['-KILL', '-P', String(driverProcess.pid)]);
+      // A program reached through its inspector server is its launcher's to end.
+      if (!opts.target) spawnSync('pkill', ['-KILL', '-P', String(driverProcess.pid)]);
       driverProcess.kill('SIGTERM');
       await sleep(200);
       try {
         driverProcess.kill('SIGKILL');
       } catch {}
       // The web processes may still be writing their caches as they end.
-      if (!process.env.VELMORA_KEEP_TEST_FILES) {
+      if (!process.env.VELMORA_KEEP_TEST_FILES && !opts.root) {
         try {
           rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
         } catch {}
@@ -512,6 +527,52 @@ export async function startProgram(opts = {}) {
     });
   }
   return app;
+}
+
+/**
+ * Starts velmora itself (not through WebKitWebDriver) with --automation and
+ * an inspector server on a free port, with a fresh library, so that sessions
+ * can come and go: startProgram({ target, root, home, dataDir }) opens one.
+ * The program keeps its arguments and environment across a restart in place,
+ * so a new session reaches the new run at the same address.
+ */
+export async function launchProgram(opts = {}) {
+  const root = mkdtempSync(join(tmpdir(), 'velmora-webkit-'));
+  const home = join(root, 'home');
+  const data = join(root, 'library');
+  const runtime = join(root, 'run');
+  for (const d of [home, data, runtime, join(home, '.config'), join(home, '.cache'), join(home, '.local', 'share')])
+    mkdirSync(d, { recursive: true, mode: 0o700 });
+  const target = `127.0.0.1:${await freePort()}`;
+  const env = { ...programEnvironment({ home, data, runtime }), WEBKIT_INSPECTOR_SERVER: target };
+  const child = spawn(opts.binary ?? PROGRAM, ['--automation'], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  let output = '';
+  child.stdout.on('data', (d) => (output += d));
+  child.stderr.on('data', (d) => (output += d));
+  let ended = null;
+  child.on('exit', (code, signal) => (ended = { code, signal }));
+  return {
+    pid: child.pid,
+    target,
+    root,
+    home,
+    dataDir: data,
+    output: () => output,
+    /** null while the program runs, else how it ended. */
+    ended: () => ended,
+    async stop() {
+      spawnSync('pkill', ['-KILL', '-P', String(child.pid)]);
+      try {
+        child.kill('SIGKILL');
+      } catch {}
+      await waitFor(() => ended !== null, { timeout: 10000, message: 'the program to end' }).catch(() => {});
+      if (!process.env.VELMORA_KEEP_TEST_FILES) {
+        try {
+          rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+        } catch {}
+      }
+    },
+  };
 }
 
 export { existsSync, readFileSync, sleep };

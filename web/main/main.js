@@ -20,7 +20,7 @@ import {
 } from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
 import { check as checkForUpdate } from '../shell/updater.js';
-import { openViewer, closeViewer, isViewerOpen, refreshViewerTexts } from './viewer.js';
+import { openViewer, closeViewer, isViewerOpen, refreshViewerTexts, viewerTextRead } from './viewer.js';
 import { isEditorOpen, closeEditor, hasUnsavedDrawing } from './editor.js';
 import { showPendingCapture, settlePendingCapture, setPendingListing } from './pending.js';
 import './viewer.css';
@@ -697,7 +697,14 @@ function start() {
   );
   window.addEventListener('focus', whileOpen(refreshEmptyHotkeyIfShown));
   subscribe('velmora://delayed-capture-due', clearCountdownForShot);
-  subscribe('velmora://ocr-done', whileOpen(ocrDone));
+  subscribe(
+    'velmora://ocr-done',
+    whileOpen((event) => {
+      const p = event?.payload;
+      viewerTextRead(p !== null && typeof p === 'object' ? p.id : p);
+      return ocrDone();
+    }),
+  );
   checkUpdate();
   // The library opens once the lock is open (at once when there is none).
   checkLock(openLibrary).then(() => {

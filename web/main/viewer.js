@@ -154,6 +154,18 @@ export function openViewer(capture, list = null, index = -1) {
   loadOcrText(gen, capture);
 }
 
+/**
+ * The text of capture `id` was read (again): when it is the one on show, its hit boxes
+ * and its text are asked for anew. A capture found by its file name can be opened
+ * before its text is read, and would show no boxes for the search until opened again.
+ */
+export function viewerTextRead(id) {
+  if (!current || !isViewerOpen() || Number(current.id) !== Number(id)) return;
+  stopHighlights();
+  loadHighlights(generation, current);
+  loadOcrText(generation, current);
+}
+
 // The recognised text, to be read where it is shown (Copy Text only hands it
 // to another program). Folded each time a capture is shown.
 async function loadOcrText(gen, capture) {
