@@ -17,6 +17,7 @@ import {
   keepHandedThumbnail,
   errorText,
   announceLiveRegions,
+  renewNamesAfterLanguageSwitch,
 } from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
 import { check as checkForUpdate } from '../shell/updater.js';
@@ -644,6 +645,7 @@ function start() {
   wireGridKeys();
   wireGridSemantics();
   announceLiveRegions();
+  renewNamesAfterLanguageSwitch();
   wireSelectAll();
   wireModes();
   setViewerHooks({ open: openViewer, isOpen: isViewerOpen });
