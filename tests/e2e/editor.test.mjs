@@ -1,13 +1,14 @@
 // The annotation editor in a real browser against the page host: every tool
 // drawn on a canvas shown at half size lands on the image pixels under the
 // pointer, the mosaic's blocks, Save and Copy of an image loaded through the
-// stored-image URL (a tainted canvas could be neither read nor encoded), and
-// Escape closing only the editor.
+// stored-image URL (a tainted canvas could be neither read nor encoded),
+// Escape closing only the editor, and the same drawing done with the keys
+// alone, each step of it read out.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser, openPage, startHost, waitFor } from './harness.mjs';
-import { HOSTILE_TITLE, NOW, expectClean, instrument, recordNotices } from './main.support.mjs';
+import { HOSTILE_TITLE, NOW, expectClean, instrument, recordNotices, recordSpoken } from './main.support.mjs';
 
 const RED = [255, 59, 48];
 // With this window the stage is 960 CSS pixels wide: a 1920 x 1080 capture is
@@ -61,6 +62,7 @@ async function openEditor(id, { before: script, ...opts } = {}) {
   });
   view.page.on('requestfailed', (r) => view.failedLoads.push(r.url()));
   view.ipc = await instrument(view.page);
+  view.spoken = await recordSpoken(view.page);
   if (script) await script(view.ipc);
   const listed = answered(view.page, 'list_recent');
   await view.goto();
@@ -426,6 +428,210 @@ describe('loading and closing', () => {
     await view.page.keyboard.press('Escape');
     assert.equal(await view.page.locator('#viewer').isHidden(), true);
     await expectClean(view);
+    await view.close();
+  });
+});
+
+describe('from the keyboard alone', () => {
+  // The canvas is the last Tab stop of the editor; Tab goes there from the layer.
+  async function tabToCanvas(view) {
+    for (let i = 0; i < 12; i += 1) {
+      if (await view.page.evaluate(() => document.activeElement?.classList.contains('annotate-canvas'))) return;
+      await view.page.keyboard.press('Tab');
+    }
+    assert.fail('Tab never reached the canvas');
+  }
+
+  async function keys(view, list) {
+    for (const key of list) await view.page.keyboard.press(key);
+  }
+
+  async function chooseTool(view, name) {
+    await view.page.focus(`.annotate-tool[data-tool="${name}"]`);
+    await view.page.keyboard.press('Space');
+    assert.equal(await view.page.getAttribute(`.annotate-tool[data-tool="${name}"]`, 'aria-pressed'), 'true');
+  }
+
+  const lastSaid = async (view) => (await view.spoken()).at(-1);
+
+  test('the canvas is one Tab stop named for drawing, its keys as its description', async () => {
+    const view = await ready(await openEditor(ids[0]));
+    await tabToCanvas(view);
+    const canvas = await view.canvas.evaluate((c) => ({
+      role: c.getAttribute('role'),
+      name: c.getAttribute('aria-label'),
+      hint: document.getElementById(c.getAttribute('aria-describedby'))?.textContent,
+      tabIndex: c.tabIndex,
+    }));
+    assert.deepEqual(canvas, {
+      role: 'application',
+      name: 'Picture to draw on',
+      hint: 'Arrow keys place and move a shape, Shift+arrow keys move its end, Enter adds it, Esc drops it',
+      tabIndex: 0,
+    });
+    await expectClean(view);
+    await view.close();
+  });
+
+  // A 1920 x 1080 capture shown at 960 x 540: one key is 20 image pixels, and the first
+  // places the shape from (640, 360) to (1280, 720). Each case: the tool, the keys after the
+  // first, what the last of them says, and points of the drawing (red) and beside it (not).
+  const shapes = [
+    [
+      'rect',
+      ['ArrowRight', 'ArrowDown', 'Shift+ArrowRight', 'Shift+ArrowUp'],
+      '660 × 340 at 660, 380',
+      'Rectangle added',
+      [
+        [900, 380],
+        [900, 720],
+        [660, 500],
+        [1320, 500],
+      ],
+      [
+        [900, 500],
+        [900, 360],
+        [640, 500],
+      ],
+    ],
+    [
+      'arrow',
+      ['ArrowLeft', 'Shift+ArrowRight', 'Shift+ArrowRight'],
+      'From 620, 360 to 1300, 720',
+      'Arrow added',
+      [
+        [620 + 340, 540],
+        [1300 - 1, 720 - 1],
+      ],
+      [
+        [1280, 500],
+        [700, 700],
+      ],
+    ],
+  ];
+  for (const [tool, steps, said, added, on, off] of shapes) {
+    test(`${tool}: placed by the first arrow key, moved and sized by the next, added by Enter`, async () => {
+      const view = await ready(await openEditor(ids[0]));
+      const before = await Promise.all(off.map(([x, y]) => pixels(view, x, y)));
+      await chooseTool(view, tool);
+      await tabToCanvas(view);
+      await keys(view, ['ArrowUp', ...steps]);
+      assert.equal(await lastSaid(view), said);
+      // Shown before it is added, and added as shown.
+      for (const [x, y] of on) assert.ok(isColour(await pixels(view, x, y), 0, RED), `drawn at ${x}, ${y}`);
+      await view.page.keyboard.press('Enter');
+      assert.equal(await lastSaid(view), added);
+      for (const [x, y] of on) assert.ok(isColour(await pixels(view, x, y), 0, RED), `added at ${x}, ${y}`);
+      const after = await Promise.all(off.map(([x, y]) => pixels(view, x, y)));
+      assert.deepEqual(after, before, 'nothing beside the shape');
+      // Undone like a drawn one.
+      await view.page.click('.annotate-undo');
+      assert.equal(await lastSaid(view), added.replace('added', 'removed'));
+      for (const [x, y] of on) assert.ok(!isColour(await pixels(view, x, y), 0, RED), `undone at ${x}, ${y}`);
+      await expectClean(view);
+      await view.close();
+    });
+  }
+
+  test('the steps stop at the canvas edge', async () => {
+    const view = await ready(await openEditor(ids[0]));
+    await chooseTool(view, 'rect');
+    await tabToCanvas(view);
+    await keys(view, [
+      'ArrowUp',
+      ...Array(40).fill('ArrowLeft'),
+      ...Array(40).fill('ArrowUp'),
+      ...Array(60).fill('Shift+ArrowDown'),
+    ]);
+    assert.equal(await lastSaid(view), '640 × 1080 at 0, 0');
+    await keys(view, Array(80).fill('Shift+ArrowRight'));
+    assert.equal(await lastSaid(view), '1920 × 1080 at 0, 0');
+    await view.close();
+  });
+
+  test('text: Enter asks for the text at the keyed place; a cancelled answer keeps the place', async () => {
+    const view = await ready(await openEditor(ids[0]));
+    await chooseTool(view, 'text');
+    await tabToCanvas(view);
+    const region = () => pixels(view, 600, 320, 200, 100);
+    const untouched = await region();
+    await keys(view, ['ArrowRight', 'ArrowDown']);
+    assert.equal(await lastSaid(view), 'Text at 640, 380');
+    const answers = [null, 'Hi'];
+    view.page.on('dialog', (d) => {
+      const a = answers.shift();
+      if (a === null) d.dismiss();
+      else d.accept(a);
+    });
+    await view.page.keyboard.press('Enter');
+    assert.equal(await lastSaid(view), 'Text at 640, 380', 'nothing added');
+    await view.page.keyboard.press('Enter');
+    assert.equal(await lastSaid(view), 'Text added');
+    const data = await region();
+    const red = [...Array(data.length / 4).keys()].filter((i) => isColour(data, i, RED));
+    assert.ok(red.length > 40, 'text drawn');
+    const minX = 600 + Math.min(...red.map((i) => i % 200));
+    const minY = 320 + Math.min(...red.map((i) => Math.floor(i / 200)));
+    assert.ok(minX >= 640 && minX <= 644, `left edge ${minX} at x = 640`);
+    assert.ok(minY >= 377 && minY <= 386, `top edge ${minY} at y = 380`);
+    assert.notDeepEqual(data, untouched);
+    await view.close();
+  });
+
+  test('Escape drops the keyed shape first, then closes; Ctrl+Z undoes and says when there is nothing', async () => {
+    const view = await ready(await openEditor(ids[0]));
+    await chooseTool(view, 'rect');
+    await tabToCanvas(view);
+    const edge = () => pixels(view, 900, 360);
+    const untouched = await edge();
+    await keys(view, ['ArrowDown', 'Enter']);
+    assert.ok(isColour(await edge(), 0, RED));
+    await keys(view, ['Control+z']);
+    assert.equal(await lastSaid(view), 'Rectangle removed');
+    assert.deepEqual(await edge(), untouched);
+    await keys(view, ['Control+z']);
+    assert.equal(await lastSaid(view), 'Nothing to undo');
+
+    await keys(view, ['ArrowDown']);
+    assert.ok(isColour(await edge(), 0, RED), 'the keyed shape is shown');
+    await keys(view, ['Escape']);
+    assert.equal(await lastSaid(view), 'Shape dropped');
+    assert.deepEqual(await edge(), untouched, 'and gone');
+    assert.equal(await view.page.locator('.annotate-layer').count(), 1, 'the editor stays');
+    await keys(view, ['Escape']);
+    assert.equal(await view.page.locator('.annotate-layer').count(), 0);
+    assert.equal(await view.page.locator('#viewer').isVisible(), true, 'the viewer stays');
+    await expectClean(view);
+    await view.close();
+  });
+
+  test('a pointer press takes over: the keyed shape goes, the drawn one is added', async () => {
+    const view = await ready(await openEditor(ids[0]));
+    await chooseTool(view, 'rect');
+    await tabToCanvas(view);
+    const keyedEdge = () => pixels(view, 900, 360);
+    const untouched = await keyedEdge();
+    await keys(view, ['ArrowDown']);
+    await drag(view, [50, 50], [150, 100]);
+    assert.deepEqual(await keyedEdge(), untouched);
+    assert.ok(isColour(await pixels(view, 200, 100), 0, RED), 'the dragged rectangle');
+    await keys(view, ['Control+z', 'Control+z']);
+    assert.deepEqual((await view.spoken()).slice(-2), ['Rectangle removed', 'Nothing to undo'], 'one shape added');
+    await view.close();
+  });
+
+  test('the whole road by keys: the canvas, a shape, then Save', async () => {
+    const view = await ready(await openEditor(ids[0]));
+    await tabToCanvas(view);
+    await keys(view, ['ArrowDown', 'Enter', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']);
+    assert.equal(await view.page.evaluate(() => document.activeElement?.classList.contains('annotate-save')), true);
+    await view.page.keyboard.press('Enter');
+    await view.page.waitForSelector('.annotate-layer', { state: 'detached' });
+    const [sent] = view.ipc.calls('save_annotated');
+    assert.ok(sent, 'saved');
+    const [newest] = await host.command('list_recent', { limit: 1, offset: 0, filters: {} });
+    assert.equal(newest.app_name, 'annotated');
+    await host.command('delete_capture', { id: newest.id });
     await view.close();
   });
 });

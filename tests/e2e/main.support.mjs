@@ -96,11 +96,12 @@ export async function openMain(browser, host, { before, firstRun = false, locked
   });
   view.failedLoads = failedLoads;
   const ipc = await instrument(view.page);
+  const spoken = await recordSpoken(view.page);
   if (before) await before(ipc);
   await view.goto();
   if (locked) await view.page.waitForFunction(() => !document.getElementById('app-lock').hidden);
   else await mainReady(ipc);
-  return { ...view, ipc };
+  return { ...view, ipc, spoken };
 }
 
 const LISTINGS = new Set(['list_recent', 'search', 'list_trash']);
@@ -143,6 +144,20 @@ export async function expectNotice(page, text) {
 }
 
 /** Records every text the notice shows from now on, in order. */
+/**
+ * What the page hands the shell to read out, from the next load of the page
+ * on (the shell's message handler stood in for); answers a function that
+ * gives the lines said so far.
+ */
+export async function recordSpoken(page) {
+  await page.addInitScript(() => {
+    window.__spoken = [];
+    const handlers = ((window.webkit ??= {}).messageHandlers ??= {});
+    handlers.velmoraAnnounce = { postMessage: (text) => window.__spoken.push(String(text)) };
+  });
+  return () => page.evaluate(() => window.__spoken ?? []);
+}
+
 export async function recordNotices(page) {
   await page.evaluate(() => {
     window.__notices = [];

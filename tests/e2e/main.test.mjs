@@ -363,6 +363,56 @@ describe('grid on a mixed library', () => {
     await view.close();
   });
 
+  it('every listing the user asks for says how many captures it found: typed, a chip, dates, the trash', async () => {
+    const view = await openMain(browser, host);
+    const { page, spoken } = view;
+    const chip = (text) => page.locator('#filters .chip', { hasText: text }).first();
+    const all = rows.length;
+    const cases = [
+      ['a typed search', () => page.fill('#q', 'capture'), '2 captures found'],
+      ['emptied again', () => page.fill('#q', ''), null],
+      ['an application chip', () => chip('Browser').click(), '2 captures found'],
+      ['the same chip again, said again', () => chip('Browser').click(), '2 captures found'],
+      ['All', () => chip('All').click(), `${all} captures found`],
+      ['Favorites', () => chip('★ Favorites').click(), '1 capture found'],
+      ['Favorites off', () => chip('★ Favorites').click(), `${all} captures found`],
+      ['a tag', () => chip('#work').click(), '1 capture found'],
+      ['Tags: All', () => chip('Tags: All').click(), `${all} captures found`],
+      [
+        'a date range without captures',
+        async () => {
+          await page.fill('#date-since', '2020-03-01');
+          await page.fill('#date-until', '2020-03-31');
+        },
+        'No captures match',
+      ],
+      ['Clear', () => page.click('#date-clear'), `${all} captures found`],
+      ['into the empty trash', () => page.click('#trash-toggle'), 'The trash is empty.'],
+      ['out of it', () => page.click('#trash-toggle'), `${all} captures found`],
+    ];
+    for (const [name, act, said] of cases) {
+      const before = (await spoken()).length;
+      await act();
+      if (said === null) {
+        await expectCards(
+          page,
+          rows.map((r) => r.id),
+          name,
+        );
+        continue;
+      }
+      await waitFor(
+        async () => {
+          const lines = await spoken();
+          return lines.length > before && lines.at(-1) === said;
+        },
+        { message: `${name}: "${said}"` },
+      );
+    }
+    await expectClean(view, { missing: missing() });
+    await view.close();
+  });
+
   it('arrow keys move the focus by card and by row, clamped at the ends', async () => {
     const view = await openMain(browser, host, { viewport: { width: 1100, height: 760 } });
     const { page } = view;

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import { launchBrowser, openPage, startHost, waitFor } from './harness.mjs';
-import { HOSTILE_TITLE, NOW, expectClean, expectNotice, gate, instrument } from './main.support.mjs';
+import { HOSTILE_TITLE, NOW, expectClean, expectNotice, gate, instrument, recordSpoken } from './main.support.mjs';
 import ja from '../../web/shared/i18n/ja.js';
 
 // Line boxes in pixels of the stored image; "invoice" occurs in some of them.
@@ -109,6 +109,7 @@ async function openMain(browser, host, { before, ...opts } = {}) {
     if (r.status() >= 400) view.failedLoads.push(r.url());
   });
   view.ipc = await instrument(view.page);
+  view.spoken = await recordSpoken(view.page);
   if (before) await before(view.ipc);
   const listed = answered(view.page, 'list_recent', 2);
   await view.goto();
@@ -601,6 +602,56 @@ describe('actions', () => {
     assert.deepEqual(questions, ['Delete this image?', 'Delete this image?']);
     assert.equal(await view.page.locator('#viewer').isHidden(), true);
     assert.ok((await host.command('list_trash', { limit: 500, offset: 0 })).some((r) => r.id === id));
+    await expectClean(view);
+    await view.close();
+  });
+});
+
+describe('the recognition read out', () => {
+  // Only what the recognition said: the notices and counts go the same way.
+  const told = async (view) => (await view.spoken()).filter((line) => /recognized/.test(line));
+  async function toldAfter(view, n, message) {
+    return waitFor(
+      async () => {
+        const lines = await told(view);
+        return lines.length > n ? lines : null;
+      },
+      { message },
+    );
+  }
+
+  test('of the capture in the viewer, or with it closed of the one just captured, once; of no other', async () => {
+    const view = await openMain(browser, host);
+    const [wide, , plain, hostile, spare] = ids;
+    const text = PLAIN.ocr.lines[0].text;
+    await openCard(view, plain);
+    await view.page.waitForFunction((t) => document.getElementById('viewer-ocr-text').textContent === t, text);
+    // A result of another capture says nothing; the viewed one's is told and shown.
+    await view.page.evaluate(() => {
+      document.getElementById('viewer-ocr').open = true;
+      document.getElementById('viewer-ocr-text').textContent = '';
+    });
+    await host.emit('velmora://ocr-done', spare);
+    await host.emit('velmora://ocr-done', plain);
+    assert.deepEqual(await toldAfter(view, 0, 'the viewed result'), ['Text recognized']);
+    assert.equal(await view.page.locator('#viewer-ocr-text').textContent(), text);
+    assert.equal(await view.page.locator('#viewer-ocr').getAttribute('open'), '', 'left unfolded');
+    await view.page.keyboard.press('Escape');
+
+    // With the viewer closed: the capture just made, not an older one.
+    await host.emit('velmora://captured', hostile);
+    await host.emit('velmora://ocr-done', wide);
+    await host.emit('velmora://ocr-done', hostile);
+    assert.deepEqual(await toldAfter(view, 1, 'the fresh result'), ['Text recognized', 'No text was recognized']);
+    // Told once: a second result of it says nothing, the next capture's is told.
+    await host.emit('velmora://ocr-done', hostile);
+    await host.emit('velmora://captured', wide);
+    await host.emit('velmora://ocr-done', wide);
+    assert.deepEqual(await toldAfter(view, 2, 'the next fresh result'), [
+      'Text recognized',
+      'No text was recognized',
+      'Text recognized',
+    ]);
     await expectClean(view);
     await view.close();
   });

@@ -3,7 +3,9 @@
 # AT-SPI on the D-Bus session the caller names (DBUS_SESSION_BUS_ADDRESS),
 # and prints it as one JSON object:
 #   {"apps": [names], "tree": node or null, "focus": path or null}
-# where a node is {"role", "name", "description", "states", "children"} and
+# where a node is {"role", "name", "description", "states", "object",
+# "children"} ("object" names the accessible object itself: an element made
+# anew in the tree has another) and
 # the focus is the list of nodes from the application down to the object
 # that has the keyboard focus (each without children). Arguments: the
 # application's name. The walk is bounded: a broken or huge tree ends it
@@ -36,6 +38,7 @@ def describe(acc):
         "name": text_of(getattr(acc, "name", "")),
         "description": text_of(getattr(acc, "description", "")),
         "states": states,
+        "object": text_of(getattr(acc, "path", "")),
     }
 
 

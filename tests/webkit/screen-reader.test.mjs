@@ -203,6 +203,59 @@ describe('through the accessibility tree', () => {
   });
 });
 
+describe('more outcomes read out', () => {
+  const heard = (pattern, message) =>
+    waitForNodes((n) => n.role === 'notification' && has(n, 'showing') && pattern.test(textIn(n)), message);
+
+  test('a filter chip says how many captures it lists', async () => {
+    await fresh();
+    await activate(MAIN_TITLE);
+    await clickIn('#filters .chip[data-filter="app:import"]');
+    assert.ok(await heard(/^\s*\d+ captures found\s*$/, 'the count of the chip'));
+    await clickIn('#filters .chip[data-filter="app:"]');
+    await app.expectClean();
+  });
+
+  test('the recognition of the capture in the viewer is read out when it finishes', async () => {
+    await fresh();
+    const [id] = await cardIds();
+    await clickIn(`#grid .card[data-capture-id="${id}"]`);
+    await waitFor(() => app.exec('return !document.getElementById("viewer").hidden'), { message: 'the viewer' });
+    await app.invoke('reocr_capture', { id });
+    assert.ok(await heard(/Text recognized|No text was recognized/, 'the result read out'));
+    await app.exec('document.getElementById("viewer-close").click()');
+    await app.expectClean();
+  });
+});
+
+describe('a switch of the language', () => {
+  test('makes the named controls anew in the tree, so a screen reader reads their new names', async () => {
+    await fresh();
+    const find = (tree, role, name) => nodes(tree, (n) => n.role === role && n.name === name)[0];
+    const before = probe().tree;
+    const search = find(before, 'entry', 'Search screenshots');
+    const trash = find(before, 'toggle button', 'Trash');
+    assert.ok(search?.object && trash?.object, 'the search box and Trash, each an object of its own');
+    try {
+      await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'de' });
+      const [entry] = await waitForNodes(
+        (n) => n.role === 'entry' && n.name === 'Aufnahmen durchsuchen',
+        'the search box named in German',
+      );
+      const [chip] = await waitForNodes(
+        (n) => n.role === 'toggle button' && n.name === 'Papierkorb' && n.object !== trash.object,
+        'Trash made anew, named in German',
+      );
+      assert.notEqual(entry.object, search.object, 'the search box is a new object');
+      assert.ok(chip);
+    } finally {
+      await app.invoke('plugin:event|emit', { event: 'velmora://language-changed', payload: 'en' });
+      await waitForNodes((n) => n.role === 'entry' && n.name === 'Search screenshots', 'English again');
+    }
+    await app.expectClean();
+  });
+});
+
 describe("the program's dialogs", () => {
   test('a deletion asks by its question with Cancel the default, and the card has the focus again after it', async () => {
     await fresh();
@@ -267,6 +320,42 @@ describe('with the keyboard alone', () => {
     await waitFor(async () => (await activeCard()) === null, { message: 'Tab leaves the grid at once' });
     await press('shift+Tab');
     await waitFor(async () => (await activeCard()) === String(ids[0]), { message: 'Shift+Tab comes back to it' });
+    await app.expectClean();
+  });
+
+  test('the editor draws with the keys: its canvas is named and described, and each step is read out', async () => {
+    await fresh();
+    const [id] = await cardIds();
+    await clickIn(`#grid .card[data-capture-id="${id}"]`);
+    await waitFor(() => app.exec('return !document.getElementById("viewer").hidden'), { message: 'the viewer' });
+    await clickIn('#viewer-annotate');
+    await waitFor(() => app.exec('return !!document.querySelector(".annotate-canvas:not([hidden])")'), {
+      message: 'the picture on the canvas',
+    });
+    await activate(MAIN_TITLE);
+    const onCanvas = () => app.exec('return !!document.activeElement?.classList.contains("annotate-canvas")');
+    for (let i = 0; i < 12 && !(await onCanvas()); i += 1) await press('Tab');
+    assert.ok(await onCanvas(), 'Tab reaches the canvas');
+    const [canvas] = await waitForNodes(
+      (n) => n.name === 'Picture to draw on' && has(n, 'focused'),
+      'the canvas named, with the focus',
+    );
+    assert.match(canvas.description, /^Arrow keys place and move a shape/);
+    const heard = (text) =>
+      waitForNodes((n) => n.role === 'notification' && has(n, 'showing') && textIn(n).trim() === text, text);
+    // A 160 x 100 picture shown at its size: the first key places the arrow over its middle third.
+    await press('Up');
+    await heard('From 53, 33 to 107, 67');
+    await press('shift+Right');
+    await heard('From 53, 33 to 117, 67');
+    await press('Return');
+    await heard('Arrow added');
+    await press('Escape');
+    await waitFor(() => app.exec('return !document.querySelector(".annotate-layer")'), {
+      message: 'the editor closed',
+    });
+    await press('Escape');
+    await waitFor(() => app.exec('return document.getElementById("viewer").hidden'), { message: 'the viewer closed' });
     await app.expectClean();
   });
 

@@ -1,7 +1,15 @@
 // Help window: seven sections, one shown at a time. The window is created
 // hidden at program start and only hidden again when closed, so the section
 // and scroll position of the last visit are still there when it is shown.
-import { api, initLanguage, initTheme, setLanguage, applyTranslations, listen } from '../shared/index.js';
+import {
+  api,
+  initLanguage,
+  initTheme,
+  setLanguage,
+  applyTranslations,
+  listen,
+  renewNamesAfterLanguageSwitch,
+} from '../shared/index.js';
 import { closeOnEscape } from '../shared/escape-closes.js';
 
 let links = [];
@@ -48,6 +56,7 @@ function markDisclosures() {
 
 initTheme();
 initLanguage(api.getLanguage).then(nameReadingArea, nameReadingArea);
+renewNamesAfterLanguageSwitch();
 
 listen('velmora://language-changed', async (event) => {
   if (await setLanguage(event.payload)) {

@@ -6,8 +6,13 @@
 //
 // The picture is fetched from the stored-image URL, which is the pages' own
 // origin: the canvas stays untainted, so it can be encoded as PNG.
-import { api, imageUrl, translate } from '../shared/index.js';
+//
+// Without a pointer the canvas takes the keys: the first arrow key places a
+// shape of the chosen tool, arrows move it, Shift+arrows move its end point,
+// Enter adds it (the text tool asks for its text there). Each step is read out.
+import { announce, api, imageUrl, translate } from '../shared/index.js';
 import { holdFocus, releaseFocus } from './modal.js';
+import { boxOf, isArrowKey, keyedPoint, keyedShape, startingShape } from './editor-keys.js';
 import { NOTICE_MS } from './page.js';
 
 const TOOLS = ['arrow', 'rect', 'mosaic', 'text'];
@@ -16,6 +21,9 @@ const STROKE = 4;
 const HEAD = 16;
 const MOSAIC_BLOCK = 12;
 const TEXT_FONT = 'bold 24px sans-serif';
+const TEXT_HEIGHT = 24;
+// One arrow key moves a keyed shape this many pixels of the canvas as shown.
+const KEY_STEP_SHOWN = 10;
 // Keys whose default scrolls the page, or that the viewer and the grid take to move.
 const EDITOR_SCROLL_KEYS = new Set([
   ' ',
@@ -103,7 +111,11 @@ function releasePicture(picture) {
 
 function drawShape(ctx, shape) {
   ctx.save();
-  if (shape.tool === 'text') {
+  if (shape.tool === 'caret') {
+    // Where a text placed from the keyboard will start: a bar as tall as the text.
+    ctx.fillStyle = shape.colour;
+    ctx.fillRect(shape.x, shape.y, STROKE, TEXT_HEIGHT);
+  } else if (shape.tool === 'text') {
     ctx.fillStyle = shape.colour;
     ctx.font = TEXT_FONT;
     ctx.textBaseline = 'top';
@@ -189,6 +201,18 @@ async function pngBytes(canvas) {
   return Array.from(new Uint8Array(await blob.arrayBuffer()));
 }
 
+function isTyping(e) {
+  return (
+    e.target instanceof HTMLElement &&
+    (e.target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName))
+  );
+}
+
+// Ctrl+Z, in any keyboard layout that has a Z.
+function isUndoKey(e) {
+  return (e.ctrlKey || e.metaKey) && !e.altKey && !e.shiftKey && String(e.key).toLowerCase() === 'z';
+}
+
 export function closeEditor() {
   const state = editor;
   if (!state) return;
@@ -222,10 +246,22 @@ export function openEditor(capture) {
   const canvas = document.createElement('canvas');
   canvas.className = 'annotate-canvas';
   canvas.hidden = true;
+  // The canvas is one Tab stop that takes the arrow keys; its hint is its
+  // description, and shows while it has the keyboard.
+  canvas.tabIndex = 0;
+  canvas.setAttribute('role', 'application');
+  canvas.dataset.i18nAria = 'annotate.canvas';
+  canvas.setAttribute('aria-label', translate('annotate.canvas'));
+  const keysHint = document.createElement('div');
+  keysHint.id = 'annotate-keys';
+  keysHint.className = 'annotate-keys';
+  keysHint.dataset.i18n = 'annotate.keys';
+  keysHint.textContent = translate('annotate.keys');
+  canvas.setAttribute('aria-describedby', keysHint.id);
   const status = document.createElement('div');
   status.className = 'annotate-status';
   status.textContent = translate('annotate.loading');
-  stage.append(canvas, status);
+  stage.append(canvas, keysHint, status);
   layer.append(toolbar, stage);
 
   const state = {
@@ -239,11 +275,38 @@ export function openEditor(capture) {
     shapes: [],
     dragStart: null,
     preview: null,
+    // The shape the keyboard is placing ({x0, y0, x1, y1} in canvas pixels), or null.
+    keyed: null,
     closed: false,
     toolButtons: new Map(),
     returnFocus: document.activeElement instanceof HTMLElement ? document.activeElement : null,
     onKey: null,
   };
+
+  // The keyboard's shape, drawn as the tool in use would draw it; the text tool
+  // shows where its text will start.
+  const showKeyed = () => {
+    const k = state.keyed;
+    if (!k) state.preview = null;
+    else if (state.tool === 'text') state.preview = { tool: 'caret', x: k.x0, y: k.y0, colour: state.colour };
+    else state.preview = { tool: state.tool, ...k, colour: state.colour };
+    redraw(state);
+  };
+  const dropKeyed = () => {
+    if (!state.keyed) return false;
+    state.keyed = null;
+    showKeyed();
+    return true;
+  };
+  const sayKeyed = () => {
+    const k = state.keyed;
+    const r = Math.round;
+    if (state.tool === 'text') announce(translate('annotate.keyed.point', { x: r(k.x0), y: r(k.y0) }));
+    else if (state.tool === 'arrow')
+      announce(translate('annotate.keyed.arrow', { x0: r(k.x0), y0: r(k.y0), x1: r(k.x1), y1: r(k.y1) }));
+    else announce(translate('annotate.keyed.box', boxOf(k)));
+  };
+  const toolName = (tool) => translate(`annotate.tool.${tool}`);
 
   const selectTool = (tool) => {
     state.tool = tool;
@@ -252,6 +315,7 @@ export function openEditor(capture) {
       b.setAttribute('aria-pressed', String(name === tool));
     }
     canvas.classList.toggle('text-tool', tool === 'text');
+    if (state.keyed) showKeyed();
   };
 
   for (const tool of TOOLS) {
@@ -287,17 +351,21 @@ export function openEditor(capture) {
   colour.addEventListener('input', () => {
     state.colour = colour.value;
     swatch.style.setProperty('--swatch', colour.value);
+    if (state.keyed) showKeyed();
   });
   picker.append(colour, swatch);
   toolbar.append(picker);
 
-  toolbar.append(
-    button('annotate.undo', 'btn ghost annotate-undo', () => {
-      if (state.shapes.length === 0) return;
-      state.shapes.pop();
-      redraw(state);
-    }),
-  );
+  const undo = () => {
+    if (state.shapes.length === 0) {
+      announce(translate('annotate.nothingToUndo'));
+      return;
+    }
+    const shape = state.shapes.pop();
+    redraw(state);
+    announce(translate('annotate.removed', { shape: toolName(shape.tool) }));
+  };
+  toolbar.append(button('annotate.undo', 'btn ghost annotate-undo', undo));
 
   // Save and Copy take the PNG of the canvas as drawn at the press; only the
   // pressed button waits, drawing goes on meanwhile.
@@ -337,6 +405,8 @@ export function openEditor(capture) {
 
   canvas.addEventListener('pointerdown', (e) => {
     if (!state.picture) return;
+    // The pointer takes over from the keyboard: its shape goes.
+    dropKeyed();
     const at = canvasPoint(canvas, e);
     if (state.tool === 'text') {
       e.preventDefault();
@@ -368,15 +438,63 @@ export function openEditor(capture) {
     redraw(state);
   });
 
+  // One arrow key moves a keyed shape as far on the canvas as 10 pixels of the
+  // canvas as shown (a shown pixel is several of a large capture).
+  const keyStep = () => {
+    const shown = canvas.getBoundingClientRect().width;
+    return shown > 0 ? Math.max(1, Math.round((KEY_STEP_SHOWN * canvas.width) / shown)) : KEY_STEP_SHOWN;
+  };
+  const addKeyed = () => {
+    const k = state.keyed;
+    const tool = state.tool;
+    if (tool === 'text') {
+      const text = window.prompt(translate('annotate.promptText'));
+      // A cancelled or empty answer keeps the place, for another try.
+      if (text == null || text === '' || state.closed || state.keyed !== k) return;
+      state.shapes.push({ tool: 'text', x: k.x0, y: k.y0, text, colour: state.colour });
+    } else {
+      state.shapes.push({ tool, ...k, colour: state.colour });
+    }
+    state.keyed = null;
+    showKeyed();
+    announce(translate('annotate.added', { shape: toolName(tool) }));
+  };
+  // The keys of the canvas; true when the key was one of them.
+  const canvasKey = (e) => {
+    if (!state.picture || e.altKey || e.ctrlKey || e.metaKey) return false;
+    if (e.key === 'Enter' && state.keyed) {
+      addKeyed();
+      return true;
+    }
+    if (!isArrowKey(e.key) && e.key !== 'Enter') return false;
+    const [w, h] = [canvas.width, canvas.height];
+    if (!state.keyed) state.keyed = startingShape(w, h);
+    else if (state.tool === 'text') state.keyed = keyedPoint(state.keyed, e.key, w, h, keyStep());
+    else state.keyed = keyedShape(state.keyed, e.key, e.shiftKey, w, h, keyStep());
+    showKeyed();
+    sayKeyed();
+    return true;
+  };
+
   // Escape belongs to the editor alone: seen first (capture phase on the
   // window) and kept from every other handler, so the viewer underneath
-  // stays open.
+  // stays open. With a shape placed from the keyboard it takes that shape
+  // away first.
   state.onKey = (e) => {
+    if (e.target === canvas && canvasKey(e)) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      return;
+    }
+    if (isUndoKey(e) && !isTyping(e)) {
+      e.preventDefault();
+      e.stopImmediatePropagation();
+      undo();
+      return;
+    }
     if (e.key !== 'Escape') {
       // No key of the editor scrolls or steps the viewer and the grid behind it.
-      const typing =
-        e.target instanceof HTMLElement &&
-        (e.target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(e.target.tagName));
+      const typing = isTyping(e);
       const pressing =
         (e.key === ' ' || e.key === 'Enter') && e.target instanceof Element && e.target.closest('button');
       if (!typing && !pressing && EDITOR_SCROLL_KEYS.has(e.key)) e.preventDefault();
@@ -386,7 +504,8 @@ export function openEditor(capture) {
     }
     e.preventDefault();
     e.stopImmediatePropagation();
-    closeEditor();
+    if (dropKeyed()) announce(translate('annotate.dropped'));
+    else closeEditor();
   };
   window.addEventListener('keydown', state.onKey, true);
 

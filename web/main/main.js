@@ -17,6 +17,7 @@ import {
   keepHandedThumbnail,
   errorText,
   announceLiveRegions,
+  renewNamesAfterLanguageSwitch,
 } from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
 import { check as checkForUpdate } from '../shell/updater.js';
@@ -51,10 +52,12 @@ import {
   formatDate,
   showsNewestLibrary,
   isListed,
+  setFilterListed,
 } from './page.js';
 import { wireModes, toggleTrashMode } from './modes.js';
 import { wireGridSemantics } from './grid-keys.js';
-import { tellSearchCount } from './search-count.js';
+import { tellListingCount, tellSearchCount } from './search-count.js';
+import { captureMade, ocrFinished } from './ocr-told.js';
 import { wireLock, checkLock, checkOnboarding, focusGridAfterUnlock, reapplyGateTexts } from './gate.js';
 
 const SEARCH_DEBOUNCE_MS = 120;
@@ -181,7 +184,13 @@ function markEmptyDate(input) {
   else input.removeAttribute('aria-describedby');
 }
 
+// A filter or a date the user set: the listing it asked for says its count.
+async function listAndTell() {
+  if (await reloadGrid()) tellListingCount();
+}
+
 function wireSearchAndFilters() {
+  setFilterListed(tellListingCount);
   const q = $('q');
   q.addEventListener('input', () => {
     if (trashMode) return;
@@ -208,7 +217,7 @@ function wireSearchAndFilters() {
       since: localDaySeconds(since.value, false),
       until: localDaySeconds(until.value, true),
     });
-    reloadGrid();
+    listAndTell();
   };
   since.addEventListener('change', onDate);
   until.addEventListener('change', onDate);
@@ -218,7 +227,7 @@ function wireSearchAndFilters() {
     markEmptyDate(since);
     markEmptyDate(until);
     setActiveFilters({ ...activeFilters, since: null, until: null });
-    reloadGrid();
+    listAndTell();
   });
   $('sort').addEventListener('change', (ev) => {
     setSortOrder(ev.target.value === 'asc' ? 'asc' : 'desc');
@@ -462,9 +471,12 @@ function onImportDone(event) {
 // The chips follow the refresh of a burst of captures once, not once per capture.
 let chipsAfterRefresh = null;
 
-function onCaptured() {
+function onCaptured(event) {
   if (importRunning()) importHeard();
-  else showNotice(translate('settings.saved'));
+  else {
+    showNotice(translate('settings.saved'));
+    captureMade(event?.payload);
+  }
   if (chipsAfterRefresh) return;
   chipsAfterRefresh = refreshForEvent().then(() => {
     chipsAfterRefresh = null;
@@ -633,6 +645,7 @@ function start() {
   wireGridKeys();
   wireGridSemantics();
   announceLiveRegions();
+  renewNamesAfterLanguageSwitch();
   wireSelectAll();
   wireModes();
   setViewerHooks({ open: openViewer, isOpen: isViewerOpen });
@@ -697,11 +710,13 @@ function start() {
   );
   window.addEventListener('focus', whileOpen(refreshEmptyHotkeyIfShown));
   subscribe('velmora://delayed-capture-due', clearCountdownForShot);
+  // The result of the capture before the user's eyes is read out as well.
   subscribe(
     'velmora://ocr-done',
     whileOpen((event) => {
       const p = event?.payload;
       viewerTextRead(p !== null && typeof p === 'object' ? p.id : p);
+      ocrFinished(p);
       return ocrDone();
     }),
   );

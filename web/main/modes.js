@@ -18,6 +18,7 @@ import {
   focusCardAt,
 } from './page.js';
 import { exportWithNotice } from './exporting.js';
+import { tellListingCount } from './search-count.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -33,7 +34,8 @@ export async function toggleTrashMode() {
   $('select-toggle').hidden = trashMode;
   $('empty-trash').hidden = !trashMode;
   refreshSelectionBar();
-  await reloadGrid();
+  const shown = await reloadGrid();
+  if (shown) tellListingCount();
   await refreshTrashCount();
 }
 

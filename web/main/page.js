@@ -218,6 +218,8 @@ export async function reloadGrid() {
     reachedEnd = rows.length < PAGE_SIZE;
     await placed;
     if (!reachedEnd && g === generation) loadNextPageWhenNear(g);
+    // True when this listing is the one shown (no newer one took its place).
+    return g === generation;
   } catch (e) {
     if (g === generation && request === currentRequest) {
       // Nothing of the listing before stays: it is not what the search box asks.
@@ -1032,9 +1034,17 @@ export function refreshSelectionBar() {
 }
 
 // ---- filter chips ----------------------------------------------------------------------------
+// Told when the listing a chip asked for is shown (the page says its count).
+let filterListed = () => {};
+export function setFilterListed(fn) {
+  filterListed = fn;
+}
+
 function applyFilter(key, value) {
   activeFilters = { ...activeFilters, [key]: value };
-  reloadGrid();
+  reloadGrid().then((shown) => {
+    if (shown) filterListed();
+  });
   reloadFilterChips();
 }
 

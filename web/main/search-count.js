@@ -1,8 +1,9 @@
-// How many captures a search found, said where a screen reader reads it (the
-// page's hidden status line): the grid shows the cards, not their number.
+// How many captures a search or a filter found, said where a screen reader
+// reads it (the page's hidden status line): the grid shows the cards, not their
+// number.
 
 import { translate } from '../shared/index.js';
-import { loadedRows } from './page.js';
+import { loadedRows, trashMode } from './page.js';
 import { PAGE_SIZE } from './paging.js';
 
 /** The sentence for `n` rows listed; a full first page means there may be more. */
@@ -30,5 +31,19 @@ export function tellSearchCount() {
   const text = searchCountText(loadedRows.length);
   if (told !== null && told.query === query && told.text === text) return;
   told = { query, text };
+  line.textContent = text;
+}
+
+/**
+ * Says the count of the listing just made for a filter chip, a date, or going
+ * into or out of the trash: each time, as the user asked for it each time.
+ */
+export function tellListingCount() {
+  const line = document.getElementById('search-count');
+  if (!line) return;
+  const q = document.getElementById('q');
+  const text = trashMode && loadedRows.length === 0 ? translate('empty.trash') : searchCountText(loadedRows.length);
+  told = { query: q ? q.value.trim() : '', text };
+  // Set even when the sentence is the one already there: the line is read when it changes.
   line.textContent = text;
 }

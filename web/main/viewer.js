@@ -53,6 +53,11 @@ export function isViewerOpen() {
   return !layer.hidden;
 }
 
+/** The id of the capture the open viewer shows; null while it is closed. */
+export function viewedCaptureId() {
+  return isViewerOpen() && current ? Number(current.id) : null;
+}
+
 // Texts built with parameters, set again after a language change (the page's
 // re-translation covers every element that carries a plain key).
 export function refreshViewerTexts() {
@@ -156,30 +161,40 @@ export function openViewer(capture, list = null, index = -1) {
 
 /**
  * The text of capture `id` was read (again): when it is the one on show, its hit boxes
- * and its text are asked for anew. A capture found by its file name can be opened
- * before its text is read, and would show no boxes for the search until opened again.
+ * are asked for anew. A capture found by its file name can be opened before its text is
+ * read, and would show no boxes for the search until opened again. The text itself comes
+ * through `ocrTextArrived`, which keeps the disclosure as the user left it.
  */
 export function viewerTextRead(id) {
   if (!current || !isViewerOpen() || Number(current.id) !== Number(id)) return;
   stopHighlights();
   loadHighlights(generation, current);
-  loadOcrText(generation, current);
 }
 
 // The recognised text, to be read where it is shown (Copy Text only hands it
 // to another program). Folded each time a capture is shown.
 async function loadOcrText(gen, capture) {
-  const box = $('viewer-ocr');
-  const text = $('viewer-ocr-text');
-  box.open = false;
-  text.textContent = '';
+  $('viewer-ocr').open = false;
+  $('viewer-ocr-text').textContent = '';
   let value;
   try {
     value = await api.ocrText(capture.id);
   } catch {
     value = '';
   }
-  if (!stillShowing(gen, capture)) return;
+  if (stillShowing(gen, capture)) showOcrText(value);
+}
+
+/**
+ * The recognition of the shown capture `id` finished with `value`: its text takes the
+ * place of what the viewer showed, folded or not as the user left it.
+ */
+export function ocrTextArrived(id, value) {
+  if (viewedCaptureId() === Number(id)) showOcrText(value);
+}
+
+function showOcrText(value) {
+  const text = $('viewer-ocr-text');
   const shown = String(value ?? '').trim();
   text.textContent = shown === '' ? translate('viewer.ocrNone') : String(value);
   if (shown === '') text.dataset.i18n = 'viewer.ocrNone';

@@ -16,6 +16,7 @@ import {
   relaunch,
   createPinLock,
   announceLiveRegions,
+  renewNamesAfterLanguageSwitch,
 } from '../shared/index.js';
 import { check as checkForUpdate } from '../shell/updater.js';
 import { closeOnEscape } from '../shared/escape-closes.js';
@@ -617,6 +618,7 @@ async function start() {
   initTheme();
   closeOnEscape();
   announceLiveRegions();
+  renewNamesAfterLanguageSwitch();
   fillLanguages();
   markTheme();
   new MutationObserver(markTheme).observe(document.documentElement, {

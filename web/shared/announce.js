@@ -86,3 +86,59 @@ export function announceLiveRegions(root = document.body) {
     attributeFilter: ['hidden'],
   });
 }
+
+// The names a page's controls and regions carry, in whichever language.
+const NAMED =
+  '[data-i18n], [data-i18n-aria], [data-i18n-title], [aria-label], [aria-labelledby], button, input, select, [role]';
+// Fields the engine builds of inner parts (a date's month, day and year): made anew,
+// the field leaves its parts behind without a place in the tree, and the reader
+// falls silent on them. They keep their objects, and the names they had.
+const BUILT_OF_PARTS =
+  'input[type="date"], input[type="time"], input[type="datetime-local"], input[type="month"], input[type="week"], input[type="number"]';
+// The look of an element never depends on this role: it stands for one turn only.
+const PASSING_ROLE = 'group';
+
+/**
+ * After a switch of the page's language, its controls and regions are made anew
+ * in the accessibility tree. The engine raises no name change when a text or a
+ * label changes, and a screen reader keeps the names it has read until it is told
+ * of one (after a switch it would go on saying the old language's names); a
+ * changed role makes the engine build the element's accessible object anew, whose
+ * name is read afresh. The element with the focus and those around it are left as
+ * they are, so the reader keeps its place (it reads that one again when the focus
+ * moves back to it).
+ */
+export function renewNamesAfterLanguageSwitch(root = document.documentElement) {
+  if (!root || !shellHandler()) return;
+  let timer = null;
+  let language = root.getAttribute('lang');
+  const renew = () => {
+    timer = null;
+    if (document.visibilityState === 'hidden') {
+      document.addEventListener('visibilitychange', renew, { once: true });
+      return;
+    }
+    const active = document.activeElement;
+    const keep = (el) => active && active !== document.body && el.contains(active);
+    const changed = [];
+    for (const el of document.body.querySelectorAll(NAMED)) {
+      if (keep(el) || el.matches(BUILT_OF_PARTS) || el.closest('[hidden], [aria-hidden="true"]')) continue;
+      changed.push([el, el.getAttribute('role')]);
+      el.setAttribute('role', PASSING_ROLE);
+    }
+    setTimeout(() => {
+      for (const [el, role] of changed) {
+        if (role === null) el.removeAttribute('role');
+        else el.setAttribute('role', role);
+      }
+    }, 0);
+  };
+  new MutationObserver(() => {
+    const now = root.getAttribute('lang');
+    if (now === language) return;
+    language = now;
+    // The page translates itself in the same turn as the switch: the names are
+    // renewed once that is done.
+    if (timer === null) timer = setTimeout(renew, 0);
+  }).observe(root, { attributes: true, attributeFilter: ['lang'] });
+}

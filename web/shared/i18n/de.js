@@ -314,6 +314,16 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Rechteck',
   'annotate.tool.text': 'Text',
   'annotate.undo': 'Rückgängig',
+  'annotate.added': '{shape} hinzugefügt',
+  'annotate.canvas': 'Bild zum Zeichnen',
+  'annotate.dropped': 'Form verworfen',
+  'annotate.keyed.arrow': 'Von {x0}, {y0} nach {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} bei {x}, {y}',
+  'annotate.keyed.point': 'Text bei {x}, {y}',
+  'annotate.keys':
+    'Pfeiltasten setzen und verschieben eine Form, Umschalt+Pfeiltasten verschieben ihr Ende, Eingabe fügt sie hinzu, Esc verwirft sie',
+  'annotate.nothingToUndo': 'Nichts rückgängig zu machen',
+  'annotate.removed': '{shape} entfernt',
   // ---- /annotate
 
   // ---- lock
@@ -418,6 +428,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Bearbeiten',
   'viewer.export': 'Exportieren',
   'viewer.mask': 'Sensible Daten verpixeln',
+  'viewer.ocrDone': 'Text erkannt',
   'viewer.ocrNone': 'Es wurde kein Text erkannt',
   'viewer.ocrText': 'Erkannter Text',
   'viewer.rename': 'Umbenennen',

@@ -180,6 +180,15 @@ const INTERFACE = {
   'annotate.tool.rect': 'Rectangle',
   'annotate.tool.text': 'Text',
   'annotate.undo': 'Undo',
+  'annotate.added': '{shape} added',
+  'annotate.canvas': 'Picture to draw on',
+  'annotate.dropped': 'Shape dropped',
+  'annotate.keyed.arrow': 'From {x0}, {y0} to {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} at {x}, {y}',
+  'annotate.keyed.point': 'Text at {x}, {y}',
+  'annotate.keys': 'Arrow keys place and move a shape, Shift+arrow keys move its end, Enter adds it, Esc drops it',
+  'annotate.nothingToUndo': 'Nothing to undo',
+  'annotate.removed': '{shape} removed',
   // ---- /annotate
 
   // ---- lock: app lock screen of the main page (MAIN-PAGE)
@@ -284,6 +293,7 @@ const INTERFACE = {
   'viewer.edit': 'Edit',
   'viewer.export': 'Export',
   'viewer.mask': 'Mask Sensitive Text',
+  'viewer.ocrDone': 'Text recognized',
   'viewer.ocrNone': 'No text was recognized',
   'viewer.ocrText': 'Recognized text',
   'viewer.rename': 'Rename',

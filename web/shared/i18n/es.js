@@ -311,6 +311,16 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Rectángulo',
   'annotate.tool.text': 'Texto',
   'annotate.undo': 'Deshacer',
+  'annotate.added': 'Añadido: {shape}',
+  'annotate.canvas': 'Imagen para dibujar',
+  'annotate.dropped': 'Forma descartada',
+  'annotate.keyed.arrow': 'De {x0}, {y0} a {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} en {x}, {y}',
+  'annotate.keyed.point': 'Texto en {x}, {y}',
+  'annotate.keys':
+    'Las flechas colocan y mueven una forma, Mayús+flechas mueven su extremo, Intro la añade, Esc la descarta',
+  'annotate.nothingToUndo': 'Nada que deshacer',
+  'annotate.removed': 'Quitado: {shape}',
   // ---- /annotate
 
   // ---- lock
@@ -418,6 +428,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Editar',
   'viewer.export': 'Exportar',
   'viewer.mask': 'Enmascarar datos sensibles',
+  'viewer.ocrDone': 'Texto reconocido',
   'viewer.ocrNone': 'No se reconoció ningún texto',
   'viewer.ocrText': 'Texto reconocido',
   'viewer.rename': 'Cambiar nombre',

@@ -314,6 +314,16 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Rectangle',
   'annotate.tool.text': 'Texte',
   'annotate.undo': 'Annuler',
+  'annotate.added': 'Ajouté : {shape}',
+  'annotate.canvas': 'Image sur laquelle dessiner',
+  'annotate.dropped': 'Forme abandonnée',
+  'annotate.keyed.arrow': 'De {x0}, {y0} à {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} à {x}, {y}',
+  'annotate.keyed.point': 'Texte à {x}, {y}',
+  'annotate.keys':
+    'Les flèches placent et déplacent une forme, Maj+flèches déplacent son extrémité, Entrée l’ajoute, Échap l’abandonne',
+  'annotate.nothingToUndo': 'Rien à annuler',
+  'annotate.removed': 'Retiré : {shape}',
   // ---- /annotate
 
   // ---- lock
@@ -418,6 +428,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Modifier',
   'viewer.export': 'Exporter',
   'viewer.mask': 'Flouter les données',
+  'viewer.ocrDone': 'Texte reconnu',
   'viewer.ocrNone': 'Aucun texte reconnu',
   'viewer.ocrText': 'Texte reconnu',
   'viewer.rename': 'Renommer',

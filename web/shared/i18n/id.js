@@ -300,6 +300,16 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Persegi panjang',
   'annotate.tool.text': 'Teks',
   'annotate.undo': 'Urungkan',
+  'annotate.added': '{shape} ditambahkan',
+  'annotate.canvas': 'Gambar untuk digambari',
+  'annotate.dropped': 'Bentuk dibuang',
+  'annotate.keyed.arrow': 'Dari {x0}, {y0} ke {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} di {x}, {y}',
+  'annotate.keyed.point': 'Teks di {x}, {y}',
+  'annotate.keys':
+    'Tombol panah menaruh dan memindahkan bentuk, Shift+panah memindahkan ujungnya, Enter menambahkannya, Esc membuangnya',
+  'annotate.nothingToUndo': 'Tidak ada yang bisa dibatalkan',
+  'annotate.removed': '{shape} dihapus',
   // ---- /annotate
 
   // ---- lock
@@ -404,6 +414,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Sunting',
   'viewer.export': 'Ekspor',
   'viewer.mask': 'Samarkan data sensitif',
+  'viewer.ocrDone': 'Teks dikenali',
   'viewer.ocrNone': 'Tidak ada teks yang dikenali',
   'viewer.ocrText': 'Teks yang dikenali',
   'viewer.rename': 'Ganti Nama',

@@ -307,6 +307,16 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Rettangolo',
   'annotate.tool.text': 'Testo',
   'annotate.undo': 'Annulla',
+  'annotate.added': 'Aggiunto: {shape}',
+  'annotate.canvas': 'Immagine su cui disegnare',
+  'annotate.dropped': 'Forma scartata',
+  'annotate.keyed.arrow': 'Da {x0}, {y0} a {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} in {x}, {y}',
+  'annotate.keyed.point': 'Testo in {x}, {y}',
+  'annotate.keys':
+    'Le frecce posizionano e spostano una forma, Maiusc+frecce ne spostano l’estremità, Invio la aggiunge, Esc la scarta',
+  'annotate.nothingToUndo': 'Niente da annullare',
+  'annotate.removed': 'Rimosso: {shape}',
   // ---- /annotate
 
   // ---- lock
@@ -414,6 +424,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Modifica',
   'viewer.export': 'Esporta',
   'viewer.mask': 'Maschera dati sensibili',
+  'viewer.ocrDone': 'Testo riconosciuto',
   'viewer.ocrNone': 'Nessun testo riconosciuto',
   'viewer.ocrText': 'Testo riconosciuto',
   'viewer.rename': 'Rinomina',

@@ -179,6 +179,15 @@ const INTERFACE = {
   'annotate.tool.rect': '四角形',
   'annotate.tool.text': 'テキスト',
   'annotate.undo': '元に戻す',
+  'annotate.added': '{shape}を追加しました',
+  'annotate.canvas': '描画する画像',
+  'annotate.dropped': '図形を取り消しました',
+  'annotate.keyed.arrow': '{x0}, {y0} から {x1}, {y1} へ',
+  'annotate.keyed.box': '{w} × {h}、位置 {x}, {y}',
+  'annotate.keyed.point': 'テキストの位置 {x}, {y}',
+  'annotate.keys': '矢印キーで図形を置いて移動、Shift+矢印キーで終点を移動、Enter で追加、Esc で取り消し',
+  'annotate.nothingToUndo': '元に戻す操作はありません',
+  'annotate.removed': '{shape}を取り消しました',
   // ---- /annotate
 
   // ---- lock: app lock screen of the main page (MAIN-PAGE)
@@ -283,6 +292,7 @@ const INTERFACE = {
   'viewer.edit': '編集',
   'viewer.export': 'エクスポート',
   'viewer.mask': '機密情報をマスク',
+  'viewer.ocrDone': 'テキストを認識しました',
   'viewer.ocrNone': 'テキストは認識されていません',
   'viewer.ocrText': '認識したテキスト',
   'viewer.rename': '名前を変更',

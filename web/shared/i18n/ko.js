@@ -298,6 +298,15 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': '사각형',
   'annotate.tool.text': '텍스트',
   'annotate.undo': '실행 취소',
+  'annotate.added': '{shape} 추가됨',
+  'annotate.canvas': '그림을 그릴 이미지',
+  'annotate.dropped': '도형을 버렸습니다',
+  'annotate.keyed.arrow': '{x0}, {y0}에서 {x1}, {y1}까지',
+  'annotate.keyed.box': '{w} × {h}, 위치 {x}, {y}',
+  'annotate.keyed.point': '텍스트 위치 {x}, {y}',
+  'annotate.keys': '화살표 키로 도형을 놓고 옮기고, Shift+화살표 키로 끝점을 옮기고, Enter로 추가하고, Esc로 버립니다',
+  'annotate.nothingToUndo': '실행 취소할 항목이 없습니다',
+  'annotate.removed': '{shape} 제거됨',
   // ---- /annotate
 
   // ---- lock
@@ -402,6 +411,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': '편집',
   'viewer.export': '내보내기',
   'viewer.mask': '민감 정보 가리기',
+  'viewer.ocrDone': '텍스트를 인식했습니다',
   'viewer.ocrNone': '인식된 텍스트가 없습니다',
   'viewer.ocrText': '인식된 텍스트',
   'viewer.rename': '이름 바꾸기',

@@ -315,6 +315,16 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Rechthoek',
   'annotate.tool.text': 'Tekst',
   'annotate.undo': 'Ongedaan maken',
+  'annotate.added': '{shape} toegevoegd',
+  'annotate.canvas': 'Afbeelding om op te tekenen',
+  'annotate.dropped': 'Vorm verworpen',
+  'annotate.keyed.arrow': 'Van {x0}, {y0} naar {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} op {x}, {y}',
+  'annotate.keyed.point': 'Tekst op {x}, {y}',
+  'annotate.keys':
+    'Pijltjestoetsen plaatsen en verplaatsen een vorm, Shift+pijltjestoetsen verplaatsen het eind, Enter voegt hem toe, Esc verwerpt hem',
+  'annotate.nothingToUndo': 'Niets om ongedaan te maken',
+  'annotate.removed': '{shape} verwijderd',
   // ---- /annotate
 
   // ---- lock
@@ -419,6 +429,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Bewerken',
   'viewer.export': 'Exporteren',
   'viewer.mask': 'Gevoelige gegevens maskeren',
+  'viewer.ocrDone': 'Tekst herkend',
   'viewer.ocrNone': 'Er is geen tekst herkend',
   'viewer.ocrText': 'Herkende tekst',
   'viewer.rename': 'Naam wijzigen',

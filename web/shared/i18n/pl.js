@@ -322,6 +322,16 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Prostokąt',
   'annotate.tool.text': 'Tekst',
   'annotate.undo': 'Cofnij',
+  'annotate.added': 'Dodano: {shape}',
+  'annotate.canvas': 'Obraz do rysowania',
+  'annotate.dropped': 'Kształt odrzucony',
+  'annotate.keyed.arrow': 'Od {x0}, {y0} do {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} w miejscu {x}, {y}',
+  'annotate.keyed.point': 'Tekst w miejscu {x}, {y}',
+  'annotate.keys':
+    'Strzałki umieszczają i przesuwają kształt, Shift+strzałki przesuwają jego koniec, Enter go dodaje, Esc go odrzuca',
+  'annotate.nothingToUndo': 'Nie ma czego cofnąć',
+  'annotate.removed': 'Usunięto: {shape}',
   // ---- /annotate
 
   // ---- lock
@@ -441,6 +451,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Edytuj',
   'viewer.export': 'Eksportuj',
   'viewer.mask': 'Zamaskuj dane poufne',
+  'viewer.ocrDone': 'Rozpoznano tekst',
   'viewer.ocrNone': 'Nie rozpoznano tekstu',
   'viewer.ocrText': 'Rozpoznany tekst',
   'viewer.rename': 'Zmień nazwę',

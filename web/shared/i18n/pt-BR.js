@@ -309,6 +309,15 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Retângulo',
   'annotate.tool.text': 'Texto',
   'annotate.undo': 'Desfazer',
+  'annotate.added': 'Adicionado: {shape}',
+  'annotate.canvas': 'Imagem para desenhar',
+  'annotate.dropped': 'Forma descartada',
+  'annotate.keyed.arrow': 'De {x0}, {y0} até {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} em {x}, {y}',
+  'annotate.keyed.point': 'Texto em {x}, {y}',
+  'annotate.keys': 'As setas posicionam e movem uma forma, Shift+setas movem a ponta, Enter a adiciona, Esc a descarta',
+  'annotate.nothingToUndo': 'Nada para desfazer',
+  'annotate.removed': 'Removido: {shape}',
   // ---- /annotate
 
   // ---- lock
@@ -413,6 +422,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Editar',
   'viewer.export': 'Exportar',
   'viewer.mask': 'Mascarar dados sensíveis',
+  'viewer.ocrDone': 'Texto reconhecido',
   'viewer.ocrNone': 'Nenhum texto foi reconhecido',
   'viewer.ocrText': 'Texto reconhecido',
   'viewer.rename': 'Renomear',

@@ -322,6 +322,15 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Прямоугольник',
   'annotate.tool.text': 'Текст',
   'annotate.undo': 'Отменить',
+  'annotate.added': 'Добавлено: {shape}',
+  'annotate.canvas': 'Изображение для рисования',
+  'annotate.dropped': 'Фигура отменена',
+  'annotate.keyed.arrow': 'От {x0}, {y0} до {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} в точке {x}, {y}',
+  'annotate.keyed.point': 'Текст в точке {x}, {y}',
+  'annotate.keys': 'Стрелки ставят и двигают фигуру, Shift+стрелки двигают её конец, Enter добавляет её, Esc отменяет',
+  'annotate.nothingToUndo': 'Нечего отменять',
+  'annotate.removed': 'Удалено: {shape}',
   // ---- /annotate
 
   // ---- lock
@@ -446,6 +455,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Редактировать',
   'viewer.export': 'Экспорт',
   'viewer.mask': 'Скрыть личные данные',
+  'viewer.ocrDone': 'Текст распознан',
   'viewer.ocrNone': 'Текст не распознан',
   'viewer.ocrText': 'Распознанный текст',
   'viewer.rename': 'Переименовать',

@@ -301,6 +301,15 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Dikdörtgen',
   'annotate.tool.text': 'Metin',
   'annotate.undo': 'Geri al',
+  'annotate.added': '{shape} eklendi',
+  'annotate.canvas': 'Üzerine çizilecek resim',
+  'annotate.dropped': 'Şekilden vazgeçildi',
+  'annotate.keyed.arrow': '{x0}, {y0} noktasından {x1}, {y1} noktasına',
+  'annotate.keyed.box': '{w} × {h}, konum {x}, {y}',
+  'annotate.keyed.point': 'Metin konumu {x}, {y}',
+  'annotate.keys': 'Ok tuşları bir şekli yerleştirir ve taşır, Shift+ok tuşları ucunu taşır, Enter ekler, Esc vazgeçer',
+  'annotate.nothingToUndo': 'Geri alınacak bir şey yok',
+  'annotate.removed': '{shape} kaldırıldı',
   // ---- /annotate
 
   // ---- lock
@@ -405,6 +414,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Düzenle',
   'viewer.export': 'Dışa aktar',
   'viewer.mask': 'Hassas verileri maskele',
+  'viewer.ocrDone': 'Metin tanındı',
   'viewer.ocrNone': 'Metin tanınmadı',
   'viewer.ocrText': 'Tanınan metin',
   'viewer.rename': 'Yeniden adlandır',

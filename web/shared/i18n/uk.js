@@ -324,6 +324,15 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Прямокутник',
   'annotate.tool.text': 'Текст',
   'annotate.undo': 'Скасувати',
+  'annotate.added': 'Додано: {shape}',
+  'annotate.canvas': 'Зображення для малювання',
+  'annotate.dropped': 'Фігуру скасовано',
+  'annotate.keyed.arrow': 'Від {x0}, {y0} до {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} у точці {x}, {y}',
+  'annotate.keyed.point': 'Текст у точці {x}, {y}',
+  'annotate.keys': 'Стрілки ставлять і рухають фігуру, Shift+стрілки рухають її кінець, Enter додає її, Esc скасовує',
+  'annotate.nothingToUndo': 'Нічого скасовувати',
+  'annotate.removed': 'Вилучено: {shape}',
   // ---- /annotate
 
   // ---- lock
@@ -448,6 +457,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Редагувати',
   'viewer.export': 'Експортувати',
   'viewer.mask': 'Приховати особисті дані',
+  'viewer.ocrDone': 'Текст розпізнано',
   'viewer.ocrNone': 'Текст не розпізнано',
   'viewer.ocrText': 'Розпізнаний текст',
   'viewer.rename': 'Перейменувати',

@@ -303,6 +303,16 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': 'Hình chữ nhật',
   'annotate.tool.text': 'Văn bản',
   'annotate.undo': 'Hoàn tác',
+  'annotate.added': 'Đã thêm {shape}',
+  'annotate.canvas': 'Ảnh để vẽ lên',
+  'annotate.dropped': 'Đã bỏ hình',
+  'annotate.keyed.arrow': 'Từ {x0}, {y0} đến {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h} tại {x}, {y}',
+  'annotate.keyed.point': 'Văn bản tại {x}, {y}',
+  'annotate.keys':
+    'Phím mũi tên đặt và di chuyển hình, Shift+mũi tên di chuyển điểm cuối, Enter thêm hình, Esc bỏ hình',
+  'annotate.nothingToUndo': 'Không có gì để hoàn tác',
+  'annotate.removed': 'Đã bỏ {shape}',
   // ---- /annotate
 
   // ---- lock
@@ -407,6 +417,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': 'Chỉnh sửa',
   'viewer.export': 'Xuất',
   'viewer.mask': 'Che dữ liệu nhạy cảm',
+  'viewer.ocrDone': 'Đã nhận dạng văn bản',
   'viewer.ocrNone': 'Không nhận dạng được văn bản',
   'viewer.ocrText': 'Văn bản đã nhận dạng',
   'viewer.rename': 'Đổi tên',

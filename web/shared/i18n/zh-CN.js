@@ -292,6 +292,15 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': '矩形',
   'annotate.tool.text': '文字',
   'annotate.undo': '撤销',
+  'annotate.added': '已添加{shape}',
+  'annotate.canvas': '要绘制的图片',
+  'annotate.dropped': '已放弃图形',
+  'annotate.keyed.arrow': '从 {x0}, {y0} 到 {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h}，位于 {x}, {y}',
+  'annotate.keyed.point': '文字位于 {x}, {y}',
+  'annotate.keys': '方向键放置并移动图形，Shift+方向键移动其终点，Enter 添加，Esc 放弃',
+  'annotate.nothingToUndo': '没有可撤销的操作',
+  'annotate.removed': '已移除{shape}',
   // ---- /annotate
 
   // ---- lock
@@ -396,6 +405,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': '编辑',
   'viewer.export': '导出',
   'viewer.mask': '敏感信息打码',
+  'viewer.ocrDone': '已识别出文字',
   'viewer.ocrNone': '未识别出文字',
   'viewer.ocrText': '识别出的文字',
   'viewer.rename': '重命名',

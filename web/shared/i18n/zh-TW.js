@@ -293,6 +293,15 @@ command = "/path/to/velmora-mcp"
   'annotate.tool.rect': '矩形',
   'annotate.tool.text': '文字',
   'annotate.undo': '復原',
+  'annotate.added': '已新增{shape}',
+  'annotate.canvas': '要繪製的圖片',
+  'annotate.dropped': '已放棄圖形',
+  'annotate.keyed.arrow': '從 {x0}, {y0} 到 {x1}, {y1}',
+  'annotate.keyed.box': '{w} × {h}，位於 {x}, {y}',
+  'annotate.keyed.point': '文字位於 {x}, {y}',
+  'annotate.keys': '方向鍵放置並移動圖形，Shift+方向鍵移動其終點，Enter 新增，Esc 放棄',
+  'annotate.nothingToUndo': '沒有可復原的操作',
+  'annotate.removed': '已移除{shape}',
   // ---- /annotate
 
   // ---- lock
@@ -397,6 +406,7 @@ command = "/path/to/velmora-mcp"
   'viewer.edit': '編輯',
   'viewer.export': '匯出',
   'viewer.mask': '遮蔽敏感資訊',
+  'viewer.ocrDone': '已辨識出文字',
   'viewer.ocrNone': '未辨識出文字',
   'viewer.ocrText': '辨識出的文字',
   'viewer.rename': '重新命名',
