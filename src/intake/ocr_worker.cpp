@@ -244,6 +244,8 @@ Result<RecognizedText> recognize_with_second_look(const RgbaImage& image, const 
   for (size_t k = 0; k < crops.size(); ++k) {
     for (size_t j = 0; j < (*again)[k].lines.size(); ++j) {
       TextLine line = (*again)[k].lines[j];
+      // Only what lies in the copy is a reading of it.
+      if (line.x + line.w > crops[k].enlarged.width || line.y + line.h > crops[k].enlarged.height) continue;
       line.x = crops[k].x + line.x / 2, line.y = crops[k].y + line.y / 2, line.w /= 2, line.h /= 2;
       second.lines.push_back(std::move(line));
       second.certainties.push_back(j < again_certainties[k].size() ? again_certainties[k][j] : 0.0f);

@@ -70,9 +70,12 @@ std::vector<TextLine> merge_readings(const Reading& first, const Reading& second
 // width at most 8192) are read from a copy enlarged twice with Lanczos3:
 // clips of at most kReadTwiceMaxPixels also as stored, at the same time, the
 // readings merged (merge_readings); larger ones only when their typical text
-// is small (typical_text_height below kEnlargeBelowTextHeight). The copy is
-// read from memory, no file is written. Boxes are always in the stored
-// image's pixels.
+// is small (typical_text_height below kEnlargeBelowTextHeight). The others
+// are read as stored, and then each line of other than ASCII text the engine
+// was less sure of than kSecondLookBelowCertainty once more from an enlarged
+// copy of the line (the least sure first, up to an eighth of the picture),
+// the readings merged. Copies are read from memory, no file is written.
+// Boxes are always in the stored image's pixels.
 Result<RecognizedText> recognize_stored_image(const std::string& image_path,
                                               const std::vector<std::string>& language_tags,
                                               TextRecognitionService& service);
