@@ -191,6 +191,12 @@ Result<RecognizedText> recognize_both_ways(const RgbaImage& image, const std::ve
   return result;
 }
 
+bool same_place(const TextLine& a, const TextLine& b) {
+  const double across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+  const double down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  return across > 0 && down >= 0.5 * std::min(a.h, b.h);
+}
+
 // Reads a picture as stored, then once more, each from a copy enlarged
 // twice, the lines of other than ASCII text the engine was least sure of,
 // and keeps the surer reading of each (merge_readings). Read as stored in
@@ -218,6 +224,7 @@ Result<RecognizedText> recognize_with_second_look(const RgbaImage& image, const 
   struct Crop {
     uint32_t x, y;
     RgbaImage enlarged;
+    size_t line;  // the doubtful line it shows
   };
   std::vector<Crop> crops;
   uint64_t area = 0;
@@ -232,7 +239,7 @@ Result<RecognizedText> recognize_with_second_look(const RgbaImage& image, const 
     area += uint64_t{w} * h;
     if (8 * area > uint64_t{image.width} * image.height) break;
     const RgbaImage part = crop(image, x, y, w, h);
-    crops.push_back({x, y, resize_lanczos3(part, 2 * part.width, 2 * part.height)});
+    crops.push_back({x, y, resize_lanczos3(part, 2 * part.width, 2 * part.height), i});
   }
   if (crops.empty()) return result;
   std::vector<const RgbaImage*> images;
@@ -247,6 +254,9 @@ Result<RecognizedText> recognize_with_second_look(const RgbaImage& image, const 
       // Only what lies in the copy is a reading of it.
       if (line.x + line.w > crops[k].enlarged.width || line.y + line.h > crops[k].enlarged.height) continue;
       line.x = crops[k].x + line.x / 2, line.y = crops[k].y + line.y / 2, line.w /= 2, line.h /= 2;
+      // The margin may show a part of a neighbouring line, cut at the
+      // copy's sides: only a reading of the doubtful line itself counts.
+      if (!same_place(line, result.lines[crops[k].line])) continue;
       second.lines.push_back(std::move(line));
       second.certainties.push_back(j < again_certainties[k].size() ? again_certainties[k][j] : 0.0f);
     }
@@ -258,11 +268,6 @@ Result<RecognizedText> recognize_with_second_look(const RgbaImage& image, const 
   return result;
 }
 
-bool same_place(const TextLine& a, const TextLine& b) {
-  const double across = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
-  const double down = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
-  return across > 0 && down >= 0.5 * std::min(a.h, b.h);
-}
 
 }  // namespace
 
