@@ -268,7 +268,6 @@ Result<RecognizedText> recognize_with_second_look(const RgbaImage& image, const 
   return result;
 }
 
-
 }  // namespace
 
 std::vector<TextLine> merge_readings(const Reading& first, const Reading& second) {
