@@ -29,7 +29,15 @@
 // screen, and a tall scrolling capture. English words count as above;
 // Japanese words count when the text with spaces removed holds them, as
 // often as shown. Ours is timed with its engines started; the command line
-// with its model load, on one thread.
+// with its model load, on one thread. Both run at the OCR worker's
+// priority (nice 10). Words the command line found and ours did not are
+// listed per picture.
+//
+// Memory (`memory`): resident and proportional set of a process that reads
+// one screen with one band (one engine) and with up to six readers (an
+// engine each), after the reading and once the helpers have been idle long
+// enough to free their engines; and the time of the first reading (engines
+// started), of the next, and of one after the idle spell.
 //
 // Sweep (`sweep`): recall of clips of one text size read as they are and
 // from a copy enlarged twice (Lanczos3), with the picture's measured
@@ -37,9 +45,12 @@
 //
 // Usage: ocr_languages_bench [screens of each kind] [fixtures folder]
 //        ocr_languages_bench shapes [pictures of each shape] [shapes whose name holds this]
+//                                   [folder to keep the pictures ours read fewer words of than the command line]
 //        ocr_languages_bench sweep [clips of each size]
+//        ocr_languages_bench memory
 //   (defaults: 3, tests/fixtures of the source tree; 4 pictures; 3 clips)
 #include <cairo.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +74,7 @@
 #include "intake/ocr_worker.h"
 #include "intake/text_recognition.h"
 #include "platform/tesseract_recognition.h"
+#include "platform/thread_priority.h"
 
 namespace {
 
@@ -445,32 +457,67 @@ Picture tall(std::mt19937& random) {
 struct ShapeScore {
   size_t words = 0, words_found = 0, japanese = 0, japanese_found = 0, pictures = 0;
   double ms = 0;
+  double cpu_ms = 0;  // processor time of every thread (ours) or of the process (command line)
 };
 
-void score_into(ShapeScore& total, const Picture& picture, const std::string& text, double ms) {
+// Processor time used so far by this process's threads or by its children
+// that have been waited for.
+double cpu_ms(int who) {
+  rusage usage{};
+  ::getrusage(who, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// How many times each shown word was found in `text` (English and Japanese
+// counted as in score_into).
+std::map<std::string, size_t> found_words(const Picture& picture, const std::string& text) {
+  std::map<std::string, size_t> found;
   std::map<std::string, size_t> seen;
   std::istringstream in(text);
   for (std::string w; in >> w;) ++seen[w];
   std::map<std::string, size_t> wanted;
   for (const auto& w : picture.words) ++wanted[w];
-  for (const auto& [word, n] : wanted) total.words_found += std::min(n, seen[word]);
+  for (const auto& [word, n] : wanted) found[word] = std::min(n, seen[word]);
   std::string joined = text;
   std::erase_if(joined, [](char c) { return c == ' ' || c == '\n'; });
   std::map<std::string, size_t> wanted_ja;
   for (const auto& w : picture.japanese) ++wanted_ja[w];
   for (const auto& [word, n] : wanted_ja) {
-    size_t found = 0;
-    for (size_t at = joined.find(word); at != std::string::npos; at = joined.find(word, at + word.size())) ++found;
-    total.japanese_found += std::min(n, found);
+    size_t count = 0;
+    for (size_t at = joined.find(word); at != std::string::npos; at = joined.find(word, at + word.size())) ++count;
+    found[word] = std::min(n, count);
   }
+  return found;
+}
+
+void score_into(ShapeScore& total, const Picture& picture, const std::string& text, double ms) {
+  const auto found = found_words(picture, text);
+  std::map<std::string, size_t> english;
+  for (const auto& w : picture.words) english[w] = 1;
+  for (const auto& [word, n] : found) (english.count(word) ? total.words_found : total.japanese_found) += n;
   total.words += picture.words.size();
   total.japanese += picture.japanese.size();
   total.ms += ms;
   ++total.pictures;
 }
 
+// The words the command line found more often than ours, each with how
+// often ours and the command line found it.
+std::string missed_by_ours(const Picture& picture, const std::string& ours, const std::string& cli) {
+  const auto a = found_words(picture, ours), b = found_words(picture, cli);
+  std::string out;
+  for (const auto& [word, n] : b) {
+    const size_t have = a.count(word) ? a.at(word) : 0;
+    if (have < n) out += " " + word + " (" + std::to_string(have) + " of " + std::to_string(n) + ")";
+  }
+  return out;
+}
+
 std::string run_command_line(const std::string& path, const char* languages, double& ms) {
-  const std::string command = "OMP_THREAD_LIMIT=1 tesseract '" + path + "' - -l " + languages + " 2>/dev/null";
+  // At the OCR worker's priority, as ours runs (see run_shapes).
+  const std::string command = "OMP_THREAD_LIMIT=1 nice -n " + std::to_string(kBackgroundNice) + " tesseract '" + path +
+                              "' - -l " + languages + " 2>/dev/null";
   const auto start = Clock::now();
   std::string text;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
@@ -495,7 +542,11 @@ void print_shape(const char* shape, const char* who, const ShapeScore& t) {
               t.pictures ? t.ms / t.pictures : 0.0);
 }
 
-int run_shapes(int per_shape, std::string_view only) {
+int run_shapes(int per_shape, std::string_view only, const std::string& keep_in) {
+  // Ours runs at the OCR worker's priority (its band threads always do),
+  // and so does the command line: on a busy machine a lower priority alone
+  // would make either seem slower.
+  (void)lower_thread_priority();
   TesseractRecognitionService service;
   const std::vector<std::string> tags = {"ja-JP", "en-US"};
   const std::string path =
@@ -536,8 +587,10 @@ int run_shapes(int per_shape, std::string_view only) {
       std::ofstream(path, std::ios::binary) << webp->bytes;
       heights += (i ? "," : "") + std::to_string(typical_text_height(picture.image));
       const auto start = Clock::now();
+      const double cpu_before = cpu_ms(RUSAGE_SELF);
       auto result = recognize_stored_image(path, tags, service);
       const double ms = ms_since(start);
+      ours.cpu_ms += cpu_ms(RUSAGE_SELF) - cpu_before;
       if (!result) std::printf("  recognition failed: %s\n", result.error().message.c_str());
       score_into(ours, picture, result ? joined_lines(*result) : "", ms);
       // The earlier rule: every picture up to 799 px high read from a copy
@@ -554,15 +607,32 @@ int run_shapes(int per_shape, std::string_view only) {
         score_into(once, picture, c ? joined_lines(*c) : "", ms_since(plain));
       }
       double cli_ms = 0;
+      const double cli_cpu_before = cpu_ms(RUSAGE_CHILDREN);
       const std::string text = run_command_line(path, "jpn+eng", cli_ms);
+      cli.cpu_ms += cpu_ms(RUSAGE_CHILDREN) - cli_cpu_before;
       score_into(cli, picture, text, cli_ms);
+      if (const std::string missed = missed_by_ours(picture, result ? joined_lines(*result) : "", text);
+          !missed.empty()) {
+        std::printf("  picture %d: ours missed%s\n", i + 1, missed.c_str());
+        // With a folder to keep them in, the picture and both texts, to
+        // trace the loss.
+        if (!keep_in.empty()) {
+          const std::string stem = keep_in + "/" + std::string(shape.name) + "-" + std::to_string(i + 1);
+          std::filesystem::copy_file(path, stem + ".webp", std::filesystem::copy_options::overwrite_existing);
+          std::ofstream(stem + ".ours.txt") << (result ? joined_lines(*result) : "");
+          std::ofstream(stem + ".cli.txt") << text;
+        }
+      }
     }
     print_shape(shape.name, "ours", ours);
     print_shape(shape.name, "command line", cli);
     if (always.pictures) print_shape(shape.name, "always 2x", always);
     if (once.pictures) print_shape(shape.name, "as stored", once);
-    std::printf("%-16s time ours/command line %.2f; typical text height %s px\n\n", shape.name,
-                cli.ms > 0 ? ours.ms / cli.ms : 0.0, heights.c_str());
+    std::printf(
+        "%-16s time ours/command line %.2f; processor time %.0f/%.0f ms per picture (%.2f); typical text "
+        "height %s px\n\n",
+        shape.name, cli.ms > 0 ? ours.ms / cli.ms : 0.0, ours.cpu_ms / per_shape, cli.cpu_ms / per_shape,
+        cli.cpu_ms > 0 ? ours.cpu_ms / cli.cpu_ms : 0.0, heights.c_str());
   }
   std::filesystem::remove(path);
   return 0;
@@ -612,12 +682,81 @@ int run_sweep(int per_size) {
   return 0;
 }
 
+// Memory of the process (kB) from /proc/self: resident and proportional
+// set now, and the resident peak.
+struct Memory {
+  long rss = 0, pss = 0, peak = 0;
+};
+
+Memory memory_now() {
+  Memory m;
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);) {
+    if (line.starts_with("Rss:")) m.rss = std::atol(line.c_str() + 4);
+    if (line.starts_with("Pss:")) m.pss = std::atol(line.c_str() + 4);
+  }
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) m.peak = std::atol(line.c_str() + 6);
+  }
+  return m;
+}
+
+// In a process of its own: reads one screen of `height` rows (1600 wide),
+// which the recogniser cuts into as many bands as its height allows, each
+// band read by an engine of its own, and prints the memory before, after
+// (the engines kept for the next page) and at the peak.
+int run_memory_of(uint32_t height) {
+  std::mt19937 random(99);
+  const Picture picture = screen(random, 1600, height, false);
+  TesseractRecognitionService service;
+  const Memory before = memory_now();
+  auto timed_read = [&](double& ms) {
+    const auto start = Clock::now();
+    auto result = recognize_image(picture.image, {"ja-JP", "en-US"}, service);
+    ms = ms_since(start);
+    return result;
+  };
+  double first_ms = 0, again_ms = 0, after_idle_ms = 0;
+  auto result = timed_read(first_ms);
+  if (!result) {
+    std::printf("recognition failed: %s\n", result.error().message.c_str());
+    return 1;
+  }
+  (void)timed_read(again_ms);
+  const Memory after = memory_now();
+  // The helpers free their engines once idle for kBandEnginesKeptFor.
+  std::this_thread::sleep_for(kBandEnginesKeptFor + std::chrono::seconds(2));
+  const Memory idle = memory_now();
+  (void)timed_read(after_idle_ms);
+  std::printf(
+      "1600x%-5u %3zu lines  RSS %6.1f -> %6.1f MB (idle %6.1f)  PSS %6.1f -> %6.1f MB (idle %6.1f)  peak RSS %6.1f MB"
+      "  read %5.0f ms first, %5.0f again, %5.0f after idle\n",
+      height, result->lines.size(), before.rss / 1024.0, after.rss / 1024.0, idle.rss / 1024.0, before.pss / 1024.0,
+      after.pss / 1024.0, idle.pss / 1024.0, after.peak / 1024.0, first_ms, again_ms, after_idle_ms);
+  return 0;
+}
+
+// The memory of recognition with one band (a screen too low to be cut) and
+// with the most bands, each in a fresh process.
+int run_memory(const char* self) {
+  std::printf("hardware threads: %u; -l jpn+eng\n", std::thread::hardware_concurrency());
+  for (uint32_t height : {190u, 400u, 800u, 1200u}) {
+    const std::string command = std::string("'") + self + "' memory-of " + std::to_string(height);
+    if (std::system(command.c_str()) != 0) return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
   if (argc > 1 && std::string_view(argv[1]) == "shapes")
-    return run_shapes(argc > 2 ? std::max(1, std::atoi(argv[2])) : 4, argc > 3 ? argv[3] : "");
+    return run_shapes(argc > 2 ? std::max(1, std::atoi(argv[2])) : 4, argc > 3 ? argv[3] : "", argc > 4 ? argv[4] : "");
+  if (argc > 1 && std::string_view(argv[1]) == "memory") return run_memory(argv[0]);
+  if (argc > 2 && std::string_view(argv[1]) == "memory-of")
+    return run_memory_of(static_cast<uint32_t>(std::max(1, std::atoi(argv[2]))));
   if (argc > 1 && std::string_view(argv[1]) == "sweep")
     return run_sweep(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);
   const int per_kind = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;

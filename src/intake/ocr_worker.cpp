@@ -197,6 +197,77 @@ bool same_place(const TextLine& a, const TextLine& b) {
   return across > 0 && down >= 0.5 * std::min(a.h, b.h);
 }
 
+// Reads a picture as stored, then once more, each from a copy enlarged
+// twice, the lines of other than ASCII text the engine was least sure of,
+// and keeps the surer reading of each (merge_readings). Read as stored in
+// bands, a screen loses Japanese words that the engine finds in the whole
+// file (a band gives its layout analysis fewer lines) and finds from an
+// enlarged copy, where English lines read alike either way; only those
+// lines are read again, so the second look costs a fraction of reading
+// the whole picture enlarged.
+Result<RecognizedText> recognize_with_second_look(const RgbaImage& image, const std::vector<std::string>& language_tags,
+                                                  TextRecognitionService& service) {
+  std::vector<float> certainties;
+  VELMORA_ASSIGN(RecognizedText result, recognize_image(image, language_tags, service, &certainties));
+  std::vector<size_t> doubtful;
+  for (size_t i = 0; i < result.lines.size() && i < certainties.size(); ++i) {
+    const std::string& text = result.lines[i].text;
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && certainties[i] > 0 && certainties[i] < kSecondLookBelowCertainty) doubtful.push_back(i);
+  }
+  std::stable_sort(doubtful.begin(), doubtful.end(),
+                   [&](size_t a, size_t b) { return certainties[a] < certainties[b]; });
+  // Each line with a margin of half its height; the least sure first, as
+  // long as they cover at most an eighth of the picture (a screen's
+  // Japanese lines misread in bands are a few of its lines).
+  struct Crop {
+    uint32_t x, y;
+    RgbaImage enlarged;
+    size_t line;  // the doubtful line it shows
+  };
+  std::vector<Crop> crops;
+  uint64_t area = 0;
+  for (size_t i : doubtful) {
+    const TextLine& line = result.lines[i];
+    const double margin = line.h / 2;
+    const auto x = static_cast<uint32_t>(std::max(0.0, line.x - margin));
+    const auto y = static_cast<uint32_t>(std::max(0.0, line.y - margin));
+    const auto w = static_cast<uint32_t>(std::min<double>(image.width - x, line.w + 2 * margin + 1));
+    const auto h = static_cast<uint32_t>(std::min<double>(image.height - y, line.h + 2 * margin + 1));
+    if (w == 0 || h == 0 || 2ull * w > kMaxEnlargedWidth) continue;
+    area += uint64_t{w} * h;
+    if (8 * area > uint64_t{image.width} * image.height) break;
+    const RgbaImage part = crop(image, x, y, w, h);
+    crops.push_back({x, y, resize_lanczos3(part, 2 * part.width, 2 * part.height), i});
+  }
+  if (crops.empty()) return result;
+  std::vector<const RgbaImage*> images;
+  for (const Crop& c : crops) images.push_back(&c.enlarged);
+  std::vector<std::vector<float>> again_certainties;
+  auto again = recognize_images(images, language_tags, service, &again_certainties);
+  if (!again) return result;  // the first reading stands
+  Reading second;
+  for (size_t k = 0; k < crops.size(); ++k) {
+    for (size_t j = 0; j < (*again)[k].lines.size(); ++j) {
+      TextLine line = (*again)[k].lines[j];
+      // Only what lies in the copy is a reading of it.
+      if (line.x + line.w > crops[k].enlarged.width || line.y + line.h > crops[k].enlarged.height) continue;
+      line.x = crops[k].x + line.x / 2, line.y = crops[k].y + line.y / 2, line.w /= 2, line.h /= 2;
+      // The margin may show a part of a neighbouring line, cut at the
+      // copy's sides: only a reading of the doubtful line itself counts.
+      if (!same_place(line, result.lines[crops[k].line])) continue;
+      second.lines.push_back(std::move(line));
+      second.certainties.push_back(j < again_certainties[k].size() ? again_certainties[k][j] : 0.0f);
+    }
+  }
+  // merge_readings places the second reading's lines in reading order
+  // only among lines that start below: sorted from the top, they keep the
+  // first reading's order.
+  result.lines = merge_readings(Reading{std::move(result.lines), std::move(certainties)}, second);
+  return result;
+}
+
 }  // namespace
 
 std::vector<TextLine> merge_readings(const Reading& first, const Reading& second) {
@@ -239,7 +310,7 @@ Result<RecognizedText> recognize_stored_image(const std::string& image_path,
   const uint32_t w = image.width, h = image.height;
   if (!(h <= kMaxHeightToEnlarge && 2ull * w <= kMaxEnlargedWidth)) {
     // Recognised as stored: the pixels just decoded are those the file holds.
-    return recognize_image(image, language_tags, service);
+    return recognize_with_second_look(image, language_tags, service);
   }
   if (uint64_t{w} * h <= kReadTwiceMaxPixels) {
     // Neither reading alone reads every clip: large lines drop out of the
@@ -247,7 +318,9 @@ Result<RecognizedText> recognize_stored_image(const std::string& image_path,
     // from the reading surer of it.
     return recognize_both_ways(image, language_tags, service);
   }
-  if (typical_text_height(image) >= kEnlargeBelowTextHeight) return recognize_image(image, language_tags, service);
+  if (typical_text_height(image) >= kEnlargeBelowTextHeight) {
+    return recognize_with_second_look(image, language_tags, service);
+  }
   return recognize_enlarged(image, language_tags, service);
 }
 

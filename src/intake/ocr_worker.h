@@ -32,10 +32,21 @@ namespace velmora {
 inline constexpr uint32_t kMinTextRows = 4;
 uint32_t typical_text_height(const RgbaImage& image);
 
-// Text whose lines are lower than this many pixels is read better from a
-// copy enlarged twice; larger text is read worse from one (the engine
-// loses lines that grow too tall).
-inline constexpr uint32_t kEnlargeBelowTextHeight = 19;
+// Pictures larger than clips are read from a copy enlarged twice only when
+// their typical text is lower than this many pixels: there the reading as
+// stored loses words the enlarged one finds (a seventh of 8 px text).
+// Screens of interface text (13-16 px) read as stored find the words the
+// engine finds in the file; the enlarged copy would find a few more
+// Japanese words, but reading it takes about one and a half times the
+// processor time of reading the file as it is, which no number of threads
+// hides on a busy machine.
+inline constexpr uint32_t kEnlargeBelowTextHeight = 10;
+
+// Pictures larger than clips read as stored have the lines of other than
+// ASCII text the engine is less sure of than this (of 100) read again
+// from enlarged copies. Japanese lines misread in a band were read with
+// 81 to 92; English lines mostly above 90, and they read alike enlarged.
+inline constexpr float kSecondLookBelowCertainty = 93;
 
 // Pictures of at most this many pixels that may be enlarged are read both
 // as stored and enlarged twice, and the two readings merged.
@@ -59,9 +70,12 @@ std::vector<TextLine> merge_readings(const Reading& first, const Reading& second
 // width at most 8192) are read from a copy enlarged twice with Lanczos3:
 // clips of at most kReadTwiceMaxPixels also as stored, at the same time, the
 // readings merged (merge_readings); larger ones only when their typical text
-// is small (typical_text_height below kEnlargeBelowTextHeight). The copy is
-// read from memory, no file is written. Boxes are always in the stored
-// image's pixels.
+// is small (typical_text_height below kEnlargeBelowTextHeight). The others
+// are read as stored, and then each line of other than ASCII text the engine
+// was less sure of than kSecondLookBelowCertainty once more from an enlarged
+// copy of the line (the least sure first, up to an eighth of the picture),
+// the readings merged. Copies are read from memory, no file is written.
+// Boxes are always in the stored image's pixels.
 Result<RecognizedText> recognize_stored_image(const std::string& image_path,
                                               const std::vector<std::string>& language_tags,
                                               TextRecognitionService& service);

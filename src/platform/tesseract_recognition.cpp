@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <tesseract/baseapi.h>
@@ -135,6 +136,8 @@ class EngineCache {
     return found;
   }
 
+  void clear() { idle_.clear(); }
+
   void give(Engine engine) {
     if (idle_.size() >= kMaxIdle) idle_.erase(idle_.begin());
     idle_.push_back(std::move(engine));
@@ -216,16 +219,28 @@ struct Page {
   size_t stride;
 };
 
-// Rows [top, bottom) of a page.
+// Rows [top, bottom) and columns [left, right) of a page.
 struct Band {
   uint32_t top;
   uint32_t bottom;
+  uint32_t left = 0;
+  uint32_t right = 0;  // 0: to the page's right edge
 };
 
-// A page is cut into bands only when each band still holds many lines:
-// below this height, starting the bands costs more than it saves.
+// A page is cut into bands only when each band still holds several lines:
+// the engine analyses the layout of each band alone, and in bands of about
+// 160 rows it misread a Japanese line of a tall page that it read in bands
+// of 200 (and columns need lines to be seen, see pieces_of).
 constexpr uint32_t kMinBandHeight = 200;
-constexpr unsigned kMaxBands = 6;
+// The first of several pictures read at once (the enlarged copy of a clip,
+// the longer reading) is cut lower, so that its few lines are shared too:
+// the other reading of the clip stands beside it for what a cut loses.
+constexpr uint32_t kMinFirstOfSeveralBandHeight = 140;
+// A page is read by this thread and up to five helpers, in up to twice as
+// many bands: the helpers share them, so that one crowded band does not
+// keep the others waiting.
+constexpr unsigned kMaxReaders = 6;
+constexpr unsigned kMaxBands = 2 * kMaxReaders;
 
 // Pages being recognised in this process just now. Bands pay off only on
 // processors that would otherwise stand idle: while several pages are read
@@ -240,11 +255,11 @@ struct PageReading {
   PageReading& operator=(const PageReading&) = delete;
 };
 
-unsigned band_count(const Page& page) {
+unsigned band_count(const Page& page, uint32_t min_height) {
   if (g_pages_reading.load(std::memory_order_relaxed) > 1) return 1;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned by_height = std::max(1u, page.height / kMinBandHeight);
-  return std::min({kMaxBands, cores, by_height});
+  const unsigned by_height = std::max(1u, page.height / min_height);
+  return std::min({kMaxBands, 2 * cores, by_height});
 }
 
 // True when nothing is drawn across the row: at most a few places where the
@@ -304,13 +319,95 @@ std::vector<Band> bands_of(const Page& page, unsigned count) {
   return bands;
 }
 
+// The pieces of a band to read each alone: its columns, cut down the
+// middle of each run of at least kMinGutter pixel columns, with something
+// drawn on both sides, in which no stroke is drawn (a sidebar beside the
+// main text, panes). The engine finds such columns itself on a whole page,
+// but a band holds too few lines for it: it joins each sidebar entry to the
+// main line beside it into one line and misreads the entry. A line or two
+// drawn across the columns at the band's top or bottom (a title bar, a
+// status line) are read as pieces of their own above and below. Columns
+// that change at nearly every row are rules or panel borders, not strokes
+// of text, and do not close a gutter.
+std::vector<Band> pieces_of(const Page& page, const Band& band) {
+  constexpr int kStep = 40;  // as is_empty_row
+  constexpr uint32_t kMinGutter = 40;
+  constexpr size_t kMaxAcross = 2;  // lines across the columns, at the top and at the bottom each
+  // The band's lines of text: runs of rows that are not empty.
+  struct Line {
+    uint32_t top, bottom;
+    std::vector<uint32_t> changes;  // per column: rows where it differs from the next column
+  };
+  std::vector<Line> lines;
+  for (uint32_t y = band.top; y < band.bottom; ++y) {
+    if (is_empty_row(page, y)) continue;
+    if (lines.empty() || lines.back().bottom != y) lines.push_back({y, y, std::vector<uint32_t>(page.width, 0)});
+    Line& line = lines.back();
+    line.bottom = y + 1;
+    const uint8_t* row = page.pixels + y * page.stride;
+    for (uint32_t x = 0; x + 1 < page.width; ++x) {
+      const uint8_t* p = row + 4 * x;
+      const uint8_t* q = p + 4;
+      if (std::abs(p[0] - q[0]) >= kStep || std::abs(p[1] - q[1]) >= kStep || std::abs(p[2] - q[2]) >= kStep) {
+        ++line.changes[x];
+      }
+    }
+  }
+  // Where lines [first, end) are cut into columns (none: they are not).
+  auto cuts_of = [&](size_t first, size_t end) {
+    std::vector<uint32_t> changes(page.width, 0);
+    uint32_t rows = 0;
+    for (size_t i = first; i < end; ++i) {
+      rows += lines[i].bottom - lines[i].top;
+      for (uint32_t x = 0; x < page.width; ++x) changes[x] += lines[i].changes[x];
+    }
+    std::vector<uint32_t> cuts;
+    std::optional<uint32_t> last_drawn;  // the last column with a stroke so far
+    for (uint32_t x = 0; x < page.width; ++x) {
+      if (changes[x] == 0 || changes[x] >= rows - rows / 10) continue;
+      if (last_drawn && x - *last_drawn - 1 >= kMinGutter) cuts.push_back(*last_drawn + 1 + (x - *last_drawn - 1) / 2);
+      last_drawn = x;
+    }
+    return cuts;
+  };
+  const size_t n = lines.size();
+  // As few lines across as can be: none, then one, ...
+  for (size_t across = 0; across <= 2 * kMaxAcross; ++across) {
+    for (size_t above = 0; above <= std::min(across, kMaxAcross); ++above) {
+      const size_t below = across - above;
+      if (below > kMaxAcross || (across > 0 && across >= n)) continue;
+      const std::vector<uint32_t> cuts = cuts_of(above, n - below);
+      if (cuts.empty()) continue;
+      // A line across is read with a margin of a few rows only: the rest of
+      // the gap goes to the columns. (A title bar read with the page's
+      // background beside it took the engine longer than the page.)
+      constexpr uint32_t kMargin = 3;
+      const uint32_t top = above == 0 ? band.top : std::min(lines[above].top, lines[above - 1].bottom + kMargin);
+      const uint32_t bottom =
+          below == 0 ? band.bottom : std::max(lines[n - below - 1].bottom, lines[n - below].top - kMargin);
+      std::vector<Band> pieces;
+      if (top > band.top) pieces.push_back({band.top, top});
+      uint32_t left = 0;
+      for (uint32_t cut : cuts) {
+        pieces.push_back({top, bottom, left, cut});
+        left = cut;
+      }
+      pieces.push_back({top, bottom, left, page.width});
+      if (bottom < band.bottom) pieces.push_back({bottom, band.bottom});
+      return pieces;
+    }
+  }
+  return {band};
+}
+
 // Reads one band of a page; boxes are given in the page's pixels.
 Result<std::vector<RecognizedLine>> read_band(tesseract::TessBaseAPI& api, const Page& page, const Band& band) {
   struct ClearOnExit {
     tesseract::TessBaseAPI& api;
     ~ClearOnExit() { api.Clear(); }  // frees the page, keeps the model
   } clear_on_exit{api};
-  api.SetImage(page.pixels + band.top * page.stride, static_cast<int>(page.width),
+  const uint32_t right = band.right == 0 ? page.width : band.right;
+  api.SetImage(page.pixels + band.top * page.stride + size_t{4} * band.left, static_cast<int>(right - band.left),
                static_cast<int>(band.bottom - band.top), 4, static_cast<int>(page.stride));
 
   limit_to_calling_thread();
@@ -323,6 +420,7 @@ Result<std::vector<RecognizedLine>> read_band(tesseract::TessBaseAPI& api, const
   std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
   if (it == nullptr || it->Empty(tesseract::RIL_BLOCK)) return lines;
   const float shift = static_cast<float>(band.top);
+  const float shift_x = static_cast<float>(band.left);
   do {
     if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
       RecognizedLine line;
@@ -338,7 +436,7 @@ Result<std::vector<RecognizedLine>> read_band(tesseract::TessBaseAPI& api, const
     if (!it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom)) continue;
     RecognizedWord word;
     word.text = take_text(it->GetUTF8Text(tesseract::RIL_WORD));
-    word.x = static_cast<float>(left);
+    word.x = static_cast<float>(left) + shift_x;
     word.y = static_cast<float>(top) + shift;
     word.width = static_cast<float>(right - left);
     word.height = static_cast<float>(bottom - top);
@@ -347,14 +445,10 @@ Result<std::vector<RecognizedLine>> read_band(tesseract::TessBaseAPI& api, const
   return lines;
 }
 
-// The error of a band whose helper could not start an engine; the caller
-// then reads the band with its own.
-constexpr std::string_view kNoBandEngine = "no engine for a band";
-
-// Threads that read the other bands of a page, each with engines of its own
-// (kept in its thread's cache like the caller's). Started when first
-// needed, as many as a page has other bands, and kept for the process's
-// life: starting an engine costs more than reading a screen.
+// Threads that read pieces of pages beside the caller, each with engines
+// of its own (kept in its thread's cache like the caller's, for
+// kBandEnginesKeptFor after its last piece). Started when first needed, up
+// to kMaxReaders - 1, and kept for the process's life.
 class BandReaders {
  public:
   static BandReaders& instance() {
@@ -362,39 +456,43 @@ class BandReaders {
     return *readers;
   }
 
+  // The engine a piece of work is given.
+  using Work = std::function<void(tesseract::TessBaseAPI&)>;
+
   struct Job {
     // Ready once the helper has its engine (or has failed to start one).
     std::future<void> started;
-    std::future<Result<std::vector<RecognizedLine>>> lines;
+    // True once the work has run; false when no engine could be started,
+    // and the work did not run.
+    std::future<bool> done;
   };
 
-  // The band's lines, read on a helper thread by an engine started from
-  // the same data files. `page` must stay valid until the result is taken.
-  Job submit(std::string tessdata_dir, std::string languages, DataFileIds ids, Page page, Band band) {
+  // Runs `work` on a helper thread with an engine started from the same
+  // data files. What the work reads must stay valid until `done` is ready.
+  Job submit(std::string tessdata_dir, std::string languages, DataFileIds ids, Work work) {
     auto started = std::make_shared<std::promise<void>>();
     Job job{started->get_future(), {}};
-    std::packaged_task<Result<std::vector<RecognizedLine>>()> task(
-        [tessdata_dir = std::move(tessdata_dir), languages = std::move(languages), ids = std::move(ids), page, band,
-         started]() -> Result<std::vector<RecognizedLine>> {
-          std::optional<Engine> engine = t_engines.take(ids);
-          if (!engine) {
-            auto api = start_engine(tessdata_dir, languages);
-            if (api == nullptr) {
-              started->set_value();
-              return fail(std::string(kNoBandEngine));
-            }
-            engine = Engine{ids, std::move(api), tessdata_dir, languages};
-          }
+    std::packaged_task<bool()> task([tessdata_dir = std::move(tessdata_dir), languages = std::move(languages),
+                                     ids = std::move(ids), work = std::move(work), started]() -> bool {
+      std::optional<Engine> engine = t_engines.take(ids);
+      if (!engine) {
+        auto api = start_engine(tessdata_dir, languages);
+        if (api == nullptr) {
           started->set_value();
-          auto lines = read_band(*engine->api, page, band);
-          if (EngineCache::usable()) t_engines.give(std::move(*engine));
-          return lines;
-        });
-    job.lines = task.get_future();
+          return false;
+        }
+        engine = Engine{ids, std::move(api), tessdata_dir, languages};
+      }
+      started->set_value();
+      work(*engine->api);
+      if (EngineCache::usable()) t_engines.give(std::move(*engine));
+      return true;
+    });
+    job.done = task.get_future();
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(task));
     // One thread per job waiting beyond the idle ones, up to one per band.
-    if (idle_ < jobs_.size() && threads_ < kMaxBands - 1) {
+    if (idle_ < jobs_.size() && threads_ < kMaxReaders - 1) {
       ++threads_;
       // Detached: the process may exit while a band is read, as it may
       // while the OCR worker recognises.
@@ -413,7 +511,19 @@ class BandReaders {
     std::unique_lock lock(mutex_);
     while (true) {
       ++idle_;
-      cv_.wait(lock, [this] { return !jobs_.empty(); });
+      if (!cv_.wait_for(lock, kBandEnginesKeptFor, [this] { return !jobs_.empty(); })) {
+        // Pages come in bursts (an import, a run of screenshots) and then
+        // seldom: the engines' memory goes back to the system meanwhile.
+        lock.unlock();
+        {
+          // Taken down alone, as engines start (see engine_params_lock).
+          std::unique_lock stopping(engine_params_lock());
+          t_engines.clear();
+        }
+        ::malloc_trim(0);
+        lock.lock();
+        cv_.wait(lock, [this] { return !jobs_.empty(); });
+      }
       --idle_;
       auto task = std::move(jobs_.front());
       jobs_.pop_front();
@@ -425,7 +535,7 @@ class BandReaders {
 
   std::mutex mutex_;
   std::condition_variable cv_;
-  std::deque<std::packaged_task<Result<std::vector<RecognizedLine>>()>> jobs_;
+  std::deque<std::packaged_task<bool()>> jobs_;
   size_t idle_ = 0;
   unsigned threads_ = 0;
 };
@@ -443,11 +553,11 @@ class TesseractRecognizer final : public TextRecognizer {
     std::vector<uint8_t> flattened;
     VELMORA_ASSIGN(const std::optional<Page> page, prepare(image, flattened));
     if (!page) return std::vector<RecognizedLine>{};
-    return read_page(*page);
+    return read_page(*page, kMaxReaders - 1);
   }
 
   std::vector<Result<std::vector<RecognizedLine>>> recognize_each(const std::vector<RgbaView>& images) override {
-    // The first is read here, the others each whole on a band reader at
+    // The others are read each whole on a band reader, the first here at
     // the same time (their engines are idle while a clip is read).
     std::vector<Result<std::vector<RecognizedLine>>> out(images.size(), std::vector<RecognizedLine>{});
     std::vector<std::vector<uint8_t>> flattened(images.size());
@@ -461,17 +571,32 @@ class TesseractRecognizer final : public TextRecognizer {
       }
       pages[i] = *page;
       if (!pages[i]) continue;
-      others[i] = BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids, *pages[i],
-                                                 Band{0, pages[i]->height});
+      others[i] = BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids,
+                                                 [&page = *pages[i], &lines = out[i]](tesseract::TessBaseAPI& api) {
+                                                   lines = read_band(api, page, Band{0, page.height});
+                                                 });
     }
+    // As read_page: helpers that start an engine do so before this thread
+    // reads; only a helper's first job may start one.
+    size_t waited = 0;
     for (auto& other : others) {
-      if (other) other->started.wait();
+      if (other && waited++ < kMaxReaders - 1) other->started.wait();
     }
-    if (!images.empty()) out[0] = recognize(images[0]);
+    // The first is read in bands by the helpers the others leave free.
+    const size_t busy = std::count_if(others.begin(), others.end(), [](const auto& o) { return o.has_value(); });
+    if (!images.empty()) {
+      std::vector<uint8_t> first_flattened;
+      auto page = prepare(images[0], first_flattened);
+      if (!page) {
+        out[0] = fail(page.error());
+      } else if (*page) {
+        out[0] = read_page(**page, busy < kMaxReaders - 1 ? kMaxReaders - 1 - busy : 0,
+                           busy > 0 ? kMinFirstOfSeveralBandHeight : kMinBandHeight);
+      }
+    }
     for (size_t i = 1; i < images.size(); ++i) {
-      if (!others[i]) continue;
-      out[i] = others[i]->lines.get();
-      if (!out[i] && out[i].error().message == kNoBandEngine) out[i] = read_page(*pages[i]);
+      // A whole picture whose helper could not start an engine is read here.
+      if (others[i] && !others[i]->done.get()) out[i] = read_page(*pages[i], 0);
     }
     return out;
   }
@@ -503,42 +628,45 @@ class TesseractRecognizer final : public TextRecognizer {
     return std::optional<Page>(Page{pixels, image.width, image.height, stride});
   }
 
-  Result<std::vector<RecognizedLine>> read_page(const Page& page) {
+  // Reads a page with up to `helpers` band readers beside this thread, in
+  // bands of at least `min_band_height` rows.
+  Result<std::vector<RecognizedLine>> read_page(const Page& page, size_t helpers,
+                                                uint32_t min_band_height = kMinBandHeight) {
     const PageReading reading;
     // A screen full of text takes seconds on one thread. It is read in
-    // horizontal bands at once, each by an engine of its own, cut only along
-    // rows where nothing is drawn, so no line is ever cut; the bands' lines
-    // follow one another from the top.
-    const std::vector<Band> bands = bands_of(page, band_count(page));
+    // horizontal bands at once, cut only along rows where nothing is drawn,
+    // so no line is ever cut, and each band in its columns. This thread and
+    // the helpers, each with an engine of its own, take the next piece not
+    // yet taken until none is left, so that no one waits while another
+    // reads a crowded piece. The pieces' lines follow one another from the
+    // top, a band's columns from the left.
+    std::vector<Band> pieces;
+    for (const Band& band : bands_of(page, band_count(page, min_band_height))) {
+      for (const Band& piece : pieces_of(page, band)) pieces.push_back(piece);
+    }
+    std::vector<Result<std::vector<RecognizedLine>>> read(pieces.size(), std::vector<RecognizedLine>{});
+    std::atomic<size_t> next{0};
+    auto take_pieces = [&](tesseract::TessBaseAPI& api) {
+      for (size_t i; (i = next.fetch_add(1)) < pieces.size();) read[i] = read_band(api, page, pieces[i]);
+    };
+    helpers = std::min<size_t>(helpers, std::max(1u, std::thread::hardware_concurrency()) - 1);
     std::vector<BandReaders::Job> others;
-    for (size_t i = 1; i < bands.size(); ++i) {
+    for (size_t i = 1; i < pieces.size() && others.size() < helpers; ++i) {
       others.push_back(
-          BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids, page, bands[i]));
+          BandReaders::instance().submit(engine_.tessdata_dir, engine_.languages, engine_.ids, take_pieces));
     }
     // Helpers that must start an engine do so before this thread begins
     // reading: a start waits for every running read.
     for (auto& other : others) other.started.wait();
-    auto first = read_band(*engine_.api, page, bands.front());
+    take_pieces(*engine_.api);
+    // The pieces are all taken (helpers that could not start an engine
+    // took none); each helper's last piece is waited for.
+    for (auto& other : others) (void)other.done.get();
     std::vector<RecognizedLine> lines;
-    std::optional<Error> failure;
-    if (first) {
-      lines = std::move(*first);
-    } else {
-      failure = first.error();
+    for (auto& piece : read) {
+      if (!piece) return fail(std::move(piece.error()));
+      for (auto& line : *piece) lines.push_back(std::move(line));
     }
-    for (size_t i = 0; i < others.size(); ++i) {
-      auto band_lines = others[i].lines.get();
-      // A band whose engine could not be started is read here instead.
-      if (!band_lines && band_lines.error().message == kNoBandEngine) {
-        band_lines = read_band(*engine_.api, page, bands[i + 1]);
-      }
-      if (!band_lines) {
-        if (!failure) failure = band_lines.error();
-        continue;
-      }
-      for (auto& line : *band_lines) lines.push_back(std::move(line));
-    }
-    if (failure) return fail(std::move(*failure));
     return lines;
   }
 

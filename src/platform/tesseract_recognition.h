@@ -13,6 +13,7 @@
 // keep no learned state between bitmaps.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,12 @@ std::vector<std::string> profile_language_tags(const EnvLookup& env);
 
 // EnvLookup over the process environment.
 std::optional<std::string> process_env(const char* name);
+
+// A page is read in bands by helper threads beside the caller, each with an
+// engine of its own (about 55 MB of memory with Japanese and English). A
+// helper that has read nothing for this long frees its engines; the next
+// page read in bands starts them again.
+inline constexpr std::chrono::seconds kBandEnginesKeptFor{30};
 
 class TesseractRecognitionService final : public TextRecognitionService {
  public:

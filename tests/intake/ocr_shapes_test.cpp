@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "intake/image_encode.h"
@@ -25,12 +27,19 @@ struct DrawnLine {
   double x, baseline, size;
   bool japanese = false;
   bool bold = false;
+  std::optional<Colour> ink;  // the drawing's when not given
+};
+
+struct Panel {
+  double x, y, w, h;
+  Colour fill;
 };
 
 struct Drawing {
   uint32_t width, height;
   Colour background, ink;
   std::vector<DrawnLine> lines;
+  std::vector<Panel> panels;  // drawn under the lines
 };
 
 RgbaImage draw(const Drawing& d) {
@@ -39,8 +48,14 @@ RgbaImage draw(const Drawing& d) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, d.background.r, d.background.g, d.background.b);
   cairo_paint(cr);
-  cairo_set_source_rgb(cr, d.ink.r, d.ink.g, d.ink.b);
+  for (const Panel& panel : d.panels) {
+    cairo_set_source_rgb(cr, panel.fill.r, panel.fill.g, panel.fill.b);
+    cairo_rectangle(cr, panel.x, panel.y, panel.w, panel.h);
+    cairo_fill(cr);
+  }
   for (const DrawnLine& line : d.lines) {
+    const Colour ink = line.ink.value_or(d.ink);
+    cairo_set_source_rgb(cr, ink.r, ink.g, ink.b);
     cairo_select_font_face(cr, line.japanese ? "Noto Sans CJK JP" : "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
                            line.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, line.size);
@@ -156,6 +171,47 @@ Drawing screen_of(uint32_t width, uint32_t height, Colour background, Colour ink
     }
   }
   return d;
+}
+
+// A screen with a sidebar of short entries beside the main lines, their
+// baselines off the main lines' ones: each entry is read as a line of its
+// own, whichever way the screen is cut to be read.
+Drawing screen_with_sidebar(uint32_t width, uint32_t height) {
+  Drawing d{width,
+            height,
+            kPaper,
+            kInk,
+            {},
+            {{0, 0, static_cast<double>(width), 44, {0.13, 0.14, 0.17}},
+             {0, 44, 240, static_cast<double>(height) - 44, {0.95, 0.95, 0.97}}}};
+  const char* entries[] = {"Settings copper", "account quarry", "Archive",       "Shared files",
+                           "Recent",          "Starred",        "Projects 2024", "Trash"};
+  const char* english[] = {
+      "Quarterly revenue grew by twelve percent across all regions this year and the team plans more hires",
+      "The migration finished without errors and every account was moved to the new servers last night",
+      "Remember to renew the certificate before the end of the month or the shop stops taking orders",
+      "Customer feedback asks for a darker theme and larger buttons on the settings page of the app",
+  };
+  d.lines.push_back({"Inbox quarterly planning notes", 20, 29, 16, false, false, kLight});
+  int i = 0;
+  for (double y = 84; y < height - 16; y += 32, ++i) d.lines.push_back({entries[i % 8], 18, y, 14});
+  const double sizes[] = {14, 15, 16, 18};
+  i = 0;
+  for (double y = 90; y < height - 20; y += 34, ++i) {
+    if (i % 4 == 3) {
+      d.lines.push_back({"来週の予定表を確認してください", 270, y, 16, true});
+    } else {
+      d.lines.push_back({english[i % 4], 270, y, sizes[i % 4]});
+    }
+  }
+  return d;
+}
+
+TEST(RecognizeStoredShapes, ScreenWithSidebar) {
+  for (auto [w, h] : {std::pair{1600u, 900u}, std::pair{1280u, 720u}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    expect_every_line_read(screen_with_sidebar(w, h));
+  }
 }
 
 TEST(RecognizeStoredShapes, FullScreen) { expect_every_line_read(screen_of(1280, 720, kPaper, kInk)); }

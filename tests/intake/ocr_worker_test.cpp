@@ -178,6 +178,37 @@ TEST_F(OcrWorkerTest, OnlyPicturesOfSmallTextAreEnlarged) {
   }
 }
 
+TEST_F(OcrWorkerTest, OnlyDoubtfulLinesOfOtherThanAsciiTextAreReadAgainEnlarged) {
+  auto sure = [](RecognizedLine l, float certainty) {
+    l.certainty = certainty;
+    return l;
+  };
+  FakeTextRecognitionService ocr;
+  ocr.install("ja-JP", std::vector<RecognizedLine>{sure(line("見積書", 40, 20, 300, 40), 60),
+                                                   sure(line("Invoice", 40, 200, 300, 40), 60),
+                                                   sure(line("会議室", 40, 400, 300, 40), 95)});
+  // Larger than a clip, its text not small: read as stored.
+  auto webp = encode_webp(striped_lines(1200, 700, kEnlargeBelowTextHeight, 3));
+  ASSERT_TRUE(webp);
+  const std::string path = tmp_.path() + "/screen.webp";
+  testing::write_text_file(path, webp->bytes);
+  auto result = recognize_stored_image(path, {"ja-JP"}, ocr);
+  ASSERT_TRUE(result) << result.error().message;
+  // The picture, then the doubtful Japanese line with a margin of half its
+  // height (20 px), enlarged twice: (300 + 2 * 20 + 1) * 2 by (40 + 2 * 20 + 1) * 2.
+  ASSERT_EQ(ocr.recognitions().size(), 2u);
+  EXPECT_EQ(ocr.recognitions()[0].width, 1200u);
+  EXPECT_EQ(ocr.recognitions()[1].width, 682u);
+  EXPECT_EQ(ocr.recognitions()[1].height, 162u);
+  // The second reading was no surer: the lines as first read, in their boxes.
+  ASSERT_EQ(result->lines.size(), 3u);
+  EXPECT_EQ(result->lines[0].text, "見積書");
+  EXPECT_DOUBLE_EQ(result->lines[0].y, 20);
+  EXPECT_DOUBLE_EQ(result->lines[0].w, 300);
+  EXPECT_EQ(result->lines[1].text, "Invoice");
+  EXPECT_EQ(result->lines[2].text, "会議室");
+}
+
 TEST_F(OcrWorkerTest, ClipsAreReadAsStoredAndEnlarged) {
   FakeTextRecognitionService ocr;
   ocr.install("ja-JP", std::vector<RecognizedLine>{line("見積書", 40, 20, 300, 40)});
