@@ -36,6 +36,7 @@ TEST(CommandTable, HoldsEveryPageCommand) {
                                        "get_settings",
                                        "settings_notes",
                                        "close_action",
+                                       "start_state",
                                        "get_language",
                                        "import_paths",
                                        "reocr_failed",
