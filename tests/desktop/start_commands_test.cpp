@@ -69,13 +69,11 @@ TEST(StartCommands, AnUnreadablePartIsNullAndTheAnswerStands) {
   CommandHarness h(register_all_commands);
   show_tray_icon(h);
   ASSERT_TRUE(h.app.lib.db().exec("DROP TABLE settings"));
-  for (const char* alone : {"get_theme", "get_language", "app_locked"})
-    EXPECT_FALSE(h.call(alone).ok) << alone;
+  for (const char* alone : {"get_theme", "get_language", "app_locked"}) EXPECT_FALSE(h.call(alone).ok) << alone;
   const Json answer = h.ok("start_state");
-  EXPECT_EQ(answer, (Json{{"theme", nullptr},
-                          {"language", nullptr},
-                          {"locked", nullptr},
-                          {"close_action", h.ok("close_action")}}));
+  EXPECT_EQ(
+      answer,
+      (Json{{"theme", nullptr}, {"language", nullptr}, {"locked", nullptr}, {"close_action", h.ok("close_action")}}));
 }
 
 }  // namespace

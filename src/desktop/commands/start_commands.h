@@ -1,8 +1,9 @@
 // The page command that answers, in one round trip, everything the library
 // window needs before it can list anything: the theme, the language, whether
-// the PIN lock covers the window and what closing the window does. The commands that answer each of these alone stay (the other
-// pages and later changes use them); at start each would be one more turn
-// through the one command thread ahead of the first listing.
+// the PIN lock covers the window and what closing the window does. The
+// commands that answer each of these alone stay (the other pages and later
+// changes use them); at start each would be one more turn through the one
+// command thread ahead of the first listing.
 //
 // Thread contract: runs on the command thread inside the dispatcher; takes
 // the database lock once per part, never across two parts.
