@@ -11,8 +11,8 @@
 #include "desktop/windows_tray.h"
 #include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
-#include "intake/thumbnail.h"
 #include "intake/texts.h"
+#include "intake/thumbnail.h"
 #include "library/text.h"
 
 namespace velmora {
@@ -168,10 +168,10 @@ Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& st
     cut = cut_region(*picture, x, y, w, h);
     if (*cut) {
       const auto announce = [&shell, &state, &cut, &pending, &context, created_at] {
-        const Result<std::string> picture = encode_preview_webp(make_preview_pixels(**cut));
-        if (!picture) return;  // the card then comes with the stored capture
+        const Result<std::string> preview = encode_preview_webp(make_preview_pixels(**cut));
+        if (!preview) return;  // the card then comes with the stored capture
         if (is_excluded_app(state, context)) return;
-        pending = announce_pending_capture(shell, *picture, (*cut)->width, (*cut)->height, created_at, context);
+        pending = announce_pending_capture(shell, *preview, (*cut)->width, (*cut)->height, created_at, context);
       };
       try {
         encoding = std::async(std::launch::async, [&cut, announce] {

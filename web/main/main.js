@@ -626,7 +626,8 @@ function reportSettled() {
 }
 
 function start() {
-  startState = api.startState();
+  // Only this window's start asks it, so it has no wrapper of the shared chunk.
+  startState = invoke('start_state', {});
   // The theme first, then the language; the grid and chips are listed again once the
   // language is known when they were first drawn in another, so the texts built by the
   // script come in that language.

@@ -30,8 +30,6 @@ export const api = Object.freeze({
   getSettings: none('get_settings'),
   settingsNotes: none('settings_notes'),
   getLanguage: none('get_language'),
-  // theme, language, locked and close_action in one answer.
-  startState: none('start_state'),
   exportSettings: none('export_settings'),
   importSettings: none('import_settings'),
   backupLibrary: none('backup_library'),
