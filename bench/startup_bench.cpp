@@ -89,6 +89,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -539,13 +540,25 @@ struct Memory {
   std::map<std::string, std::pair<long, long>> by_name;  // comm -> rss, pss
 };
 
+// The whole of a file under /proc, or nothing when it cannot be read: a
+// process of the machine may end between the listing and the read (the
+// stream reader throws on that read error).
+std::string read_proc_file(const std::string& path) {
+  std::string text;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(fd);
+  return text;
+}
+
 std::vector<int> process_tree(int root) {
   std::vector<std::pair<int, int>> parents;  // pid, ppid
   for (const auto& entry : fs::directory_iterator("/proc", fs::directory_options::skip_permission_denied)) {
     const int pid = std::atoi(entry.path().filename().c_str());
     if (pid <= 0) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::string text = read_proc_file(entry.path() / "stat");
     const auto close = text.rfind(')');
     if (close == std::string::npos || close + 2 >= text.size()) continue;
     char state = 0;
@@ -560,9 +573,8 @@ std::vector<int> process_tree(int root) {
 }
 
 std::string comm_of(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
-  std::string name;
-  std::getline(in, name);
+  std::string name = read_proc_file("/proc/" + std::to_string(pid) + "/comm");
+  if (const size_t end = name.find('\n'); end != std::string::npos) name.resize(end);
   return name;
 }
 
@@ -572,7 +584,7 @@ std::string comm_of(int pid) {
 Memory measure_memory(int root) {
   Memory m;
   for (int pid : process_tree(root)) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::istringstream in(read_proc_file("/proc/" + std::to_string(pid) + "/smaps_rollup"));
     long rss = 0, pss = 0;
     for (std::string line; std::getline(in, line);) {
       if (line.rfind("Rss:", 0) == 0) rss = std::atol(line.c_str() + 4);

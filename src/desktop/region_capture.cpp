@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "desktop/windows_tray.h"
+#include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "intake/texts.h"
+#include "intake/thumbnail.h"
 #include "library/text.h"
 
 namespace velmora {
@@ -154,22 +156,28 @@ Result<CaptureRow> capture_region(const ShellServices& shell, const AppState& st
   const WindowContext context = state.region_context.get();
   // A region of the picture needs no screen: it is cut and encoded while the
   // overlays leave the screen, so the user waits for the slower of the two
-  // only. (The error checks below still come first.) Its card is shown as
-  // soon as its thumbnail is made, long before the image is stored; the
-  // token is written on the thumbnail's thread, which has ended when the
-  // encoding has.
+  // only. (The error checks below still come first.) Its card is shown from
+  // a quick picture of the cut pixels before anything else is made (the
+  // stored thumbnail's filter alone takes tens of milliseconds on a busy
+  // machine, the image hundreds); the token is written on the encoding's
+  // thread, which has ended when the encoding has.
   std::optional<Result<RgbaImage>> cut;
   std::optional<uint64_t> pending;
   std::future<Result<EncodedCapture>> encoding;
   if (picture != nullptr && w >= 1 && h >= 1) {
     cut = cut_region(*picture, x, y, w, h);
     if (*cut) {
-      const auto announce = [&shell, &state, &cut, &pending, &context, created_at](const EncodedImage& thumbnail) {
+      const auto announce = [&shell, &state, &cut, &pending, &context, created_at] {
+        const Result<std::string> preview = encode_preview_webp(make_preview_pixels(**cut));
+        if (!preview) return;  // the card then comes with the stored capture
         if (is_excluded_app(state, context)) return;
-        pending = announce_pending_capture(shell, thumbnail, (*cut)->width, (*cut)->height, created_at, context);
+        pending = announce_pending_capture(shell, *preview, (*cut)->width, (*cut)->height, created_at, context);
       };
       try {
-        encoding = std::async(std::launch::async, [&cut, announce] { return encode_capture(**cut, announce); });
+        encoding = std::async(std::launch::async, [&cut, announce] {
+          announce();
+          return encode_capture(**cut);
+        });
       } catch (const std::system_error&) {
         // No thread to be had: encoded below, after the hide.
       }

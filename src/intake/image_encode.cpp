@@ -167,6 +167,46 @@ Result<EncodedImage> encode_webp(const RgbaImage& image) {
   }
 }
 
+Result<std::string> encode_preview_webp(const RgbaImage& image) {
+  VELMORA_TRY(check_encodable(image));
+  // Lossless at the least effort: about as fast as the lossy encoder on a
+  // picture of this size, and a screen's flat colours stay what they are.
+  WebPConfig config;
+  if (!WebPConfigInit(&config)) return fail("cannot encode WebP image: invalid configuration");
+  config.lossless = 1;
+  config.method = 0;
+  config.quality = 0;
+  if (!WebPValidateConfig(&config)) return fail("cannot encode WebP image: invalid configuration");
+  WebPPicture picture;
+  if (!WebPPictureInit(&picture)) return fail("cannot encode WebP image: library version mismatch");
+  picture.use_argb = 1;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  struct Cleanup {
+    WebPPicture* picture;
+    WebPMemoryWriter* writer;
+    ~Cleanup() {
+      WebPPictureFree(picture);
+      WebPMemoryWriterClear(writer);
+    }
+  } cleanup{&picture, &writer};
+  if (!WebPPictureImportRGBA(&picture, image.pixels.data(), static_cast<int>(image.width * 4))) {
+    return fail(std::string("cannot encode WebP image: ") + webp_encode_error_text(picture.error_code));
+  }
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  if (!WebPEncode(&config, &picture)) {
+    return fail(std::string("cannot encode WebP image: ") + webp_encode_error_text(picture.error_code));
+  }
+  try {
+    return std::string(reinterpret_cast<const char*>(writer.mem), writer.size);
+  } catch (const std::bad_alloc&) {
+    return fail("cannot encode WebP image: out of memory");
+  }
+}
+
 Result<std::string> encode_png(const RgbaImage& image) {
   VELMORA_TRY(check_encodable(image));
   bool opaque = true;

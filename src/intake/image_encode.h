@@ -30,6 +30,13 @@ struct EncodedImage {
 // ill-formed image or with the encoder's text.
 Result<EncodedImage> encode_webp(const RgbaImage& image);
 
+// Encodes the pixels as WebP for a picture shown once and dropped (never
+// stored, so nothing depends on its bytes): lossless with the encoder's
+// least effort, a few milliseconds for a thumbnail-sized picture.
+// REQUIRES: `image` is well formed (otherwise an error is returned).
+// Returns the WebP file's bytes, or an error as encode_webp.
+Result<std::string> encode_preview_webp(const RgbaImage& image);
+
 // Encodes the pixels as PNG (8 bits per channel; without an alpha channel
 // when every pixel is opaque). Decoding the result gives the image back
 // exactly.

@@ -162,6 +162,60 @@ RgbaImage resize_nearest(const RgbaImage& image, uint32_t width, uint32_t height
   return result;
 }
 
+RgbaImage resize_area(const RgbaImage& image, uint32_t width, uint32_t height) {
+  if (!is_well_formed(image) || image.width == 0 || image.height == 0 || width == 0 || height == 0) return {};
+  RgbaImage result;
+  result.width = width;
+  result.height = height;
+  result.pixels.resize(static_cast<size_t>(width) * height * 4);
+  // Box edges in exact integer arithmetic; a box covers at least one pixel
+  // (an enlargement repeats source pixels).
+  const auto edges = [](uint32_t src, uint32_t dst) {
+    std::vector<uint32_t> at(size_t{dst} + 1);
+    for (uint32_t i = 0; i <= dst; ++i) at[i] = static_cast<uint32_t>(uint64_t{i} * src / dst);
+    return at;
+  };
+  const std::vector<uint32_t> xs = edges(image.width, width);
+  const std::vector<uint32_t> ys = edges(image.height, height);
+  // Sums of one output row's boxes: premultiplied colour and alpha.
+  std::vector<uint64_t> sums(static_cast<size_t>(width) * 4);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint32_t y0 = std::min(ys[y], image.height - 1);
+    const uint32_t y1 = std::max(ys[y + 1], y0 + 1);
+    std::fill(sums.begin(), sums.end(), 0);
+    for (uint32_t sy = y0; sy < y1; ++sy) {
+      const uint8_t* row = image.pixels.data() + static_cast<size_t>(sy) * image.width * 4;
+      for (uint32_t x = 0; x < width; ++x) {
+        const uint32_t x0 = std::min(xs[x], image.width - 1);
+        const uint32_t x1 = std::max(xs[x + 1], x0 + 1);
+        uint64_t r = 0, g = 0, b = 0, a = 0;
+        for (const uint8_t* p = row + size_t{x0} * 4; p < row + size_t{x1} * 4; p += 4) {
+          r += uint32_t{p[0]} * p[3];
+          g += uint32_t{p[1]} * p[3];
+          b += uint32_t{p[2]} * p[3];
+          a += p[3];
+        }
+        uint64_t* s = sums.data() + size_t{x} * 4;
+        s[0] += r, s[1] += g, s[2] += b, s[3] += a;
+      }
+    }
+    uint8_t* out = result.pixels.data() + static_cast<size_t>(y) * width * 4;
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint64_t* s = sums.data() + size_t{x} * 4;
+      const uint32_t x0 = std::min(xs[x], image.width - 1);
+      const uint64_t count = uint64_t{std::max(xs[x + 1], x0 + 1) - x0} * (y1 - y0);
+      uint8_t* o = out + size_t{x} * 4;
+      if (s[3] == 0) {
+        o[0] = o[1] = o[2] = o[3] = 0;
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>((s[c] + s[3] / 2) / s[3]);
+      o[3] = static_cast<uint8_t>((s[3] + count / 2) / count);
+    }
+  }
+  return result;
+}
+
 RgbaImage crop(const RgbaImage& image, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
   if (!is_well_formed(image) || x >= image.width || y >= image.height) return {};
   const uint32_t w = static_cast<uint32_t>(std::min<uint64_t>(width, image.width - x));

@@ -196,13 +196,13 @@ Result<EncodedCapture> encode_capture(const RgbaImage& image,
   return EncodedCapture{std::move(*encoded), std::move(thumbnail)};
 }
 
-uint64_t announce_pending_capture(const ShellServices& shell, const EncodedImage& thumbnail, uint32_t width,
+uint64_t announce_pending_capture(const ShellServices& shell, std::string_view picture_webp, uint32_t width,
                                   uint32_t height, int64_t created_at, const WindowContext& context) {
   static std::atomic<uint64_t> last_token{0};
   const uint64_t token = last_token.fetch_add(1, std::memory_order_relaxed) + 1;
   Json payload = Json::object();
   payload["token"] = token;
-  payload["thumbnail"] = "data:image/webp;base64," + base64_of(thumbnail.bytes);
+  payload["thumbnail"] = "data:image/webp;base64," + base64_of(picture_webp);
   payload["width"] = width;
   payload["height"] = height;
   payload["created_at"] = created_at;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "intake/app_state.h"
@@ -113,11 +114,12 @@ struct EncodedCapture {
 Result<EncodedCapture> encode_capture(const RgbaImage& image,
                                       const std::function<void(const EncodedImage&)>& thumbnail_ready = {});
 
-// The card of a region capture shown before the capture is stored: the
-// thumbnail is made from the cut pixels in tens of milliseconds, the
-// lossless image takes hundreds. Told to the pages as soon as the
-// thumbnail is there, with the payload {"token": a number of this process
-// naming the pending capture, "thumbnail": the thumbnail's bytes as a
+// The card of a region capture shown before the capture is stored: a
+// picture of the thumbnail's size (make_preview_pixels, encode_preview_webp)
+// is made from the cut pixels in a few milliseconds, the stored thumbnail
+// takes tens and the lossless image hundreds. Told to the pages as soon as
+// that picture is there, with the payload {"token": a number of this process
+// naming the pending capture, "thumbnail": the picture's WebP bytes as a
 // "data:image/webp;base64," URL, "width", "height": the image's size,
 // "created_at": its time in seconds, "app_name", "window_title": the window
 // context's, null when absent}. Every pending capture is settled once,
@@ -128,7 +130,7 @@ inline constexpr std::string_view kCapturePendingEvent = "velmora://capture-pend
 inline constexpr std::string_view kCaptureSettledEvent = "velmora://capture-settled";
 
 // Announces a pending capture (kCapturePendingEvent) and returns its token.
-uint64_t announce_pending_capture(const ShellServices& shell, const EncodedImage& thumbnail, uint32_t width,
+uint64_t announce_pending_capture(const ShellServices& shell, std::string_view picture_webp, uint32_t width,
                                   uint32_t height, int64_t created_at, const WindowContext& context);
 // Settles the pending capture `token` with the capture's outcome
 // (kCaptureSettledEvent).

@@ -21,4 +21,10 @@ RgbaImage make_thumbnail_pixels(const RgbaImage& image) {
   return resize_lanczos3(image, size.width, size.height);
 }
 
+RgbaImage make_preview_pixels(const RgbaImage& image) {
+  const ImageSize size = thumbnail_size(image.width, image.height);
+  if (size.width == image.width && size.height == image.height) return image;
+  return resize_area(image, size.width, size.height);
+}
+
 }  // namespace velmora

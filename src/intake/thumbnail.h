@@ -31,4 +31,11 @@ ImageSize thumbnail_size(uint32_t width, uint32_t height);
 // REQUIRES: `image` is well formed and not empty.
 RgbaImage make_thumbnail_pixels(const RgbaImage& image);
 
+// A picture of the thumbnail's size for the screen only, never stored: the
+// image resized to thumbnail_size with resize_area (a copy when it already
+// fits). A 1920x1080 screen takes a few milliseconds, against tens for
+// make_thumbnail_pixels.
+// REQUIRES: `image` is well formed and not empty.
+RgbaImage make_preview_pixels(const RgbaImage& image);
+
 }  // namespace velmora

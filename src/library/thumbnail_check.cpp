@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -138,20 +137,27 @@ Result<std::vector<CaptureRow>> live_captures_missing_thumbnails(SharedDatabase&
   // whole library (1.5 s at 300,000 captures in one take). A capture
   // stored between two slices is seen when its id is beyond the slice
   // read; one trashed meanwhile is dropped by the full read below.
-  std::optional<std::vector<LiveThumbnail>> live(std::in_place);
+  // The file checks need no database, so they run outside the lock, one
+  // slice at a time: what is kept is the ids of missing thumbnails, never a
+  // path for every live capture (tens of megabytes at 100,000 captures).
+  std::vector<int64_t> missing_ids;
+  FolderListings listings;
+  bool mappable = true;
   const int64_t slice = std::max<int64_t>(rows_per_lock, 1);
   for (int64_t after = 0;;) {
     VELMORA_ASSIGN(auto part, db.with([&](Database& d) { return live_thumbnails(d, data_dir, after, slice); }));
     if (!part) {
-      live.reset();
+      mappable = false;
       break;
     }
     const bool last = static_cast<int64_t>(part->size()) < slice;
     if (!part->empty()) after = part->back().id;
-    live->insert(live->end(), std::make_move_iterator(part->begin()), std::make_move_iterator(part->end()));
+    for (const LiveThumbnail& row : *part) {
+      if (listings.missing(row.thumb_abs)) missing_ids.push_back(row.id);
+    }
     if (last) break;
   }
-  if (!live) {
+  if (!mappable) {
     // Rare: a row of the wrong types. The full statement passes over it
     // with a log line and checks the others.
     VELMORA_ASSIGN(std::vector<CaptureRow> rows, db.with([&](Database& d) -> Result<std::vector<CaptureRow>> {
@@ -160,12 +166,6 @@ Result<std::vector<CaptureRow>> live_captures_missing_thumbnails(SharedDatabase&
       return collect_captures(data_dir, stmt);
     }));
     return keep_missing(std::move(rows));
-  }
-  // The file checks need no database, so they run outside the lock.
-  std::vector<int64_t> missing_ids;
-  FolderListings listings;
-  for (const LiveThumbnail& row : *live) {
-    if (listings.missing(row.thumb_abs)) missing_ids.push_back(row.id);
   }
   if (missing_ids.empty()) return std::vector<CaptureRow>();
   return db.with([&](Database& d) -> Result<std::vector<CaptureRow>> {

@@ -37,6 +37,7 @@ TEST(CommandTable, HoldsEveryPageCommand) {
                                        "settings_notes",
                                        "close_action",
                                        "notify_user",
+                                       "start_state",
                                        "get_language",
                                        "import_paths",
                                        "reocr_failed",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fakes/fake_screen.h"
+#include "intake/image_decode.h"
 #include "intake/image_encode.h"
 #include "intake/store_pipeline.h"
 #include "intake/thumbnail.h"
@@ -278,18 +279,23 @@ TEST(CaptureRegion, AnnouncesThePendingCardFromTheCutAndSettlesIt) {
     EXPECT_EQ(pending.at("height"), Json(region.height)) << c.name;
     EXPECT_EQ(pending.at("app_name"), Json("editor")) << c.name;
     EXPECT_EQ(pending.at("window_title"), Json("notes.txt")) << c.name;
-    // The thumbnail of the very pixels that are stored.
+    // The quick picture of the very pixels that are stored, at the thumbnail's
+    // size, showing what the stored thumbnail shows.
     const RgbaImage cut = expected_cut(4, region);
-    auto thumbnail = encode_webp(make_thumbnail_pixels(cut));
-    ASSERT_TRUE(thumbnail);
+    auto picture = encode_preview_webp(make_preview_pixels(cut));
+    ASSERT_TRUE(picture);
     const std::string url = pending.at("thumbnail").get<std::string>();
     const std::string prefix = "data:image/webp;base64,";
     ASSERT_TRUE(url.starts_with(prefix)) << c.name;
-    std::string base64(4 * ((thumbnail->bytes.size() + 2) / 3) + 1, '\0');
+    std::string base64(4 * ((picture->size() + 2) / 3) + 1, '\0');
     base64.resize(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(base64.data()),
-                                  reinterpret_cast<const unsigned char*>(thumbnail->bytes.data()),
-                                  static_cast<int>(thumbnail->bytes.size())));
+                                  reinterpret_cast<const unsigned char*>(picture->data()),
+                                  static_cast<int>(picture->size())));
     EXPECT_EQ(url.substr(prefix.size()), base64) << c.name;
+    auto shown_picture = decode_image(*picture);
+    ASSERT_TRUE(shown_picture) << c.name;
+    // A region that fits the thumbnail's box shows the stored thumbnail's very pixels.
+    EXPECT_EQ(*shown_picture, make_thumbnail_pixels(cut)) << c.name;
     if (c.broken_store) {
       ASSERT_FALSE(row) << c.name;
       EXPECT_EQ(settled.at("error"), Json(row.error().message)) << c.name;

@@ -69,7 +69,7 @@ describe('PIN lock', () => {
 
   it('a failed check leaves the page unlocked; a failed verify shows its text and keeps the field', async () => {
     await host.command('set_app_pin', { pin: '4321' });
-    await host.fail('app_locked', { error: 'db gone', times: 1 });
+    await host.fail('start_state', { error: 'db gone', times: 1 });
     let view = await openMain(browser, host);
     assert.equal(await lockShown(view.page), false);
     await view.close();
@@ -90,7 +90,7 @@ describe('PIN lock', () => {
       await view.close();
     } finally {
       await host.heal('verify_app_pin');
-      await host.heal('app_locked');
+      await host.heal('start_state');
     }
   });
 

@@ -4,7 +4,7 @@ import { describe, it, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 
-import { startHost, launchBrowser } from './harness.mjs';
+import { startHost, launchBrowser, openPage } from './harness.mjs';
 import {
   HOSTILE_TITLE,
   NOW,
@@ -16,6 +16,8 @@ import {
   expectClean,
   assetUrl,
   gate,
+  instrument,
+  mainReady,
   waitFor,
 } from './main.support.mjs';
 
@@ -440,6 +442,98 @@ describe('grid on a mixed library', () => {
     }
     await expectClean(view, { missing: missing() });
     await view.close();
+  });
+});
+
+describe('start-up', () => {
+  let host;
+  before(async () => {
+    host = await startHost();
+    await host.seed([
+      { width: 640, height: 480, window_title: 'First', app_name: 'Editor', created_at: NOW - 100 },
+      { width: 640, height: 480, window_title: 'Second', app_name: 'Editor', created_at: NOW - 200 },
+    ]);
+    await host.fail('generate_thumbnails', { error: 'not in these tests' });
+  });
+  after(async () => {
+    await host?.stop();
+  });
+
+  // What the one answer stands for: asked one by one, each would be one more turn of
+  // the command thread ahead of the first cards.
+  const ASKED_IN_THE_ONE_ANSWER = ['get_theme', 'get_language', 'app_locked', 'close_action'];
+
+  it('asks theme, language, lock and closing in one answer before the first listing', async () => {
+    const base = await host.command('get_settings');
+    await host.command('set_theme', { theme: 'light' });
+    await host.command('save_settings', { s: { ...base, language: 'de', close_to_tray: false } });
+    try {
+      const view = await openMain(browser, host);
+      const { page, ipc } = view;
+      const cmds = ipc.sent.map((r) => r.cmd);
+      const firstListing = cmds.indexOf('list_recent');
+      assert.equal(ipc.calls('start_state').length, 1);
+      assert.ok(cmds.indexOf('start_state') >= 0 && cmds.indexOf('start_state') < firstListing, cmds.join(' '));
+      for (const alone of ASKED_IN_THE_ONE_ANSWER)
+        assert.ok(!cmds.slice(0, firstListing).includes(alone), `${alone} asked before the first listing`);
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'light');
+      assert.equal(await page.evaluate(() => document.documentElement.lang), 'de');
+      assert.equal(await page.getAttribute('#tb-close', 'data-i18n-title'), 'titlebar.closeQuit');
+      assert.deepEqual(await cardTitles(page), ['First', 'Second']);
+      await expectClean(view);
+      await view.close();
+    } finally {
+      await host.command('save_settings', { s: base });
+      await host.command('set_theme', { theme: 'dark' });
+    }
+  });
+
+  it('draws the first listing while the second one the start sends is still on its way', async () => {
+    await host.command('set_onboarded', {});
+    const view = await openPage(browser, host, 'index.html', { label: 'main', goto: false });
+    const ipc = await instrument(view.page);
+    const second = gate();
+    ipc.answerNext('list_recent', { pass: true }, { hold: second.promise, pass: true });
+    try {
+      await view.goto();
+      await view.page.waitForFunction(() => document.querySelectorAll('#grid .card').length === 2);
+      assert.deepEqual(await cardTitles(view.page), ['First', 'Second']);
+    } finally {
+      second.open();
+    }
+    await mainReady(ipc);
+    assert.equal(ipc.calls('list_recent').length, 2, 'the start still lists twice');
+    await view.close();
+  });
+
+  it('a part the back end could not read falls back as its own command failing would', async () => {
+    const cases = [
+      {
+        name: 'every part null',
+        answer: { value: { theme: null, language: null, locked: null, close_action: null } },
+      },
+      { name: 'the whole answer failed', answer: { error: 'database is locked' } },
+    ];
+    await host.command('set_theme', { theme: 'light' });
+    await host.command('set_app_pin', { pin: '4321' });
+    try {
+      for (const c of cases) {
+        const view = await openMain(browser, host, { before: (ipc) => ipc.answerNext('start_state', c.answer) });
+        const { page } = view;
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.theme), 'dark', c.name);
+        assert.equal(await page.evaluate(() => document.documentElement.lang), 'en', c.name);
+        assert.equal(
+          await page.locator('#app-lock').isHidden(),
+          true,
+          `${c.name}: an unknown lock leaves the page open`,
+        );
+        assert.deepEqual(await cardTitles(page), ['First', 'Second'], c.name);
+        await view.close();
+      }
+    } finally {
+      await host.command('clear_app_pin', { pin: '4321' });
+      await host.command('set_theme', { theme: 'dark' });
+    }
   });
 });
 

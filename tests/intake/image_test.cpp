@@ -1228,6 +1228,73 @@ TEST(ResizeNearest, DownAndBackUpMakesUniformCells) {
   }
 }
 
+TEST(ResizeArea, EachOutputPixelAveragesTheSourcePixelsOfItsBox) {
+  // Colours as 0xRRGGBBAA; opaque unless the case says otherwise.
+  const RgbaImage row = image_of(6, 1, {0x000000FF, 0x1E1E1EFF, 0x3C3C3CFF, 0x5A5A5AFF, 0x787878FF, 0x969696FF});
+  struct Case {
+    const char* name;
+    RgbaImage image;
+    uint32_t tw, th;
+    RgbaImage expected;
+  } cases[] = {
+      {"halved: pairs averaged", row, 3, 1, image_of(3, 1, {0x0F0F0FFF, 0x4B4B4BFF, 0x878787FF})},
+      {"by an uneven ratio: boxes of 1 and 2 pixels", row, 4, 1,
+       image_of(4, 1, {0x000000FF, 0x2D2D2DFF, 0x5A5A5AFF, 0x878787FF})},
+      {"to one pixel: the mean of all", row, 1, 1, image_of(1, 1, {0x4B4B4BFF})},
+      {"same size: a copy", row, 6, 1, row},
+      {"enlarged: source pixels repeated", image_of(2, 1, {0x102030FF, 0x405060FF}), 4, 2,
+       image_of(4, 2,
+                {0x102030FF, 0x102030FF, 0x405060FF, 0x405060FF, 0x102030FF, 0x102030FF, 0x405060FF, 0x405060FF})},
+      {"a transparent pixel lends no colour, only its alpha", image_of(2, 1, {0xFF0000FF, 0x00FF0000}), 1, 1,
+       image_of(1, 1, {0xFF000080})},
+      {"all transparent: transparent black", image_of(2, 2, {0xFF000000, 0x00FF0000, 0x0000FF00, 0xFFFFFF00}), 1, 1,
+       image_of(1, 1, {0x00000000})},
+      {"rows and columns together", image_of(2, 2, {0x000000FF, 0x000000FF, 0xFFFFFFFF, 0xFFFFFFFF}), 1, 1,
+       image_of(1, 1, {0x808080FF})},
+      {"no width asked: empty", row, 0, 1, RgbaImage{}},
+      {"an empty image: empty", RgbaImage{}, 2, 2, RgbaImage{}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(resize_area(c.image, c.tw, c.th), c.expected) << c.name;
+}
+
+TEST(MakePreviewPixels, ShowsWhatTheThumbnailShowsAtItsSize) {
+  // A screen-sized picture of bars and a gradient: the quick preview and the
+  // stored thumbnail's filter see the same picture (they differ only where
+  // the filters draw an edge a little differently).
+  RgbaImage screen = filled(1920, 1080, 0x000000FF);
+  for (uint32_t y = 0; y < 1080; ++y)
+    for (uint32_t x = 0; x < 1920; ++x) {
+      uint8_t* p = screen.pixels.data() + (size_t{y} * 1920 + x) * 4;
+      p[0] = (x / 37) % 2 ? 220 : 30;
+      p[1] = static_cast<uint8_t>(y * 255 / 1079);
+      p[2] = (y / 23) % 3 == 0 ? 250 : 10;
+    }
+  const RgbaImage preview = make_preview_pixels(screen);
+  const RgbaImage thumb = make_thumbnail_pixels(screen);
+  ASSERT_EQ((ImageSize{preview.width, preview.height}), (ImageSize{480, 270}));
+  EXPECT_LE(max_difference(make_preview_pixels(filled(1920, 1080, 0x3366CCFF)), filled(480, 270, 0x3366CCFF)), 0);
+  double sum = 0;
+  for (size_t i = 0; i < preview.pixels.size(); ++i) sum += std::abs(int{preview.pixels[i]} - int{thumb.pixels[i]});
+  EXPECT_LT(sum / static_cast<double>(preview.pixels.size()), 8.0);
+  const RgbaImage small = noise(300, 100, 3);
+  EXPECT_EQ(make_preview_pixels(small), small);
+}
+
+TEST(EncodePreviewWebp, DecodesBackToThePixels) {
+  RgbaImage picture = filled(480, 270, 0x3366CCFF);
+  for (uint32_t y = 0; y < 270; ++y)
+    for (uint32_t x = 0; x < 240; ++x) std::memcpy(picture.pixels.data() + (y * 480 + x) * 4, "\xF0\xF0\xF0\xFF", 4);
+  auto bytes = encode_preview_webp(picture);
+  ASSERT_TRUE(bytes);
+  auto decoded = decode_image(*bytes);
+  ASSERT_TRUE(decoded) << decoded.error().message;
+  ASSERT_EQ(decoded->width, 480u);
+  ASSERT_EQ(decoded->height, 270u);
+  // The flat colours of a screen come out exactly: a card shows them as they are.
+  EXPECT_EQ(*decoded, picture);
+  EXPECT_EQ(encode_preview_webp(RgbaImage{2, 2, {}}).error().message, encode_webp(RgbaImage{2, 2, {}}).error().message);
+}
+
 TEST(Crop, KeepsThePartInsideTheImage) {
   const RgbaImage img = image_of(3, 2, {1, 2, 3, 4, 5, 6});
   struct Case {

@@ -48,10 +48,11 @@ export function wireLock() {
 /**
  * Locks the page when a PIN is set and not yet given in this run.
  * `opened` runs once the library may be shown: at once when there is no lock (a failed
- * check leaves the page unlocked), otherwise after the right PIN.
+ * check leaves the page unlocked), otherwise after the right PIN. `locked`: the promise
+ * of the lock's state when the page has asked for it already.
  */
-export function checkLock(opened) {
-  return lock.check(opened);
+export function checkLock(opened, locked) {
+  return lock.check(opened, locked);
 }
 
 function renderOnboardingHotkey() {

@@ -10,6 +10,7 @@ import {
   applyTranslations,
   setLanguage,
   initLanguage,
+  currentLanguage,
   initTheme,
   toggleTheme,
   listen,
@@ -96,6 +97,19 @@ function relist() {
   return listed;
 }
 
+// What the window needs before it lists anything (theme, language, lock, what closing
+// does) comes in one answer: asked one by one, each would be one more turn of
+// the one command thread ahead of the first listing. A part the back end could not read
+// is null and fails here, as its own command would have failed.
+let startState = Promise.resolve(null);
+function startPart(name) {
+  return startState.then((state) => {
+    const part = state && typeof state === 'object' ? state[name] : null;
+    if (part === null || part === undefined) throw new Error(`${name} is not known`);
+    return part;
+  });
+}
+
 // ---- title bar -------------------------------------------------------------------------
 function wireTitlebar() {
   const win = getCurrentWindow();
@@ -117,9 +131,8 @@ function wireTitlebar() {
   // The tooltip says what closing does now: the setting and whether a tray shows
   // the icon can both change while the window is open.
   const closeButton = $('tb-close');
-  const tellCloseAction = () => {
-    api
-      .closeAction()
+  const tellCloseAction = (known) => {
+    (known ?? api.closeAction())
       .then((action) => {
         const key = action === 'quit' ? 'titlebar.closeQuit' : 'titlebar.closeTitle';
         closeButton.setAttribute('data-i18n-title', key);
@@ -127,9 +140,9 @@ function wireTitlebar() {
       })
       .catch(() => {});
   };
-  closeButton.addEventListener('pointerenter', tellCloseAction);
-  closeButton.addEventListener('focus', tellCloseAction);
-  tellCloseAction();
+  closeButton.addEventListener('pointerenter', () => tellCloseAction());
+  closeButton.addEventListener('focus', () => tellCloseAction());
+  tellCloseAction(startPart('close_action'));
 }
 
 // ---- sticky bars -----------------------------------------------------------------------------
@@ -625,10 +638,13 @@ function reportSettled() {
 }
 
 function start() {
+  // Only this window's start asks it, so it has no wrapper of the shared chunk.
+  startState = invoke('start_state', {});
   // The theme first, then the language; the grid and chips are listed again once the
-  // language is known, so the texts built by the script come in that language.
-  initTheme();
-  languageKnown = initLanguage(() => api.getLanguage()).then(() => {
+  // language is known when they were first drawn in another, so the texts built by the
+  // script come in that language.
+  initTheme(startPart('theme'));
+  languageKnown = initLanguage(() => startPart('language')).then(() => {
     reapplyRuntimeTexts();
   });
   // What the back end tells of the language and of a restore or rebuild under way.
@@ -720,25 +736,36 @@ function start() {
       return ocrDone();
     }),
   );
-  checkUpdate();
-  // The library opens once the lock is open (at once when there is none).
-  checkLock(openLibrary).then(() => {
+  // The library opens once the lock is open (at once when there is none); the update
+  // check queues behind the first listing.
+  checkLock(openLibrary, startPart('locked')).then(() => {
     if (!libraryOpen) reportSettled(); // the PIN prompt is what this start shows
+    checkUpdate();
   });
 }
 
 function openLibrary() {
   if (libraryOpen) return;
   libraryOpen = true;
-  reloadGrid();
+  const listedIn = currentLanguage();
+  const listed = reloadGrid();
   reloadFilterChips();
-  // Listed again once the language is known, so the texts built by the script come
-  // in that language; the focus the unlock took away goes to that listing, and the
-  // shell hears once its first pictures are on the screen.
+  // Listed again once the language is known, so the texts built by the script come in
+  // that language: anew at once when the first listing was asked in another (its
+  // answer is dropped); in the same language, refreshed in place once the first
+  // listing is drawn, so that the first cards wait neither for a second listing nor
+  // for the chips before it, and keep their pictures. The focus the unlock took away
+  // goes to the first cards, and the shell hears once their pictures are on the screen.
   // The check for missing thumbnails reads every live row: it waits until the first
   // screenful is on the screen, so the listings that paint it go first.
+  const again = () => {
+    if (currentLanguage() !== listedIn) return relist();
+    return listed.then(() => {
+      refreshGrid().then(() => reloadFilterChips());
+    });
+  };
   languageKnown
-    .then(relist)
+    .then(again)
     .then(focusGridAfterUnlock)
     .then(picturesInView)
     .then(reportSettled)

@@ -101,7 +101,7 @@ export function settlePendingCapture(payload, showNotice) {
   const id = Number(payload.id);
   if (payload.id !== undefined && Number.isSafeInteger(id)) {
     entry.id = id;
-    keepHandedThumbnail({ id, thumbnail: entry.thumbnail });
+    keepHandedThumbnail({ id, thumbnail: entry.thumbnail }, { replace: false });
     // The listing that the capture's own event asked for may be in already.
     if (!entry.card || isListed(id)) dropEntry(token);
     return;

@@ -8,10 +8,13 @@ import { convertFileSrc } from './shell-core.js';
 const handedThumbnails = new Map();
 const HANDED_KEPT = 8;
 
-export function keepHandedThumbnail(payload) {
+// `replace: false` keeps a picture handed earlier for the same capture (the stored
+// thumbnail wins over the quick picture its pending card showed).
+export function keepHandedThumbnail(payload, { replace = true } = {}) {
   const id = Number(payload?.id);
   const url = payload?.thumbnail;
   if (!Number.isSafeInteger(id) || typeof url !== 'string' || !url.startsWith('data:image/webp;base64,')) return;
+  if (!replace && handedThumbnails.has(id)) return;
   handedThumbnails.delete(id);
   handedThumbnails.set(id, url);
   while (handedThumbnails.size > HANDED_KEPT) handedThumbnails.delete(handedThumbnails.keys().next().value);

@@ -20,6 +20,8 @@ const messageOf = (e) => (typeof e === 'string' ? e : e && typeof e.message === 
  * Returns { wire, check, render }: wire() attaches the handlers once; check(opened)
  * shows the prompt when the window is locked and calls opened() once the window may
  * show the library (at once when there is no lock; a failed check counts as none);
+ * check(opened, locked) takes the lock's state from the promise `locked` instead of
+ * asking for it;
  * render() puts the texts of the error line back after a re-translation.
  */
 export function createPinLock(hooks = {}) {
@@ -125,10 +127,10 @@ export function createPinLock(hooks = {}) {
     Promise.resolve(listen('velmora://app-unlocked', () => hide())).catch(() => {});
   }
 
-  async function check(opened) {
+  async function check(opened, locked) {
     let on = false;
     try {
-      on = await api.appLocked();
+      on = await (locked ?? api.appLocked());
     } catch {
       on = false;
     }

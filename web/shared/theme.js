@@ -9,13 +9,15 @@ export function applyTheme(name) {
 
 // Applies the stored theme (dark when it cannot be read), then follows every
 // later change. The subscription starts only after the first answer, so the
-// first answer never overwrites a newer broadcast.
-export async function initTheme() {
+// first answer never overwrites a newer broadcast. `stored`, when given, is a
+// promise of the stored theme that the page asked for already (with other
+// things, in one answer); otherwise the theme is asked for here.
+export async function initTheme(stored) {
   // Without the blur behind them, the translucent bars would let the text
   // they cover show through: the style sheets make them opaque then.
   if (window.__velmoraShell?.backdropBlur === false) document.documentElement.dataset.backdrop = 'none';
   try {
-    applyTheme(await invoke('get_theme', {}));
+    applyTheme(await (stored ?? invoke('get_theme', {})));
   } catch {
     applyTheme('dark');
   }

@@ -60,8 +60,8 @@ void generate_thumbnails(const AppState& state, std::function<void(Result<uint64
   std::thread([db = state.db, data_dir = state.data_dir, answer = std::move(answer)] {
     (void)lower_thread_priority();
     auto missing = live_captures_missing_thumbnails(*db, data_dir);
-    // The check held a path for every live capture; freed on this thread,
-    // that memory would stay with the process without the trim.
+    // The check held the listing of every thumbnail folder; freed on this
+    // thread, that memory would stay with the process without the trim.
     ::malloc_trim(0);
     if (!missing) {
       answer(std::unexpected(missing.error()));

@@ -12,6 +12,7 @@
 #include "desktop/commands/ocr_commands.h"
 #include "desktop/commands/pin_commands.h"
 #include "desktop/commands/settings_commands.h"
+#include "desktop/commands/start_commands.h"
 #include "desktop/commands/trash_commands.h"
 #include "desktop/commands/window_commands.h"
 
@@ -29,6 +30,7 @@ void register_all_commands(CommandTable& table) {
   register_settings_commands(table);
   register_pin_commands(table);
   register_window_commands(table);
+  register_start_commands(table);
   register_backup_commands(table);
   register_export_commands(table);
   register_file_manager_commands(table);
