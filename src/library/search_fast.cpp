@@ -768,10 +768,12 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
   const std::optional<std::string> app = app_value(q, filters);
   // The first word of one or two characters names the candidates.
   std::optional<std::vector<int64_t>> candidates;
+  bool short_word_looked_up = false;
   for (const auto& term : q.include) {
     const size_t chars = count_scalars(term);
     if (chars != 1 && chars != 2) continue;
     VELMORA_ASSIGN(candidates, short_word_candidates(db, term));
+    short_word_looked_up = true;
     break;
   }
   // A tag, an application or the favourites: their captures narrow the
@@ -809,9 +811,12 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
     }
     return substring_in_runs(db, data_dir, q, app, filters, *candidates, limit, offset, descending);
   }
+  // A common short word: the statement's own walk in result order meets a
+  // page soon among the captures of a filter that keeps more than a few
+  // (the filters-first form would test every one of them before its sort).
   // A date range: the statement reads the captures of the range from the
   // index on created_at, as the filters-first form would not.
-  if (filtered && !filters.since && !filters.until) {
+  if (filtered && !short_word_looked_up && !filters.since && !filters.until) {
     return run_search_plan(db, data_dir,
                            plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,
                                           /*filters_first=*/true));
