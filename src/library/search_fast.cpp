@@ -538,11 +538,20 @@ std::chrono::microseconds thread_time() {
 
 struct Deadline {
   std::chrono::microseconds at;
+  // Reading this thread's processor time is a system call (microseconds on
+  // a busy machine), the clock is not: the processor time is read only once
+  // the clock has moved on by kProcessorTimeEvery since it was last read.
+  std::chrono::steady_clock::time_point next_read{};
   bool passed = false;
 };
 
+constexpr std::chrono::microseconds kProcessorTimeEvery{250};
+
 int past_deadline(void* arg) {
   auto* deadline = static_cast<Deadline*>(arg);
+  const auto now = std::chrono::steady_clock::now();
+  if (now < deadline->next_read) return 0;
+  deadline->next_read = now + kProcessorTimeEvery;
   if (thread_time() < deadline->at) return 0;
   deadline->passed = true;
   return 1;  // SQLite stops the statement with SQLITE_INTERRUPT

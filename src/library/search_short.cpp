@@ -29,8 +29,13 @@ namespace {
 constexpr int64_t kDenseProbe = 256;
 constexpr int64_t kDenseSpan = 4;
 
-// More candidates than this make a short word common.
+// More candidates than this, or than one in kCandidateShare of the ids on
+// a larger library, make a short word common. The statement meets a page of
+// a word held by one capture in N after about 100 N captures, each tested on
+// every line; the candidates are read from the index and only they tested,
+// so they win up to a share of a few per cent on any size of library.
 constexpr int64_t kMaxShortCandidates = 4000;
+constexpr double kCandidateShare = 20;
 
 // The index's vocabulary, one row per occurrence of a term (the "instance"
 // kind): the rows from a seek name the captures that hold the terms there
@@ -127,8 +132,21 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
   Vocabulary vocabulary;
   VELMORA_ASSIGN(bool opened, vocabulary.open(db));
   if (!opened) return Ids();
+  int64_t most = kMaxShortCandidates;
+  {
+    // Each bound on its own: SQLite reads min() or max() from the end of the
+    // table only when it is the whole query.
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT (SELECT min(id) FROM captures), (SELECT max(id) FROM captures)"));
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    // In doubles: a restored library's ids may lie at both ends of the integers.
+    const double all =
+        has_row ? static_cast<double>(stmt.column_int(1)) - static_cast<double>(stmt.column_int(0)) + 1 : 0;
+    sqlite3_reset(stmt.raw());
+    most = static_cast<int64_t>(std::clamp(all / kCandidateShare, static_cast<double>(kMaxShortCandidates),
+                                           static_cast<double>(kMaxShortCandidates) * 25));
+  }
   std::unordered_set<int64_t> holders;
-  VELMORA_ASSIGN(bool few, vocabulary.add_holders_of(*folded, holders, kMaxShortCandidates));
+  VELMORA_ASSIGN(bool few, vocabulary.add_holders_of(*folded, holders, static_cast<size_t>(most)));
   if (!few) return Ids();  // common: the reference answers
   // Lines of a capture whose OCR was not stored (or is queued again) may
   // not be the texts its full-text row was written from: then the index
@@ -146,10 +164,10 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
   // without the schema script) keeps the reference statement.
   auto ends = db.cached("SELECT capture_id FROM capture_text_ends WHERE gram = lower(?1) LIMIT ?2");
   if (!ends) return Ids();
-  VELMORA_TRY(ends->bind_all(word, kMaxShortCandidates + 1));
+  VELMORA_TRY(ends->bind_all(word, most + 1));
   VELMORA_ASSIGN(std::vector<int64_t> ending, ends->collect_ints());
   holders.insert(ending.begin(), ending.end());
-  if (static_cast<int64_t>(holders.size()) > kMaxShortCandidates) return Ids();
+  if (static_cast<int64_t>(holders.size()) > most) return Ids();
   std::vector<int64_t> ids(holders.begin(), holders.end());
   std::sort(ids.begin(), ids.end());
   return Ids(std::move(ids));
