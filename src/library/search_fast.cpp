@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <iterator>
 #include <utility>
 
@@ -80,21 +81,33 @@ Result<std::vector<int64_t>> matches_between(Database& db, const std::string& ma
 // Walks the ids of the live captures that pass the filters in result order,
 // in batches, and keeps those whose full-text row matches; then maps the
 // rows of the page. Returns the page, or nothing when the walk gave up (the
-// caller then runs the reference statement).
+// caller then runs the reference statement). `among`, when given, holds
+// every capture the filters keep (filter_set): the walk then reads those
+// alone, looked up by id and put in result order, instead of every capture
+// through the index on created_at, testing the filters on each (the "+"
+// keeps SQLite from that index, which it would read for the order and the
+// limit).
 Result<std::optional<std::vector<CaptureRow>>> walk_full_text(Database& db, const std::string& data_dir,
                                                               const std::string& match,
                                                               const std::optional<std::string>& app,
                                                               const SearchFilters& f, int64_t limit, int64_t offset,
-                                                              bool descending) {
+                                                              bool descending,
+                                                              const std::vector<int64_t>* among = nullptr) {
   using Page = std::optional<std::vector<CaptureRow>>;
-  const std::string sql = "SELECT c.id FROM captures c\nWHERE c.deleted_at IS NULL\n" +
-                          filter_lines("c.", "c.id", 1, 2, 3, 4, 5) + order_by("c.", descending) + " LIMIT ?6";
+  const std::string sql =
+      "SELECT c.id FROM captures c\nWHERE c.deleted_at IS NULL\n" +
+      std::string(among ? "AND c.id IN (SELECT value FROM json_each(?7))\n" : "") +
+      filter_lines("c.", "c.id", 1, 2, 3, 4, 5) +
+      (among ? "ORDER BY +c.created_at " + std::string(descending ? "DESC, c.id ASC" : "ASC, c.id DESC")
+             : order_by("c.", descending)) +
+      " LIMIT ?6";
   std::vector<int64_t> page_ids;
   {
     VELMORA_ASSIGN(Statement walk, db.cached(sql));
     const SqlValue values[] = {opt_value(app),   opt_value(f.since), opt_value(f.until),
                                opt_value(f.tag), favorite_value(f),  kMaxWalk + 1};
     for (int i = 0; i < 6; ++i) VELMORA_TRY(bind_value(walk, i + 1, values[i]));
+    if (among) VELMORA_TRY(walk.bind(7, dump_compact(Json(*among))));
     const int64_t wanted = offset + limit;
     int64_t skipped = 0;
     int64_t walked = 0;
@@ -359,6 +372,10 @@ Result<bool> dense_enough(Database& db, const std::vector<int64_t>& first, int64
   return has_row && stmt.column_int(0) <= most_spanned;
 }
 
+// A walk through a filter's captures is tried where the ids it would span
+// are at most one in this many.
+constexpr double kFilterWalkShare = 6;
+
 // Captures walked through a filter beyond which the walk is not tried.
 constexpr int64_t kMaxFilteredWalk = 4000;
 
@@ -368,30 +385,30 @@ constexpr int64_t kMaxFilteredCaptures = 30000;
 // The captures of the tag, or else of the application, or else the
 // favourites, in ascending id order (trashed ones too: the statements that
 // use them apply every filter again); nothing when none of these filters is
-// given or its captures are too many.
+// given or its captures are more than `most`.
 Result<std::optional<std::vector<int64_t>>> filter_set(Database& db, const std::optional<std::string>& app,
-                                                       const SearchFilters& f) {
+                                                       const SearchFilters& f, int64_t most = kMaxFilteredCaptures) {
   using Ids = std::optional<std::vector<int64_t>>;
   std::vector<int64_t> kept;
   if (f.tag) {
     VELMORA_ASSIGN(Statement stmt,
                    db.cached("SELECT ct.capture_id FROM capture_tags ct JOIN tags t ON t.id = ct.tag_id "
                              "WHERE t.name = ?1 LIMIT ?2"));
-    VELMORA_TRY(stmt.bind_all(*f.tag, kMaxFilteredCaptures + 1));
+    VELMORA_TRY(stmt.bind_all(*f.tag, most + 1));
     VELMORA_ASSIGN(kept, stmt.collect_ints());
   } else if (app) {
     VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures WHERE app_name = ?1 LIMIT ?2"));
-    VELMORA_TRY(stmt.bind_all(*app, kMaxFilteredCaptures + 1));
+    VELMORA_TRY(stmt.bind_all(*app, most + 1));
     VELMORA_ASSIGN(kept, stmt.collect_ints());
   } else if (f.favorite.value_or(false)) {
     // The condition of idx_captures_favorite, word for word.
     VELMORA_ASSIGN(Statement stmt, db.cached("SELECT id FROM captures WHERE favorite = 1 LIMIT ?1"));
-    VELMORA_TRY(stmt.bind(1, kMaxFilteredCaptures + 1));
+    VELMORA_TRY(stmt.bind(1, most + 1));
     VELMORA_ASSIGN(kept, stmt.collect_ints());
   } else {
     return Ids();
   }
-  if (static_cast<int64_t>(kept.size()) > kMaxFilteredCaptures) return Ids();
+  if (static_cast<int64_t>(kept.size()) > most) return Ids();
   std::sort(kept.begin(), kept.end());
   return Ids(std::move(kept));
 }
@@ -510,27 +527,61 @@ std::atomic<int64_t> g_statement_budget_us{kDefaultStatementBudget.count()};
 // How often, in virtual machine steps, the budget is looked at.
 constexpr int kBudgetCheckSteps = 256;
 
+// The processor time this thread has used: budgets and estimates count the
+// work a statement does, which a busy machine stretches in wall time but not
+// here, so the way chosen is the same on a busy machine as on a quiet one.
+std::chrono::microseconds thread_time() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return std::chrono::microseconds(static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000);
+}
+
 struct Deadline {
-  std::chrono::steady_clock::time_point at;
+  std::chrono::microseconds at;
+  // Reading this thread's processor time is a system call (microseconds on
+  // a busy machine), the clock is not: the processor time is read only once
+  // the clock has moved on by kProcessorTimeEvery since it was last read.
+  std::chrono::steady_clock::time_point next_read{};
   bool passed = false;
 };
 
+constexpr std::chrono::microseconds kProcessorTimeEvery{250};
+
 int past_deadline(void* arg) {
   auto* deadline = static_cast<Deadline*>(arg);
-  if (std::chrono::steady_clock::now() < deadline->at) return 0;
+  const auto now = std::chrono::steady_clock::now();
+  if (now < deadline->next_read) return 0;
+  deadline->next_read = now + kProcessorTimeEvery;
+  if (thread_time() < deadline->at) return 0;
   deadline->passed = true;
   return 1;  // SQLite stops the statement with SQLITE_INTERRUPT
 }
 
-// The rows of `plan` when it finishes within the statement budget; nothing
-// when it was cut short (a read only: nothing is undone) or the budget is
-// zero, or the database error.
+// The budget for a library whose ids span `all`: the base budget, grown up
+// to four times it around ten thousand captures. A statement's cost grows
+// with the captures it reads, and so does what the faster ways can save: on
+// a library of some ten thousand captures the costliest statements (a
+// phrase, a common word sorted) cost about that much, where the faster ways
+// save little or lose; on smaller ones every statement costs less; on
+// larger ones a statement that costs that much is one the faster ways beat
+// by far, so the base is what they lose at most.
+std::chrono::microseconds budget_for(double all) {
+  const std::chrono::microseconds base{g_statement_budget_us.load(std::memory_order_relaxed)};
+  if (base <= std::chrono::microseconds::zero()) return base;
+  constexpr double kPeak = 10000;  // ids
+  const double times = all <= kPeak ? std::max(1.0, 4.0 * all / kPeak) : std::max(1.0, 4.0 * kPeak / all);
+  return std::chrono::microseconds(static_cast<int64_t>(times * static_cast<double>(base.count())));
+}
+
+// The rows of `plan` when it finishes within `budget` (of this thread's
+// processor time); nothing when it was cut short (a read only: nothing is
+// undone) or the budget is zero, or the database error.
 Result<std::optional<std::vector<CaptureRow>>> run_within_budget(Database& db, const std::string& data_dir,
-                                                                 const SearchPlan& plan) {
+                                                                 const SearchPlan& plan,
+                                                                 std::chrono::microseconds budget) {
   using Page = std::optional<std::vector<CaptureRow>>;
-  const std::chrono::microseconds budget{g_statement_budget_us.load(std::memory_order_relaxed)};
   if (budget <= std::chrono::microseconds::zero()) return Page();
-  Deadline deadline{std::chrono::steady_clock::now() + budget};
+  Deadline deadline{thread_time() + budget};
   sqlite3_progress_handler(db.handle(), kBudgetCheckSteps, past_deadline, &deadline);
   Result<std::vector<CaptureRow>> rows = run_search_plan(db, data_dir, plan);
   sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
@@ -538,6 +589,15 @@ Result<std::optional<std::vector<CaptureRow>>> run_within_budget(Database& db, c
   if (!rows) return std::unexpected(rows.error());
   return Page(std::move(*rows));
 }
+
+// What the full-text statement costs beside what evaluating its expression
+// costs, per match: the row looked up, the filters tested, the sort.
+constexpr double kStatementCostPerMatch_us = 2.0;
+
+// A full-text statement estimated to cost no more processor time than the
+// statement budget answers on its own: the faster ways cannot save more than
+// it costs, and each may cost more where its own estimate errs (a phrase's
+// matches read again per range of ids, captures tested one by one).
 
 }  // namespace
 
@@ -548,15 +608,33 @@ void set_statement_budget(std::chrono::microseconds budget) {
 Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& data_dir, const ParsedQuery& q,
                                               const SearchPlan& plan, const SearchFilters& filters, int64_t limit,
                                               int64_t offset, bool descending) {
-  VELMORA_ASSIGN(auto quick, run_within_budget(db, data_dir, plan));
+  VELMORA_ASSIGN(const double all_ids_at_start, id_range(db));
+  const std::chrono::microseconds budget = budget_for(all_ids_at_start);
+  VELMORA_ASSIGN(auto quick, run_within_budget(db, data_dir, plan, budget));
   if (quick) return std::move(*quick);
   const std::string& match = std::get<std::string>(plan.params[0]);
   // A rare expression: its few matches are all known after one pass over the
   // index, and their rows come by id (the reference would evaluate the
   // expression again to join it).
   std::vector<int64_t> dense_ids;
+  const std::chrono::microseconds rare_start = thread_time();
   VELMORA_ASSIGN(auto rare, rare_matches(db, match, dense_ids));
   if (rare) return run_search_plan(db, data_dir, plan_matching_ids(plan, *rare, descending));
+  // Reading the first matches read the index over the ids they span; the
+  // statement reads it over all ids and handles every match. Where that is
+  // cheap, the statement answers: the faster ways below could save little,
+  // and each may cost more where its own estimate errs (a phrase's matches
+  // read again per range of ids, captures tested one by one).
+  {
+    const double first_us = static_cast<double>((thread_time() - rare_start).count());
+    const double all = all_ids_at_start;
+    const double spanned =
+        dense_ids.size() >= 2 ? static_cast<double>(ids_spanned(dense_ids.front(), dense_ids.back())) : all;
+    const double over_all = all / std::max(spanned, 1.0);
+    const double statement_us =
+        first_us * over_all + kStatementCostPerMatch_us * static_cast<double>(dense_ids.size()) * over_all;
+    if (statement_us <= static_cast<double>(budget.count())) return run_search_plan(db, data_dir, plan);
+  }
   VELMORA_ASSIGN(bool ids_follow, ids_follow_times(db, descending));
   // A common one: the newest captures are walked and tested against it;
   // not where a filter keeps so few captures that the walk would read most
@@ -564,6 +642,14 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
   // captures among all and of the matches among the ids the rare check
   // read), which the meeting below answers for less.
   bool long_walk = false;
+  // Where a filter keeps fewer captures than the walk through every capture
+  // would read, the same walk over the filter's captures alone (read by id
+  // and put in result order) reads the matches of the ids they span, which
+  // still lie near each other while ids follow times; not where those ids
+  // are a large share of all (a phrase most of the filter's captures lack):
+  // reading the expression per range of ids then costs more than reading
+  // all its matches once, as the meeting below does.
+  std::optional<std::vector<int64_t>> walk_among;
   if (ids_follow && (app_value(q, filters) || filters.tag || filters.favorite.value_or(false)) &&
       dense_ids.size() >= 2) {
     VELMORA_ASSIGN(auto kept, filter_set(db, app_value(q, filters), filters));
@@ -577,7 +663,14 @@ Result<std::vector<CaptureRow>> run_full_text(Database& db, const std::string& d
       const double expected_walk =
           (static_cast<double>(offset) + static_cast<double>(limit)) / std::max(match_share * kept_share, 1e-9);
       long_walk = expected_walk > static_cast<double>(kMaxFilteredWalk);
+      if (static_cast<double>(kept->size()) < expected_walk && expected_walk * kFilterWalkShare <= all)
+        walk_among = std::move(kept);
     }
+  }
+  if (walk_among && walkable_page(limit, offset)) {
+    VELMORA_ASSIGN(auto page, walk_full_text(db, data_dir, match, app_value(q, filters), filters, limit, offset,
+                                             descending, &*walk_among));
+    if (page) return std::move(*page);
   }
   if (ids_follow && !long_walk && walkable_page(limit, offset)) {
     VELMORA_ASSIGN(auto page,
@@ -664,14 +757,10 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
                                           /*filters_first=*/true));
   }
   // The ways below tell a common word (whose page the statement meets
-  // soon) from a rarer one in about the time of the budget, and answer the
-  // rarer one; where none applies, the statement runs as it is. No budget is
-  // spent, unless a date range lets the statement read only the captures of
-  // the range, which the candidates do not.
-  if (filters.since || filters.until) {
-    VELMORA_ASSIGN(auto quick, run_within_budget(db, data_dir, plan));
-    if (quick) return std::move(*quick);
-  }
+  // soon) from a rarer one in less time than the statement takes for the
+  // common one, and answer the rarer one; where none applies, the statement
+  // runs as it is. No budget is spent: a statement cut short would be paid
+  // twice where the word is common.
   std::string narrow;
   for (const auto& term : q.include) {
     if (is_short_term(term)) continue;
@@ -688,10 +777,12 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
   const std::optional<std::string> app = app_value(q, filters);
   // The first word of one or two characters names the candidates.
   std::optional<std::vector<int64_t>> candidates;
+  bool short_word_looked_up = false;
   for (const auto& term : q.include) {
     const size_t chars = count_scalars(term);
     if (chars != 1 && chars != 2) continue;
     VELMORA_ASSIGN(candidates, short_word_candidates(db, term));
+    short_word_looked_up = true;
     break;
   }
   // A tag, an application or the favourites: their captures narrow the
@@ -701,10 +792,15 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
   std::optional<std::vector<int64_t>> kept;
   bool sparse = false;
   if (walkable_page(limit, offset)) {
-    VELMORA_ASSIGN(kept, filter_set(db, app, filters));
-    // Where the filter keeps more, the statement's own walk meets a page of
-    // them soon enough.
+    // Without candidates the filter's captures are read only when they are
+    // few: where the filter keeps more, the statement's own walk meets a
+    // page of them soon enough, and reading them all would be lost.
     VELMORA_ASSIGN(const double all, id_range(db));
+    const double sparse_most = all / static_cast<double>(kSparseFilter);
+    VELMORA_ASSIGN(kept, filter_set(db, app, filters,
+                                    candidates ? kMaxFilteredCaptures
+                                               : static_cast<int64_t>(std::min<double>(kMaxFilteredCaptures,
+                                                                                       std::max(0.0, sparse_most)))));
     sparse = kept && static_cast<double>(kept->size()) * kSparseFilter <= all;
   }
   if (candidates && kept) {
@@ -724,7 +820,12 @@ Result<std::vector<CaptureRow>> run_substring(Database& db, const std::string& d
     }
     return substring_in_runs(db, data_dir, q, app, filters, *candidates, limit, offset, descending);
   }
-  if (filtered) {
+  // A common short word: the statement's own walk in result order meets a
+  // page soon among the captures of a filter that keeps more than a few
+  // (the filters-first form would test every one of them before its sort).
+  // A date range: the statement reads the captures of the range from the
+  // index on created_at, as the filters-first form would not.
+  if (filtered && !short_word_looked_up && !filters.since && !filters.until) {
     return run_search_plan(db, data_dir,
                            plan_substring(q, app_value(q, filters), filters, limit, offset, descending, std::nullopt,
                                           /*filters_first=*/true));

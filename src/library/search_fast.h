@@ -20,13 +20,19 @@
 
 namespace velmora::search_detail {
 
-// The time the reference statement is given, before the faster ways are
-// tried, to answer on its own: a few milliseconds, little beside what those
-// ways spend where they are needed (tens of milliseconds and more on large
-// libraries), and about what they spend finding out that they are not.
+// The processor time the reference statement is given, before the faster
+// ways are tried, to answer on its own: a few milliseconds, little beside
+// what those ways save where they are needed (hundreds of milliseconds and
+// more on large libraries), grown up to four times around ten thousand
+// captures, where the costliest statements (a phrase, a common word sorted)
+// cost that much and the faster ways save little.
+// Processor time, not time on the clock: on a busy machine the statement
+// gets as much work done before the cut as on a quiet one.
 inline constexpr std::chrono::microseconds kDefaultStatementBudget{4000};
 
-// Sets that time for every connection of the process; zero leaves every
+// Sets that time for every connection of the process (a full-text query
+// whose statement is estimated within it after the cut still takes the
+// statement); zero leaves every
 // query to the faster ways (which is how the tests that hold them to the
 // statement's rows reach them on small libraries). Safe for concurrent use.
 void set_statement_budget(std::chrono::microseconds budget);

@@ -29,8 +29,13 @@ namespace {
 constexpr int64_t kDenseProbe = 256;
 constexpr int64_t kDenseSpan = 4;
 
-// More candidates than this make a short word common.
+// More candidates than this, or than one in kCandidateShare of the ids on
+// a larger library, make a short word common. The statement meets a page of
+// a word held by one capture in N after about 100 N captures, each tested on
+// every line; the candidates are read from the index and only they tested,
+// so they win up to a share of a few per cent on any size of library.
 constexpr int64_t kMaxShortCandidates = 4000;
+constexpr double kCandidateShare = 20;
 
 // The index's vocabulary, one row per occurrence of a term (the "instance"
 // kind): the rows from a seek name the captures that hold the terms there
@@ -48,35 +53,45 @@ class Vocabulary {
 
   // Adds the captures holding a term that starts with `prefix` to `ids`;
   // false when they grow past `most` (the rest is not read), or as soon as
-  // the first term alone is held by most captures of the ids its first
-  // holders span: the word is then common, as the reading of `most` would
-  // tell only later. A text starting with P lies in [P, P || X'F5'): no
-  // byte of UTF-8 is F5 or above.
+  // one term alone is held by most captures of the ids its first holders
+  // span: the word is then common, as the reading of `most` would tell only
+  // later. Any term counts, not only the first: where a word is followed by
+  // many different characters (会議室, 会議の, 会議で ...), the first term
+  // in byte order is often a rare one. A text starting with P lies in
+  // [P, P || X'F5'): no byte of UTF-8 is F5 or above.
   Result<bool> add_holders_of(const std::string& prefix, std::unordered_set<int64_t>& ids, size_t most) {
     VELMORA_ASSIGN(Statement stmt, db_->cached("SELECT term, doc FROM temp.velmora_trigram_terms\n"
                                                "WHERE term >= ?1 AND term < ?1 || CAST(X'F5' AS TEXT)"));
     VELMORA_TRY(stmt.bind(1, prefix));
     bool few = true;
-    std::string first_term;
-    int64_t first_doc = -1;
-    int64_t first_docs = 0;  // distinct holders of the first term; -1 past it
+    std::string term;
+    int64_t term_first_doc = -1;
+    int64_t last_doc = -1;
+    int64_t term_docs = 0;  // distinct holders of the term read so far
     while (true) {
       VELMORA_ASSIGN(bool has_row, stmt.step());
       if (!has_row) break;
       const int64_t doc = stmt.column_int(1);
-      if (first_doc < 0) {
-        first_term = stmt.column_text(0);
-        first_doc = doc;
+      const auto* raw_text = sqlite3_column_text(stmt.raw(), 0);
+      const char* text = raw_text ? reinterpret_cast<const char*>(raw_text) : "";
+      const auto text_bytes = static_cast<size_t>(sqlite3_column_bytes(stmt.raw(), 0));
+      if (term_first_doc < 0 || std::string_view(text, text_bytes) != term) {
+        term.assign(text, text_bytes);
+        term_first_doc = doc;
+        term_docs = 0;
+        last_doc = -1;
       }
-      const bool added = ids.insert(doc).second;
-      if (first_docs >= 0) {
-        if (stmt.column_text(0) != first_term) {
-          first_docs = -1;
-        } else if (added && ++first_docs == kDenseProbe && doc - first_doc < kDenseProbe * kDenseSpan) {
+      // A term's instances come in ascending doc order.
+      if (doc != last_doc) {
+        last_doc = doc;
+        int64_t spread = 0;
+        if (++term_docs == kDenseProbe && !__builtin_sub_overflow(doc, term_first_doc, &spread) &&
+            spread < kDenseProbe * kDenseSpan) {
           few = false;
           break;
         }
       }
+      ids.insert(doc);
       if (ids.size() > most) {
         few = false;
         break;
@@ -110,9 +125,33 @@ std::optional<std::string> folded_short_word(IndexTokenizer& tokenizer, const st
 
 Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, const std::string& word) {
   using Ids = std::optional<std::vector<int64_t>>;
+  IndexTokenizer tokenizer;
+  if (!tokenizer.open(db)) return Ids();
+  const auto folded = folded_short_word(tokenizer, word);
+  if (!folded) return Ids();
+  Vocabulary vocabulary;
+  VELMORA_ASSIGN(bool opened, vocabulary.open(db));
+  if (!opened) return Ids();
+  int64_t most = kMaxShortCandidates;
+  {
+    // Each bound on its own: SQLite reads min() or max() from the end of the
+    // table only when it is the whole query.
+    VELMORA_ASSIGN(Statement stmt, db.cached("SELECT (SELECT min(id) FROM captures), (SELECT max(id) FROM captures)"));
+    VELMORA_ASSIGN(bool has_row, stmt.step());
+    // In doubles: a restored library's ids may lie at both ends of the integers.
+    const double all =
+        has_row ? static_cast<double>(stmt.column_int(1)) - static_cast<double>(stmt.column_int(0)) + 1 : 0;
+    sqlite3_reset(stmt.raw());
+    most = static_cast<int64_t>(std::clamp(all / kCandidateShare, static_cast<double>(kMaxShortCandidates),
+                                           static_cast<double>(kMaxShortCandidates) * 25));
+  }
+  std::unordered_set<int64_t> holders;
+  VELMORA_ASSIGN(bool few, vocabulary.add_holders_of(*folded, holders, static_cast<size_t>(most)));
+  if (!few) return Ids();  // common: the reference answers
   // Lines of a capture whose OCR was not stored (or is queued again) may
   // not be the texts its full-text row was written from: then the index
-  // cannot vouch for the captures it does not name.
+  // cannot vouch for the captures it does not name. (Asked after the
+  // vocabulary, which tells a common word sooner.)
   {
     VELMORA_ASSIGN(Statement stmt, db.cached("SELECT EXISTS (SELECT 1 FROM captures c WHERE c.ocr_state = 0 AND "
                                              "EXISTS (SELECT 1 FROM ocr_lines l WHERE l.capture_id = c.id))"));
@@ -121,24 +160,14 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
     sqlite3_reset(stmt.raw());
     if (unsure) return Ids();
   }
-  IndexTokenizer tokenizer;
-  if (!tokenizer.open(db)) return Ids();
-  const auto folded = folded_short_word(tokenizer, word);
-  if (!folded) return Ids();
-  Vocabulary vocabulary;
-  VELMORA_ASSIGN(bool opened, vocabulary.open(db));
-  if (!opened) return Ids();
-  std::unordered_set<int64_t> holders;
-  VELMORA_ASSIGN(bool few, vocabulary.add_holders_of(*folded, holders, kMaxShortCandidates));
-  if (!few) return Ids();  // common: the reference answers
   // The texts that end with the word. A library without the table (opened
   // without the schema script) keeps the reference statement.
   auto ends = db.cached("SELECT capture_id FROM capture_text_ends WHERE gram = lower(?1) LIMIT ?2");
   if (!ends) return Ids();
-  VELMORA_TRY(ends->bind_all(word, kMaxShortCandidates + 1));
+  VELMORA_TRY(ends->bind_all(word, most + 1));
   VELMORA_ASSIGN(std::vector<int64_t> ending, ends->collect_ints());
   holders.insert(ending.begin(), ending.end());
-  if (static_cast<int64_t>(holders.size()) > kMaxShortCandidates) return Ids();
+  if (static_cast<int64_t>(holders.size()) > most) return Ids();
   std::vector<int64_t> ids(holders.begin(), holders.end());
   std::sort(ids.begin(), ids.end());
   return Ids(std::move(ids));

@@ -20,7 +20,9 @@ namespace velmora::search_detail {
 // The candidates of a word of one or two characters in ascending id order:
 // a set of capture ids that holds every live capture the word's LIKE test
 // accepts. Nothing when the word is common (more than a few thousand
-// candidates), when the word has another length, or when the index cannot
+// candidates, or than one in twenty captures of a larger library, or one
+// trigram of it held by most captures its first holders span), when the
+// word has another length, or when the index cannot
 // vouch for the captures it does not name; the caller then runs the
 // reference statement.
 // Returns the database error otherwise.
