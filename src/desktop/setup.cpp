@@ -52,9 +52,6 @@ int64_t last_capture_id(Database& db) {
 constexpr std::chrono::milliseconds kRestoreProgressEvery{100};
 constexpr std::string_view kRestoreProgressEvent = "velmora://restore-progress";
 constexpr std::string_view kRebuildProgressEvent = "velmora://rebuild-progress";
-// Sidecars read per take of the database lock in the rebuild at start: about
-// a tenth of a second of work on this machine (2,000 took 2.2 s in one take).
-constexpr size_t kRebuildSlice = 100;
 
 class RestoreProgress {
  public:
