@@ -5,6 +5,7 @@
 
 #include "library/search_index.h"
 #include "library/text.h"
+#include "library/text_ends.h"
 
 namespace velmora::search_detail {
 
@@ -121,6 +122,10 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
     sqlite3_reset(stmt.raw());
     if (unsure) return Ids();
   }
+  // The table of ends while it is still being filled, or after a writer
+  // that does not know it has changed the index, or none at all (a library
+  // opened without the schema script): the reference statement answers.
+  if (!text_ends_usable(db)) return Ids();
   IndexTokenizer tokenizer;
   if (!tokenizer.open(db)) return Ids();
   const auto folded = folded_short_word(tokenizer, word);
@@ -131,8 +136,7 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
   std::unordered_set<int64_t> holders;
   VELMORA_ASSIGN(bool few, vocabulary.add_holders_of(*folded, holders, kMaxShortCandidates));
   if (!few) return Ids();  // common: the reference answers
-  // The texts that end with the word. A library without the table (opened
-  // without the schema script) keeps the reference statement.
+  // The texts that end with the word.
   auto ends = db.cached("SELECT capture_id FROM capture_text_ends WHERE gram = lower(?1) LIMIT ?2");
   if (!ends) return Ids();
   VELMORA_TRY(ends->bind_all(word, kMaxShortCandidates + 1));
