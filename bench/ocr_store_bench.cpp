@@ -1,7 +1,7 @@
 // How long the database lock is held by background work, and what a listing
 // waits behind it.
 //
-//   ocr_store_bench [--captures N] [--rounds R] [--modes inline,merger,mutex]
+//   ocr_store_bench [--captures N] [--rounds R] [--modes inline,merger,own]
 //   ocr_store_bench --slices [--sidecars N] [--fill N]
 //
 // Stores: a library that was just rebuilt (rows without text) gets its
@@ -13,8 +13,8 @@
 // index, alternated in each round on libraries of their own:
 //   inline  FTS5's automerge inside the commits (SQLite's way);
 //   merger  the commits leave the merges (IndexWrite), the IndexMerger does
-//           them in steps on its own connection outside the mutex;
-//   mutex   the same steps, but on the shared connection under the mutex.
+//           them in steps on the shared connection, under the mutex;
+//   own     the same steps on a connection of their own, outside the mutex.
 //
 // --slices: the lock held per slice by the rebuild from sidecars and by a
 // reindex (the same walk over a library that lost part of its rows), in
@@ -93,16 +93,15 @@ void run_stores(const std::string& mode, int captures) {
   auto checkpointer = WalCheckpointer::start(dir + "/db.sqlite");
   if (!checkpointer) die("checkpointer", checkpointer.error());
   (*checkpointer)->attach(**opened);
-  std::shared_ptr<IndexMerger> merger;
-  if (mode == "merger") {
-    auto started = IndexMerger::start(dir + "/db.sqlite");
-    if (!started) die("merger", started.error());
-    merger = *started;
-    merger->attach(**opened);
-  } else if (mode == "mutex") {
-    (*opened)->defer_index_merges(true);
+  if (mode == "own") (*opened)->defer_index_merges(true);
+  auto shared = std::make_shared<SharedDatabase>(std::move(*opened));
+  SharedDatabase& db = *shared;
+  std::unique_ptr<Database> own;
+  if (mode == "own") {
+    auto second = open_database(dir + "/db.sqlite");
+    if (!second) die("own", second.error());
+    own = std::move(*second);
   }
-  SharedDatabase db(std::move(*opened));
 
   std::mt19937 rng(7);
   std::vector<int64_t> ids;
@@ -120,16 +119,17 @@ void run_stores(const std::string& mode, int captures) {
     if (!row) die("insert", row.error());
     ids.push_back(row->id);
   }
-  if (merger) (void)merger->merge_now();
+  std::shared_ptr<IndexMerger> merger;
+  if (mode == "merger") merger = IndexMerger::start(shared);
 
-  // The mutex mode's merger: steps under the shared lock, woken by each store.
+  // The own connection's merger: its steps, woken by each store.
   std::mutex wake_mu;
   std::condition_variable wake;
   bool wanted = false;
   std::atomic<bool> stop{false};
   std::vector<double> mutex_steps;
   std::thread stepper;
-  if (mode == "mutex") {
+  if (own) {
     stepper = std::thread([&] {
       std::unique_lock lock(wake_mu);
       while (!stop) {
@@ -138,7 +138,7 @@ void run_stores(const std::string& mode, int captures) {
         lock.unlock();
         for (;;) {
           const auto t0 = Clock::now();
-          auto worked = db.with([](Database& conn) { return merge_index_step(conn, IndexMerger::kStepPages); });
+          auto worked = merge_index_step(*own, IndexMerger::kStepPages);
           mutex_steps.push_back(ms_since(t0));
           if (!worked || !*worked || stop) break;
           std::this_thread::sleep_for(std::chrono::milliseconds(IndexMerger::kPauseMs));
@@ -171,7 +171,7 @@ void run_stores(const std::string& mode, int captures) {
     auto stored = db.with([&](Database& conn) { return store_ocr_result(conn, id, text); });
     stores.push_back(ms_since(t0));
     if (!stored) die("store", stored.error());
-    if (mode == "mutex") {
+    if (own) {
       {
         std::lock_guard lock(wake_mu);
         wanted = true;
@@ -190,7 +190,7 @@ void run_stores(const std::string& mode, int captures) {
   report("store (ask -> release)", stores);
   report("list_recent (ask -> answer)", listings);
   if (merger) std::printf("merger steps that found work: %llu\n", (unsigned long long)merger->steps());
-  if (!mutex_steps.empty()) report("merge step under the mutex", mutex_steps);
+  if (!mutex_steps.empty()) report("merge step on its own connection", mutex_steps);
   merger.reset();
   std::filesystem::remove_all(dir);
 }
@@ -305,7 +305,7 @@ int main(int argc, char** argv) {
   int sidecars = 2000;
   int fill = 20000;
   bool slices = false;
-  std::vector<std::string> modes = {"inline", "merger", "mutex"};
+  std::vector<std::string> modes = {"inline", "merger", "own"};
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--captures") && i + 1 < argc) captures = std::atoi(argv[++i]);
     if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc) rounds = std::atoi(argv[++i]);

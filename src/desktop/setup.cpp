@@ -171,15 +171,10 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
     checkpointer = std::move(*started);
     checkpointer->attach(*opened.db);
   }
-  // Nor do they merge the full-text index: that is done in small steps on
-  // the merger's own connection, outside the lock.
-  std::shared_ptr<IndexMerger> merger;
-  if (auto started = IndexMerger::start(join_path(data_dir, "db.sqlite"))) {
-    merger = std::move(*started);
-    merger->attach(*opened.db);
-  }
   const bool fill_ends = prepare_text_ends(*opened.db).value_or(TextEndsOpen::kComplete) == TextEndsOpen::kFilling;
   auto db = std::make_shared<SharedDatabase>(std::move(opened.db));
+  // Nor do they merge the full-text index: the merger does, in small steps.
+  std::shared_ptr<IndexMerger> merger = IndexMerger::start(db);
   spawn_startup_purge(db, data_dir);
   if (fill_ends) spawn_text_ends_fill(db, *app.broadcaster, settings.language);
 

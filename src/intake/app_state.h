@@ -45,8 +45,7 @@ struct AppState {
   // Folds the database's log back off the lock's path; none where its
   // connection could not be opened (the connection then checkpoints itself).
   std::shared_ptr<WalCheckpointer> checkpointer;
-  // Merges the full-text index off the lock's path; none where its
-  // connection could not be opened (the commits then merge themselves).
+  // Merges the full-text index in small steps instead of the commits.
   std::shared_ptr<IndexMerger> merger;
   std::shared_ptr<OcrLanguages> ocr_languages;
   Locked<WindowContext> region_context;

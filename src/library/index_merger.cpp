@@ -9,19 +9,15 @@
 
 namespace velmora {
 
-namespace {
-constexpr int kBusyTimeoutMs = 5000;
-}
-
-Result<std::shared_ptr<IndexMerger>> IndexMerger::start(const std::string& path) {
-  VELMORA_ASSIGN(auto db, Database::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX));
-  sqlite3_busy_timeout(db->handle(), kBusyTimeoutMs);
-  std::shared_ptr<IndexMerger> made(new IndexMerger(std::move(db)));
+std::shared_ptr<IndexMerger> IndexMerger::start(std::shared_ptr<SharedDatabase> db) {
+  std::shared_ptr<IndexMerger> made(new IndexMerger(db));
+  db->with([&](Database& conn) {
+    conn.defer_index_merges(true);
+    sqlite3_commit_hook(conn.handle(), &IndexMerger::on_commit, made.get());
+  });
   made->thread_ = std::thread([raw = made.get()] { raw->run(); });
   return made;
 }
-
-IndexMerger::IndexMerger(std::unique_ptr<Database> db) : db_(std::move(db)) {}
 
 IndexMerger::~IndexMerger() {
   {
@@ -30,11 +26,6 @@ IndexMerger::~IndexMerger() {
   }
   wake_.notify_all();
   if (thread_.joinable()) thread_.join();
-}
-
-void IndexMerger::attach(Database& writer) {
-  writer.defer_index_merges(true);
-  sqlite3_commit_hook(writer.handle(), &IndexMerger::on_commit, this);
 }
 
 int IndexMerger::on_commit(void* self) {
@@ -53,10 +44,7 @@ void IndexMerger::nudge() {
 Result<int> IndexMerger::merge_now() {
   int worked = 0;
   for (;;) {
-    Result<bool> step = [&] {
-      std::lock_guard lock(db_mu_);
-      return merge_index_step(*db_, kStepPages);
-    }();
+    Result<bool> step = db_->with([](Database& conn) { return merge_index_step(conn, kStepPages); });
     if (!step) return fail(step.error());
     if (!*step) return worked;
     ++worked;

@@ -7,16 +7,25 @@
 // milliseconds and more at a few thousand captures), and every command waits
 // behind it. Here the writing connection's transactions turn the index's
 // automerge off for themselves (IndexWrite in text_ends.h, which puts the
-// stored setting back before each commit), and a thread of its own with a
-// connection of its own merges in small steps, each a short transaction of
-// its own, outside the program's lock: the readers of the shared connection
-// never wait for it, and a writer waits at most for one step.
+// stored setting back before each commit), and a thread of its own merges
+// in small steps, each a short transaction taking the shared lock once, with
+// a pause between two: a command or a store waits at most for one step.
 //
-// Thread contract: attach() is called by the writing connection's owner
-// before its first write, under whatever lock guards that connection; the
-// hook it sets runs inside that connection's commits and only wakes the
-// thread. Everything else is safe from any thread. The merger must outlive
-// every connection attached to it (the program never destroys it).
+// The steps run on the shared connection, under its lock. On a connection
+// of their own, outside the lock, the readers would not wait for them, but
+// a store that meets a step waits for SQLite's write lock inside the
+// program's lock, in SQLite's growing sleeps (1, 2, 5 ... 100 ms), and
+// every command waits behind that store: measured with
+// bench/ocr_store_bench, that way's longest store and listing were longer
+// than with the merges left inside the commits (438 ms against 144), while
+// the steps under the lock gave the shortest (store max 32-69 ms, listing
+// max 43-56 ms, against 104-144 and 102-180).
+//
+// Thread contract: start() takes the shared lock once to set the hook; the
+// hook runs inside the connection's commits and only wakes the thread.
+// Everything else is safe from any thread. The merger lives as long as the
+// program (never destroyed) or, in tests, longer than the connection's
+// last commit.
 #pragma once
 
 #include <condition_variable>
@@ -41,17 +50,13 @@ class IndexMerger {
   // database (SQLite retries after 1, 2, 5 ms...) gets it first.
   static constexpr int kPauseMs = 10;
 
-  // Opens a connection of its own to the database at `path` (which must
-  // exist, with its schema) and starts the thread.
-  static Result<std::shared_ptr<IndexMerger>> start(const std::string& path);
+  // Has the connection's writes of the index leave their merges to this
+  // merger and its commits wake it, and starts the thread.
+  static std::shared_ptr<IndexMerger> start(std::shared_ptr<SharedDatabase> db);
 
   ~IndexMerger();
   IndexMerger(const IndexMerger&) = delete;
   IndexMerger& operator=(const IndexMerger&) = delete;
-
-  // Has the connection's writes of the index leave their merges to this
-  // merger, and its commits wake it.
-  void attach(Database& writer);
 
   // Asks for merging now.
   void nudge();
@@ -64,12 +69,11 @@ class IndexMerger {
   uint64_t steps() const;
 
  private:
-  explicit IndexMerger(std::unique_ptr<Database> db);
+  explicit IndexMerger(std::shared_ptr<SharedDatabase> db) : db_(std::move(db)) {}
   static int on_commit(void* self);
   void run();
 
-  std::mutex db_mu_;  // the merger's own connection
-  std::unique_ptr<Database> db_;
+  std::shared_ptr<SharedDatabase> db_;
   mutable std::mutex mu_;
   std::condition_variable wake_;
   bool wanted_ = false;

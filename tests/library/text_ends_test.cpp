@@ -215,13 +215,20 @@ TEST(TextEnds, EveryWriterKeepsTheMarkAndDeferredMergesLeaveTheSettingAsItWas) {
   for (const bool deferred : {false, true}) {
     SCOPED_TRACE(deferred ? "merges deferred" : "merges in the commits");
     Library lib;
-    std::shared_ptr<IndexMerger> merger;
-    if (deferred) {
-      auto started = IndexMerger::start(lib.path);
-      ASSERT_TRUE(started.has_value()) << started.error().message;
-      merger = *started;
-      lib.db->defer_index_merges(true);  // driven by hand below, not by the thread's hook
-    }
+    lib.db->defer_index_merges(deferred);
+    // Merges as the merger does, in steps, here on a connection of its own.
+    auto merge_all = [&] {
+      auto other = open_database(lib.path);
+      EXPECT_TRUE(other.has_value());
+      int worked = 0;
+      while (other && worked < 200) {
+        auto step = merge_index_step(**other, IndexMerger::kStepPages);
+        EXPECT_TRUE(step.has_value()) << step.error().message;
+        if (!step || !*step) break;
+        ++worked;
+      }
+      return worked;
+    };
     const struct {
       const char* writer;
       std::function<void()> write;
@@ -238,14 +245,7 @@ TEST(TextEnds, EveryWriterKeepsTheMarkAndDeferredMergesLeaveTheSettingAsItWas) {
          [&] {
            for (int i = 0; i < 40; ++i) lib.add("more " + std::to_string(i), {"line " + std::to_string(i), "qz"});
          }},
-        {"merge steps",
-         [&] {
-           // Another connection merges, as the merger's does.
-           auto other = open_database(lib.path);
-           ASSERT_TRUE(other.has_value());
-           for (int i = 0; i < 50 && merge_index_step(**other, 16).value_or(false); ++i) {
-           }
-         }},
+        {"merge steps", [&] { merge_all(); }},
     };
     for (const auto& w : writers) {
       w.write();
@@ -258,15 +258,13 @@ TEST(TextEnds, EveryWriterKeepsTheMarkAndDeferredMergesLeaveTheSettingAsItWas) {
       ASSERT_TRUE(setting->step().value_or(false));
       EXPECT_EQ(setting->column_int(0), 4);
     }
-    if (merger) {
+    if (deferred) {
       // Two captures leave six small segments (a store writes two), more
       // than a level takes before a merge, fewer than the index merges at
       // once by itself.
       for (int i = 0; i < 2; ++i) lib.add("after " + std::to_string(i), {"x" + std::to_string(i)});
-      auto merged = merger->merge_now();
-      ASSERT_TRUE(merged.has_value()) << merged.error().message;
-      EXPECT_GT(*merged, 0) << "the commits left their merges";
-      EXPECT_EQ(merger->merge_now().value_or(-1), 0);
+      EXPECT_GT(merge_all(), 0) << "the commits left their merges";
+      EXPECT_EQ(merge_all(), 0);
       EXPECT_TRUE(text_ends_usable(*lib.db));
       lib.expect_statement_rows("after the merger");
     }
@@ -279,15 +277,36 @@ TEST(TextEnds, EveryWriterKeepsTheMarkAndDeferredMergesLeaveTheSettingAsItWas) {
 // merges what they left.
 TEST(IndexMerger, CommitsOfTheAttachedConnectionWakeIt) {
   Library lib;
-  auto started = IndexMerger::start(lib.path);
-  ASSERT_TRUE(started.has_value());
-  (*started)->attach(*lib.db);
-  for (int i = 0; i < 30; ++i) lib.add("w " + std::to_string(i), {"line " + std::to_string(i)});
+  auto shared = std::make_shared<SharedDatabase>(std::move(lib.db));
+  auto merger = IndexMerger::start(shared);
+  std::vector<int64_t> ids;
+  // Each store adds a segment, more than a level holds before it is merged.
+  for (int i = 0; i < 6; ++i) {
+    NewCapture c;
+    char sha[65];
+    std::snprintf(sha, sizeof sha, "%064x", i + 1);
+    c.sha256 = sha;
+    c.created_at = 1000 + i;
+    c.rel_path = capture_rel_path(c.sha256, c.created_at);
+    c.width = c.height = c.bytes = 10;
+    auto row = shared->with([&](Database& db) { return insert_capture(db, lib.dir.path(), c); });
+    ASSERT_TRUE(row.has_value());
+    RecognizedText text;
+    text.lines = {TextLine{"line qz " + std::to_string(i), 1.0f, 0, 0, 5, 5}};
+    ASSERT_TRUE(shared->with([&](Database& db) { return store_ocr_result(db, row->id, text); }).has_value());
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while ((*started)->steps() == 0 && std::chrono::steady_clock::now() < deadline)
+  while (merger->steps() == 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  EXPECT_GT((*started)->steps(), 0u);
-  EXPECT_TRUE(text_ends_usable(*lib.db));
+  EXPECT_GT(merger->steps(), 0u);
+  // Idle again: nothing is left to merge, and the mark is kept.
+  while (shared->with([](Database& db) { return merge_index_step(db, IndexMerger::kStepPages); }).value_or(true) &&
+         std::chrono::steady_clock::now() < deadline) {
+  }
+  EXPECT_TRUE(shared->with([](Database& db) { return text_ends_usable(db); }));
+  auto found = shared->with([&](Database& db) { return search_captures(db, lib.dir.path(), "qz", {}, 100, 0, true); });
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->size(), 6u);
 }
 
 }  // namespace
