@@ -74,9 +74,8 @@ std::string load() {
 
 std::string fresh_dir(const std::string& what) {
   static int n = 0;
-  const std::string dir =
-      std::filesystem::temp_directory_path() / ("ocr_store_bench_" + std::to_string(::getpid()) + "_" + what + "_" +
-                                                std::to_string(++n));
+  const std::string dir = std::filesystem::temp_directory_path() /
+                          ("ocr_store_bench_" + std::to_string(::getpid()) + "_" + what + "_" + std::to_string(++n));
   std::filesystem::create_directories(dir + "/data");
   return dir;
 }
@@ -278,16 +277,15 @@ void run_slices(int sidecars, int fill_captures) {
         const auto all0 = Clock::now();
         for (;;) {
           const auto t0 = Clock::now();
-          auto step = db.with([&](Database& conn) {
-            return fill_text_ends_step(conn, sliced ? kTextEndsFillSlice : INT64_MAX / 2);
-          });
+          auto step = db.with(
+              [&](Database& conn) { return fill_text_ends_step(conn, sliced ? kTextEndsFillSlice : INT64_MAX / 2); });
           holds.push_back(ms_since(t0));
           if (!step) die("fill", step.error());
           if (step->finished) break;
         }
         std::ostringstream name;
-        name << "fill of " << fill_captures << (sliced ? " per slice of " + std::to_string(kTextEndsFillSlice)
-                                                       : std::string(" in one take"))
+        name << "fill of " << fill_captures
+             << (sliced ? " per slice of " + std::to_string(kTextEndsFillSlice) : std::string(" in one take"))
              << " (load " << load() << ")";
         report(name.str().c_str(), holds);
         std::printf("   the whole fill: %.0f ms\n", ms_since(all0));

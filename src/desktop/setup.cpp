@@ -77,10 +77,9 @@ void spawn_text_ends_fill(std::shared_ptr<SharedDatabase> db, Broadcaster& event
       if (!step.finished && !first && now - last < kRestoreProgressEvery) return;
       first = false;
       last = now;
-      (void)events.emit(kSearchIndexProgressEvent, Json{{"done", step.done},
-                                                        {"total", step.total},
-                                                        {"finished", step.finished},
-                                                        {"language", language}});
+      (void)events.emit(
+          kSearchIndexProgressEvent,
+          Json{{"done", step.done}, {"total", step.total}, {"finished", step.finished}, {"language", language}});
     });
     if (!filled) std::cerr << desktop::text::search_index_fill_failed(filled.error().message) << std::endl;
   }).detach();

@@ -174,7 +174,8 @@ Result<TextEndsFill> fill_text_ends_step(Database& db, int64_t captures) {
 Status fill_text_ends(SharedDatabase& db, std::chrono::milliseconds pause,
                       const std::function<void(const TextEndsFill&)>& progress) {
   for (;;) {
-    VELMORA_ASSIGN(TextEndsFill step, db.with([](Database& conn) { return fill_text_ends_step(conn, kTextEndsFillSlice); }));
+    VELMORA_ASSIGN(TextEndsFill step,
+                   db.with([](Database& conn) { return fill_text_ends_step(conn, kTextEndsFillSlice); }));
     if (progress) progress(step);
     if (step.finished) return ok();
     std::this_thread::sleep_for(pause);

@@ -168,9 +168,10 @@ TEST(TextEnds, ALibraryChangedBehindTheTablesBackGivesTheStatementsRows) {
   ASSERT_TRUE(lib.db->exec(
       "INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, source_url) "
       "SELECT 'delete', id, (SELECT group_concat(text, char(10)) FROM (SELECT text FROM ocr_lines WHERE capture_id = " +
-      std::to_string(renamed.id) + " ORDER BY id)), window_title, app_name, source_url FROM captures WHERE id = " +
-      std::to_string(renamed.id)));
-  ASSERT_TRUE(lib.db->exec("UPDATE captures SET window_title = 'now ends qz' WHERE id = " + std::to_string(renamed.id)));
+      std::to_string(renamed.id) +
+      " ORDER BY id)), window_title, app_name, source_url FROM captures WHERE id = " + std::to_string(renamed.id)));
+  ASSERT_TRUE(
+      lib.db->exec("UPDATE captures SET window_title = 'now ends qz' WHERE id = " + std::to_string(renamed.id)));
   ASSERT_TRUE(lib.db->exec(
       "INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, source_url) "
       "SELECT id, 'plain text line' || char(10) || 'more', window_title, app_name, source_url FROM captures "
@@ -180,8 +181,7 @@ TEST(TextEnds, ALibraryChangedBehindTheTablesBackGivesTheStatementsRows) {
       "INSERT INTO captures_fts(captures_fts, rowid, ocr_text, window_title, app_name, source_url) "
       "SELECT 'delete', id, 'plain text line' || char(10) || 'more', window_title, app_name, source_url FROM captures "
       "WHERE id = " +
-      std::to_string(reread.id) +
-      "; DELETE FROM ocr_lines WHERE capture_id = " + std::to_string(reread.id) +
+      std::to_string(reread.id) + "; DELETE FROM ocr_lines WHERE capture_id = " + std::to_string(reread.id) +
       "; INSERT INTO ocr_lines(capture_id, text, confidence, x, y, w, h) VALUES (" + std::to_string(reread.id) +
       ", 'read again 稟議', 1, 0, 0, 1, 1); INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, "
       "source_url) SELECT id, 'read again 稟議', window_title, app_name, source_url FROM captures WHERE id = " +
