@@ -1,5 +1,6 @@
 #include "library/text_ends.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace velmora {
@@ -110,22 +111,16 @@ Result<TextEndsOpen> prepare_text_ends(Database& db) {
   return done ? TextEndsOpen::kComplete : TextEndsOpen::kFilling;
 }
 
-Result<TextEndsFill> fill_text_ends_step(Database& db, int64_t captures) {
+Result<TextEndsSlice> fill_text_ends_step(Database& db, int64_t captures) {
   VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
-  TextEndsFill fill;
+  TextEndsSlice fill;
   std::optional<int64_t> from;
   {
     VELMORA_ASSIGN(Statement stmt, db.prepare("SELECT fill_next FROM capture_text_ends_state WHERE id = 1"));
     VELMORA_ASSIGN(bool row, stmt.step());
     if (row && stmt.column_type(0) != SQLITE_NULL) from = stmt.column_int(0);
   }
-  {
-    VELMORA_ASSIGN(Statement stmt, db.prepare("SELECT COUNT(*) FROM captures"));
-    VELMORA_ASSIGN(bool row, stmt.step());
-    fill.total = row ? stmt.column_int(0) : 0;
-  }
   if (!from) {
-    fill.done = fill.total;
     fill.finished = true;
     VELMORA_TRY(tx.commit());
     return fill;
@@ -133,11 +128,14 @@ Result<TextEndsFill> fill_text_ends_step(Database& db, int64_t captures) {
   // The last id of this slice: the captures-th after the ones filled.
   std::optional<int64_t> to;
   {
-    VELMORA_ASSIGN(Statement stmt, db.prepare("SELECT MAX(id) FROM (SELECT id FROM captures WHERE id >= ?1 "
+    VELMORA_ASSIGN(Statement stmt, db.prepare("SELECT MAX(id), COUNT(*) FROM (SELECT id FROM captures WHERE id >= ?1 "
                                               "ORDER BY id LIMIT ?2)"));
     VELMORA_TRY(stmt.bind_all(*from, captures));
     VELMORA_ASSIGN(bool row, stmt.step());
-    if (row && stmt.column_type(0) != SQLITE_NULL) to = stmt.column_int(0);
+    if (row && stmt.column_type(0) != SQLITE_NULL) {
+      to = stmt.column_int(0);
+      fill.filled = stmt.column_int(1);
+    }
   }
   if (to) {
     VELMORA_ASSIGN(Statement stmt, db.prepare(kFillTextEnds));
@@ -148,12 +146,10 @@ Result<TextEndsFill> fill_text_ends_step(Database& db, int64_t captures) {
   if (to) {
     // Done when no capture lies past this slice; a capture stored later has
     // its ends from its writer.
-    VELMORA_ASSIGN(Statement stmt, db.prepare("SELECT COUNT(*), NOT EXISTS (SELECT 1 FROM captures WHERE id > ?1) "
-                                              "FROM captures WHERE id <= ?1"));
+    VELMORA_ASSIGN(Statement stmt, db.prepare("SELECT NOT EXISTS (SELECT 1 FROM captures WHERE id > ?1)"));
     VELMORA_TRY(stmt.bind(1, *to));
     VELMORA_ASSIGN(bool row, stmt.step());
-    fill.done = row ? stmt.column_int(0) : 0;
-    fill.finished = row && stmt.column_int(1) == 1;
+    fill.finished = row && stmt.column_int(0) == 1;
   }
   {
     // Past the last id something lies when the fill is not finished, so
@@ -166,18 +162,29 @@ Result<TextEndsFill> fill_text_ends_step(Database& db, int64_t captures) {
     }
     VELMORA_TRY(stmt.run());
   }
-  if (fill.finished) fill.done = fill.total;
   VELMORA_TRY(tx.commit());
   return fill;
 }
 
 Status fill_text_ends(SharedDatabase& db, std::chrono::milliseconds pause,
                       const std::function<void(const TextEndsFill&)>& progress) {
+  TextEndsFill fill;
+  {
+    VELMORA_ASSIGN(int64_t total, db.with([](Database& conn) -> Result<int64_t> {
+      VELMORA_ASSIGN(Statement stmt, conn.prepare("SELECT COUNT(*) FROM captures"));
+      VELMORA_ASSIGN(bool row, stmt.step());
+      return row ? stmt.column_int(0) : 0;
+    }));
+    fill.total = total;
+  }
   for (;;) {
-    VELMORA_ASSIGN(TextEndsFill step,
+    VELMORA_ASSIGN(TextEndsSlice step,
                    db.with([](Database& conn) { return fill_text_ends_step(conn, kTextEndsFillSlice); }));
-    if (progress) progress(step);
-    if (step.finished) return ok();
+    fill.done = std::min(fill.total, fill.done + step.filled);
+    fill.finished = step.finished;
+    if (fill.finished) fill.done = fill.total;
+    if (progress) progress(fill);
+    if (fill.finished) return ok();
     std::this_thread::sleep_for(pause);
   }
 }

@@ -45,20 +45,28 @@ enum class TextEndsOpen {
 // Cheap when nothing is to be done (two reads of one row each).
 Result<TextEndsOpen> prepare_text_ends(Database& db);
 
-// Captures filled per slice: a slice at 100,000 captures holds the database
-// for a few tens of milliseconds (bench/ocr_store_bench --fill).
+// Captures filled per slice: a slice holds the database for about 40 ms at
+// p50 on a machine at load 36 (bench/ocr_store_bench --slices), the fill in
+// one transaction 1.3 s at 20,000 captures.
 inline constexpr int64_t kTextEndsFillSlice = 500;
 
 // One slice of the fill: the ends of the next `captures` captures by id
-// after those already filled, in one transaction. `done`/`total` count
-// captures (total as the library stands now).
+// after those already filled, in one transaction; `filled` is how many it
+// filled. Costs the slice alone, whatever the library's size.
+struct TextEndsSlice {
+  int64_t filled = 0;
+  bool finished = false;
+};
+// REQUIRES: captures > 0.
+Result<TextEndsSlice> fill_text_ends_step(Database& db, int64_t captures);
+
+// How far the whole fill has come, in captures: `total` as counted when it
+// began (captures stored since have their ends from their writers).
 struct TextEndsFill {
   int64_t done = 0;
   int64_t total = 0;
   bool finished = false;
 };
-// REQUIRES: captures > 0.
-Result<TextEndsFill> fill_text_ends_step(Database& db, int64_t captures);
 
 // The whole fill on the calling thread, one slice per take of `db`'s lock
 // with `pause` between two, `progress` hearing each slice (on this thread,

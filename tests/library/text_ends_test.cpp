@@ -123,7 +123,7 @@ TEST(TextEnds, AnOlderLibraryIsFilledInSlicesWithItsProgressAndWhatTheWritersKee
   EXPECT_FALSE(text_ends_usable(*lib.db));
   lib.expect_statement_rows("before the fill");
 
-  std::vector<TextEndsFill> steps;
+  std::vector<TextEndsSlice> steps;
   for (int guard = 0; guard < 100; ++guard) {
     auto step = fill_text_ends_step(*lib.db, 7);
     ASSERT_TRUE(step.has_value()) << step.error().message;
@@ -137,12 +137,13 @@ TEST(TextEnds, AnOlderLibraryIsFilledInSlicesWithItsProgressAndWhatTheWritersKee
   }
   ASSERT_TRUE(steps.back().finished);
   ASSERT_GE(steps.size(), 5u);
+  int64_t filled = 0;
   for (size_t i = 0; i + 1 < steps.size(); ++i) {
-    EXPECT_LT(steps[i].done, steps[i + 1].done);
-    EXPECT_EQ(steps[i].done, std::min<int64_t>(7 * static_cast<int64_t>(i + 1), steps[i].total)) << i;
+    EXPECT_EQ(steps[i].filled, 7) << i;
+    filled += steps[i].filled;
   }
-  EXPECT_EQ(steps.back().done, steps.back().total);
-  EXPECT_EQ(steps.back().total, static_cast<int64_t>(lib.rows.size()));
+  filled += steps.back().filled;
+  EXPECT_EQ(filled, static_cast<int64_t>(lib.rows.size())) << "every capture once, the one stored meanwhile too";
   EXPECT_TRUE(text_ends_usable(*lib.db));
 
   auto expected = kept;
