@@ -317,12 +317,15 @@ std::expected<std::vector<std::string>, StagingFailure> stage_database(Database&
   if (!staged) return std::unexpected(StagingFailure{false, staged.error()});
   harden_connection(**staged);
   auto dropped = drop_foreign_schema(**staged);
-  // The ends of the captures' texts beside the full-text index are made
-  // again from the restored rows at the next open: a backup's own copy
+  // The ends of the captures' texts beside the full-text index, and the
+  // state that vouches for them, are made again from the restored rows
+  // after the next open: a backup's own copy
   // could name fewer captures than its texts hold, and the search would
   // then miss them.
   if (dropped) {
-    if (auto ends = (*staged)->exec("DROP TABLE IF EXISTS capture_text_ends"); !ends)
+    if (auto ends = (*staged)->exec("DROP TABLE IF EXISTS capture_text_ends; "
+                                    "DROP TABLE IF EXISTS capture_text_ends_state");
+        !ends)
       dropped = std::unexpected(ends.error());
   }
   // The index passes its own check, or the library could store and find

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "desktop/commands/settings_commands.h"
@@ -16,11 +17,14 @@
 #include "intake/ocr_worker.h"
 #include "intake/rebuild.h"
 #include "library/file_store.h"
+#include "library/index_merger.h"
 #include "library/paths.h"
 #include "library/private_modes.h"
 #include "library/schema.h"
 #include "library/trash.h"
+#include "library/text_ends.h"
 #include "library/wal_checkpointer.h"
+#include "platform/thread_priority.h"
 
 namespace velmora {
 
@@ -52,9 +56,34 @@ int64_t last_capture_id(Database& db) {
 constexpr std::chrono::milliseconds kRestoreProgressEvery{100};
 constexpr std::string_view kRestoreProgressEvent = "velmora://restore-progress";
 constexpr std::string_view kRebuildProgressEvent = "velmora://rebuild-progress";
-// Sidecars read per take of the database lock in the rebuild at start: about
-// a tenth of a second of work on this machine (2,000 took 2.2 s in one take).
-constexpr size_t kRebuildSlice = 100;
+constexpr std::string_view kSearchIndexProgressEvent = "velmora://search-index-progress";
+// The pause between two slices of the fill, in which a waiting store or
+// command takes the lock before the fill takes it again.
+constexpr std::chrono::milliseconds kFillPause{5};
+
+// Fills the table of text ends of a library that had none (or whose table
+// was made again), kTextEndsFillSlice captures per take of the lock, on a
+// thread of its own at background priority; the searches take the
+// reference statement until it is done. The pages hear how far it has come,
+// at most every kRestoreProgressEvery, and when it is done. A failed slice
+// ends the fill: the next start goes on where it stopped.
+void spawn_text_ends_fill(std::shared_ptr<SharedDatabase> db, Broadcaster& events, std::string language) {
+  std::thread([db = std::move(db), &events, language = std::move(language)] {
+    (void)lower_thread_priority();
+    std::chrono::steady_clock::time_point last{};
+    bool first = true;
+    Status filled = fill_text_ends(*db, kFillPause, [&](const TextEndsFill& step) {
+      const auto now = std::chrono::steady_clock::now();
+      if (!step.finished && !first && now - last < kRestoreProgressEvery) return;
+      first = false;
+      last = now;
+      (void)events.emit(
+          kSearchIndexProgressEvent,
+          Json{{"done", step.done}, {"total", step.total}, {"finished", step.finished}, {"language", language}});
+    });
+    if (!filled) std::cerr << desktop::text::search_index_fill_failed(filled.error().message) << std::endl;
+  }).detach();
+}
 
 class RestoreProgress {
  public:
@@ -141,8 +170,12 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
     checkpointer = std::move(*started);
     checkpointer->attach(*opened.db);
   }
+  const bool fill_ends = prepare_text_ends(*opened.db).value_or(TextEndsOpen::kComplete) == TextEndsOpen::kFilling;
   auto db = std::make_shared<SharedDatabase>(std::move(opened.db));
+  // Nor do they merge the full-text index: the merger does, in small steps.
+  std::shared_ptr<IndexMerger> merger = IndexMerger::start(db);
   spawn_startup_purge(db, data_dir);
+  if (fill_ends) spawn_text_ends_fill(db, *app.broadcaster, settings.language);
 
   auto languages = std::make_shared<OcrLanguages>(parse_ocr_langs(settings.ocr_langs));
   auto [sender, receiver] = make_ocr_queue();
@@ -176,6 +209,7 @@ Result<AppState*> setup(const ShellServices& app, ManagedState& managed, const S
   state->data_dir = data_dir;
   state->db = db;
   state->checkpointer = std::move(checkpointer);
+  state->merger = std::move(merger);
   state->ocr_languages = languages;
   state->config_dir = config_folder(options.env).value_or("");
   managed.place(state);

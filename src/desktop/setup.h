@@ -6,8 +6,9 @@
 // login.
 //
 // Thread contract: the command thread; nothing else of the program runs while
-// it does. It starts two detached threads (purge, then OCR worker) and holds
-// the database lock only for the rebuild. The OCR worker first queues the
+// it does. It starts detached threads (purge, OCR worker, and the fill of the
+// search's table of text ends where the library needs it) and takes the
+// database lock for slices of the rebuild only. The OCR worker first queues the
 // captures that an earlier run left pending (unless a rebuild queued every
 // row), in small batches, so the start and the first page do not wait for
 // them. The library's own entries lose group and other access before the

@@ -25,6 +25,11 @@ inline std::string startup_failed(std::string_view error) {
 inline std::string rebuilt_from_sidecars(uint64_t count) {
   return "サイドカーから" + std::to_string(count) + "件を再構築しました";
 }
+// The fill of the search's table of text ends stopped: "preparing the
+// search index failed: <error>".
+inline std::string search_index_fill_failed(std::string_view error) {
+  return "検索用の索引の準備に失敗: " + std::string(error);
+}
 
 // ---- Windows and tray -------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "intake/window_context.h"
 #include "library/db.h"
 #include "library/locked.h"
+#include "library/index_merger.h"
 #include "library/wal_checkpointer.h"
 #include "platform/global_shortcuts.h"
 #include "platform/screen.h"
@@ -44,6 +45,8 @@ struct AppState {
   // Folds the database's log back off the lock's path; none where its
   // connection could not be opened (the connection then checkpoints itself).
   std::shared_ptr<WalCheckpointer> checkpointer;
+  // Merges the full-text index in small steps instead of the commits.
+  std::shared_ptr<IndexMerger> merger;
   std::shared_ptr<OcrLanguages> ocr_languages;
   Locked<WindowContext> region_context;
   Locked<std::vector<MonitorRect>> overlay_monitors;

@@ -4,10 +4,11 @@
 // recognition. Existing rows and files are never changed, no thumbnail is
 // made and nothing is broadcast.
 //
-// Thread contract: runs on the caller's thread on the connection it is given;
-// the caller holds that connection exclusively (the desktop program holds the
-// database lock for the whole rebuild, file reading included). The OCR worker
-// may take the queued jobs at once; its writes wait for the lock.
+// Thread contract: rebuild_from_sidecars runs on the caller's thread on the
+// connection it is given, which the caller holds exclusively (velmora-mcp's
+// one connection); the desktop program uses the sliced form, which takes the
+// database lock for kRebuildSlice sidecars at a time. The OCR worker may take
+// the queued jobs at once; its writes wait for the lock.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +24,11 @@ namespace velmora {
 
 // Folders this many levels below the data folder are the deepest walked.
 inline constexpr int kMaxSidecarDepth = 24;
+
+// Sidecars read per take of the database lock by the rebuild at start and by
+// a rebuild on request: about a tenth of a second of work on a quiet machine
+// (2,000 took 2.2 s in one take).
+inline constexpr size_t kRebuildSlice = 100;
 
 // Appends the sidecar files below `folder` (regular files named *.json, the
 // extension in lower case) to `files` in the order the system lists them.

@@ -5,6 +5,7 @@
 #include "library/ocr_store.h"
 #include "library/paths.h"
 #include "library/text.h"
+#include "library/text_ends.h"
 #include "library/texts.h"
 
 namespace velmora {
@@ -145,6 +146,7 @@ Result<CaptureRow> insert_capture(Database& db, const std::string& data_dir, con
   }
   if (inserted == 1) {
     const int64_t id = db.last_insert_rowid();
+    VELMORA_ASSIGN(IndexWrite index, IndexWrite::begin(db));
     {
       VELMORA_ASSIGN(Statement fts, db.cached("INSERT INTO captures_fts(rowid, ocr_text, window_title, app_name, "
                                               "source_url) VALUES (?1, '', ?2, ?3, ?4)"));
@@ -152,6 +154,7 @@ Result<CaptureRow> insert_capture(Database& db, const std::string& data_dir, con
       VELMORA_TRY(fts.run());
     }
     VELMORA_TRY(index_text_ends(db, id, ""));
+    VELMORA_TRY(index.finish());
     VELMORA_TRY(tx.commit());
     VELMORA_ASSIGN(auto row, find_by_id(db, data_dir, id));
     if (!row) return fail("inserted capture " + std::to_string(id) + " could not be read back");

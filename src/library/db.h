@@ -109,6 +109,12 @@ class Database {
 
   int64_t last_insert_rowid() const;
   bool autocommit() const;
+
+  // Whether this connection's writes of the full-text index leave its
+  // merges to a merger of their own (IndexMerger) instead of doing them
+  // inside their commits (IndexWrite in text_ends.h).
+  void defer_index_merges(bool on) { defer_merges_ = on; }
+  bool index_merges_deferred() const { return defer_merges_; }
   sqlite3* handle() const { return db_; }
 
   // The connection's current error as an Error carrying the result code.
@@ -117,6 +123,7 @@ class Database {
  private:
   explicit Database(sqlite3* db) : db_(db) {}
   sqlite3* db_;
+  bool defer_merges_ = false;
   static constexpr size_t kCacheCapacity = 64;
   // Least recently used at the back.
   using Entry = std::pair<std::string, std::shared_ptr<sqlite3_stmt>>;

@@ -2,6 +2,7 @@
 
 #include "library/captures.h"
 #include "library/text.h"
+#include "library/text_ends.h"
 
 namespace velmora {
 
@@ -135,6 +136,7 @@ Status store_ocr_result(Database& db, int64_t capture_id, const RecognizedText& 
     if (i) new_text += "\n";
     new_text += texts[i];
   }
+  VELMORA_ASSIGN(IndexWrite index, IndexWrite::begin(db));
   VELMORA_TRY(unindex_capture(db, capture_id, old_text));
   if (title) {
     VELMORA_ASSIGN(Statement retitle, db.cached("UPDATE captures SET window_title = ?2\n"
@@ -143,6 +145,7 @@ Status store_ocr_result(Database& db, int64_t capture_id, const RecognizedText& 
     VELMORA_TRY(retitle.run());
   }
   VELMORA_TRY(index_capture(db, capture_id, new_text));
+  VELMORA_TRY(index.finish());
   {
     VELMORA_ASSIGN(Statement done, db.cached("UPDATE captures SET ocr_state = 1, ocr_error = NULL WHERE id = ?1"));
     VELMORA_TRY(done.bind(1, capture_id));

@@ -18,6 +18,7 @@
 #include "library/file_store.h"
 #include "library/paths.h"
 #include "library/text.h"
+#include "library/text_ends.h"
 #include "library/texts.h"
 
 namespace velmora {
@@ -113,49 +114,6 @@ constexpr const char* kMigration = "ALTER TABLE captures ADD COLUMN favorite INT
 constexpr const char* kFavoriteIndex =
     "CREATE INDEX IF NOT EXISTS idx_captures_favorite ON captures(id) WHERE favorite = 1";
 
-// The ends of each capture's indexed texts (index_text_ends in ocr_store.h),
-// by gram for the search; the writers remove a capture's ends by its texts,
-// as they remove its full-text row.
-constexpr const char* kTextEnds =
-    "CREATE TABLE IF NOT EXISTS capture_text_ends (\n"
-    "  gram       TEXT NOT NULL,\n"
-    "  capture_id INTEGER NOT NULL,\n"
-    "  PRIMARY KEY (gram, capture_id)\n"
-    ") WITHOUT ROWID";
-
-// Fills the ends of every capture from the texts its full-text row was
-// written from: the OCR lines joined by line breaks (only the last two lines
-// reach the ends) and the captures row. Run once, when the table is made
-// (an existing library, or one whose table a restore dropped).
-constexpr const char* kFillTextEnds =
-    "WITH last(capture_id, id) AS (SELECT capture_id, max(id) FROM ocr_lines GROUP BY capture_id),\n"
-    "ocr(capture_id, t) AS (SELECT l.capture_id,\n"
-    "    COALESCE((SELECT p.text || char(10) FROM ocr_lines p WHERE p.capture_id = l.capture_id AND p.id < l.id\n"
-    "              ORDER BY p.id DESC LIMIT 1), '') || o.text\n"
-    "  FROM last l JOIN ocr_lines o ON o.id = l.id),\n"
-    "texts(capture_id, t) AS (SELECT capture_id, t FROM ocr UNION ALL SELECT id, window_title FROM captures\n"
-    "  UNION ALL SELECT id, app_name FROM captures UNION ALL SELECT id, source_url FROM captures),\n"
-    "grams(capture_id, g) AS (SELECT capture_id, lower(substr(t, -1)) FROM texts\n"
-    "  UNION ALL SELECT capture_id, lower(substr(t, -2, 1)) FROM texts\n"
-    "  UNION ALL SELECT capture_id, lower(substr(t, -2)) FROM texts)\n"
-    "INSERT OR IGNORE INTO capture_text_ends(gram, capture_id) SELECT g, capture_id FROM grams WHERE g <> ''";
-
-// Makes the table of ends when the library has none, filled in the same
-// transaction, so that a table that exists holds every capture's ends.
-Status ensure_text_ends(Database& db) {
-  {
-    VELMORA_ASSIGN(
-        Statement stmt,
-        db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'capture_text_ends'"));
-    VELMORA_ASSIGN(bool has_row, stmt.step());
-    if (has_row && stmt.column_int(0) > 0) return ok();
-  }
-  VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
-  VELMORA_TRY(db.exec(kTextEnds));
-  VELMORA_TRY(db.exec(kFillTextEnds));
-  return tx.commit();
-}
-
 constexpr int kBusyTimeoutMs = 5000;
 constexpr std::string_view kJournalModeStep = "PRAGMA journal_mode = WAL;";
 
@@ -230,7 +188,7 @@ Result<ReferenceSchema> build_reference_schema() {
     if (migrated) {
       VELMORA_TRY(db->exec(kMigration));
       VELMORA_TRY(db->exec(kFavoriteIndex));
-      VELMORA_TRY(db->exec(kTextEnds));
+      VELMORA_TRY(db->exec(kTextEndsSchemaSql));
     }
     VELMORA_ASSIGN(auto objects, schema_objects(*db));
     for (const auto& o : objects) {
@@ -416,7 +374,7 @@ Result<std::unique_ptr<Database>> open_database(const std::string& path) {
       return fail(migrated.error());
   }
   VELMORA_TRY(db->exec(kFavoriteIndex));
-  VELMORA_TRY(ensure_text_ends(*db));
+  VELMORA_TRY(prepare_text_ends(*db));
   return db;
 }
 

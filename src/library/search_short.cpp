@@ -5,6 +5,7 @@
 
 #include "library/search_index.h"
 #include "library/text.h"
+#include "library/text_ends.h"
 
 namespace velmora::search_detail {
 
@@ -125,6 +126,10 @@ std::optional<std::string> folded_short_word(IndexTokenizer& tokenizer, const st
 
 Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, const std::string& word) {
   using Ids = std::optional<std::vector<int64_t>>;
+  // The table of ends while it is still being filled, or after a writer
+  // that does not know it has changed the index, or none at all (a library
+  // opened without the schema script): the reference statement answers.
+  if (!text_ends_usable(db)) return Ids();
   IndexTokenizer tokenizer;
   if (!tokenizer.open(db)) return Ids();
   const auto folded = folded_short_word(tokenizer, word);
@@ -160,8 +165,7 @@ Result<std::optional<std::vector<int64_t>>> short_word_candidates(Database& db, 
     sqlite3_reset(stmt.raw());
     if (unsure) return Ids();
   }
-  // The texts that end with the word. A library without the table (opened
-  // without the schema script) keeps the reference statement.
+  // The texts that end with the word.
   auto ends = db.cached("SELECT capture_id FROM capture_text_ends WHERE gram = lower(?1) LIMIT ?2");
   if (!ends) return Ids();
   VELMORA_TRY(ends->bind_all(word, most + 1));

@@ -12,6 +12,7 @@
 #include "library/paths.h"
 #include "library/settings.h"
 #include "library/text.h"
+#include "library/text_ends.h"
 #include "library/texts.h"
 
 namespace velmora {
@@ -53,7 +54,9 @@ Status delete_rows(Database& db, int64_t id) {
   // can only drop a row given exactly the values it indexed, and the other
   // program may change the lines until the write lock is ours.
   VELMORA_ASSIGN(std::string ocr_text, capture_ocr_text(db, id));
+  VELMORA_ASSIGN(IndexWrite index, IndexWrite::begin(db));
   VELMORA_TRY(unindex_capture(db, id, ocr_text));
+  VELMORA_TRY(index.finish());
   for (const char* sql : {"DELETE FROM ocr_lines WHERE capture_id = ?1",
                           "DELETE FROM capture_tags WHERE capture_id = ?1", "DELETE FROM captures WHERE id = ?1"}) {
     VELMORA_ASSIGN(Statement stmt, db.cached(sql));

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "intake/ocr_worker.h"
@@ -17,6 +19,7 @@
 #include "library/paths.h"
 #include "library/private_modes.h"
 #include "library/schema.h"
+#include "library/text_ends.h"
 #include "mcp/protocol.h"
 
 namespace velmora::mcp {
@@ -167,8 +170,21 @@ int mcp_main(const PlatformServices& services) {
   // library still has, are looked for once the client first leaves the
   // server waiting: a run that answers a piped batch of requests and ends
   // does not pay for the look (the desktop program's start makes it too).
+  // So is the fill of the search's table of text ends, where the library
+  // needs one (the searches take the reference statement until it is done).
   const std::string data_dir = *dir;
-  const int code = serve(ctx, STDIN_FILENO, STDOUT_FILENO, [data_dir] { spawn_startup_file_upkeep(data_dir); });
+  const bool fill_ends =
+      ctx.db->with([](Database& conn) { return prepare_text_ends(conn); }).value_or(TextEndsOpen::kComplete) ==
+      TextEndsOpen::kFilling;
+  const int code = serve(ctx, STDIN_FILENO, STDOUT_FILENO, [data_dir, fill_ends, db = ctx.db] {
+    spawn_startup_file_upkeep(data_dir);
+    if (fill_ends) {
+      std::thread([db] {
+        if (auto filled = fill_text_ends(*db, std::chrono::milliseconds(5)); !filled)
+          write_stderr_line("search index fill stopped: " + filled.error().message);
+      }).detach();
+    }
+  });
   ctx.db.reset();  // closes the database before the process ends
   return code;
 }

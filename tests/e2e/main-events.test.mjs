@@ -631,4 +631,25 @@ describe('a restore at start', () => {
     await expectClean(view);
     await view.close();
   });
+
+  it('the search made ready after an upgrade shows its count aside, in the named language, until it is done', async () => {
+    const view = await openMain(browser, host);
+    const { page } = view;
+    const band = () =>
+      page.$eval('#starting', (el) => ({ hidden: el.hidden, aside: el.classList.contains('starting-aside') }));
+    const cases = [
+      [{ done: 500, total: 100000, finished: false, language: 'ja' }, '検索の準備をしています… 500/100000'],
+      [{ done: 0, total: 0, finished: false, language: 'en' }, 'Preparing the search…'],
+      [{ done: 9000, total: 100000, finished: false, language: 'fr' }, 'Préparation de la recherche… 9000/100000'],
+    ];
+    for (const [payload, text] of cases) {
+      await host.emit('velmora://search-index-progress', payload);
+      await page.waitForFunction((t) => document.getElementById('starting').textContent === t, text);
+      assert.deepEqual(await band(), { hidden: false, aside: true }, text);
+    }
+    await host.emit('velmora://search-index-progress', { done: 100000, total: 100000, finished: true, language: 'fr' });
+    await page.waitForFunction(() => document.getElementById('starting').hidden);
+    await expectClean(view);
+    await view.close();
+  });
 });

@@ -24,6 +24,7 @@
 #include "library/schema.h"
 #include "library/search.h"
 #include "library/search_fast.h"
+#include "library/text_ends.h"
 #include "library/trash.h"
 #include "support/temp_dir.h"
 
@@ -649,12 +650,19 @@ TEST(ShortWordsAtTextEnds, FoundAfterEveryWriter) {
   expect_statement_rows("after the OCR was stored again");
   // A title changed the way the metadata commands change it.
   {
+    auto tx = Transaction::begin(*db);
+    ASSERT_TRUE(tx.has_value());
     auto text = capture_ocr_text(*db, rows[1].id);
     ASSERT_TRUE(text.has_value());
+    auto index = IndexWrite::begin(*db);
+    ASSERT_TRUE(index.has_value());
     ASSERT_TRUE(unindex_capture(*db, rows[1].id, *text).has_value());
     ASSERT_TRUE(db->exec("UPDATE captures SET window_title = 'renamed qz' WHERE id = " + std::to_string(rows[1].id)));
     ASSERT_TRUE(index_capture(*db, rows[1].id, *text).has_value());
+    ASSERT_TRUE(index->finish().has_value());
+    ASSERT_TRUE(tx->commit().has_value());
   }
+  EXPECT_TRUE(text_ends_usable(*db)) << "the candidates answer";
   expect_statement_rows("after a title changed");
   ASSERT_TRUE(hard_delete_capture(*db, dir.path(), rows[40]).has_value());
   expect_statement_rows("after a hard delete");
@@ -672,6 +680,13 @@ TEST(ShortWordsAtTextEnds, FoundAfterEveryWriter) {
   opened = open_database(path);
   ASSERT_TRUE(opened.has_value()) << opened.error().message;
   db = std::move(*opened);
+  expect_statement_rows("while the table is filled again");
+  while (true) {
+    auto step = fill_text_ends_step(*db, 5);
+    ASSERT_TRUE(step.has_value()) << step.error().message;
+    if (step->finished) break;
+  }
+  EXPECT_TRUE(text_ends_usable(*db));
   expect_statement_rows("after the table was made again");
 }
 

@@ -483,9 +483,13 @@ export async function startProgram(opts = {}) {
       return paths;
     },
 
-    /** A value of the library's database (sqlite3 shell). */
+    /**
+     * A value of the library's database (sqlite3 shell). It waits for the write lock as every
+     * connection to the library does (5000 ms): the program's background work takes it now and
+     * then, and a shell without a timeout would drop its write without a word.
+     */
     query(sql) {
-      const r = spawnSync('sqlite3', [join(data, 'db.sqlite'), sql], { encoding: 'utf8' });
+      const r = spawnSync('sqlite3', ['-cmd', '.timeout 5000', join(data, 'db.sqlite'), sql], { encoding: 'utf8' });
       return r.stdout.trim();
     },
 

@@ -585,10 +585,11 @@ async function onLanguageChanged(event) {
 /**
  * A restore or a rebuild at start: the window is up while the library is put in place, and
  * every other command waits until it is. The band says so, with the count so far, in the
- * language the event names (the page cannot ask for its own yet).
+ * language the event names (the page cannot ask for its own yet). Work that holds nothing
+ * up (the search made ready after an upgrade) shows the band aside, out of the grid's way.
  */
 let startingShown = 0;
-function startingBand(plainKey, countKey) {
+function startingBand(plainKey, countKey, aside = false) {
   return async (event) => {
     const p = event && event.payload;
     const band = $('starting');
@@ -605,6 +606,7 @@ function startingBand(plainKey, countKey) {
     const total = Number(p.total) || 0;
     band.textContent =
       total > 0 ? translateIn(code, countKey, { done: Number(p.done) || 0, total }) : translateIn(code, plainKey);
+    band.classList.toggle('starting-aside', aside);
     band.hidden = false;
   };
 }
@@ -651,6 +653,7 @@ function start() {
   subscribe('velmora://language-changed', onLanguageChanged);
   subscribe('velmora://restore-progress', startingBand('toast.restoring', 'toast.restoringCount'));
   subscribe('velmora://rebuild-progress', startingBand('toast.rebuilding', 'toast.rebuildingCount'));
+  subscribe('velmora://search-index-progress', startingBand('toast.indexing', 'toast.indexingCount', true));
   // The title bar and the bars that stay in sight.
   wireTitlebar();
   wireStickyBars();

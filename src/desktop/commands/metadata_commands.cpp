@@ -5,6 +5,7 @@
 #include "library/ocr_store.h"
 #include "library/captures.h"
 #include "library/text.h"
+#include "library/text_ends.h"
 
 namespace velmora {
 
@@ -30,6 +31,7 @@ Status rename_capture(const AppState& state, int64_t id, std::string_view title)
     // replace the capture's lines.
     VELMORA_ASSIGN(Transaction tx, Transaction::begin(db));
     VELMORA_ASSIGN(std::string ocr_text, capture_ocr_text(db, id));
+    VELMORA_ASSIGN(IndexWrite index, IndexWrite::begin(db));
     VELMORA_TRY(unindex_capture(db, id, ocr_text));
     {
       VELMORA_ASSIGN(Statement stmt, db.cached("UPDATE captures SET window_title = ?2 WHERE id = ?1"));
@@ -37,6 +39,7 @@ Status rename_capture(const AppState& state, int64_t id, std::string_view title)
       VELMORA_TRY(stmt.run());
     }
     VELMORA_TRY(index_capture(db, id, ocr_text));
+    VELMORA_TRY(index.finish());
     return tx.commit();
   });
 }

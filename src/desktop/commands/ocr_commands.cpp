@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "intake/rebuild.h"
@@ -12,6 +13,7 @@
 #include "library/file_store.h"
 #include "library/paths.h"
 #include "platform/tesseract_recognition.h"
+#include "platform/thread_priority.h"
 
 namespace velmora {
 
@@ -73,9 +75,11 @@ Result<int64_t> reocr_failed(const AppState& state) {
   return queued;
 }
 
-uint64_t reindex_from_disk(const AppState& state) {
-  const OcrSender queue = state.ocr_queue;
-  return state.db->with([&](Database& db) { return rebuild_from_sidecars(db, state.data_dir, queue); });
+void reindex_from_disk(const AppState& state, std::function<void(uint64_t)> answer) {
+  std::thread([db = state.db, data_dir = state.data_dir, queue = state.ocr_queue, answer = std::move(answer)] {
+    (void)lower_thread_priority();
+    answer(rebuild_from_sidecars_in_slices(*db, data_dir, queue, kRebuildSlice));
+  }).detach();
 }
 
 void register_ocr_commands(CommandTable& table) { register_ocr_commands(table, system_recognition_languages); }
@@ -100,8 +104,8 @@ void register_ocr_commands(CommandTable& table, InstalledLanguages installed) {
     VELMORA_ASSIGN(int64_t count, reocr_failed(*ctx.state));
     return Json(count);
   });
-  table.add("reindex_from_disk", true, [](CommandContext& ctx, const CommandArgs&) -> Result<Json> {
-    return Json(reindex_from_disk(*ctx.state));
+  table.add_late("reindex_from_disk", true, [](CommandContext& ctx, const CommandArgs&, AnswerFn answer) {
+    reindex_from_disk(*ctx.state, [answer = std::move(answer)](uint64_t count) { answer(Json(count)); });
   });
 }
 

@@ -6,8 +6,10 @@
 //
 // Thread contract: the bodies run on the dispatcher's thread. reocr_failed
 // takes the database lock once per capture, so that the worker can store the
-// results of jobs queued earlier in the same call; reindex_from_disk holds it
-// for the whole rebuild. ocr_status takes no lock.
+// results of jobs queued earlier in the same call; reindex_from_disk runs on a
+// thread of its own and takes it for a slice of sidecars at a time, so that
+// neither the commands behind it nor the worker's stores wait for the whole
+// walk. ocr_status takes no lock.
 #pragma once
 
 #include <cstdint>
@@ -63,9 +65,12 @@ Status reocr_capture(const AppState& state, int64_t id);
 Result<int64_t> reocr_failed(const AppState& state);
 
 // Rebuilds the rows of stored images whose sidecar the database does not
-// know, queueing each for recognition; returns how many rows were inserted.
-// Problems with single files are only logged.
-uint64_t reindex_from_disk(const AppState& state);
+// know, queueing each for recognition, on a thread of its own at background
+// priority, kRebuildSlice sidecars per take of the lock (a capture stored
+// between two takes is known by its hash, so nothing is inserted twice);
+// `answer` then hears how many rows were inserted, on that thread. Problems
+// with single files are only logged.
+void reindex_from_disk(const AppState& state, std::function<void(uint64_t)> answer);
 
 // Adds ocr_stats, ocr_status, reocr_capture, reocr_failed and
 // reindex_from_disk; ocr_status asks the system's recognition languages.

@@ -397,6 +397,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Bibliothek wird wiederhergestellt… {done}/{total}',
   'toast.rebuilding': 'Bibliothek wird aus ihren Dateien neu aufgebaut…',
   'toast.rebuildingCount': 'Bibliothek wird aus ihren Dateien neu aufgebaut… {done}/{total}',
+  'toast.indexing': 'Suche wird vorbereitet…',
+  'toast.indexingCount': 'Suche wird vorbereitet… {done}/{total}',
   'toast.revealFailed': 'Datei konnte nicht angezeigt werden: {error}',
   'toast.searchFailed': 'Suche fehlgeschlagen: {error}',
   'toast.tagFailed': 'Tag konnte nicht hinzugefügt werden: {error}',

@@ -262,6 +262,8 @@ const INTERFACE = {
   'toast.restoringCount': 'Restoring the library… {done}/{total}',
   'toast.rebuilding': 'Rebuilding the library from its files…',
   'toast.rebuildingCount': 'Rebuilding the library from its files… {done}/{total}',
+  'toast.indexing': 'Preparing the search…',
+  'toast.indexingCount': 'Preparing the search… {done}/{total}',
   'toast.revealFailed': 'Could not show file: {error}',
   'toast.searchFailed': 'Search failed: {error}',
   'toast.tagFailed': 'Could not add tag: {error}',

@@ -397,6 +397,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Restaurando la biblioteca… {done}/{total}',
   'toast.rebuilding': 'Reconstruyendo la biblioteca a partir de sus archivos…',
   'toast.rebuildingCount': 'Reconstruyendo la biblioteca a partir de sus archivos… {done}/{total}',
+  'toast.indexing': 'Preparando la búsqueda…',
+  'toast.indexingCount': 'Preparando la búsqueda… {done}/{total}',
   'toast.revealFailed': 'No se pudo mostrar el archivo: {error}',
   'toast.searchFailed': 'Error en la búsqueda: {error}',
   'toast.tagFailed': 'No se pudo añadir la etiqueta: {error}',

@@ -397,6 +397,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Restauration de la bibliothèque… {done}/{total}',
   'toast.rebuilding': 'Reconstruction de la bibliothèque à partir de ses fichiers…',
   'toast.rebuildingCount': 'Reconstruction de la bibliothèque à partir de ses fichiers… {done}/{total}',
+  'toast.indexing': 'Préparation de la recherche…',
+  'toast.indexingCount': 'Préparation de la recherche… {done}/{total}',
   'toast.revealFailed': 'Impossible d’afficher le fichier : {error}',
   'toast.searchFailed': 'Échec de la recherche : {error}',
   'toast.tagFailed': 'Impossible d’ajouter l’étiquette : {error}',

@@ -383,6 +383,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Memulihkan pustaka… {done}/{total}',
   'toast.rebuilding': 'Membangun ulang pustaka dari berkasnya…',
   'toast.rebuildingCount': 'Membangun ulang pustaka dari berkasnya… {done}/{total}',
+  'toast.indexing': 'Menyiapkan pencarian…',
+  'toast.indexingCount': 'Menyiapkan pencarian… {done}/{total}',
   'toast.revealFailed': 'Tidak dapat menampilkan berkas: {error}',
   'toast.searchFailed': 'Pencarian gagal: {error}',
   'toast.tagFailed': 'Tidak dapat menambahkan label: {error}',

@@ -393,6 +393,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Ripristino della libreria… {done}/{total}',
   'toast.rebuilding': 'Ricostruzione della libreria dai suoi file…',
   'toast.rebuildingCount': 'Ricostruzione della libreria dai suoi file… {done}/{total}',
+  'toast.indexing': 'Preparazione della ricerca…',
+  'toast.indexingCount': 'Preparazione della ricerca… {done}/{total}',
   'toast.revealFailed': 'Impossibile mostrare il file: {error}',
   'toast.searchFailed': 'Ricerca non riuscita: {error}',
   'toast.tagFailed': "Impossibile aggiungere l'etichetta: {error}",

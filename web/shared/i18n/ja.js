@@ -261,6 +261,8 @@ const INTERFACE = {
   'toast.restoringCount': 'ライブラリを復元しています… {done}/{total}',
   'toast.rebuilding': 'ファイルからライブラリを再構築しています…',
   'toast.rebuildingCount': 'ファイルからライブラリを再構築しています… {done}/{total}',
+  'toast.indexing': '検索の準備をしています…',
+  'toast.indexingCount': '検索の準備をしています… {done}/{total}',
   'toast.revealFailed': 'ファイルを表示できませんでした: {error}',
   'toast.searchFailed': '検索に失敗しました: {error}',
   'toast.tagFailed': 'タグを追加できませんでした: {error}',

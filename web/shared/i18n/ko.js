@@ -380,6 +380,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': '라이브러리를 복원하는 중… {done}/{total}',
   'toast.rebuilding': '파일에서 라이브러리를 다시 만드는 중…',
   'toast.rebuildingCount': '파일에서 라이브러리를 다시 만드는 중… {done}/{total}',
+  'toast.indexing': '검색을 준비하는 중…',
+  'toast.indexingCount': '검색을 준비하는 중… {done}/{total}',
   'toast.revealFailed': '파일을 표시할 수 없습니다: {error}',
   'toast.searchFailed': '검색 실패: {error}',
   'toast.tagFailed': '태그를 추가할 수 없습니다: {error}',

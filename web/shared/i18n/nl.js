@@ -398,6 +398,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Bibliotheek wordt hersteld… {done}/{total}',
   'toast.rebuilding': 'Bibliotheek wordt opnieuw opgebouwd uit de bestanden…',
   'toast.rebuildingCount': 'Bibliotheek wordt opnieuw opgebouwd uit de bestanden… {done}/{total}',
+  'toast.indexing': 'Zoeken wordt voorbereid…',
+  'toast.indexingCount': 'Zoeken wordt voorbereid… {done}/{total}',
   'toast.revealFailed': 'Kan bestand niet tonen: {error}',
   'toast.searchFailed': 'Zoeken mislukt: {error}',
   'toast.tagFailed': 'Kan label niet toevoegen: {error}',

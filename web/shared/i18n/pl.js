@@ -420,6 +420,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Przywracanie biblioteki… {done}/{total}',
   'toast.rebuilding': 'Odbudowywanie biblioteki z jej plików…',
   'toast.rebuildingCount': 'Odbudowywanie biblioteki z jej plików… {done}/{total}',
+  'toast.indexing': 'Przygotowywanie wyszukiwania…',
+  'toast.indexingCount': 'Przygotowywanie wyszukiwania… {done}/{total}',
   'toast.revealFailed': 'Nie udało się pokazać pliku: {error}',
   'toast.searchFailed': 'Wyszukiwanie nie powiodło się: {error}',
   'toast.tagFailed': 'Nie udało się dodać etykiety: {error}',

@@ -391,6 +391,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Restaurando a biblioteca… {done}/{total}',
   'toast.rebuilding': 'Reconstruindo a biblioteca a partir dos arquivos…',
   'toast.rebuildingCount': 'Reconstruindo a biblioteca a partir dos arquivos… {done}/{total}',
+  'toast.indexing': 'Preparando a pesquisa…',
+  'toast.indexingCount': 'Preparando a pesquisa… {done}/{total}',
   'toast.revealFailed': 'Não foi possível mostrar o arquivo: {error}',
   'toast.searchFailed': 'Falha na pesquisa: {error}',
   'toast.tagFailed': 'Não foi possível adicionar a etiqueta: {error}',

@@ -424,6 +424,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Восстановление библиотеки… {done}/{total}',
   'toast.rebuilding': 'Библиотека восстанавливается из файлов…',
   'toast.rebuildingCount': 'Библиотека восстанавливается из файлов… {done}/{total}',
+  'toast.indexing': 'Подготовка поиска…',
+  'toast.indexingCount': 'Подготовка поиска… {done}/{total}',
   'toast.revealFailed': 'Не удалось показать файл: {error}',
   'toast.searchFailed': 'Ошибка поиска: {error}',
   'toast.tagFailed': 'Не удалось добавить метку: {error}',

@@ -383,6 +383,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Kitaplık geri yükleniyor… {done}/{total}',
   'toast.rebuilding': 'Kitaplık dosyalarından yeniden oluşturuluyor…',
   'toast.rebuildingCount': 'Kitaplık dosyalarından yeniden oluşturuluyor… {done}/{total}',
+  'toast.indexing': 'Arama hazırlanıyor…',
+  'toast.indexingCount': 'Arama hazırlanıyor… {done}/{total}',
   'toast.revealFailed': 'Dosya gösterilemedi: {error}',
   'toast.searchFailed': 'Arama başarısız: {error}',
   'toast.tagFailed': 'Etiket eklenemedi: {error}',

@@ -426,6 +426,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Відновлення бібліотеки… {done}/{total}',
   'toast.rebuilding': 'Бібліотека відбудовується з файлів…',
   'toast.rebuildingCount': 'Бібліотека відбудовується з файлів… {done}/{total}',
+  'toast.indexing': 'Підготовка пошуку…',
+  'toast.indexingCount': 'Підготовка пошуку… {done}/{total}',
   'toast.revealFailed': 'Не вдалося показати файл: {error}',
   'toast.searchFailed': 'Помилка пошуку: {error}',
   'toast.tagFailed': 'Не вдалося додати мітку: {error}',

@@ -386,6 +386,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': 'Đang khôi phục thư viện… {done}/{total}',
   'toast.rebuilding': 'Đang dựng lại thư viện từ các tệp…',
   'toast.rebuildingCount': 'Đang dựng lại thư viện từ các tệp… {done}/{total}',
+  'toast.indexing': 'Đang chuẩn bị tìm kiếm…',
+  'toast.indexingCount': 'Đang chuẩn bị tìm kiếm… {done}/{total}',
   'toast.revealFailed': 'Không thể hiển thị tệp: {error}',
   'toast.searchFailed': 'Tìm kiếm thất bại: {error}',
   'toast.tagFailed': 'Không thể thêm thẻ: {error}',

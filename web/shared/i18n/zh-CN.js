@@ -374,6 +374,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': '正在恢复截图库… {done}/{total}',
   'toast.rebuilding': '正在根据文件重建截图库…',
   'toast.rebuildingCount': '正在根据文件重建截图库… {done}/{total}',
+  'toast.indexing': '正在准备搜索…',
+  'toast.indexingCount': '正在准备搜索… {done}/{total}',
   'toast.revealFailed': '无法显示文件：{error}',
   'toast.searchFailed': '搜索失败：{error}',
   'toast.tagFailed': '无法添加标签：{error}',

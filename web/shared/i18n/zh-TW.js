@@ -375,6 +375,8 @@ command = "/path/to/velmora-mcp"
   'toast.restoringCount': '正在還原截圖庫… {done}/{total}',
   'toast.rebuilding': '正在從檔案重建截圖庫…',
   'toast.rebuildingCount': '正在從檔案重建截圖庫… {done}/{total}',
+  'toast.indexing': '正在準備搜尋…',
+  'toast.indexingCount': '正在準備搜尋… {done}/{total}',
   'toast.revealFailed': '無法顯示檔案：{error}',
   'toast.searchFailed': '搜尋失敗：{error}',
   'toast.tagFailed': '無法加上標籤：{error}',
