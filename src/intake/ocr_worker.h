@@ -45,8 +45,12 @@ inline constexpr uint32_t kEnlargeBelowTextHeight = 10;
 // Pictures larger than clips read as stored have the lines of other than
 // ASCII text the engine is less sure of than this (of 100) read again
 // from enlarged copies. Japanese lines misread in a band were read with
-// 81 to 92; English lines mostly above 90, and they read alike enlarged.
-inline constexpr float kSecondLookBelowCertainty = 93;
+// 76 to 92; English lines mostly above 90, and they read alike enlarged.
+// Each copy read costs about as much as a tenth of the whole screen's
+// first reading; read again, the lines read with 85 to 92 added at most
+// a Japanese word a screen, and without them a screen still reads at
+// least the words the command line finds: they are left as read.
+inline constexpr float kSecondLookBelowCertainty = 85;
 
 // Pictures of at most this many pixels that may be enlarged are read both
 // as stored and enlarged twice, and the two readings merged.
