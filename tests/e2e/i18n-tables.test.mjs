@@ -284,8 +284,8 @@ describe('translation tables', () => {
     assert.deepEqual(Object.keys(TRANSLATIONS).sort(), [...ALL_CODES].sort());
   });
 
-  it('English has 280 keys of the form area.word(.word), each a string or the plural forms of a text with a count', () => {
-    assert.equal(EN_KEYS.length, 280);
+  it('English has 285 keys of the form area.word(.word), each a string or the plural forms of a text with a count', () => {
+    assert.equal(EN_KEYS.length, 285);
     for (const key of EN_KEYS) {
       assert.match(key, /^[a-z][a-zA-Z0-9]*(\.[a-z][a-zA-Z0-9]*)+$/, key);
       if (isForms(en[key])) assert.ok(COUNTED.includes(key), `${key} has plural forms but no {n}`);

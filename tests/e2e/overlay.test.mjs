@@ -275,4 +275,29 @@ describe('texts', () => {
     await view.expectClean();
     await view.close();
   });
+
+  test('the window is named for a screen reader in the page language, anew on a switch', async () => {
+    const { width, height, dpr } = SIZES[0];
+    const view = await openPage(browser, host, 'overlay.html', {
+      label: 'overlay-0',
+      dpr,
+      viewport: { width, height },
+      goto: false,
+    });
+    await view.page.addInitScript(() => {
+      window.__names = [];
+      const handlers = ((window.webkit ??= {}).messageHandlers ??= {});
+      handlers.velmoraWindowName = { postMessage: (text) => window.__names.push(String(text)) };
+    });
+    await view.goto();
+    const named = (name) => view.page.waitForFunction((n) => window.__names.at(-1) === n, name);
+    await named('velmora — Select a region');
+    await host.emit('velmora://language-changed', 'ja');
+    await named('velmora — 範囲選択');
+    assert.equal(await view.page.title(), 'velmora — Select region');
+    await host.emit('velmora://language-changed', 'en');
+    await named('velmora — Select a region');
+    await view.expectClean();
+    await view.close();
+  });
 });

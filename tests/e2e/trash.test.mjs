@@ -423,8 +423,8 @@ describe('selection and the bulk bar', () => {
   });
 
   it('Add Tag: blanks or cancel send nothing; a name tags every selected capture and adds its chip', async () => {
-    const { page, ipc } = await selecting();
-    const asked = dialogs(page, ['   ', null, 'project <x>']);
+    const { page, ipc, spoken } = await selecting();
+    const asked = dialogs(page, ['   ', null, ' project <x> ']);
     for (const r of [rows[0], rows[2]]) await card(page, r).click();
     await page.click('#bulk-tag');
     await page.click('#bulk-tag');
@@ -448,11 +448,17 @@ describe('selection and the bulk bar', () => {
     assert.deepEqual(
       ipc.calls('add_tag').map((r) => r.args),
       [
-        { id: rows[0].id, name: 'project <x>' },
-        { id: rows[2].id, name: 'project <x>' },
+        { id: rows[0].id, name: ' project <x> ' },
+        { id: rows[2].id, name: ' project <x> ' },
       ],
     );
     assert.deepEqual(await selectedIds(page), []);
+    // Read out once, with the name as stored and the count of captures tagged.
+    await page.waitForFunction(() => (window.__spoken ?? []).some((l) => l.startsWith('Tag ')));
+    assert.deepEqual(
+      (await spoken()).filter((l) => l.startsWith('Tag ')),
+      ['Tag “project <x>” added to 2 captures'],
+    );
     await expectClean(view);
     await view.close();
   });

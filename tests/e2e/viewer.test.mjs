@@ -526,6 +526,33 @@ describe('actions', () => {
     await view.close();
   });
 
+  test('adding and removing a tag in the viewer is read out with the tag as stored', async () => {
+    const [id] = (await host.seed([{ width: 320, height: 240, window_title: 'Said', created_at: NOW - 65 }])).ids;
+    const view = await openMain(browser, host);
+    await openCard(view, id);
+    await view.page.waitForSelector('#viewer-tags .viewer-tag-add');
+    const said = (line) => view.page.waitForFunction((l) => (window.__spoken ?? []).includes(l), line);
+    view.page.once('dialog', (d) => d.accept('  Project X  '));
+    await view.page.click('#viewer-tags .viewer-tag-add');
+    await said('Tag “Project X” added');
+    assert.deepEqual(await host.command('tags_for', { id }), ['Project X']);
+    // Said in the language the page shows at the time.
+    await host.emit('velmora://language-changed', 'ja');
+    await view.page.waitForFunction(() => document.documentElement.lang === 'ja');
+    const removed = ja['tags.removed'].replace('{name}', 'Project X');
+    await view.page.click('#viewer-tags .viewer-tag-remove');
+    await said(removed);
+    await host.emit('velmora://language-changed', 'en');
+    assert.deepEqual(await host.command('tags_for', { id }), []);
+    assert.deepEqual(
+      (await view.spoken()).filter((l) => l.includes('Project X')),
+      ['Tag “Project X” added', removed],
+      'each change is said once',
+    );
+    await host.command('delete_capture', { id });
+    await view.close();
+  });
+
   test('a long tag name is cut with an ellipsis; its × stays whole inside the chip and removes the tag', async () => {
     const long = 'a-tag-name-that-runs-far-past-the-width-of-any-chip-'.repeat(3);
     const [id] = (

@@ -20,6 +20,8 @@ const PROBE = join(dirname(fileURLToPath(import.meta.url)), 'atspi_probe.py');
 const MAIN_TITLE = 'velmora';
 const OVERLAY_TITLE = 'velmora — 範囲選択';
 const TAG_PROMPT = 'Enter a tag name';
+const SETTINGS_TITLE = 'velmora 設定';
+const HELP_TITLE = 'velmora ヘルプ';
 
 let bus = null;
 let app = null;
@@ -357,6 +359,52 @@ describe('with the keyboard alone', () => {
     await press('Escape');
     await waitFor(() => app.exec('return document.getElementById("viewer").hidden'), { message: 'the viewer closed' });
     await app.expectClean();
+  });
+
+  test('a window is named by its page in the page language; its title stays', async () => {
+    await app.invoke('open_settings', {});
+    await app.invoke('open_help', {});
+    await app.invoke('begin_region_capture', {});
+    const frame = (name) => (n) => n.role === 'frame' && n.name === name;
+    try {
+      for (const name of ['velmora Settings', 'velmora Help', 'velmora — Select a region'])
+        await waitForNodes(frame(name), `the window named ${name}`);
+      for (const title of [SETTINGS_TITLE, HELP_TITLE, OVERLAY_TITLE])
+        assert.ok(windowGeometry(title), `the window titled ${title}`);
+      const tree = probe().tree;
+      for (const title of [SETTINGS_TITLE, HELP_TITLE, OVERLAY_TITLE])
+        assert.deepEqual(nodes(tree, frame(title)), [], `no window named ${title}`);
+    } finally {
+      await app.invoke('cancel_region_capture', {});
+      for (const label of ['help', 'settings']) {
+        await app.switchTo(label);
+        await app.invoke('plugin:window|close', {});
+      }
+      await app.switchTo('main');
+    }
+    await waitFor(() => !windowGeometry(HELP_TITLE) && !windowGeometry(SETTINGS_TITLE), {
+      message: 'the side windows hidden',
+    });
+  });
+
+  test('adding and removing a tag is read out', async () => {
+    await fresh();
+    const [id] = await cardIds();
+    await clickIn(`#grid .card[data-capture-id="${id}"]`);
+    await waitFor(() => app.exec('return !document.getElementById("viewer").hidden'), { message: 'the viewer' });
+    await app.exec(
+      `window.prompt = () => 'said aloud'; document.querySelector('#viewer-tags .viewer-tag-add').click();`,
+    );
+    await waitForNodes(
+      (n) => n.role === 'notification' && has(n, 'showing') && textIn(n).includes('Tag “said aloud” added'),
+      'the tag added read out',
+    );
+    await clickIn('#viewer-tags .viewer-tag-remove');
+    await waitForNodes(
+      (n) => n.role === 'notification' && has(n, 'showing') && textIn(n).includes('Tag “said aloud” removed'),
+      'the tag removed read out',
+    );
+    await app.exec('document.getElementById("viewer-close")?.click()');
   });
 
   test('the overlay selects a region with the arrow keys and captures it with Enter', async () => {

@@ -1,7 +1,7 @@
 // Trash mode, selection mode and the bulk bar of the library window. The two modes
 // exclude each other: entering the trash ends selection and empties it.
 
-import { api, translate, errorText } from '../shared/index.js';
+import { announce, api, translate, errorText } from '../shared/index.js';
 import {
   selection,
   trashMode,
@@ -87,6 +87,7 @@ async function bulkTag() {
   if (selection.size === 0) return;
   const answer = window.prompt(translate('tags.prompt'));
   if (answer === null || answer === undefined || answer.trim() === '') return;
+  const tagged = selection.size;
   try {
     await forEachSelected((id) => api.addTag(id, answer));
   } catch (e) {
@@ -100,6 +101,8 @@ async function bulkTag() {
   await reloadFilterChips();
   refreshSelectionBar();
   if (held) $('select-toggle').focus({ preventScroll: true });
+  // Said after the focus has moved, so the move does not cut it short.
+  announce(translate('tags.addedTo', { name: answer.trim(), count: translate('tags.addedToCount', { n: tagged }) }));
 }
 
 async function bulkExport(format) {

@@ -7,7 +7,7 @@
 // belongs to an older generation, another capture or a hidden viewer is
 // dropped. Nothing here builds markup from data: titles, application names,
 // tags and error texts are set as text.
-import { api, imageUrl, translate, errorText } from '../shared/index.js';
+import { announce, api, imageUrl, translate, errorText } from '../shared/index.js';
 import { openEditor, isEditorOpen } from './editor.js';
 import { holdFocus, releaseFocus } from './modal.js';
 import {
@@ -304,6 +304,7 @@ function tagChip(capture, name) {
       return;
     }
     await loadTags(capture);
+    announce(translate('tags.removed', { name }));
     await reloadFilterChips();
     await reloadGrid();
   });
@@ -326,6 +327,7 @@ function addTagChip(capture) {
       return;
     }
     await loadTags(capture);
+    announce(translate('tags.added', { name: name.trim() }));
     await reloadFilterChips();
   });
   return add;

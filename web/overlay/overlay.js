@@ -12,7 +12,9 @@ import {
   initLanguage,
   initTheme,
   listen,
+  nameWindow,
   setLanguage,
+  translate,
 } from '../shared/index.js';
 import { getCurrentWindow } from '../shell/window.js';
 import { monitorIndexFromLabel, physicalRect, cssRect, startingRect, keyedRect } from './geometry.js';
@@ -105,9 +107,14 @@ function windowLabel() {
 }
 
 initTheme();
-initLanguage(() => api.getLanguage());
+// The document title stays as it is; the window is named in the page's language.
+const nameThisWindow = () => nameWindow(translate('overlay.windowName'));
+initLanguage(() => api.getLanguage()).then(nameThisWindow);
 listen('velmora://language-changed', async (event) => {
-  if (await setLanguage(event.payload)) applyTranslations();
+  if (await setLanguage(event.payload)) {
+    applyTranslations();
+    nameThisWindow();
+  }
 });
 monitor = monitorIndexFromLabel(windowLabel());
 

@@ -25,6 +25,18 @@ export function announce(text) {
   if (handler && line !== '') handler.postMessage(line);
 }
 
+/**
+ * Names the page's window for a screen reader with `text` (a page whose document
+ * title stays in one language; the shell names the others by their titles).
+ * Nothing without the shell.
+ */
+export function nameWindow(text) {
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const handler = handlers && handlers.velmoraWindowName;
+  const name = String(text ?? '').trim();
+  if (handler && name !== '') handler.postMessage(name);
+}
+
 function regionOf(node) {
   const el = node instanceof Element ? node : node.parentElement;
   return el ? el.closest(REGION) : null;

@@ -36,4 +36,4 @@ export {
 export { el, append, clear } from './dom.js';
 export { formatHotkey } from './hotkeys.js';
 export { createPinLock } from './pin-lock.js';
-export { announce, announceLiveRegions, renewNamesAfterLanguageSwitch } from './announce.js';
+export { announce, announceLiveRegions, nameWindow, renewNamesAfterLanguageSwitch } from './announce.js';

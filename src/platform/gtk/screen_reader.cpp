@@ -9,6 +9,12 @@
 // focus. The popup stands outside the screen; the page shows the same text
 // to the eye.
 //
+// Window names. A screen reader names a window by its accessible name, which
+// GTK takes from the window's title; the titles are fixed, in one language.
+// The accessible name follows the page's own title instead, which the page
+// translates into the language it shows (a page whose title is fixed names
+// its window through a message of its own), while the title stays as it is.
+//
 // Focus. When a window becomes active again (after one of the program's
 // dialogs, a return from another window, the search hotkey) the screen
 // reader is left on the view's own frame, not on the element the page has
@@ -107,6 +113,40 @@ void on_announce_message(WebKitUserContentManager*, WebKitJavascriptResult* resu
   announce(view, std::move(text));
 }
 
+// A window's name is a few words; a longer one is cut.
+constexpr size_t kMaxWindowNameBytes = 200;
+
+void name_window(GtkShell::View* view, const char* name) {
+  if (!name || !*name) return;
+  std::string text = name;
+  if (text.size() > kMaxWindowNameBytes) {
+    size_t cut = kMaxWindowNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text.resize(cut);
+  }
+  if (AtkObject* accessible = gtk_widget_get_accessible(view->window)) atk_object_set_name(accessible, text.c_str());
+}
+
+constexpr char kNamedByPageKey[] = "velmora-named-by-page";
+
+void on_page_title(GObject* webview, GParamSpec*, gpointer data) {
+  auto* view = static_cast<GtkShell::View*>(data);
+  if (g_object_get_data(G_OBJECT(view->window), kNamedByPageKey)) return;
+  name_window(view, webkit_web_view_get_title(WEBKIT_WEB_VIEW(webview)));
+}
+
+void on_window_name_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* view = static_cast<GtkShell::View*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!value || !jsc_value_is_string(value)) return;
+  gchar* s = jsc_value_to_string(value);
+  if (s && *s) {
+    g_object_set_data(G_OBJECT(view->window), kNamedByPageKey, GINT_TO_POINTER(1));
+    name_window(view, s);
+  }
+  g_free(s);
+}
+
 gboolean give_focus_back(gpointer data) {
   auto* view = static_cast<GtkShell::View*>(data);
   g_object_steal_data(G_OBJECT(view->window), kFocusBackKey);
@@ -132,6 +172,10 @@ void connect_screen_reader(GtkShell::View* view) {
   g_signal_connect(view->content, "script-message-received::velmoraAnnounce", G_CALLBACK(on_announce_message), view);
   webkit_user_content_manager_register_script_message_handler(view->content, "velmoraAnnounce");
   g_signal_connect(view->window, "focus-in-event", G_CALLBACK(on_window_focus_in), view);
+  g_signal_connect(view->webview, "notify::title", G_CALLBACK(on_page_title), view);
+  g_signal_connect(view->content, "script-message-received::velmoraWindowName", G_CALLBACK(on_window_name_message),
+                   view);
+  webkit_user_content_manager_register_script_message_handler(view->content, "velmoraWindowName");
 }
 
 }  // namespace velmora::gtk

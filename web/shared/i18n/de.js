@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Pfeiltasten verschieben, Umschalt+Pfeiltasten ändern die Größe, Eingabe nimmt auf',
   'overlay.instructions': 'Ziehen, um einen Bereich auszuwählen · Esc zum Abbrechen',
+  'overlay.windowName': 'velmora — Bereich auswählen',
   // ---- /overlay
 
   // ---- common
@@ -418,6 +419,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Tag',
   'tags.prompt': 'Geben Sie einen Tag-Namen ein',
   'tags.removeAria': 'Tag {name} entfernen',
+  'tags.added': 'Tag „{name}“ hinzugefügt',
+  'tags.addedTo': 'Tag „{name}“ zu {count} hinzugefügt',
+  'tags.addedToCount': { one: '{n} Aufnahme', other: '{n} Aufnahmen' },
+  'tags.removed': 'Tag „{name}“ entfernt',
   // ---- /tags
 
   // ---- favorite

@@ -148,6 +148,7 @@ const INTERFACE = {
   // ---- overlay: overlay hint (VIEWER-EDITOR-OVERLAY)
   'overlay.keys': 'Arrow keys move, Shift+arrow keys resize, Enter captures',
   'overlay.instructions': 'Drag to select a region · Esc to cancel',
+  'overlay.windowName': 'velmora — Select a region',
   // ---- /overlay
 
   // ---- common: shared labels: save, copy, close, help, delete, clear, text; load failure; enabled/disabled (SETTINGS-HELP (main page adds what it needs))
@@ -283,6 +284,10 @@ const INTERFACE = {
   'tags.add': '＋ Tag',
   'tags.prompt': 'Enter a tag name',
   'tags.removeAria': 'Remove {name} tag',
+  'tags.added': 'Tag “{name}” added',
+  'tags.addedTo': 'Tag “{name}” added to {count}',
+  'tags.addedToCount': { one: '{n} capture', other: '{n} captures' },
+  'tags.removed': 'Tag “{name}” removed',
   // ---- /tags
 
   // ---- favorite: favourite toggle (VIEWER-EDITOR-OVERLAY)

@@ -279,6 +279,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Las flechas mueven, Mayús+flechas cambian el tamaño, Intro captura',
   'overlay.instructions': 'Arrastra para seleccionar una región · Esc para cancelar',
+  'overlay.windowName': 'velmora — Seleccionar un área',
   // ---- /overlay
 
   // ---- common
@@ -418,6 +419,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Etiqueta',
   'tags.prompt': 'Introduce un nombre de etiqueta',
   'tags.removeAria': 'Quitar la etiqueta {name}',
+  'tags.added': 'Etiqueta «{name}» añadida',
+  'tags.addedTo': 'Etiqueta «{name}» añadida a {count}',
+  'tags.addedToCount': { one: '{n} captura', other: '{n} capturas' },
+  'tags.removed': 'Etiqueta «{name}» quitada',
   // ---- /tags
 
   // ---- favorite

@@ -282,6 +282,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Les flèches déplacent, Maj+flèches redimensionnent, Entrée capture',
   'overlay.instructions': 'Faites glisser pour sélectionner une zone · Échap pour annuler',
+  'overlay.windowName': 'velmora — Sélectionner une zone',
   // ---- /overlay
 
   // ---- common
@@ -418,6 +419,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Étiquette',
   'tags.prompt': 'Saisissez un nom d’étiquette',
   'tags.removeAria': 'Retirer l’étiquette {name}',
+  'tags.added': 'Étiquette « {name} » ajoutée',
+  'tags.addedTo': 'Étiquette « {name} » ajoutée à {count}',
+  'tags.addedToCount': { one: '{n} capture d’écran', other: '{n} captures d’écran' },
+  'tags.removed': 'Étiquette « {name} » retirée',
   // ---- /tags
 
   // ---- favorite

@@ -268,6 +268,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Tombol panah memindahkan, Shift+panah mengubah ukuran, Enter menangkap',
   'overlay.instructions': 'Seret untuk memilih area · Esc untuk membatalkan',
+  'overlay.windowName': 'velmora — Pilih area',
   // ---- /overlay
 
   // ---- common
@@ -404,6 +405,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Label',
   'tags.prompt': 'Masukkan nama label',
   'tags.removeAria': 'Hapus label {name}',
+  'tags.added': 'Label “{name}” ditambahkan',
+  'tags.addedTo': 'Label “{name}” ditambahkan ke {count}',
+  'tags.addedToCount': '{n} tangkapan',
+  'tags.removed': 'Label “{name}” dihapus',
   // ---- /tags
 
   // ---- favorite

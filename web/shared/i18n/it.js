@@ -275,6 +275,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Le frecce spostano, Maiusc+frecce ridimensionano, Invio cattura',
   'overlay.instructions': "Trascina per selezionare un'area · Esc per annullare",
+  'overlay.windowName': 'velmora — Seleziona un’area',
   // ---- /overlay
 
   // ---- common
@@ -414,6 +415,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Etichetta',
   'tags.prompt': "Inserisci il nome dell'etichetta",
   'tags.removeAria': "Rimuovi l'etichetta {name}",
+  'tags.added': 'Etichetta «{name}» aggiunta',
+  'tags.addedTo': 'Etichetta «{name}» aggiunta a {count}',
+  'tags.addedToCount': { one: '{n} acquisizione', other: '{n} acquisizioni' },
+  'tags.removed': 'Etichetta «{name}» rimossa',
   // ---- /tags
 
   // ---- favorite

@@ -147,6 +147,7 @@ const INTERFACE = {
   // ---- overlay: overlay hint (VIEWER-EDITOR-OVERLAY)
   'overlay.keys': '矢印キーで移動、Shift+矢印キーで大きさを変更、Enter で取り込み',
   'overlay.instructions': 'ドラッグして範囲を選択 · Esc でキャンセル',
+  'overlay.windowName': 'velmora — 範囲選択',
   // ---- /overlay
 
   // ---- common: shared labels: save, copy, close, help, delete, clear, text; load failure; enabled/disabled (SETTINGS-HELP (main page adds what it needs))
@@ -282,6 +283,10 @@ const INTERFACE = {
   'tags.add': '＋ タグ',
   'tags.prompt': 'タグ名を入力してください',
   'tags.removeAria': 'タグ「{name}」を外す',
+  'tags.added': 'タグ「{name}」を追加しました',
+  'tags.addedTo': 'タグ「{name}」を {count}に追加しました',
+  'tags.addedToCount': '{n} 件',
+  'tags.removed': 'タグ「{name}」を外しました',
   // ---- /tags
 
   // ---- favorite: favourite toggle (VIEWER-EDITOR-OVERLAY)

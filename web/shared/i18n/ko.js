@@ -266,6 +266,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': '화살표 키로 이동, Shift+화살표 키로 크기 조절, Enter로 캡처',
   'overlay.instructions': '드래그하여 영역 선택 · Esc로 취소',
+  'overlay.windowName': 'velmora — 영역 선택',
   // ---- /overlay
 
   // ---- common
@@ -401,6 +402,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ 태그',
   'tags.prompt': '태그 이름을 입력하세요',
   'tags.removeAria': '{name} 태그 제거',
+  'tags.added': '태그 ‘{name}’을(를) 추가했습니다',
+  'tags.addedTo': '태그 ‘{name}’을(를) {count}에 추가했습니다',
+  'tags.addedToCount': '캡처 {n}개',
+  'tags.removed': '태그 ‘{name}’을(를) 제거했습니다',
   // ---- /tags
 
   // ---- favorite

@@ -283,6 +283,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Pijltoetsen verplaatsen, Shift+pijltoetsen wijzigen de grootte, Enter legt vast',
   'overlay.instructions': 'Sleep om een gebied te selecteren · Esc om te annuleren',
+  'overlay.windowName': 'velmora — Gebied selecteren',
   // ---- /overlay
 
   // ---- common
@@ -419,6 +420,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Label',
   'tags.prompt': 'Voer een labelnaam in',
   'tags.removeAria': 'Label {name} verwijderen',
+  'tags.added': 'Label ‘{name}’ toegevoegd',
+  'tags.addedTo': 'Label ‘{name}’ toegevoegd aan {count}',
+  'tags.addedToCount': { one: '{n} opname', other: '{n} opnamen' },
+  'tags.removed': 'Label ‘{name}’ verwijderd',
   // ---- /tags
 
   // ---- favorite

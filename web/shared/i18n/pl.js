@@ -290,6 +290,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Strzałki przesuwają, Shift+strzałki zmieniają rozmiar, Enter przechwytuje',
   'overlay.instructions': 'Przeciągnij, aby zaznaczyć obszar · Esc, aby anulować',
+  'overlay.windowName': 'velmora — Zaznacz obszar',
   // ---- /overlay
 
   // ---- common
@@ -441,6 +442,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Etykieta',
   'tags.prompt': 'Wpisz nazwę etykiety',
   'tags.removeAria': 'Usuń etykietę {name}',
+  'tags.added': 'Dodano etykietę „{name}”',
+  'tags.addedTo': 'Dodano etykietę „{name}” do {count}',
+  'tags.addedToCount': { one: '{n} zrzutu', few: '{n} zrzutów', many: '{n} zrzutów', other: '{n} zrzutu' },
+  'tags.removed': 'Usunięto etykietę „{name}”',
   // ---- /tags
 
   // ---- favorite

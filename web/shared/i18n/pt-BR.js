@@ -277,6 +277,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'As setas movem, Shift+setas redimensionam, Enter captura',
   'overlay.instructions': 'Arraste para selecionar uma região · Esc para cancelar',
+  'overlay.windowName': 'velmora — Selecionar uma área',
   // ---- /overlay
 
   // ---- common
@@ -412,6 +413,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Etiqueta',
   'tags.prompt': 'Digite um nome de etiqueta',
   'tags.removeAria': 'Remover a etiqueta {name}',
+  'tags.added': 'Etiqueta “{name}” adicionada',
+  'tags.addedTo': 'Etiqueta “{name}” adicionada a {count}',
+  'tags.addedToCount': { one: '{n} captura', other: '{n} capturas' },
+  'tags.removed': 'Etiqueta “{name}” removida',
   // ---- /tags
 
   // ---- favorite

@@ -290,6 +290,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Стрелки перемещают, Shift+стрелки меняют размер, Enter делает снимок',
   'overlay.instructions': 'Выделите область мышью · Esc — отмена',
+  'overlay.windowName': 'velmora — Выбор области',
   // ---- /overlay
 
   // ---- common
@@ -445,6 +446,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Метка',
   'tags.prompt': 'Введите название метки',
   'tags.removeAria': 'Удалить метку {name}',
+  'tags.added': 'Метка «{name}» добавлена',
+  'tags.addedTo': 'Метка «{name}» добавлена к {count}',
+  'tags.addedToCount': { one: '{n} снимку', few: '{n} снимкам', many: '{n} снимкам', other: '{n} снимка' },
+  'tags.removed': 'Метка «{name}» удалена',
   // ---- /tags
 
   // ---- favorite

@@ -269,6 +269,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Ok tuşları taşır, Shift+ok tuşları boyutlandırır, Enter yakalar',
   'overlay.instructions': 'Bir bölge seçmek için sürükleyin · İptal için Esc',
+  'overlay.windowName': 'velmora — Alan seç',
   // ---- /overlay
 
   // ---- common
@@ -404,6 +405,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Etiket',
   'tags.prompt': 'Bir etiket adı girin',
   'tags.removeAria': '{name} etiketini kaldır',
+  'tags.added': '“{name}” etiketi eklendi',
+  'tags.addedTo': '“{name}” etiketi {count} eklendi',
+  'tags.addedToCount': '{n} görüntüye',
+  'tags.removed': '“{name}” etiketi kaldırıldı',
   // ---- /tags
 
   // ---- favorite

@@ -292,6 +292,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Стрілки переміщують, Shift+стрілки змінюють розмір, Enter робить знімок',
   'overlay.instructions': 'Перетягніть, щоб вибрати область · Esc — скасувати',
+  'overlay.windowName': 'velmora — Вибір області',
   // ---- /overlay
 
   // ---- common
@@ -447,6 +448,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Мітка',
   'tags.prompt': 'Введіть назву мітки',
   'tags.removeAria': 'Вилучити мітку {name}',
+  'tags.added': 'Мітку «{name}» додано',
+  'tags.addedTo': 'Мітку «{name}» додано до {count}',
+  'tags.addedToCount': { one: '{n} знімка', few: '{n} знімків', many: '{n} знімків', other: '{n} знімка' },
+  'tags.removed': 'Мітку «{name}» вилучено',
   // ---- /tags
 
   // ---- favorite

@@ -271,6 +271,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': 'Phím mũi tên để di chuyển, Shift+mũi tên để đổi kích thước, Enter để chụp',
   'overlay.instructions': 'Kéo để chọn vùng · Esc để hủy',
+  'overlay.windowName': 'velmora — Chọn vùng',
   // ---- /overlay
 
   // ---- common
@@ -407,6 +408,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ Thẻ',
   'tags.prompt': 'Nhập tên thẻ',
   'tags.removeAria': 'Gỡ thẻ {name}',
+  'tags.added': 'Đã thêm thẻ “{name}”',
+  'tags.addedTo': 'Đã thêm thẻ “{name}” vào {count}',
+  'tags.addedToCount': '{n} ảnh chụp',
+  'tags.removed': 'Đã gỡ thẻ “{name}”',
   // ---- /tags
 
   // ---- favorite

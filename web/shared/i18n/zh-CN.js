@@ -260,6 +260,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': '方向键移动，Shift+方向键调整大小，Enter 截取',
   'overlay.instructions': '拖动以选择区域 · 按 Esc 取消',
+  'overlay.windowName': 'velmora — 选择区域',
   // ---- /overlay
 
   // ---- common
@@ -395,6 +396,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ 标签',
   'tags.prompt': '请输入标签名称',
   'tags.removeAria': '移除标签 {name}',
+  'tags.added': '已添加标签“{name}”',
+  'tags.addedTo': '已为 {count}添加标签“{name}”',
+  'tags.addedToCount': '{n} 张截图',
+  'tags.removed': '已移除标签“{name}”',
   // ---- /tags
 
   // ---- favorite

@@ -261,6 +261,7 @@ command = "/path/to/velmora-mcp"
   // ---- overlay
   'overlay.keys': '方向鍵移動，Shift+方向鍵調整大小，Enter 擷取',
   'overlay.instructions': '拖曳以選取範圍 · 按 Esc 取消',
+  'overlay.windowName': 'velmora — 選取範圍',
   // ---- /overlay
 
   // ---- common
@@ -396,6 +397,10 @@ command = "/path/to/velmora-mcp"
   'tags.add': '＋ 標籤',
   'tags.prompt': '請輸入標籤名稱',
   'tags.removeAria': '移除標籤 {name}',
+  'tags.added': '已新增標籤「{name}」',
+  'tags.addedTo': '已為 {count}新增標籤「{name}」',
+  'tags.addedToCount': '{n} 張擷取畫面',
+  'tags.removed': '已移除標籤「{name}」',
   // ---- /tags
 
   // ---- favorite
