@@ -128,55 +128,10 @@ Status check_encodable(const RgbaImage& image) {
 
 }  // namespace
 
-Result<EncodedImage> encode_webp(const RgbaImage& image) {
-  VELMORA_TRY(check_encodable(image));
-  WebPConfig config;
-  if (!configure_identity_encoder(&config)) return fail("cannot encode WebP image: invalid configuration");
-  WebPPicture picture;
-  if (!WebPPictureInit(&picture)) return fail("cannot encode WebP image: library version mismatch");
-  picture.use_argb = 1;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  WebPMemoryWriter writer;
-  WebPMemoryWriterInit(&writer);
-  struct Cleanup {
-    WebPPicture* picture;
-    WebPMemoryWriter* writer;
-    ~Cleanup() {
-      WebPPictureFree(picture);
-      WebPMemoryWriterClear(writer);
-    }
-  } cleanup{&picture, &writer};
-  if (!WebPPictureImportRGBA(&picture, image.pixels.data(), static_cast<int>(image.width * 4))) {
-    return fail(std::string("cannot encode WebP image: ") + webp_encode_error_text(picture.error_code));
-  }
-  picture.writer = WebPMemoryWrite;
-  picture.custom_ptr = &writer;
-  if (!WebPEncode(&config, &picture)) {
-    return fail(std::string("cannot encode WebP image: ") + webp_encode_error_text(picture.error_code));
-  }
-  try {
-    EncodedImage encoded;
-    encoded.bytes.assign(reinterpret_cast<const char*>(writer.mem), writer.size);
-    encoded.sha256 = sha256_hex(encoded.bytes);
-    encoded.width = image.width;
-    encoded.height = image.height;
-    return encoded;
-  } catch (const std::bad_alloc&) {
-    return fail("cannot encode WebP image: out of memory");
-  }
-}
+namespace {
 
-Result<std::string> encode_preview_webp(const RgbaImage& image) {
-  VELMORA_TRY(check_encodable(image));
-  // Lossless at the least effort: about as fast as the lossy encoder on a
-  // picture of this size, and a screen's flat colours stay what they are.
-  WebPConfig config;
-  if (!WebPConfigInit(&config)) return fail("cannot encode WebP image: invalid configuration");
-  config.lossless = 1;
-  config.method = 0;
-  config.quality = 0;
-  if (!WebPValidateConfig(&config)) return fail("cannot encode WebP image: invalid configuration");
+// The picture in WebP with the given settings.
+Result<std::string> webp_bytes(const RgbaImage& image, const WebPConfig& config) {
   WebPPicture picture;
   if (!WebPPictureInit(&picture)) return fail("cannot encode WebP image: library version mismatch");
   picture.use_argb = 1;
@@ -205,6 +160,38 @@ Result<std::string> encode_preview_webp(const RgbaImage& image) {
   } catch (const std::bad_alloc&) {
     return fail("cannot encode WebP image: out of memory");
   }
+}
+
+}  // namespace
+
+Result<EncodedImage> encode_webp(const RgbaImage& image) {
+  VELMORA_TRY(check_encodable(image));
+  WebPConfig config;
+  if (!configure_identity_encoder(&config)) return fail("cannot encode WebP image: invalid configuration");
+  VELMORA_ASSIGN(std::string bytes, webp_bytes(image, config));
+  try {
+    EncodedImage encoded;
+    encoded.bytes = std::move(bytes);
+    encoded.sha256 = sha256_hex(encoded.bytes);
+    encoded.width = image.width;
+    encoded.height = image.height;
+    return encoded;
+  } catch (const std::bad_alloc&) {
+    return fail("cannot encode WebP image: out of memory");
+  }
+}
+
+Result<std::string> encode_preview_webp(const RgbaImage& image) {
+  VELMORA_TRY(check_encodable(image));
+  // Lossless at the least effort: about as fast as the lossy encoder on a
+  // picture of this size, and a screen's flat colours stay what they are.
+  WebPConfig config;
+  if (!WebPConfigInit(&config)) return fail("cannot encode WebP image: invalid configuration");
+  config.lossless = 1;
+  config.method = 0;
+  config.quality = 0;
+  if (!WebPValidateConfig(&config)) return fail("cannot encode WebP image: invalid configuration");
+  return webp_bytes(image, config);
 }
 
 Result<std::string> encode_png(const RgbaImage& image) {

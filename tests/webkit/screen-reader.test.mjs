@@ -392,6 +392,10 @@ describe('with the keyboard alone', () => {
     const [id] = await cardIds();
     await clickIn(`#grid .card[data-capture-id="${id}"]`);
     await waitFor(() => app.exec('return !document.getElementById("viewer").hidden'), { message: 'the viewer' });
+    // The tag row is filled once the capture's tags are in.
+    await waitFor(() => app.exec('return document.querySelector("#viewer-tags .viewer-tag-add") !== null'), {
+      message: 'the tag row',
+    });
     await app.exec(
       `window.prompt = () => 'said aloud'; document.querySelector('#viewer-tags .viewer-tag-add').click();`,
     );
