@@ -103,6 +103,7 @@ describe('rectangle in physical pixels', () => {
   }
 
   test('while dragging: the box covers the selection and the label reads its physical size', async () => {
+    await host.clearCalls();
     const view = await openOverlay(1);
     const { page } = view;
     await page.mouse.move(200, 10);
@@ -128,6 +129,8 @@ describe('rectangle in physical pixels', () => {
     assert.equal((await drawn(page)).labelTop, 76, 'the label sits 24 px above the box');
     await page.keyboard.press('Escape');
     await page.mouse.up();
+    // Both Escapes are in before the next test counts what the overlay sent.
+    assert.deepEqual(await settle(2), ['cancel', 'cancel']);
     await view.close();
   });
 });
